@@ -1,0 +1,55 @@
+#pragma once
+
+#include "hvpexOperationParams.h"
+#include "hvpexVec3.h"
+
+class hvpexLibBody;
+class hvpexLibFacet;
+class hvpexLoopList;
+class hvpexPtrArray;
+
+// Common interface of the spatial indexes over a body's facets.
+// Queries keep their working state in locals and may run on many threads at once after Finalize.
+class hvpexGrid {
+public:
+    enum Type { Uniform = 0, TwoLevel = 1, KdTree = 2, Multi = 3 };
+
+    virtual ~hvpexGrid() = default;
+    virtual int GetType() = 0;
+    virtual void Finalize(hvpexTraceHook trace) = 0;
+    virtual int IsValid() { return 1; }
+    virtual void Insert(hvpexLibFacet* facet) = 0;
+    // Nearest facet hit (other than exclude) and its squared distance, or null.
+    virtual hvpexLibFacet* CastRay(const hvpexVec3& origin, const hvpexVec3& direction,
+                                   const hvpexOperationParams* params, double* squaredDistance,
+                                   hvpexLibFacet* exclude) = 0;
+    virtual hvpexLibFacet* CastRayFarthest(const hvpexVec3& origin, const hvpexVec3& direction,
+                                           double* squaredDistance) {
+        (void)origin, (void)direction, (void)squaredDistance;
+        return nullptr;
+    }
+    // 1 free, 0 blocked.
+    virtual int IsSphereFree(hvpexLibFacet* facet, const hvpexVec3& point, const hvpexVec3& centre,
+                             double radius) = 0;
+    virtual int FindNearest(const hvpexVec3& point, double* distance, hvpexLibFacet** out, double margin) {
+        (void)point, (void)distance, (void)out, (void)margin;
+        return 0;
+    }
+    // Radius of the largest free sphere on the facet between p and q (q may be moved).
+    virtual double FindInscribedSphere(const hvpexOperationParams* params, hvpexLibFacet* facet, hvpexVec3* p,
+                                       hvpexVec3* q);
+    virtual double GetCellSize() { return 0.0; }
+    virtual int CutByPlane(const hvpexVec3& point, const hvpexVec3& normal, hvpexLoopList* result) {
+        (void)point, (void)normal, (void)result;
+        return -1;
+    }
+    virtual hvpexLibFacet* FindNearestFacet(const hvpexVec3& point, double* distance) {
+        (void)point, (void)distance;
+        return nullptr;
+    }
+    virtual void CollectCellsAt(const hvpexVec3& point, hvpexPtrArray* out) { (void)point, (void)out; }
+};
+
+// 0 uniform, 1 two-level, 2 kd-tree, 3 multi; null for any other type (or when the kind is unavailable).
+hvpexGrid* hvpexCreateGrid(hvpexLibBody* body, double cellSize, int type);
+void hvpexDeleteGrid(hvpexGrid*& grid);

@@ -1,0 +1,87 @@
+#include "hvpexLibVertex.h"
+
+#include <cmath>
+
+#include "hvpexGeometry.h"
+#include "hvpexLibFace.h"
+#include "hvpexLibFacet.h"
+
+int hvpexLibVertex::IsSamePosition(const hvpexLibVertex* other) const {
+    if (other == this) return 1;
+    const hvpexVec3& q = other->m_position;
+    return std::fabs(m_position.x - q.x) < 1e-5 && std::fabs(m_position.y - q.y) < 1e-5 &&
+           std::fabs(m_position.z - q.z) < 1e-5;
+}
+
+// Only vertices are compared with vertices (the hashes hold nothing else).
+int hvpexLibVertex::IsSame(hvpexEntity* other) {
+    return IsSamePosition(static_cast<hvpexLibVertex*>(other));
+}
+
+int hvpexLibVertex::IsInBox(const hvpexBox& box) {
+    // The point-in-box rule with its 1e-5 slack, inline: the vertex hash asks it at every level.
+    const double p[3] = {m_position.x, m_position.y, m_position.z};
+    for (int i = 0; i < 3; ++i)
+        if (!(box.m[i] - 1e-5 < p[i] && p[i] < box.m[i + 3] + 1e-5)) return 0;
+    return 1;
+}
+
+void hvpexLibVertex::GetBoundingBox(hvpexBox& out) {
+    for (int i = 0; i < 3; ++i)
+        out.m[i] = out.m[i + 3] = m_position[i];
+}
+
+hvpexFacet* hvpexLibVertex::GetFacet(int i) {
+    if (i < 0 || i >= IncidentCount()) return nullptr;
+    return IncidentFacet(i);
+}
+
+void hvpexLibVertex::GetNormal(hvpexVec3& out) {
+    hvpexVec3 sum;
+    for (hvpexLibFacet* f : m_facets)
+        sum += f->Normal();
+    // A vertex whose facets cancel out has no normal; zero is safer than NaN.
+    hvpexNormalize(sum);
+    out = sum;
+}
+
+double hvpexLibVertex::ComputeMeanThickness() {
+    double weighted = 0.0, weights = 0.0;
+    for (hvpexLibFacet* f : m_facets) {
+        double v = f->GetThickness();
+        if (v > 1e-5) {
+            double a = f->GetArea();
+            weighted += v * a;
+            weights += a;
+        }
+    }
+    return weights > 0.0 ? weighted / weights : 0.0;
+}
+
+int hvpexLibVertex::HasNoSliverFacets() {
+    for (hvpexLibFacet* f : m_facets)
+        if (f->IsSliver()) return 0;
+    return 1;
+}
+
+int hvpexLibVertex::TouchesThreeFaces() const {
+    const hvpexLibFace* seen[2] = {nullptr, nullptr};
+    int distinct = 0;
+    for (hvpexLibFacet* f : m_facets) {
+        const hvpexLibFace* face = f->GetFace();
+        if (face == seen[0] || face == seen[1]) continue;
+        if (distinct == 2) return 1;
+        seen[distinct++] = face;
+    }
+    return 0;
+}
+
+void hvpexLibVertex::LinkAdjacentFaces() {
+    if (!TouchesThreeFaces()) return;
+    hvpexPtrArray faces;
+    for (hvpexLibFacet* f : m_facets)
+        if (faces.IndexOf(f->GetFace()) < 0) faces.Add(f->GetFace());
+    for (int i = 0; i < faces.GetCount(); ++i)
+        for (int j = 0; j < faces.GetCount(); ++j)
+            if (i != j) faces.At<hvpexLibFace>(i)->AddAdjacentFace(faces.At<hvpexLibFace>(j));
+}

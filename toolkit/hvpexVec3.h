@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cmath>
+
+// The one vector of three doubles of the toolkit and of the user interface.
+class hvpexVec3 {
+public:
+    double x = 0.0, y = 0.0, z = 0.0;
+
+    hvpexVec3() = default;
+    hvpexVec3(double ax, double ay, double az) : x(ax), y(ay), z(az) {}
+
+    hvpexVec3& SetAll(double v) {
+        x = y = z = v;
+        return *this;
+    }
+    hvpexVec3& Set(double ax, double ay, double az) {
+        x = ax;
+        y = ay;
+        z = az;
+        return *this;
+    }
+    hvpexVec3& Clear() { return Set(0.0, 0.0, 0.0); }
+    hvpexVec3& Copy(const hvpexVec3& o) { return Set(o.x, o.y, o.z); }
+
+    hvpexVec3 operator+(const hvpexVec3& o) const { return {x + o.x, y + o.y, z + o.z}; }
+    hvpexVec3 operator-(const hvpexVec3& o) const { return {x - o.x, y - o.y, z - o.z}; }
+    hvpexVec3 operator-() const { return {-x, -y, -z}; }
+    hvpexVec3 operator*(double s) const { return {x * s, y * s, z * s}; }
+    // A zero divisor leaves the vector as it is rather than filling it with infinities.
+    hvpexVec3 operator/(double s) const { return s == 0.0 ? *this : hvpexVec3{x / s, y / s, z / s}; }
+    hvpexVec3& operator+=(const hvpexVec3& o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    hvpexVec3& operator-=(const hvpexVec3& o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    hvpexVec3& operator*=(double s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
+    hvpexVec3& operator/=(double s) {
+        if (std::fabs(s) < 1e-20) return *this;
+        x /= s;
+        y /= s;
+        z /= s;
+        return *this;
+    }
+    bool operator==(const hvpexVec3& o) const { return x == o.x && y == o.y && z == o.z; }
+    bool operator!=(const hvpexVec3& o) const { return !(*this == o); }
+
+    double& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
+    double operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
+
+    double Length() const { return std::sqrt(x * x + y * y + z * z); }
+    // A zero vector stays zero instead of turning into NaN.
+    hvpexVec3 Normalize() {
+        double l = Length();
+        if (l > 0.0) {
+            x /= l;
+            y /= l;
+            z /= l;
+        }
+        return *this;
+    }
+};
+
+inline hvpexVec3 operator*(double s, const hvpexVec3& v) {
+    return v * s;
+}
+inline hvpexVec3 hvpexCross(const hvpexVec3& a, const hvpexVec3& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}

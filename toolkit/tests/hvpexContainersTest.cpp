@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "hvpexCursorList.h"
+#include "hvpexDoubleArray.h"
+#include "hvpexPairArray.h"
+#include "hvpexPtrArray.h"
+
+namespace {
+
+void* P(intptr_t v) {
+    return reinterpret_cast<void*>(v);
+}
+
+TEST(GrowArray, CapacityFollowsTheGrowthTable) {
+    // Capacities at which the array is full, from the growth rule worked by hand.
+    const int capacities[] = {10, 11, 15, 22, 32, 44, 58, 74, 93, 115, 141, 172, 209};
+    const int steps[] = {1, 4, 7, 10, 12, 14, 16, 19, 22, 26, 31, 37};
+    hvpexPtrArray a;
+    EXPECT_EQ(a.GetCapacity(), 10);
+    EXPECT_EQ(a.GetStep(), 1);
+    int next = 0;
+    for (int n = 1; n <= 209; ++n) {
+        a.Add(P(n));
+        if (n > capacities[next]) ++next;
+        ASSERT_EQ(a.GetCapacity(), capacities[next]) << "after " << n << " adds";
+        if (next < 12) {
+            ASSERT_EQ(a.GetStep(), steps[next]) << "after " << n;
+        }
+    }
+    for (int n = 0; n < 209; ++n)
+        ASSERT_EQ(a[n], P(n + 1));
+}
+
+TEST(GrowArray, EleventhAddGrowsToElevenTwelfthToFifteen) {
+    hvpexDoubleArray a;
+    for (int i = 0; i < 11; ++i)
+        a.Add(i);
+    EXPECT_EQ(a.GetCapacity(), 11);
+    EXPECT_EQ(a.GetStep(), 4);
+    a.Add(11);
+    EXPECT_EQ(a.GetCapacity(), 15);
+    EXPECT_EQ(a.GetStep(), 7);
+}
+
+TEST(GrowArray, ResetReturnsToTheInitialState) {
+    hvpexPtrArray a;
+    for (int i = 0; i < 20; ++i)
+        a.Add(P(i + 1));
+    ASSERT_EQ(a.GetCapacity(), 22);
+    a.Reset();
+    EXPECT_EQ(a.GetCapacity(), 10);
+    EXPECT_EQ(a.GetStep(), 1);
+    EXPECT_EQ(a.GetCount(), 0);
+    EXPECT_EQ(a.GetBuffer()[0], nullptr);
+}
+
+TEST(GrowArray, RemoveAtRejectsOutOfRangeAndShiftsDown) {
+    hvpexPtrArray a;
+    for (int i = 1; i <= 4; ++i)
+        a.Add(P(i));
+    EXPECT_EQ(a.RemoveAt(4), 0);
+    EXPECT_EQ(a.RemoveAt(-1), 0);
+    EXPECT_EQ(a.GetCount(), 4);
+    EXPECT_EQ(a.RemoveAt(1), 1);
+    ASSERT_EQ(a.GetCount(), 3);
+    EXPECT_EQ(a[0], P(1));
+    EXPECT_EQ(a[1], P(3));
+    EXPECT_EQ(a[2], P(4));
+    EXPECT_EQ(a.RemoveAt(2), 1);
+    EXPECT_EQ(a.GetCount(), 2);
+    EXPECT_EQ(a.Remove(P(3)), 1);
+    EXPECT_EQ(a.Remove(P(42)), 0);
+    EXPECT_EQ(a.GetCount(), 1);
+    EXPECT_EQ(a.GetAt(5), nullptr);
+}
+
+TEST(GrowArray, CopyFromTakesCapacityStepAndElements) {
+    hvpexPairArray src;
+    for (int i = 0; i < 12; ++i)
+        src.Add(i, -i);
+    hvpexPairArray dst;
+    dst.Add(7, 7);
+    dst.CopyFrom(src);
+    EXPECT_EQ(dst.GetCount(), 12);
+    EXPECT_EQ(dst.GetCapacity(), src.GetCapacity());
+    EXPECT_EQ(dst.GetStep(), src.GetStep());
+    EXPECT_EQ(dst[11].a, 11);
+    EXPECT_EQ(dst[11].b, -11);
+    EXPECT_NE(dst.GetBuffer(), src.GetBuffer());
+    hvpexPtrArray x, y;
+    x.Add(P(1));
+    y.Add(P(2));
+    y.AppendAll(x);
+    ASSERT_EQ(y.GetCount(), 2);
+    EXPECT_EQ(y[1], P(1));
+    static_assert(!std::is_copy_constructible_v<hvpexPtrArray>, "arrays are not shallow-copyable");
+}
+
+TEST(CursorList, PositioningKeepsTheIndexOnTheNode) {
+    hvpexCursorList list;
+    EXPECT_EQ(list.GetAt(0), nullptr);
+    list.InsertAfterCursor(P(1));
+    EXPECT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(list.GetCursorIndex(), 0);
+    list.InsertAfterCursor(P(2));
+    list.InsertAfterCursor(P(3));
+    ASSERT_NE(list.GetAt(5), nullptr);
+    EXPECT_EQ(list.GetAt(5)->element, P(3));
+    EXPECT_EQ(list.GetCursorIndex(), 2);
+    EXPECT_EQ(list.GetAt(-1)->element, P(1));
+    EXPECT_EQ(list.GetCursorIndex(), 0);
+    EXPECT_EQ(list.GetAt(1)->element, P(2));
+    EXPECT_EQ(list.Prev()->element, P(1));
+    EXPECT_EQ(list.Prev(), nullptr);
+    EXPECT_EQ(list.GetCursorIndex(), 0);
+    // Insert in the middle: after element 1.
+    list.InsertAfterCursor(P(9));
+    EXPECT_EQ(list.GetCursorIndex(), 1);
+    const intptr_t order[] = {1, 9, 2, 3};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(list.GetAt(i)->element, P(order[i]));
+}
+
+TEST(CursorList, RemoveCurrentAtTailMovesBack) {
+    hvpexCursorList list;
+    list.InsertAfterCursor(P(1));
+    list.InsertAfterCursor(P(2));
+    list.SeekTail();
+    list.RemoveCurrent();
+    EXPECT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(list.GetCursorIndex(), 0);
+    EXPECT_EQ(list.GetCursor()->element, P(1));
+    list.RemoveEach();
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(list.GetCursorIndex(), -1);
+    EXPECT_EQ(list.GetCursor(), nullptr);
+}
+
+TEST(FacetQueue, FirstInFirstOut) {
+    hvpexFacetQueue q;
+    EXPECT_TRUE(q.IsEmpty());
+    q.Push(P(1));
+    q.Push(P(2));
+    q.Push(P(3));
+    for (intptr_t v : {1, 2, 3}) {
+        ASSERT_FALSE(q.IsEmpty());
+        EXPECT_EQ(q.Head(), P(v));
+        q.Pop();
+    }
+    EXPECT_TRUE(q.IsEmpty());
+    EXPECT_EQ(q.Head(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,485 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "hvpex3DEdge.h"
+#include "hvpexDisplayRecord.h"
+#include "hvpexFaceSurface.h"
+#include "hvpexGeometry.h"
+#include "hvpexLibBody.h"
+#include "hvpexTestSolids.h"
+#include "kdTree.h"
+
+namespace {
+
+using hvpexTest::BuildBody;
+
+std::set<std::pair<hvpexLibVertex*, hvpexLibVertex*>> EdgesOf(hvpexLibBody& body) {
+    std::set<std::pair<hvpexLibVertex*, hvpexLibVertex*>> edges;
+    for (int i = 0; i < body.GetFaceCount(); ++i)
+        for (int k = 0; k < body.GetFace(i)->GetFacetCount(); ++k)
+            for (int e = 0; e < 3; ++e) {
+                hvpex3DEdge edge = body.GetFace(i)->GetFacet(k)->GetEdge(e);
+                edges.insert(std::minmax(edge.first, edge.second));
+            }
+    return edges;
+}
+
+TEST(Body, CubeSoupGivesEightVerticesEighteenEdgesAndFullNeighbours) {
+    auto body = BuildBody(hvpexTest::BoxPlate(1, 1, 1));
+    EXPECT_EQ(body->GetFacetCount(), 12);
+    EXPECT_EQ(body->GetVertexCount(), 8);
+    EXPECT_EQ(EdgesOf(*body).size(), 18u);
+    for (int i = 0; i < body->GetFaceCount(); ++i)
+        for (int k = 0; k < body->GetFace(i)->GetFacetCount(); ++k) {
+            hvpexLibFacet* f = body->GetFace(i)->GetFacet(k);
+            for (int n = 0; n < 3; ++n) {
+                hvpexLibFacet* nb = f->GetNeighbour(n);
+                ASSERT_NE(nb, nullptr);
+                // Neighbour n lies across the edge opposite vertex n: it holds the other two vertices.
+                hvpexLibVertex* a = f->GetVertex((n + 1) % 3);
+                hvpexLibVertex* b = f->GetVertex((n + 2) % 3);
+                int shared = 0;
+                for (int c = 0; c < 3; ++c)
+                    shared += (nb->GetVertex(c) == a || nb->GetVertex(c) == b);
+                EXPECT_EQ(shared, 2);
+                EXPECT_TRUE(nb->HasNeighbour(f));
+                EXPECT_TRUE(f->FindSharedEdge(nb).Joins(a, b));
+            }
+        }
+}
+
+TEST(Body, NormalsPointIntoTheMaterial) {
+    auto body = BuildBody(hvpexTest::BoxPlate(4, 3, 2, 2, 2));
+    const hvpexVec3 centre(2, 1.5, 1);
+    for (int i = 0; i < body->GetFaceCount(); ++i)
+        for (int k = 0; k < body->GetFace(i)->GetFacetCount(); ++k) {
+            hvpexLibFacet* f = body->GetFace(i)->GetFacet(k);
+            hvpexVec3 toCentre = centre - f->Centroid();
+            EXPECT_GT(hvpexDot(f->Normal(), toCentre), 0.0) << "face " << i;
+            EXPECT_NEAR(f->Normal().Length(), 1.0, 1e-12);
+        }
+    auto tube = BuildBody(hvpexTest::Tube(10, 8, 5, 24));
+    for (int k = 0; k < tube->GetFace(1)->GetFacetCount(); ++k) {
+        // Inner wall: the material lies outside radius 8, so the normal points away from the axis.
+        hvpexLibFacet* f = tube->GetFace(1)->GetFacet(k);
+        hvpexVec3 radial(f->Centroid().x, f->Centroid().y, 0);
+        EXPECT_GT(hvpexDot(f->Normal(), radial), 0.0);
+    }
+}
+
+TEST(Body, VerticesMergeWithinTolerance) {
+    struct Case {
+        double dx;
+        int vertices;
+    } cases[] = {{0.000009, 1}, {0.5e-5, 1}, {0.00002, 2}, {2e-5, 2}};
+    for (const Case& c : cases) {
+        hvpexLibBody body(0, nullptr);
+        hvpexLibVertex* a = body.AddVertex(0, 0, 0, 0);
+        hvpexLibVertex* b = body.AddVertex(c.dx, 0, 0, 0);
+        EXPECT_EQ(body.GetVertexCount(), c.vertices) << c.dx;
+        EXPECT_EQ(a == b, c.vertices == 1);
+    }
+}
+
+// Many vertices around the hash's split planes, inserted in both orders: a second vertex within 0.5e-5 of a
+// first one must always merge into it, one 2e-5 away never.
+TEST(VertexHash, MergesNearSplitPlanesInBothInsertionOrders) {
+    for (int order = 0; order < 2; ++order) {
+        hvpexLibBody body(0, nullptr);
+        std::vector<hvpexVec3> firsts;
+        // A dense cluster forces many splits near these coordinates.
+        for (int i = 0; i < 400; ++i) {
+            double x = (i % 20) * 3e-5 - 3e-4, y = (i / 20) * 3e-5 - 3e-4;
+            firsts.push_back({x, y, 0.0});
+        }
+        if (order) std::reverse(firsts.begin(), firsts.end());
+        std::vector<hvpexLibVertex*> made;
+        for (auto& p : firsts)
+            made.push_back(body.AddVertex(p.x, p.y, p.z, 0));
+        ASSERT_EQ(body.GetVertexCount(), 400);
+        for (size_t i = 0; i < firsts.size(); ++i) {
+            const hvpexVec3& p = firsts[i];
+            EXPECT_EQ(body.AddVertex(p.x + 0.5e-5, p.y - 0.5e-5, p.z + 0.5e-5, 0), made[i]);
+        }
+        EXPECT_EQ(body.GetVertexCount(), 400);
+        for (auto& p : firsts)
+            body.AddVertex(p.x, p.y, p.z + 2e-5, 0);
+        EXPECT_EQ(body.GetVertexCount(), 800);
+    }
+}
+
+TEST(VertexHash, SplitsAfterCapacityAcrossTheLongestAxis) {
+    hvpexKdTreeHash hash(1e-5, 20);
+    std::vector<std::unique_ptr<hvpexLibVertex>> vs;
+    for (int i = 0; i < 20; ++i) {
+        vs.push_back(std::make_unique<hvpexLibVertex>(i, i * 1.0, 0, 0, 0));
+        hash.InsertItem(vs.back().get());
+    }
+    EXPECT_TRUE(hash.IsLeaf());
+    vs.push_back(std::make_unique<hvpexLibVertex>(20, 0.5, 0.5, 0.5, 0));
+    hash.InsertItem(vs.back().get());
+    ASSERT_FALSE(hash.IsLeaf());
+    // The root box is a cube: ties go to z, and the halves overlap by 1e-5 about z = 0.
+    EXPECT_DOUBLE_EQ(hash.GetFirst()->GetBox().Max(2), 0.5e-5);
+    EXPECT_DOUBLE_EQ(hash.GetSecond()->GetBox().Min(2), -0.5e-5);
+    // Every vertex at z = 0 lies in the overlap and is stored in both halves; the upper half then holds 21
+    // and splits again.
+    EXPECT_EQ(hash.GetFirst()->GetItemCount(), 20);
+    EXPECT_FALSE(hash.GetSecond()->IsLeaf());
+    hvpexPtrArray leaves;
+    hash.CollectLeaves(vs[3].get(), &leaves);
+    EXPECT_GE(leaves.GetCount(), 2);
+    kdTree& probe = hash;
+    EXPECT_EQ(probe.LongestAxis(2, 2, 1), 1);
+    EXPECT_EQ(probe.LongestAxis(2, 2, 2), 2);
+    EXPECT_EQ(probe.LongestAxis(3, 2, 1), 0);
+}
+
+TEST(Body, FacesMeetingAtACornerAreAdjacentEdgeOnlyFacesAreNot) {
+    auto body = BuildBody(hvpexTest::BoxPlate(1, 1, 1));
+    // Bottom (0), y=0 (2) and x=0 (5) meet at the corner (0, 0, 0).
+    hvpexLibFace* bottom = body->GetFace(0);
+    EXPECT_TRUE(bottom->IsAdjacentFace(body->GetFace(2)));
+    EXPECT_TRUE(bottom->IsAdjacentFace(body->GetFace(5)));
+    EXPECT_TRUE(body->GetFace(2)->IsAdjacentFace(body->GetFace(5)));
+    // Bottom and top share no vertex.
+    EXPECT_FALSE(bottom->IsAdjacentFace(body->GetFace(1)));
+
+    // Two faces sharing only an edge: two triangles of a folded strip, no third face.
+    hvpexLibBody strip(1, nullptr);
+    hvpexLibFace* f0 = strip.AddFace(0, 1);
+    hvpexLibFace* f1 = strip.AddFace(1, 1);
+    auto v = [&](double x, double y, double z) { return strip.AddVertex(x, y, z, 0); };
+    f0->AddFacet(v(0, 0, 0), v(1, 0, 0), v(0, 1, 0), 0, 0);
+    f1->AddFacet(v(1, 0, 0), v(0, 0, 0), v(0, 0, 1), 1, 0);
+    strip.BuildTopology();
+    EXPECT_FALSE(f0->IsAdjacentFace(f1));
+    EXPECT_NE(f0->GetFacet(0)->GetNeighbour(2), nullptr);
+}
+
+TEST(Body, TetrahedronNeighboursAndLoneTriangle) {
+    hvpexLibBody body(0, nullptr);
+    hvpexLibFace* face = body.AddFace(0, 1);
+    hvpexLibVertex* p[4] = {body.AddVertex(0, 0, 0, 0), body.AddVertex(1, 0, 0, 0),
+                            body.AddVertex(0, 1, 0, 0), body.AddVertex(0, 0, 1, 0)};
+    face->AddFacet(p[0], p[1], p[2], 0, 0);
+    face->AddFacet(p[0], p[3], p[1], 1, 0);
+    face->AddFacet(p[1], p[3], p[2], 2, 0);
+    face->AddFacet(p[0], p[2], p[3], 3, 0);
+    body.BuildTopology();
+    for (int k = 0; k < 4; ++k)
+        for (int n = 0; n < 3; ++n)
+            EXPECT_NE(face->GetFacet(k)->GetNeighbour(n), nullptr);
+
+    hvpexLibBody lone(1, nullptr);
+    hvpexLibFace* lf = lone.AddFace(0, 1);
+    lf->AddFacet(lone.AddVertex(0, 0, 0, 0), lone.AddVertex(1, 0, 0, 0), lone.AddVertex(0, 1, 0, 0), 0, 0);
+    EXPECT_EQ(lf->AddFacet(lone.GetVertex(0), lone.GetVertex(0), lone.GetVertex(1), 1, 0), nullptr);
+    lone.BuildTopology();
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(lf->GetFacet(0)->GetNeighbour(n), nullptr);
+    EXPECT_EQ(lf->GetFacetCount(), 1);
+}
+
+TEST(Body, BoundingBoxSkipsEmptyFacesAndCachesOnlyWithFacets) {
+    hvpexLibBody empty(0, nullptr);
+    hvpexBox b;
+    b.m[0] = 5;
+    empty.GetBoundingBox(b);
+    for (double d : b.m)
+        EXPECT_EQ(d, 0.0);
+    empty.AddFace(0, 1);
+    empty.GetBoundingBox(b);
+    for (double d : b.m)
+        EXPECT_EQ(d, 0.0);
+
+    hvpexLibBody body(1, nullptr);
+    body.AddFace(7, 1); // empty face first: its zero box must not pull the box to the origin
+    hvpexLibFace* f = body.AddFace(8, 1);
+    f->AddFacet(body.AddVertex(2, 3, 4, 0), body.AddVertex(5, 3, 4, 0), body.AddVertex(2, 6, 5, 0), 0, 0);
+    body.GetBoundingBox(b);
+    const double expected[6] = {2, 3, 4, 5, 6, 5};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(b.m[i], expected[i]);
+    body.Scale(0, 10.0);
+    body.GetBoundingBox(b);
+    EXPECT_EQ(b.m[3], 50.0);
+}
+
+TEST(Face, GetFacetByIdCountsFromTheFirstIdAndSurvivesGaps) {
+    hvpexLibBody body(0, nullptr);
+    hvpexLibFace* face = body.AddFace(0, 1);
+    std::vector<hvpexLibVertex*> v;
+    for (int i = 0; i < 12; ++i)
+        v.push_back(body.AddVertex(i, i % 2, 0, 0));
+    for (int id = 10; id < 20; ++id)
+        face->AddFacet(v[id - 10], v[id - 9], v[id - 8], id, 0);
+    EXPECT_EQ(face->GetFacetById(10), face->GetFacet(0));
+    EXPECT_EQ(face->GetFacetById(19), face->GetFacet(9));
+    EXPECT_EQ(face->GetFacetById(20), nullptr);
+    EXPECT_EQ(face->GetFacetById(9), nullptr);
+
+    hvpexLibFace* gappy = body.AddFace(1, 1);
+    gappy->AddFacet(v[0], v[1], v[2], 100, 0);
+    gappy->AddFacet(v[1], v[2], v[3], 102, 0); // 101 was refused upstream
+    gappy->AddFacet(v[2], v[3], v[4], 103, 0);
+    EXPECT_EQ(gappy->GetFacetById(102)->Id(), 102);
+    EXPECT_EQ(gappy->GetFacetById(103)->Id(), 103);
+    EXPECT_EQ(gappy->GetFacetById(101), nullptr);
+    EXPECT_EQ(body.AddFace(2, 1)->GetFacetById(0), nullptr);
+}
+
+TEST(Facet, ConstructionValuesOfTheUnitTriangle) {
+    hvpexLibBody body(0, nullptr);
+    hvpexLibFace* face = body.AddFace(0, 1);
+    hvpexLibFacet* f = face->AddFacet(body.AddVertex(0, 0, 0, 0), body.AddVertex(1, 0, 0, 0),
+                                      body.AddVertex(0, 1, 0, 0), 0, 0);
+    EXPECT_EQ(f->Normal(), hvpexVec3(0, 0, 1));
+    EXPECT_NEAR(f->Centroid().x, 1.0 / 3, 1e-15);
+    EXPECT_NEAR(f->Centroid().y, 1.0 / 3, 1e-15);
+    EXPECT_DOUBLE_EQ(f->GetArea(), 0.5);
+    EXPECT_DOUBLE_EQ(f->GetLongestEdge(), std::sqrt(2.0));
+    EXPECT_FALSE(f->IsSliver());
+    EXPECT_EQ(f->GetThickness(), -1.0);
+    EXPECT_EQ(f->GetContactDistance(), -1.0);
+    EXPECT_TRUE(f->IsMeasurePointAtCentroid());
+}
+
+TEST(Facet, SliverTable) {
+    struct Case {
+        hvpexVec3 c;
+        bool sliver;
+    } cases[] = {
+        {{5, 0.5, 0}, false},  // L^2 / A = 100 / 2.5 = 40
+        {{5, 0.3, 0}, true},   // 100 / 1.5 = 66.7
+        {{5, 0.0, 0}, true},   // degenerate: zero normal
+        {{5, 0.34, 0}, false}, // 58.8, just below the limit of 60
+        {{5, 0.33, 0}, true},  // 60.6, just above
+    };
+    for (const Case& k : cases) {
+        hvpexLibBody body(0, nullptr);
+        hvpexLibFace* face = body.AddFace(0, 1);
+        hvpexLibFacet* f = face->AddFacet(body.AddVertex(0, 0, 0, 0), body.AddVertex(10, 0, 0, 0),
+                                          body.AddVertex(k.c.x, k.c.y, k.c.z, 0), 0, 0);
+        EXPECT_EQ(f->IsSliver() != 0, k.sliver) << k.c.y;
+    }
+}
+
+TEST(Facet, ResetTable) {
+    struct Case {
+        double before, after;
+    } cases[] = {{-2.0, -2.0}, {-3.0, -1.0}, {0.0, -1.0}, {4.5, -1.0}, {-1.0, -1.0}};
+    auto body = BuildBody(hvpexTest::BoxPlate(1, 1, 1));
+    hvpexLibFacet* f = body->GetFace(0)->GetFacet(0);
+    hvpexLibFacet* other = body->GetFace(1)->GetFacet(0);
+    for (const Case& c : cases) {
+        f->SetThickness(c.before);
+        f->SetContactDistance(3.0);
+        f->SetOppositeFacet(other);
+        f->SetDisplayValue(7.0);
+        f->SetMeasurePoint(hvpexVec3(9, 9, 9));
+        f->SetVisited(1);
+        f->SetMark(1);
+        f->SetEdgeFlag(1);
+        f->SetSteepFlag(1);
+        f->SetHighlight(1);
+        f->SetDisplayRecord(new hvpexDisplayRecord);
+        f->GetVertex(0)->SetValue(5.0);
+        f->ResetResult();
+        EXPECT_EQ(f->GetThickness(), c.after);
+        EXPECT_EQ(f->GetContactDistance(), -1.0);
+        EXPECT_EQ(f->GetOppositeFacet(), other); // snapshots rely on it
+        EXPECT_EQ(f->GetDisplayValue(), 7.0);
+        EXPECT_TRUE(f->IsMeasurePointAtCentroid());
+        EXPECT_EQ(f->IsVisited() + f->GetMark() + f->GetEdgeFlag() + f->GetSteepFlag() + f->GetHighlight(),
+                  0);
+        EXPECT_EQ(f->GetDisplayRecord(), nullptr);
+        EXPECT_EQ(f->GetVertex(0)->GetValue(), -1.0);
+        EXPECT_EQ(f->GetThicknessVariation(), -1.0);
+    }
+}
+
+TEST(Facet, CutByPlaneCases) {
+    hvpexLibBody body(0, nullptr);
+    hvpexLibFace* face = body.AddFace(0, 1);
+    auto v = [&](double x, double y, double z) { return body.AddVertex(x, y, z, 0); };
+    // Vertical triangle spanning z = -1..1.
+    hvpexLibFacet* vertical = face->AddFacet(v(0, 0, -1), v(1, 0, -1), v(0, 0, 1), 0, 0);
+    const hvpexVec3 origin(0, 0, 0), up(0, 0, 1);
+    EXPECT_TRUE(vertical->IsCutByPlane(origin, up));
+    // A plane whose normal is 0.4 degrees off the facet normal: no cut even with vertices on both sides.
+    double a = 0.4 * M_PI / 180;
+    hvpexLibFacet* flat = face->AddFacet(v(-1, -1, -0.01), v(1, -1, -0.01), v(0, 2, 0.01), 1, 0);
+    hvpexVec3 n = flat->Normal();
+    hvpexVec3 tilted(n.x, n.y * std::cos(a) - n.z * std::sin(a), n.y * std::sin(a) + n.z * std::cos(a));
+    EXPECT_FALSE(flat->IsCutByPlane(flat->Centroid(), tilted));
+    // Lying in the plane: not cut.
+    hvpexLibFacet* inPlane = face->AddFacet(v(5, 5, 0), v(6, 5, 0), v(5, 6, 0), 2, 0);
+    EXPECT_FALSE(inPlane->IsCutByPlane(origin, up));
+    // Touching with one vertex, otherwise above: cut.
+    hvpexLibFacet* touching = face->AddFacet(v(10, 0, 0), v(11, 0, 1), v(10, 1, 1), 3, 0);
+    EXPECT_TRUE(touching->IsCutByPlane(origin, up));
+    EXPECT_FALSE(face->GetFacet(0)->IsCutByPlane(hvpexVec3(0, 0, 5), up));
+}
+
+TEST(Facet, TouchingFacetYieldsToAConvexInPlaneNeighbour) {
+    // Box top at z = 1; the top face lies in the plane z = 1, the side facets touch it along their top edges.
+    auto body = BuildBody(hvpexTest::BoxPlate(1, 1, 1));
+    const hvpexVec3 p(0.5, 0.5, 1), n(0, 0, 1);
+    hvpexLibFace* side = body->GetFace(2);
+    for (int k = 0; k < side->GetFacetCount(); ++k)
+        EXPECT_FALSE(side->GetFacet(k)->IsCutByPlane(p, n));
+    // Through the middle the sides are cut.
+    EXPECT_TRUE(side->GetFacet(0)->IsCutByPlane(hvpexVec3(0.5, 0.5, 0.5), n) ||
+                side->GetFacet(1)->IsCutByPlane(hvpexVec3(0.5, 0.5, 0.5), n));
+}
+
+TEST(Facet, SteepFlagAtItsRatioAndGuardedContact) {
+    auto body = BuildBody(hvpexTest::BoxPlate(10, 10, 1, 4, 4));
+    hvpexLibFacet* f = body->GetFace(0)->GetFacet(5);
+    hvpexLibFacet* opp = body->GetFace(1)->GetFacet(5);
+    struct Case {
+        double value, contact;
+        int steep;
+    } cases[] = {{3.0, 1.0, 1}, {2.9, 1.0, 0}, {3.0, 0.0, 0}, {3.0, -1.0, 0}};
+    for (const Case& c : cases) {
+        f->SetOppositeFacet(opp);
+        f->SetThickness(c.value);
+        f->SetContactDistance(c.contact);
+        f->ClassifyHit(2, 0);
+        EXPECT_EQ(f->GetEdgeFlag(), 0);
+        EXPECT_EQ(f->GetSteepFlag(), c.steep) << c.value << " / " << c.contact;
+    }
+}
+
+// The facet of `face` straight above or below the point.
+hvpexLibFacet* FacetOver(hvpexLibFace* face, const hvpexVec3& p) {
+    for (int k = 0; k < face->GetFacetCount(); ++k) {
+        hvpexLibFacet* f = face->GetFacet(k);
+        hvpexVec3 q(p.x, p.y, f->Centroid().z);
+        if (hvpexPointInTriangle(q, f->GetVertex(0)->Position(), f->GetVertex(1)->Position(),
+                                 f->GetVertex(2)->Position()))
+            return f;
+    }
+    return nullptr;
+}
+
+TEST(Facet, ContactDistanceAndSameSurfaceGroups) {
+    auto body = BuildBody(hvpexTest::BoxPlate(10, 10, 1, 4, 4));
+    hvpexLibFacet* f = body->GetFace(0)->GetFacet(5);
+    hvpexLibFacet* opp = FacetOver(body->GetFace(1), f->Centroid());
+    ASSERT_NE(opp, nullptr);
+    f->SetOppositeFacet(opp);
+    f->SetThickness(1.0);
+    // Plain faces (no group): the contact distance is measured to the opposite wall.
+    EXPECT_EQ(f->ComputeContactDistance(1), 0);
+    EXPECT_NEAR(f->GetContactDistance(), 1.0, 1e-9);
+    hvpexFaceSurface s;
+    s.group = -1;
+    body->GetFace(0)->SetSurface(s);
+    body->GetFace(1)->SetSurface(s);
+    EXPECT_EQ(f->ComputeContactDistance(1), 0); // -1 never matches -1
+    s.group = 4;
+    body->GetFace(0)->SetSurface(s);
+    body->GetFace(1)->SetSurface(s);
+    f->SetThickness(1.5);
+    EXPECT_EQ(f->ComputeContactDistance(1), 1);
+    EXPECT_EQ(f->GetContactDistance(), 1.5);
+}
+
+TEST(Vertex, MeanThicknessNormalAndIdentityRemoval) {
+    hvpexLibBody body(0, nullptr);
+    hvpexLibFace* face = body.AddFace(0, 1);
+    auto v = [&](double x, double y, double z) { return body.AddVertex(x, y, z, 0); };
+    hvpexLibVertex* centre = v(0, 0, 0);
+    hvpexLibFacet* f1 = face->AddFacet(centre, v(1, 0, 0), v(0, 1, 0), 0, 0);
+    hvpexLibFacet* f2 = face->AddFacet(centre, v(0, 1, 0), v(-1, 0, 0), 1, 0);
+    hvpexLibFacet* f3 = face->AddFacet(centre, v(-1, 0, 0), v(0, -2, 0), 2, 0);
+    body.BuildTopology();
+    f1->SetThickness(-1);
+    f2->SetThickness(-2);
+    f3->SetThickness(0);
+    EXPECT_EQ(centre->ComputeMeanThickness(), 0.0);
+    f1->SetThickness(2.0); // area 0.5
+    f3->SetThickness(5.0); // area 1
+    EXPECT_NEAR(centre->ComputeMeanThickness(), (2.0 * 0.5 + 5.0 * 1.0) / 1.5, 1e-12);
+    hvpexVec3 n;
+    centre->GetNormal(n);
+    EXPECT_EQ(n, hvpexVec3(0, 0, 1));
+
+    // Two facets over the same corners with opposite orientation: the mean normal is zero, not NaN.
+    hvpexLibBody twin(1, nullptr);
+    hvpexLibFace* tf = twin.AddFace(0, 1);
+    hvpexLibVertex* a = twin.AddVertex(0, 0, 0, 0);
+    hvpexLibVertex* b = twin.AddVertex(1, 0, 0, 0);
+    hvpexLibVertex* c = twin.AddVertex(0, 1, 0, 0);
+    hvpexLibFacet* up = tf->AddFacet(a, b, c, 0, 0);
+    hvpexLibFacet* down = tf->AddFacet(a, c, b, 1, 0);
+    twin.BuildTopology();
+    a->GetNormal(n);
+    EXPECT_EQ(n, hvpexVec3(0, 0, 0));
+    // Removal is by identity: removing `down` keeps `up` although both have the same corners.
+    a->RemoveIncidentFacet(down);
+    ASSERT_EQ(a->GetFacetCount(), 1);
+    EXPECT_EQ(a->GetFacet(0), up);
+}
+
+TEST(Face, ClosestPointOnSurfaceSpines) {
+    hvpexLibBody body(0, nullptr);
+    hvpexLibFace* face = body.AddFace(0, 1);
+    hvpexVec3 out;
+    EXPECT_EQ(face->ClosestPointOnSurface(hvpexVec3(1, 2, 3), out), 0); // no record
+    hvpexFaceSurface s;
+    s.type = 2;
+    s.axis[0] = 0, s.axis[1] = 0, s.axis[2] = 2;
+    s.centre[0] = 1, s.centre[1] = 1, s.centre[2] = 0;
+    s.spineRadius = -1.0;
+    face->SetSurface(s);
+    ASSERT_EQ(face->ClosestPointOnSurface(hvpexVec3(4, 5, 7), out), 1);
+    EXPECT_EQ(out, hvpexVec3(1, 1, 7)); // foot of the perpendicular on the axis
+    s.spineRadius = 0.0;
+    face->SetSurface(s);
+    face->ClosestPointOnSurface(hvpexVec3(4, 5, 7), out);
+    EXPECT_EQ(out, hvpexVec3(1, 1, 0));
+    s.spineRadius = 2.0; // torus-like: circle of radius 2 about the axis through the centre
+    face->SetSurface(s);
+    face->ClosestPointOnSurface(hvpexVec3(1, 11, 7), out);
+    EXPECT_NEAR((out - hvpexVec3(1, 3, 0)).Length(), 0.0, 1e-12);
+    s.type = 1;
+    face->SetSurface(s);
+    EXPECT_EQ(face->ClosestPointOnSurface(hvpexVec3(4, 5, 7), out), 0);
+}
+
+TEST(Face, ScalingKeepsSpineMarkers) {
+    hvpexLibBody body(0, nullptr);
+    hvpexLibFace* face = body.AddFace(0, 1);
+    hvpexFaceSurface s;
+    s.type = 2;
+    s.scaleSwitch = 1;
+    s.radius = 3.0;
+    s.spineRadius = -1.0;
+    face->SetSurface(s);
+    body.Scale(0, 10.0);
+    EXPECT_EQ(face->GetSurface()->radius, 30.0);
+    EXPECT_EQ(face->GetSurface()->spineRadius, -1.0);
+    body.Scale(0, 0.1);
+    EXPECT_NEAR(face->GetSurface()->radius, 3.0, 1e-12);
+}
+
+TEST(Facet, FlippedFacetIsMarkedNoOppositeWall) {
+    auto soup = hvpexTest::BoxPlate(2, 2, 1, 2, 2);
+    std::swap(soup.triangles[3][1], soup.triangles[3][2]); // one facet turned around
+    auto body = hvpexTest::BuildBody(soup);
+    int flipped = 0;
+    for (int i = 0; i < body->GetFaceCount(); ++i)
+        for (int k = 0; k < body->GetFace(i)->GetFacetCount(); ++k) {
+            hvpexLibFacet* f = body->GetFace(i)->GetFacet(k);
+            f->MarkIfFlipped();
+            flipped += f->GetThickness() == -2.0;
+        }
+    EXPECT_EQ(flipped, 1);
+}
+
+} // namespace
