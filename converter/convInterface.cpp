@@ -1,0 +1,7 @@
+#include "convInterface.h"
+
+#include "convApi.h"
+
+convInterface* convInterface::CreateInstance() {
+    return new convApi();
+}
