@@ -16,8 +16,12 @@ double hvpexCellSizeFactor(int operation) {
         return 0.45;
     case hvpexOp5Ray:
         return 0.5;
-    default:
+    case hvpexOpSphere:
+    case hvpexOpClearance:
+    case hvpexOpSection:
         return 1.1;
+    default:
+        return 1.0;
     }
 }
 
@@ -84,17 +88,6 @@ hvpexLibVertex* hvpexLibBody::AddVertex(double x, double y, double z, int tag) {
     if (leaves.GetCount() > 0) kdTree::AppendToLeaves(v, leaves);
     m_vertices.Add(v);
     return v;
-}
-
-// Body files come with their own issue; until then an export reports failure.
-int hvpexLibBody::ExportByExtension(const char* path) {
-    (void)path;
-    return 0;
-}
-
-int hvpexLibBody::ExportStl(const char* path) {
-    (void)path;
-    return 0;
 }
 
 hvpexSectionFace* hvpexLibBody::AddSectionFace() {

@@ -38,7 +38,9 @@ public:
     int GetId() override { return m_id; }
     hvpexLibBody* GetSourceBody() const { return m_source; }
     void SetSourceBody(hvpexLibBody* body) { m_source = body; }
+    // Body files: 1 on success, 0 when nothing (or not everything) could be written or read.
     int ExportByExtension(const char* path) override;
+    int ImportFile(const char* path, double scale);
     hvpexSectionFace* AddSectionFace();
     // Takes ownership of a section face made elsewhere (plane cut, file reader).
     void AdoptSectionFace(hvpexSectionFace* face);

@@ -97,36 +97,38 @@ Soup PlateWithHole(double a, double t, double rh, int segments) {
         return hvpexVec3(rh * std::cos(angle(k)), rh * std::sin(angle(k)), z);
     };
     for (int k = 0; k < segments; ++k) {
+        // Inner arc forwards, outer arc backwards: clockwise seen from above, so the bottom faces -z.
         s.AddQuad(circle(k, 0), circle(k + 1, 0), square(k + 1, 0), square(k, 0), 0);
-        // Bottom must face -z: reverse.
-        std::swap(s.triangles[s.Size() - 2][1], s.triangles[s.Size() - 2][2]);
-        std::swap(s.triangles[s.Size() - 1][1], s.triangles[s.Size() - 1][2]);
-        s.AddQuad(circle(k, t), circle(k + 1, t), square(k + 1, t), square(k, t), 1);
+        s.AddQuad(circle(k + 1, t), circle(k, t), square(k, t), square(k + 1, t), 1);
         s.AddQuad(square(k, 0), square(k + 1, 0), square(k + 1, t), square(k, t), 2);
         s.AddQuad(circle(k + 1, 0), circle(k, 0), circle(k, t), circle(k + 1, t), 3);
     }
     return s;
 }
 
-std::unique_ptr<hvpexLibBody> BuildBody(const Soup& soup, int id) {
-    auto body = std::make_unique<hvpexLibBody>(id, nullptr);
+void FillBody(hvpexLibBody& body, const Soup& soup) {
     std::map<int, hvpexLibFace*> faces;
     for (int f : soup.faceIds)
         if (!faces.count(f)) faces[f] = nullptr;
     for (auto& [fid, face] : faces)
-        face = body->AddFace(fid, 1);
+        face = body.AddFace(fid, 1);
     // Facets face by face, so ids are consecutive within a face.
     int facetId = 0;
     for (auto& [fid, face] : faces)
         for (size_t i = 0; i < soup.Size(); ++i) {
             if (soup.faceIds[i] != fid) continue;
             const auto& t = soup.triangles[i];
-            hvpexLibVertex* c = body->AddVertex(t[2].x, t[2].y, t[2].z, 0);
-            hvpexLibVertex* b = body->AddVertex(t[1].x, t[1].y, t[1].z, 0);
-            hvpexLibVertex* a = body->AddVertex(t[0].x, t[0].y, t[0].z, 0);
+            hvpexLibVertex* c = body.AddVertex(t[2].x, t[2].y, t[2].z, 0);
+            hvpexLibVertex* b = body.AddVertex(t[1].x, t[1].y, t[1].z, 0);
+            hvpexLibVertex* a = body.AddVertex(t[0].x, t[0].y, t[0].z, 0);
             if (face->AddFacet(c, b, a, facetId, 0)) ++facetId;
         }
-    body->BuildTopology();
+    body.BuildTopology();
+}
+
+std::unique_ptr<hvpexLibBody> BuildBody(const Soup& soup, int id) {
+    auto body = std::make_unique<hvpexLibBody>(id, nullptr);
+    FillBody(*body, soup);
     return body;
 }
 

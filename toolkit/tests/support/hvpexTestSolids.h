@@ -46,5 +46,7 @@ Soup PlateWithHole(double a, double t, double rh, int segments);
 // Builds a body the way the model loader does: corners handed over in reverse (normals into the material),
 // facet ids counted through the body, then the topology.
 std::unique_ptr<hvpexLibBody> BuildBody(const Soup& soup, int id = 0);
+// The same into an existing (empty) body, e.g. one made by a library.
+void FillBody(hvpexLibBody& body, const Soup& soup);
 
 } // namespace hvpexTest

@@ -1,0 +1,485 @@
+#include "hvpexLibraryImpl.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <omp.h>
+
+#include "hvpexCursorList.h"
+#include "hvpexErrorCode.h"
+#include "hvpexGeometry.h"
+#include "hvpexGrid.h"
+#include "hvpexLibBody.h"
+#include "hvpexLibrary.h"
+#include "hvpexSectionFace.h"
+
+namespace {
+
+int KindOf(hvpexOperationFn op) {
+    if (op == &hvpexLibrary::Op1RayThickness) return hvpexOp1Ray;
+    if (op == &hvpexLibrary::Op5RayThickness) return hvpexOp5Ray;
+    if (op == &hvpexLibrary::OpSphereThickness) return hvpexOpSphere;
+    if (op == &hvpexLibrary::OpSphereClearance) return hvpexOpClearance;
+    if (op == &hvpexLibrary::OpSectionThickness) return hvpexOpSection;
+    return -1;
+}
+
+// Operations whose value depends only on the facet measured (and the grid): no provisional values, no
+// retries, so their facets can be spread over the threads regardless of faces.
+bool IsPerFacet(int kind) {
+    return kind == hvpexOp1Ray || kind == hvpexOp5Ray || kind == hvpexOpClearance;
+}
+
+bool RunsSerially(int kind) {
+    if (kind == hvpexOpSection) return true;
+    const char* v = std::getenv("TV_NUM_PROCESSORS");
+    return v && std::strcmp(v, "1") == 0;
+}
+
+// Pairs the forward unit scale of a run with its backward scale on every way out.
+class ScaleGuard {
+public:
+    ScaleGuard(hvpexLibraryImpl* impl, hvpexLibBody* body, bool active) : m_impl(impl), m_body(body) {
+        if (!active) return;
+        m_impl->ComputeUnitScale();
+        m_impl->ApplyUnitScale(1, 0, m_body);
+        m_active = true;
+    }
+    ~ScaleGuard() { Release(); }
+    void Release() {
+        if (m_active) m_impl->ApplyUnitScale(0, 1, m_body);
+        m_active = false;
+    }
+
+private:
+    hvpexLibraryImpl* m_impl;
+    hvpexLibBody* m_body;
+    bool m_active = false;
+};
+
+} // namespace
+
+int hvpexDecimalExponent(double x) {
+    double a = std::fabs(x);
+    int n = 0;
+    if (a == 0.0 || !std::isfinite(a)) return 0;
+    if (a < 1.0) {
+        while (a < 1.0) {
+            a *= 10.0;
+            ++n;
+        }
+    } else if (a > 10.0) {
+        while (a > 10.0) {
+            a /= 10.0;
+            --n;
+        }
+    }
+    return n;
+}
+
+struct hvpexLibraryImpl::Run {
+    hvpexLibBody* body = nullptr;
+    hvpexOperationFn operation = nullptr;
+    int kind = -1;
+    const hvpexOperationParams* params = nullptr;
+    const hvpexBox* filter = nullptr;
+    hvpexProgressContext progress;
+    std::atomic<int> cancel{0};
+    std::atomic<int> measured{0};
+    std::vector<hvpexLibFace*> faces;
+    // Sphere retries that read facets of other faces, kept per face and run in a fixed order afterwards so
+    // that values do not depend on thread timing.
+    std::vector<std::vector<hvpexLibFacet*>> retries;
+    std::vector<hvpexLibFacet*> lateRetries;
+    bool serial = true;
+
+    void Report(unsigned stage, int count) { progress.Report(stage, count, &cancel); }
+};
+
+hvpexLibraryImpl::~hvpexLibraryImpl() {
+    for (int i = 0; i < m_bodies.GetCount(); ++i)
+        delete m_bodies.At<hvpexLibBody>(i);
+}
+
+hvpexLibBody* hvpexLibraryImpl::AddBody(int id, hvpexLibBody* source, const char* file, double scale) {
+    hvpexLibBody* body = new (std::nothrow) hvpexLibBody(id, source);
+    if (!body) return nullptr;
+    m_bodies.Add(body);
+    if (file && !body->ImportFile(file, scale)) {
+        // A failed read leaves nothing behind: a half-read body would be analysed as if it were the part.
+        m_bodies.RemoveAt(m_bodies.GetCount() - 1);
+        delete body;
+        return nullptr;
+    }
+    return body;
+}
+
+hvpexLibBody* hvpexLibraryImpl::GetBody(int index) const {
+    return static_cast<hvpexLibBody*>(m_bodies.GetAt(index));
+}
+
+void hvpexLibraryImpl::ComputeUnitScale() {
+    if (m_unitScale > 0.0) return;
+    hvpexBox all;
+    bool any = false;
+    for (int i = 0; i < m_bodies.GetCount(); ++i) {
+        hvpexLibBody* body = GetBody(i);
+        if (body->GetFacetCount() == 0 && body->GetSectionFaceCount() == 0) continue;
+        hvpexBox b;
+        body->GetBoundingBox(b);
+        if (any)
+            hvpexBoxUnion(all, b, all);
+        else
+            all = b;
+        any = true;
+    }
+    m_unitScale = 1.0;
+    if (!any) return;
+    double e = all.Extent(0), d = all.Extent(0);
+    for (int i = 1; i < 3; ++i) {
+        if (all.Extent(i) < e - 1e-8) e = all.Extent(i);
+        if (all.Extent(i) > d + 1e-8) d = all.Extent(i);
+    }
+    if (e > 1e-5 && e < 8.99999) {
+        m_unitScale = std::pow(10.0, hvpexDecimalExponent(e) + 1);
+    } else if (d > 999.99999) {
+        int k = hvpexDecimalExponent(d) + 2;
+        if (k < 0) m_unitScale = std::pow(10.0, k);
+    }
+}
+
+void hvpexLibraryImpl::ApplyUnitScale(int forward, int withResults, hvpexLibBody* body) {
+    if (m_unitScale == 1.0 || m_unitScale <= 0.0) return;
+    double factor = forward ? m_unitScale : 1.0 / m_unitScale;
+    if (body) {
+        body->Scale(withResults, factor);
+        return;
+    }
+    for (int i = 0; i < m_bodies.GetCount(); ++i)
+        GetBody(i)->Scale(withResults, factor);
+}
+
+void hvpexLibraryImpl::ScaleQuery(hvpexVec3* point, hvpexVec3* direction, double* length) const {
+    double s = m_unitScale > 0.0 ? m_unitScale : 1.0;
+    if (point) *point *= s;
+    if (direction) *direction *= s;
+    if (length) *length *= s;
+}
+
+void hvpexLibraryImpl::ResetAllResults() {
+    for (int i = 0; i < m_bodies.GetCount(); ++i)
+        GetBody(i)->ResetResults();
+}
+
+int hvpexLibraryImpl::CollectFaces(Run& run, int count, const int* indices, hvpexLibBody* body) {
+    bool section = run.kind == hvpexOpSection;
+    int available = section ? body->GetSectionFaceCount() : body->GetFaceCount();
+    auto faceAt = [&](int i) -> hvpexLibFace* {
+        return section ? static_cast<hvpexLibFace*>(body->GetSectionFace(i)) : body->GetFace(i);
+    };
+    int total = 0;
+    if (indices) {
+        if (count < 0) return -1;
+        for (int i = 0; i < count; ++i)
+            if (indices[i] < 0 || indices[i] >= available) return -1;
+        for (int i = 0; i < count; ++i)
+            run.faces.push_back(faceAt(indices[i]));
+    } else {
+        for (int i = 0; i < available; ++i)
+            run.faces.push_back(faceAt(i));
+    }
+    for (hvpexLibFace* face : run.faces) {
+        if (!section) face->SelectFacets(1);
+        total += face->GetFacetCount();
+    }
+    return total;
+}
+
+int hvpexLibraryImpl::RunAnalysis(hvpexLibrary* facade, const hvpexOperationParams* params,
+                                  hvpexOperationFn operation, int bodyIndex, int faceCount,
+                                  const int* faceIndices, const hvpexBox* filter) {
+    hvpexLibBody* body = GetBody(bodyIndex);
+    if (!body || !params || !operation) return hvpexNoOwningBody;
+    Run run;
+    run.body = body;
+    run.operation = operation;
+    run.kind = KindOf(operation);
+    run.params = params;
+    run.filter = filter;
+    run.progress = hvpexProgressContext(m_progress);
+    run.serial = RunsSerially(run.kind);
+    const bool section = run.kind == hvpexOpSection;
+    if (faceIndices) {
+        int available = section ? body->GetSectionFaceCount() : body->GetFaceCount();
+        if (faceCount < 0) return hvpexNoOwningBody;
+        for (int i = 0; i < faceCount; ++i)
+            if (faceIndices[i] < 0 || faceIndices[i] >= available) return hvpexNoOwningBody;
+    }
+
+    int result = hvpexOK;
+    {
+        ScaleGuard scale(this, body, !section);
+        bool ready = true;
+        if (!section) {
+            body->ResetResults();
+            body->BuildGrid(run.kind, run.progress, &run.cancel, nullptr, 0.0);
+            if (!body->HasValidGrid()) {
+                result = hvpexNoValidGrid;
+                ResetAllResults();
+                ready = false;
+            }
+        }
+        if (ready) {
+            int total = CollectFaces(run, faceCount, faceIndices, body);
+            run.Report(2, total);
+            run.retries.assign(run.faces.size(), {});
+            MeasureFaces(run);
+            if (!run.cancel.load()) MeasureRemainingFacets(run);
+            if (!run.cancel.load()) RunDeferredRetries(run);
+            if (run.cancel.load()) {
+                result = hvpexCancelled;
+                ResetAllResults();
+            }
+            if (!section) body->DeselectFacets();
+        }
+        scale.Release();
+    }
+    if (!section) facade->ClassifyFacetHits(run.kind == hvpexOp1Ray ? 0 : 2);
+    return result;
+}
+
+void hvpexLibraryImpl::MeasureFaces(Run& run) {
+    const int n = static_cast<int>(run.faces.size());
+    if (run.serial) {
+        for (int i = 0; i < n; ++i)
+            MeasureFace(run, i);
+        return;
+    }
+    if (IsPerFacet(run.kind)) {
+        MeasureFacesByFacet(run);
+        return;
+    }
+#pragma omp parallel for schedule(static)
+    for (int i = 0; i < n; ++i)
+        MeasureFace(run, i);
+}
+
+void hvpexLibraryImpl::MeasureFace(Run& run, int faceIndex) {
+    if (run.cancel.load()) return;
+    hvpexLibFace* face = run.faces[faceIndex];
+    hvpexLibFacet* first = nullptr;
+    for (int k = 0; k < face->GetFacetCount() && !first; ++k)
+        if (!face->GetFacet(k)->IsVisited()) first = face->GetFacet(k);
+    if (!first) return;
+    hvpexFacetQueue queue;
+    queue.Push(first);
+    first->SetVisited(1);
+    while (!queue.IsEmpty()) {
+        hvpexLibFacet* f = static_cast<hvpexLibFacet*>(queue.Head());
+        queue.Pop();
+        if (f->IsSliver()) {
+            f->SetThickness(hvpexValueSliver);
+        } else {
+            if (f->GetThickness() != hvpexValueNoOpposite) MeasureFacet(run, f, faceIndex);
+            run.Report(3, ++run.measured);
+        }
+        if (run.cancel.load()) continue;
+        for (int n = 0; n < 3; ++n) {
+            hvpexLibFacet* nb = f->GetNeighbour(n);
+            if (nb && nb->IsSelected() && !nb->IsVisited() && nb->GetFace() == face) {
+                queue.Push(nb);
+                nb->SetVisited(1);
+            }
+        }
+    }
+}
+
+// The face floods of the per-facet operations, spread over the threads by facet: first the floods mark
+// which facets they reach (cheap, no measuring), then every reached facet is measured as the flood would.
+void hvpexLibraryImpl::MeasureFacesByFacet(Run& run) {
+    const int n = static_cast<int>(run.faces.size());
+    std::vector<std::vector<hvpexLibFacet*>> reached(n);
+#pragma omp parallel for schedule(static)
+    for (int i = 0; i < n; ++i) {
+        hvpexLibFace* face = run.faces[i];
+        hvpexLibFacet* first = nullptr;
+        for (int k = 0; k < face->GetFacetCount() && !first; ++k)
+            if (!face->GetFacet(k)->IsVisited()) first = face->GetFacet(k);
+        if (!first) continue;
+        std::vector<hvpexLibFacet*>& order = reached[i];
+        order.push_back(first);
+        first->SetVisited(1);
+        for (size_t q = 0; q < order.size(); ++q) {
+            hvpexLibFacet* f = order[q];
+            for (int k = 0; k < 3; ++k) {
+                hvpexLibFacet* nb = f->GetNeighbour(k);
+                if (nb && nb->IsSelected() && !nb->IsVisited() && nb->GetFace() == face) {
+                    order.push_back(nb);
+                    nb->SetVisited(1);
+                }
+            }
+        }
+    }
+    std::vector<std::pair<hvpexLibFacet*, int>> all;
+    for (int i = 0; i < n; ++i)
+        for (hvpexLibFacet* f : reached[i])
+            all.emplace_back(f, i);
+    const long long m = static_cast<long long>(all.size());
+#pragma omp parallel for schedule(static)
+    for (long long j = 0; j < m; ++j) {
+        if (run.cancel.load()) continue;
+        hvpexLibFacet* f = all[j].first;
+        if (f->IsSliver()) {
+            f->SetThickness(hvpexValueSliver);
+            continue;
+        }
+        if (f->GetThickness() != hvpexValueNoOpposite) MeasureFacet(run, f, all[j].second);
+        run.Report(3, ++run.measured);
+    }
+}
+
+int hvpexLibraryImpl::MeasureFacet(Run& run, hvpexLibFacet* facet, int faceIndex) {
+    if (run.filter) {
+        hvpexBox box;
+        facet->GetBoundingBox(box);
+        if (!hvpexBoxesOverlap(box, *run.filter)) return 0;
+    }
+    int rc = run.operation(facet, run.params);
+    if (run.kind == hvpexOpSphere && facet->IsThinAtFaceBorder()) {
+        if (faceIndex >= 0)
+            run.retries[faceIndex].push_back(facet);
+        else
+            run.lateRetries.push_back(facet);
+    }
+    return rc;
+}
+
+int hvpexLibraryImpl::MeasureRemainingFacets(Run& run) {
+    std::vector<hvpexLibFacet*> left;
+    for (hvpexLibFace* face : run.faces)
+        for (int k = 0; k < face->GetFacetCount(); ++k)
+            if (!face->GetFacet(k)->IsVisited()) left.push_back(face->GetFacet(k));
+    run.Report(2, static_cast<int>(left.size()));
+    if (run.cancel.load()) return 1;
+    int counter = 0;
+    if (!run.serial && IsPerFacet(run.kind)) {
+        // Nothing here depends on the order; the flood only decides which facets are measured, and that is
+        // every one left.
+        for (hvpexLibFacet* f : left)
+            f->SetVisited(1);
+        const long long m = static_cast<long long>(left.size());
+        std::atomic<int> shared{0};
+#pragma omp parallel for schedule(static)
+        for (long long j = 0; j < m; ++j) {
+            if (run.cancel.load()) continue;
+            hvpexLibFacet* f = left[j];
+            if (f->GetThickness() != hvpexValueNoOpposite) MeasureFacet(run, f, -1);
+            run.Report(3, ++shared);
+        }
+        return run.cancel.load() ? 1 : 0;
+    }
+    for (hvpexLibFacet* start : left) {
+        if (run.cancel.load()) return 1;
+        if (start->IsVisited()) continue;
+        hvpexFacetQueue queue;
+        queue.Push(start);
+        start->SetVisited(1);
+        while (!queue.IsEmpty()) {
+            hvpexLibFacet* f = static_cast<hvpexLibFacet*>(queue.Head());
+            queue.Pop();
+            if (f->GetThickness() != hvpexValueNoOpposite) MeasureFacet(run, f, -1);
+            if (run.cancel.load()) return 1;
+            run.Report(3, ++counter);
+            for (int n = 0; n < 3; ++n) {
+                hvpexLibFacet* nb = f->GetNeighbour(n);
+                if (nb && !nb->IsVisited() && nb->IsSelected()) {
+                    queue.Push(nb);
+                    nb->SetVisited(1);
+                }
+            }
+        }
+    }
+    return 0;
+}
+
+void hvpexLibraryImpl::RunDeferredRetries(Run& run) {
+    for (auto& list : run.retries)
+        for (hvpexLibFacet* f : list)
+            RetrySphereAtConcaveEdges(f, run.params);
+    for (hvpexLibFacet* f : run.lateRetries)
+        RetrySphereAtConcaveEdges(f, run.params);
+}
+
+int hvpexLibraryImpl::RunGapAnalysis(hvpexLibBody** setA, int countA, hvpexLibBody** setB, int countB,
+                                     double distance, const hvpexProgressContext& progress,
+                                     std::atomic<int>* cancel) {
+    std::vector<hvpexLibBody*> a, b;
+    for (int i = 0; setA && i < countA; ++i)
+        if (setA[i] && setA[i]->GetFacetCount() > 0) a.push_back(setA[i]);
+    for (int i = 0; setB && i < countB; ++i)
+        if (setB[i] && setB[i]->GetFacetCount() > 0) b.push_back(setB[i]);
+    if (b.empty()) return hvpexNoValidGrid; // nothing to measure against
+    int facetsB = 0, facetsA = 0;
+    for (hvpexLibBody* body : b)
+        facetsB += body->GetFacetCount();
+    for (hvpexLibBody* body : a)
+        facetsA += body->GetFacetCount();
+    progress.Report(0, facetsB, cancel);
+
+    double cell = 0.0;
+    for (hvpexLibBody* body : b) {
+        double e = body->MeanLongestEdge();
+        if (cell == 0.0 || e < cell) cell = e;
+    }
+    hvpexGrid* grid = hvpexCreateGrid(b[0], 1.1 * cell, hvpexGrid::KdTree);
+    if (!grid) return hvpexNoValidGrid;
+    int inserted = 0;
+    for (hvpexLibBody* body : b) {
+        if (cancel->load()) break;
+        for (int i = 0; i < body->GetFaceCount() && !cancel->load(); ++i) {
+            hvpexLibFace* face = body->GetFace(i);
+            for (int k = 0; k < face->GetFacetCount(); ++k) {
+                grid->Insert(face->GetFacet(k));
+                progress.Report(1, ++inserted, cancel);
+            }
+        }
+        grid->Finalize(nullptr);
+    }
+    if (cancel->load()) {
+        hvpexDeleteGrid(grid);
+        return hvpexCancelled;
+    }
+    // A second run on the same set must measure again: the flags of the last run would hide every facet.
+    for (hvpexLibBody* body : a)
+        for (int i = 0; i < body->GetFaceCount(); ++i)
+            for (int k = 0; k < body->GetFace(i)->GetFacetCount(); ++k)
+                body->GetFace(i)->GetFacet(k)->SetVisited(0);
+
+    progress.Report(2, facetsA, cancel);
+    hvpexOperationParams params;
+    params.minThickness = distance;
+    int counter = 0, result = 0;
+    for (hvpexLibBody* body : a) {
+        for (int i = 0; i < body->GetFaceCount() && result == 0; ++i) {
+            hvpexLibFace* face = body->GetFace(i);
+            for (int k = 0; k < face->GetFacetCount(); ++k) {
+                ++counter;
+                if (cancel->load()) break;
+                hvpexLibFacet* f = face->GetFacet(k);
+                if (f->IsVisited()) continue;
+                result = MeasureGapFacet(f, grid, &params);
+                progress.Report(3, counter, cancel);
+                if (result != 0) break;
+            }
+        }
+        if (cancel->load()) {
+            result = hvpexCancelled;
+            break;
+        }
+        if (result != 0) break;
+    }
+    hvpexDeleteGrid(grid);
+    return result;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <atomic>
+#include <vector>
+
+#include "hvpexBox.h"
+#include "hvpexOperationParams.h"
+#include "hvpexPtrArray.h"
+#include "hvpexVec3.h"
+
+class hvpexLibBody;
+class hvpexLibFace;
+class hvpexLibFacet;
+class hvpexGrid;
+class hvpexLibrary;
+
+// Per-facet operation handed to a run: (facet, params) -> 0, or -1 when the facet's face has no body.
+typedef int (*hvpexOperationFn)(hvpexLibFacet* facet, const hvpexOperationParams* params);
+
+// The engine behind the facade: the model's bodies, the progress callback, kept snapshots, the unit scale.
+class hvpexLibraryImpl {
+public:
+    hvpexLibraryImpl() = default;
+    ~hvpexLibraryImpl();
+    hvpexLibraryImpl(const hvpexLibraryImpl&) = delete;
+    hvpexLibraryImpl& operator=(const hvpexLibraryImpl&) = delete;
+
+    // Null when a named file cannot be read; the failed body is not kept.
+    hvpexLibBody* AddBody(int id, hvpexLibBody* source, const char* file, double scale);
+    hvpexLibBody* GetBody(int index) const;
+    int GetBodyCount() const { return m_bodies.GetCount(); }
+    void SetProgressCallback(hvpexProgressFn fn) { m_progress = fn; }
+    hvpexProgressFn GetProgressCallback() const { return m_progress; }
+
+    void ComputeUnitScale();
+    double GetUnitScale() const { return m_unitScale; }
+    void ApplyUnitScale(int forward, int withResults, hvpexLibBody* body);
+    void ScaleQuery(hvpexVec3* point, hvpexVec3* direction, double* length) const;
+
+    // One analysis run over the selected faces of one body (the facade's RunAnalysis).
+    int RunAnalysis(hvpexLibrary* facade, const hvpexOperationParams* params, hvpexOperationFn operation,
+                    int bodyIndex, int faceCount, const int* faceIndices, const hvpexBox* filter);
+    int RunGapAnalysis(hvpexLibBody** setA, int countA, hvpexLibBody** setB, int countB, double distance,
+                       const hvpexProgressContext& progress, std::atomic<int>* cancel);
+
+    void ResetAllResults();
+
+    // The operation callbacks' bodies.
+    static int Run1Ray(hvpexLibFacet* facet, const hvpexOperationParams* params);
+    static int Run5Ray(hvpexLibFacet* facet, const hvpexOperationParams* params);
+    static int RunSphere(hvpexLibFacet* facet, const hvpexOperationParams* params);
+    static int RunClearance(hvpexLibFacet* facet, const hvpexOperationParams* params);
+    static int RunSection(hvpexLibFacet* facet, const hvpexOperationParams* params);
+    static void RetrySphereAtConcaveEdges(hvpexLibFacet* facet, const hvpexOperationParams* params);
+
+    hvpexPtrArray& Snapshots() { return m_snapshots; }
+
+private:
+    struct Run;
+    int CollectFaces(Run& run, int count, const int* indices, hvpexLibBody* body);
+    void MeasureFaces(Run& run);
+    void MeasureFace(Run& run, int faceIndex);
+    void MeasureFacesByFacet(Run& run);
+    int MeasureFacet(Run& run, hvpexLibFacet* facet, int faceIndex);
+    int MeasureRemainingFacets(Run& run);
+    void RunDeferredRetries(Run& run);
+    static int MeasureGapFacet(hvpexLibFacet* facet, hvpexGrid* grid, const hvpexOperationParams* params);
+
+    hvpexPtrArray m_bodies;
+    hvpexProgressFn m_progress = nullptr;
+    hvpexPtrArray m_snapshots;
+    double m_unitScale = -1.0;
+};
+
+// Power-of-ten exponent that brings |x| into [1, 10]: positive for |x| < 1, negative for |x| > 10.
+int hvpexDecimalExponent(double x);

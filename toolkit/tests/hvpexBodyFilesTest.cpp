@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "hvpexGeometry.h"
+#include "hvpexLibBody.h"
+#include "hvpexLibrary.h"
+#include "hvpexTestSolids.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BodyFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("hvpex_bodyfiles_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string Path(const char* name) const { return (dir / name).string(); }
+    void Write(const std::string& path, const std::string& text) const {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    fs::path dir;
+};
+
+// Binary STL written from the soup by hand: header, count, then per triangle normal, corners, attribute.
+void WriteBinaryStl(const std::string& path, const hvpexTest::Soup& soup, uint32_t countInHeader) {
+    std::ofstream out(path, std::ios::binary);
+    char header[80] = {0};
+    std::snprintf(header, sizeof header, "binary test part");
+    out.write(header, 80);
+    auto u32 = [&](uint32_t v) {
+        unsigned char b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+        out.write(reinterpret_cast<char*>(b), 4);
+    };
+    auto f32 = [&](double v) {
+        float f = static_cast<float>(v);
+        uint32_t bits;
+        std::memcpy(&bits, &f, 4);
+        u32(bits);
+    };
+    u32(countInHeader);
+    for (const auto& t : soup.triangles) {
+        hvpexVec3 n = hvpexCross(t[1] - t[0], t[2] - t[0]);
+        n.Normalize();
+        f32(n.x), f32(n.y), f32(n.z);
+        for (const auto& p : t)
+            f32(p.x), f32(p.y), f32(p.z);
+        out.write("\0\0", 2);
+    }
+}
+
+void ExpectSameFacets(hvpexLibBody& a, hvpexLibBody& b) {
+    ASSERT_EQ(a.GetFacetCount(), b.GetFacetCount());
+    int k = 0;
+    for (int i = 0; i < a.GetFaceCount(); ++i)
+        for (int j = 0; j < a.GetFace(i)->GetFacetCount(); ++j, ++k) {
+            hvpexLibFacet* fa = a.GetFace(i)->GetFacet(j);
+            hvpexLibFacet* fb = b.GetFace(0)->GetFacet(k);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR((fa->GetVertex(c)->Position() - fb->GetVertex(c)->Position()).Length(), 0.0,
+                            1e-5);
+            EXPECT_NEAR((fa->Normal() - fb->Normal()).Length(), 0.0, 1e-5);
+        }
+}
+
+TEST_F(BodyFiles, AsciiStlRoundTripKeepsCornerOrderAndNormals) {
+    auto body = hvpexTest::BuildBody(hvpexTest::Tube(10, 8, 5, 16));
+    std::string path = Path("tube.stl");
+    ASSERT_EQ(body->ExportStl(path.c_str()), 1);
+    ASSERT_EQ(body->ExportByExtension(path.c_str()), 1);
+    hvpexLibrary lib;
+    hvpexLibBody* back = lib.AddBody(0, nullptr, path.c_str(), 1.0);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetFaceCount(), 1);
+    ExpectSameFacets(*body, *back);
+    // The file's normals face outwards: the negated facet normal.
+    std::ifstream in(path);
+    std::string first, second;
+    std::getline(in, first);
+    std::getline(in, second);
+    EXPECT_EQ(first, "solid ");
+    EXPECT_EQ(second.rfind("\tfacet normal ", 0), 0u);
+}
+
+TEST_F(BodyFiles, BinaryStlReadsWithTheSameOrientationAsAscii) {
+    auto soup = hvpexTest::BoxPlate(3, 2, 1, 2, 2);
+    std::string path = Path("plate.stl");
+    WriteBinaryStl(path, soup, static_cast<uint32_t>(soup.Size()));
+    hvpexLibrary lib;
+    hvpexLibBody* body = lib.AddBody(0, nullptr, path.c_str(), 1.0);
+    ASSERT_NE(body, nullptr);
+    auto expected = hvpexTest::BuildBody(soup);
+    EXPECT_EQ(body->GetFacetCount(), static_cast<int>(soup.Size()));
+    EXPECT_EQ(body->GetVertexCount(), expected->GetVertexCount());
+    // Normals point into the material: the plate's centre lies in front of every facet.
+    for (int k = 0; k < body->GetFace(0)->GetFacetCount(); ++k) {
+        hvpexLibFacet* f = body->GetFace(0)->GetFacet(k);
+        EXPECT_GT(hvpexDot(f->Normal(), hvpexVec3(1.5, 1, 0.5) - f->Centroid()), 0.0);
+    }
+}
+
+TEST_F(BodyFiles, FormatDetectionAndTruncatedBinary) {
+    auto soup = hvpexTest::BoxPlate(1, 1, 1);
+    hvpexLibrary lib;
+    // Header count one more than the records: the size no longer matches, so the file is taken for text
+    // and rejected, not half-read.
+    std::string wrong = Path("wrong.stl");
+    WriteBinaryStl(wrong, soup, static_cast<uint32_t>(soup.Size() + 1));
+    EXPECT_EQ(lib.AddBody(0, nullptr, wrong.c_str(), 1.0), nullptr);
+    EXPECT_EQ(lib.GetBodyCount(), 0); // the failed import leaves no empty body
+    // Cut inside the last record.
+    std::string cut = Path("cut.stl");
+    WriteBinaryStl(cut, soup, static_cast<uint32_t>(soup.Size()));
+    fs::resize_file(cut, fs::file_size(cut) - 7);
+    EXPECT_EQ(lib.AddBody(0, nullptr, cut.c_str(), 1.0), nullptr);
+    // An ASCII file that starts with "solid" is text whatever its size.
+    std::string text = Path("text.stl");
+    Write(text, "solid x\nendsolid x\n");
+    ASSERT_NE(lib.AddBody(1, nullptr, text.c_str(), 1.0), nullptr);
+    EXPECT_EQ(lib.GetBody(0)->GetFacetCount(), 0);
+}
+
+TEST_F(BodyFiles, AsciiErrorsAndTolerances) {
+    const std::string facet =
+        "facet normal 0 0 1\n outer loop\n  vertex 0 0 0\n  vertex 1 0 0\n  vertex 0 1 0\n"
+        " endloop\nendfacet\n";
+    const std::string longName(5000, 'x');
+    struct Case {
+        const char* name;
+        std::string text;
+        bool ok;
+        int facets;
+    } cases[] = {
+        {"ok", "solid a\n" + facet + "endsolid a\n", true, 1},
+        {"blank lines", "solid a\n\n" + facet + "\n\n" + facet + "   \nendsolid\n", true, 2},
+        {"long lines", "solid " + longName + "\n" + facet + "endsolid " + longName + "\n", true, 1},
+        {"no endsolid", "solid a\n" + facet, false, 0},
+        {"cut in a facet", "solid a\nfacet normal 0 0 1\n outer loop\n  vertex 0 0 0\n", false, 0},
+        {"empty", "", false, 0},
+        {"nan",
+         "solid a\nfacet normal 0 0 1\nouter loop\nvertex 0 0 nan\nvertex 1 0 0\nvertex 0 1 0\nendloop\n"
+         "endfacet\nendsolid\n",
+         false, 0},
+        {"garbage", "solid a\nhello world\nendsolid\n", false, 0},
+        {"bad number",
+         "solid a\nfacet normal 0 0 1\nouter loop\nvertex 0 0 x1\nvertex 1 0 0\nvertex 0 1 0\n"
+         "endloop\nendfacet\nendsolid\n",
+         false, 0},
+    };
+    for (const Case& c : cases) {
+        std::string path = Path("case.stl");
+        Write(path, c.text);
+        hvpexLibrary lib;
+        hvpexLibBody* body = lib.AddBody(0, nullptr, path.c_str(), 1.0);
+        EXPECT_EQ(body != nullptr, c.ok) << c.name;
+        EXPECT_EQ(lib.GetBodyCount(), c.ok ? 1 : 0) << c.name;
+        if (body) {
+            EXPECT_EQ(body->GetFacetCount(), c.facets) << c.name;
+        }
+    }
+}
+
+TEST_F(BodyFiles, DegenerateTriangleIsSkippedAndIdsStayContiguous) {
+    std::string path = Path("degenerate.stl");
+    Write(
+        path,
+        "solid a\n"
+        "facet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\n"
+        "facet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 0.000001 0 0\nvertex 0 1 0\nendloop\nendfacet\n"
+        "facet normal 0 0 1\nouter loop\nvertex 1 0 0\nvertex 1 1 0\nvertex 0 1 0\nendloop\nendfacet\n"
+        "endsolid a\n");
+    hvpexLibrary lib;
+    hvpexLibBody* body = lib.AddBody(0, nullptr, path.c_str(), 2.0);
+    ASSERT_NE(body, nullptr);
+    ASSERT_EQ(body->GetFacetCount(), 2);
+    EXPECT_EQ(body->GetFace(0)->GetFacet(0)->Id(), 0);
+    EXPECT_EQ(body->GetFace(0)->GetFacet(1)->Id(), 1);
+    // The scale applies to the corners; corners are handed over reversed.
+    EXPECT_EQ(body->GetFace(0)->GetFacet(0)->GetVertex(0)->Position(), hvpexVec3(0, 2, 0));
+}
+
+TEST_F(BodyFiles, TriangleXmlRoundTripKeepsValues) {
+    auto body = hvpexTest::BuildBody(hvpexTest::BoxPlate(2, 2, 1, 2, 1));
+    int k = 0;
+    for (int i = 0; i < body->GetFaceCount(); ++i)
+        for (int j = 0; j < body->GetFace(i)->GetFacetCount(); ++j)
+            body->GetFace(i)->GetFacet(j)->SetThickness(0.25 * ++k);
+    std::string path = Path("session.xml");
+    ASSERT_EQ(body->ExportByExtension(path.c_str()), 1);
+    hvpexLibrary lib;
+    hvpexLibBody* back = lib.AddBody(0, nullptr, path.c_str(), 1.0);
+    ASSERT_NE(back, nullptr);
+    ExpectSameFacets(*body, *back);
+    for (int j = 0; j < back->GetFace(0)->GetFacetCount(); ++j)
+        EXPECT_DOUBLE_EQ(back->GetFace(0)->GetFacet(j)->GetThickness(), 0.25 * (j + 1));
+    std::string bad = Path("bad.xml");
+    Write(
+        bad,
+        "<?xml version=\"1.0\" ?>\n<SESSION>\n<TRIANGLE>\n<POINT> 0 0 0 </POINT>\n</TRIANGLE>\n</SESSION>\n");
+    EXPECT_EQ(lib.AddBody(1, nullptr, bad.c_str(), 1.0), nullptr);
+    Write(bad, "<?xml version=\"1.0\" ?>\n<SESSION>\n<TRIANGLE>\n");
+    EXPECT_EQ(lib.AddBody(1, nullptr, bad.c_str(), 1.0), nullptr);
+    EXPECT_EQ(lib.GetBodyCount(), 1);
+}
+
+TEST_F(BodyFiles, ExportsReportFailure) {
+    auto body = hvpexTest::BuildBody(hvpexTest::BoxPlate(1, 1, 1));
+    std::string missing = (dir / "no" / "such" / "dir" / "x.stl").string();
+    EXPECT_EQ(body->ExportStl(missing.c_str()), 0);
+    EXPECT_EQ(body->ExportByExtension(missing.c_str()), 0);
+    EXPECT_EQ(body->ExportByExtension(Path("x.obj").c_str()), 0); // unknown ending writes nothing
+    EXPECT_FALSE(fs::exists(Path("x.obj")));
+    EXPECT_EQ(body->ExportByExtension(nullptr), 0);
+    ASSERT_EQ(body->ExportByExtension(Path("x.pt").c_str()), 1);
+    ASSERT_EQ(body->ExportByExtension(Path("x.val").c_str()), 1);
+    std::ifstream pt(Path("x.pt"));
+    int lines = 0;
+    for (std::string l; std::getline(pt, l);)
+        ++lines;
+    EXPECT_EQ(lines, 36);
+    // ".STL" is read but not written; a capital ".XML" is neither.
+    EXPECT_EQ(body->ExportByExtension(Path("x.STL").c_str()), 0);
+    hvpexLibrary lib;
+    EXPECT_EQ(lib.AddBody(0, nullptr, Path("x.XML").c_str(), 1.0), nullptr);
+}
+
+} // namespace
