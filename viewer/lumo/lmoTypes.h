@@ -17,7 +17,8 @@ enum EnumLumoError : int {
     LUMO_DATA_NOT_FOUND = 13,
     LUMO_NULL_DATA = 14,
     LUMO_NO_PICKED_POINT = 18,
-    LUMO_NO_CONTEXT = 19, // the view's surface or GL context could not be made
+    LUMO_NO_CONTEXT = 19,         // the view's surface or GL context could not be made
+    LUMO_INDEX_OUT_OF_RANGE = 20, // a facet index outside the facet set, or a count it cannot hold
 };
 
 // Draw mode handed down the scene graph unchanged; only leaf geometry reads it.

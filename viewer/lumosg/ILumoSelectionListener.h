@@ -1,0 +1,10 @@
+#pragma once
+
+// Implemented by the program: told after a selector's pick changed its selection or point.
+class ILumoSelectionListener {
+public:
+    virtual void OnSelectionChanged() = 0;
+
+protected:
+    ~ILumoSelectionListener() = default;
+};

@@ -1,0 +1,5 @@
+#include "lmoNodeState.h"
+
+lmoNodeState::lmoNodeState() = default;
+
+lmoNodeState::~lmoNodeState() = default;
