@@ -99,17 +99,3 @@ int hvpexCursorList::ContainsSame(hvpexEntity* item) {
         if (static_cast<hvpexEntity*>(node->element)->IsSame(item)) return 1;
     return 0;
 }
-
-void hvpexFacetQueue::Push(void* element) {
-    m_list->SeekTail();
-    m_list->InsertAfterCursor(element);
-}
-
-void* hvpexFacetQueue::Head() {
-    hvpexListNode* node = m_list->SeekHead();
-    return node ? node->element : nullptr;
-}
-
-void hvpexFacetQueue::Pop() {
-    if (m_list->SeekHead()) m_list->RemoveCurrent();
-}

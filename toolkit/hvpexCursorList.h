@@ -1,5 +1,7 @@
 #pragma once
 
+#include <deque>
+
 class hvpexEntity;
 
 // Node of a cursor list; the element comes first so a node pointer reads as a pointer to its element.
@@ -41,19 +43,21 @@ private:
     int m_index = -1;
 };
 
-// First-in first-out queue of the analysis flood.
+// First-in first-out queue of the analysis flood. A ring of pointers rather than a cursor list: a flood's
+// front holds thousands of facets, and a list would walk to its tail on every push.
 class hvpexFacetQueue {
 public:
-    hvpexFacetQueue() : m_list(new hvpexCursorList) {}
-    ~hvpexFacetQueue() { delete m_list; }
+    hvpexFacetQueue() = default;
     hvpexFacetQueue(const hvpexFacetQueue&) = delete;
     hvpexFacetQueue& operator=(const hvpexFacetQueue&) = delete;
 
-    void Push(void* element);
-    void* Head();
-    void Pop();
-    int IsEmpty() const { return m_list->GetCount() == 0; }
+    void Push(void* element) { m_items.push_back(element); }
+    void* Head() const { return m_items.empty() ? nullptr : m_items.front(); }
+    void Pop() {
+        if (!m_items.empty()) m_items.pop_front();
+    }
+    int IsEmpty() const { return m_items.empty(); }
 
 private:
-    hvpexCursorList* m_list;
+    std::deque<void*> m_items;
 };

@@ -3,6 +3,7 @@
 #include "hvpexOperationParams.h"
 #include "hvpexVec3.h"
 
+class hvpexCell;
 class hvpexLibBody;
 class hvpexLibFacet;
 class hvpexLoopList;
@@ -48,6 +49,15 @@ public:
         return nullptr;
     }
     virtual void CollectCellsAt(const hvpexVec3& point, hvpexPtrArray* out) { (void)point, (void)out; }
+
+    // 1 when a facet of the cell whose normal differs from f's comes nearer than the radius to the centre
+    // (squared distance below r^2 + 1e-5).
+    static int SphereTouchesCellFacets(hvpexCell* cell, hvpexLibFacet* f, const hvpexVec3& centre, double radius);
+
+protected:
+    // The cell grids' sphere test: surface samples on latitude rings h apart, every cell they meet examined
+    // once. Keeps its visited cells in locals, so threads may share the grid.
+    int SphereFreeBySamples(hvpexLibFacet* f, const hvpexVec3& centre, double radius, double h);
 };
 
 // 0 uniform, 1 two-level, 2 kd-tree, 3 multi; null for any other type (or when the kind is unavailable).

@@ -78,16 +78,7 @@ hvpexLibVertex* hvpexLibBody::AddVertex(double x, double y, double z, int tag) {
         for (int i = 0; i < m_vertices.GetCount(); ++i)
             m_hash->InsertItem(GetVertex(i));
     }
-    hvpexLibVertex probe(m_vertices.GetCount(), x, y, z, tag);
-    hvpexPtrArray leaves;
-    m_hash->CollectLeaves(&probe, &leaves);
-    for (int i = 0; i < leaves.GetCount(); ++i)
-        if (hvpexEntity* same = leaves.At<kdTree>(i)->FindSameItem(&probe))
-            return static_cast<hvpexLibVertex*>(same);
-    hvpexLibVertex* v = m_vertexStore.Make(m_vertices.GetCount(), x, y, z, tag);
-    if (leaves.GetCount() > 0) kdTree::AppendToLeaves(v, leaves);
-    m_vertices.Add(v);
-    return v;
+    return hvpexLibVertex::Merge(*m_hash, m_vertexStore, m_vertices, x, y, z, tag);
 }
 
 hvpexSectionFace* hvpexLibBody::AddSectionFace() {

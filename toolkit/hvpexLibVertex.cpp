@@ -5,6 +5,7 @@
 #include "hvpexGeometry.h"
 #include "hvpexLibFace.h"
 #include "hvpexLibFacet.h"
+#include "kdTree.h"
 
 int hvpexLibVertex::IsSamePosition(const hvpexLibVertex* other) const {
     if (other == this) return 1;
@@ -62,6 +63,21 @@ int hvpexLibVertex::HasNoSliverFacets() {
     for (hvpexLibFacet* f : m_facets)
         if (f->IsSliver()) return 0;
     return 1;
+}
+
+hvpexLibVertex* hvpexLibVertex::Merge(hvpexKdTreeHash& hash, hvpexArena<hvpexLibVertex>& store,
+                                      hvpexPtrArray& list, double x, double y, double z, int tag) {
+    hvpexLibVertex probe(list.GetCount(), x, y, z, tag);
+    hvpexPtrArray leaves;
+    hash.CollectLeaves(&probe, &leaves);
+    for (int i = 0; i < leaves.GetCount(); ++i)
+        if (hvpexEntity* same = leaves.At<kdTree>(i)->FindSameItem(&probe))
+            return static_cast<hvpexLibVertex*>(same);
+    hvpexLibVertex* v = store.Make(list.GetCount(), x, y, z, tag);
+    // Stored in every leaf that contains it, so a later neighbour finds it whichever leaf that one falls in.
+    if (leaves.GetCount() > 0) kdTree::AppendToLeaves(v, leaves);
+    list.Add(v);
+    return v;
 }
 
 int hvpexLibVertex::TouchesThreeFaces() const {

@@ -5,6 +5,8 @@
 
 class hvpexLibFacet;
 class hvpexLibFace;
+class hvpexKdTreeHash;
+class hvpexPtrArray;
 
 // A vertex shared by the facets of a body (or of one face). It knows its incident facets; its 3D edges are
 // the vertex pairs of those facets.
@@ -48,6 +50,10 @@ public:
     void RemoveIncidentFacet(hvpexLibFacet* facet) { m_facets.RemoveAt(m_facets.IndexOf(facet)); }
     void ClearIncidentFacets() { m_facets.Clear(); }
 
+    // The listed vertex at this position (within 1e-5) found through the hash, or a new one made in the
+    // store, appended to the list and hashed.
+    static hvpexLibVertex* Merge(hvpexKdTreeHash& hash, hvpexArena<hvpexLibVertex>& store,
+                                 hvpexPtrArray& list, double x, double y, double z, int tag);
     int TouchesThreeFaces() const;
     void LinkAdjacentFaces();
 

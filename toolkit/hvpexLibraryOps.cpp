@@ -1,25 +1,109 @@
 // Operation callbacks of the driver: glue between a run and the measuring classes.
 #include "hvpexLibraryImpl.h"
 
+#include "hvpex1RayThickness.h"
+#include "hvpex5RayThickness.h"
 #include "hvpexLibBody.h"
+#include "hvpexRayFiring.h"
+#include "hvpexSectionThickness.h"
+#include "hvpexSphereClearance.h"
+#include "hvpexSphereThickness.h"
 
-// Placeholder until the measuring classes land.
-int hvpexLibraryImpl::Run1Ray(hvpexLibFacet*, const hvpexOperationParams*) {
+namespace {
+
+// The grid of the facet's body, or null when the facet's face has no owning body.
+hvpexGrid* GridOf(hvpexLibFacet* facet, bool* hasBody) {
+    hvpexLibFace* face = facet ? facet->GetFace() : nullptr;
+    hvpexLibBody* body = face ? face->GetBody() : nullptr;
+    *hasBody = body != nullptr;
+    return body ? body->GetCurrentGrid() : nullptr;
+}
+
+template <class Operation> int RunOperation(hvpexLibFacet* facet, const hvpexOperationParams* params) {
+    bool hasBody = false;
+    hvpexGrid* grid = GridOf(facet, &hasBody);
+    if (!hasBody || !grid) return -1;
+    Operation op;
+    return op.Run(params, grid, facet);
+}
+
+} // namespace
+
+int hvpexLibraryImpl::Run1Ray(hvpexLibFacet* facet, const hvpexOperationParams* params) {
+    return RunOperation<hvpex1RayThickness>(facet, params);
+}
+
+int hvpexLibraryImpl::Run5Ray(hvpexLibFacet* facet, const hvpexOperationParams* params) {
+    return RunOperation<hvpex5RayThickness>(facet, params);
+}
+
+int hvpexLibraryImpl::RunSphere(hvpexLibFacet* facet, const hvpexOperationParams* params) {
+    int rc = RunOperation<hvpexSphereThickness>(facet, params);
+    if (rc != 0) return rc;
+    // Provisional values for the neighbours the flood will reach later on this face: a good first
+    // estimate for their own sphere search.
+    double v = facet->GetThickness();
+    for (int n = 0; n < 3; ++n) {
+        hvpexLibFacet* nb = facet->GetNeighbour(n);
+        if (nb && nb->GetThickness() != -2.0 && nb->IsSelected() && !nb->IsVisited() &&
+            nb->GetFace() == facet->GetFace())
+            nb->SetThickness(v);
+    }
     return 0;
 }
-int hvpexLibraryImpl::Run5Ray(hvpexLibFacet*, const hvpexOperationParams*) {
+
+int hvpexLibraryImpl::RunClearance(hvpexLibFacet* facet, const hvpexOperationParams* params) {
+    return RunOperation<hvpexSphereClearance>(facet, params);
+}
+
+int hvpexLibraryImpl::RunSection(hvpexLibFacet* facet, const hvpexOperationParams* params) {
+    bool hasBody = false;
+    hvpexGrid* grid = GridOf(facet, &hasBody);
+    if (!hasBody || !grid) return -1;
+    hvpexSectionThickness op;
+    op.MeasureSection(params, grid, facet);
+    double v = facet->GetThickness();
+    for (int n = 0; n < 3; ++n) {
+        hvpexLibFacet* nb = facet->GetNeighbour(n);
+        if (nb && !nb->IsVisited()) nb->SetThickness(v);
+    }
     return 0;
 }
-int hvpexLibraryImpl::RunSphere(hvpexLibFacet*, const hvpexOperationParams*) {
-    return 0;
+
+void hvpexLibraryImpl::RetrySphereAtConcaveEdges(hvpexLibFacet* facet, const hvpexOperationParams* params) {
+    for (int n = 0; n < 3; ++n) {
+        hvpexLibFacet* nb = facet->GetNeighbour(n);
+        if (!nb || !facet->IsConcaveNeighbour(nb)) continue;
+        facet->SetMark(1);
+        hvpex3DEdge edge = facet->FindSharedEdge(nb);
+        if (!edge) continue;
+        for (hvpexLibVertex* v : {edge.first, edge.second}) {
+            if (!v->HasNoSliverFacets()) continue;
+            hvpexVec3 savedPoint = facet->MeasurePoint();
+            double savedValue = facet->GetThickness();
+            hvpexLibFacet* savedOpposite = facet->GetOppositeFacet();
+            facet->SetMeasurePointAtVertex(v);
+            RunSphere(facet, params);
+            double value = facet->GetThickness();
+            if (value < 1e-5 || value > savedValue) {
+                facet->SetThickness(savedValue);
+                facet->SetMeasurePoint(savedPoint);
+                facet->SetOppositeFacet(savedOpposite);
+                if (params->detail) hvpexRayFiring::WriteSphereRecord(facet, savedValue / 2.0);
+            }
+        }
+    }
 }
-int hvpexLibraryImpl::RunClearance(hvpexLibFacet*, const hvpexOperationParams*) {
-    return 0;
-}
-int hvpexLibraryImpl::RunSection(hvpexLibFacet*, const hvpexOperationParams*) {
-    return 0;
-}
-void hvpexLibraryImpl::RetrySphereAtConcaveEdges(hvpexLibFacet*, const hvpexOperationParams*) {}
-int hvpexLibraryImpl::MeasureGapFacet(hvpexLibFacet*, hvpexGrid*, const hvpexOperationParams*) {
-    return 0;
+
+int hvpexLibraryImpl::MeasureGapFacet(hvpexLibFacet* facet, hvpexGrid* grid,
+                                      const hvpexOperationParams* params) {
+    hvpexSectionThickness op;
+    int rc = op.MeasureSection(params, grid, facet);
+    facet->SetVisited(1);
+    double v = facet->GetThickness();
+    for (int n = 0; n < 3; ++n) {
+        hvpexLibFacet* nb = facet->GetNeighbour(n);
+        if (nb && !nb->IsVisited()) nb->SetThickness(v);
+    }
+    return rc;
 }

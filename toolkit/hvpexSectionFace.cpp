@@ -14,13 +14,6 @@ int hvpexSectionFace::Mesh(int* facetCounter, double size) {
     return hvpexNoValidGrid;
 }
 
-int hvpexSectionFace::Compute2DThickness(hvpexProgressFn progress, int faceIndex, int circleMethod,
-                                         double size) {
-    (void)progress, (void)faceIndex, (void)circleMethod;
-    m_lastSize = size;
-    return -1;
-}
-
 int hvpexSectionFace::IsMeanEdgeBelow(double factor) {
     (void)factor;
     return 0;

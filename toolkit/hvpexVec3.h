@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <type_traits>
 
 // The one vector of three doubles of the toolkit and of the user interface.
 class hvpexVec3 {
@@ -20,6 +21,9 @@ public:
         z = az;
         return *this;
     }
+    // From three coordinate pointers; a template, so that Set(0, 0, 0) still means the values.
+    template <class P>
+    requires std::is_pointer_v<P> hvpexVec3& Set(P ax, P ay, P az) { return Set(*ax, *ay, *az); }
     hvpexVec3& Clear() { return Set(0.0, 0.0, 0.0); }
     hvpexVec3& Copy(const hvpexVec3& o) { return Set(o.x, o.y, o.z); }
 
@@ -59,6 +63,15 @@ public:
 
     double& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
     double operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
+
+    hvpexVec3& Cross(const hvpexVec3& o, hvpexVec3& out) const {
+        out = hvpexVec3(y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x);
+        return out;
+    }
+    // 1 when every coordinate differs by strictly less than 1e-5.
+    int EqualsTol(const hvpexVec3& o) const {
+        return std::fabs(x - o.x) < 1e-5 && std::fabs(y - o.y) < 1e-5 && std::fabs(z - o.z) < 1e-5 ? 1 : 0;
+    }
 
     double Length() const { return std::sqrt(x * x + y * y + z * z); }
     // A zero vector stays zero instead of turning into NaN.

@@ -51,6 +51,7 @@ TEST(TestSolids, AreClosedOutwardFacingWithTheirVolumes) {
         {"tube", hvpexTest::Tube(10, 8, 5, 32, 2), (Polygon(10, 32) - Polygon(8, 32)) * 5},
         {"hollow sphere", hvpexTest::HollowSphere(10, 9, 12), 0.0},
         {"plate with hole", hvpexTest::PlateWithHole(20, 2, 6, 64), 0.0},
+        {"L prism", hvpexTest::Prism({{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 4}, {0, 4}}, 2.0, 0.5, 0.5), 14.0},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(ClosedAndConsistent(c.soup)) << c.name;

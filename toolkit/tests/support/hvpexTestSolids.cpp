@@ -106,6 +106,18 @@ Soup PlateWithHole(double a, double t, double rh, int segments) {
     return s;
 }
 
+Soup Prism(const std::vector<std::pair<double, double>>& polygon, double height, double cx, double cy) {
+    Soup s;
+    const size_t n = polygon.size();
+    auto P = [&](size_t i, double z) { return hvpexVec3(polygon[i % n].first, polygon[i % n].second, z); };
+    for (size_t i = 0; i < n; ++i) {
+        s.Add(hvpexVec3(cx, cy, 0), P(i + 1, 0), P(i, 0), 0);
+        s.Add(hvpexVec3(cx, cy, height), P(i, height), P(i + 1, height), 1);
+        s.AddQuad(P(i, 0), P(i + 1, 0), P(i + 1, height), P(i, height), static_cast<int>(2 + i));
+    }
+    return s;
+}
+
 void FillBody(hvpexLibBody& body, const Soup& soup) {
     std::map<int, hvpexLibFace*> faces;
     for (int f : soup.faceIds)

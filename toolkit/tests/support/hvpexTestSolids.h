@@ -43,6 +43,10 @@ Soup HollowSphere(double R, double r, int bands);
 // Faces: 0 bottom, 1 top, 2 outer walls, 3 hole wall.
 Soup PlateWithHole(double a, double t, double rh, int segments);
 
+// Straight prism over a polygon (counter-clockwise, star-shaped from (cx, cy)) from z = 0 to height.
+// Faces: 0 bottom, 1 top, 2 + i the side over edge i. An L-shaped polygon gives a concave edge.
+Soup Prism(const std::vector<std::pair<double, double>>& polygon, double height, double cx, double cy);
+
 // Builds a body the way the model loader does: corners handed over in reverse (normals into the material),
 // facet ids counted through the body, then the topology.
 std::unique_ptr<hvpexLibBody> BuildBody(const Soup& soup, int id = 0);

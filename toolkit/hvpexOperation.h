@@ -1,0 +1,18 @@
+#pragma once
+
+#include "hvpexOperationParams.h"
+
+class hvpexGrid;
+class hvpexLibFacet;
+
+// A measuring operation: one value per facet, written into the facet. Operations hold no data, so the
+// driver makes one per facet call on the stack.
+class hvpexOperation {
+public:
+    virtual ~hvpexOperation() = default;
+    // Measures one facet against the grid; always 0.
+    virtual int Run(const hvpexOperationParams* params, hvpexGrid* grid, hvpexLibFacet* facet) = 0;
+
+protected:
+    hvpexOperation() = default;
+};

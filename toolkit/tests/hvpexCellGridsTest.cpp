@@ -1,0 +1,331 @@
+// Uniform, two-level and multi grids.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <omp.h>
+
+#include "hvpexCell.h"
+#include "hvpexGridTestHelpers.h"
+#include "hvpexMultiGrid.h"
+#include "hvpexPtrArray.h"
+#include "hvpexTwoLevelCell.h"
+#include "hvpexTwoLevelGrid.h"
+#include "hvpexUniformGrid.h"
+
+using namespace hvpexGridTest;
+
+TEST(CellGrids, FactoryMakesEachType) {
+    auto body = hvpexTest::BuildBody(hvpexTest::BoxPlate(10, 10, 2, 2, 2));
+    for (int type : {0, 1, 2, 3}) {
+        std::unique_ptr<hvpexGrid> g(hvpexCreateGrid(body.get(), 1.0, type));
+        ASSERT_TRUE(g) << type;
+        EXPECT_EQ(g->GetType(), type);
+    }
+    EXPECT_EQ(hvpexCreateGrid(body.get(), 1.0, 4), nullptr);
+    EXPECT_EQ(hvpexCreateGrid(body.get(), 1.0, -1), nullptr);
+    hvpexGrid* g = hvpexCreateGrid(body.get(), 1.0, 0);
+    hvpexDeleteGrid(g);
+    EXPECT_EQ(g, nullptr);
+}
+
+TEST(UniformGrid, CapExampleKeepsTheWholeCellCountWithinTheCap) {
+    // 100 x 100 x 100 at 0.1 would need 10^9 cells. cbrt(10^6 / 200000) = 1.71 still rounds up to 59 cells
+    // per axis, 205,379 in all; the cap holds for the integer count, so 58 per axis.
+    auto body = hvpexTest::BuildBody(hvpexTest::BoxPlate(100, 100, 100));
+    hvpexUniformGrid g(body.get(), 0.1);
+    EXPECT_TRUE(g.IsValid());
+    for (int a = 0; a < 3; ++a)
+        EXPECT_EQ(g.GetCount(a), 58);
+    EXPECT_NEAR(g.GetCellSize(), 100.0 / 58.0, 1e-9);
+}
+
+TEST(UniformGrid, PlateThinnerThanACellStaysWithinTheCap) {
+    const double extent[3] = {1000.0, 1000.0, 0.01};
+    double s = hvpexUniformGrid::LimitCellSize(extent, 0.5, hvpexUniformGrid::kCellCap);
+    double cells = std::ceil(1000.0 / s) * std::ceil(1000.0 / s) * std::ceil(0.01 / s);
+    EXPECT_LE(cells, 200000.0);
+    EXPECT_GT(cells, 190000.0); // no larger than needed
+    auto body = hvpexTest::BuildBody(hvpexTest::BoxPlate(1000, 1000, 0.01));
+    hvpexUniformGrid g(body.get(), 0.5);
+    EXPECT_LE(static_cast<double>(g.GetCount(0)) * g.GetCount(1) * g.GetCount(2), 200000.0);
+    // A size that already fits is kept.
+    const double small[3] = {10.0, 10.0, 10.0};
+    EXPECT_EQ(hvpexUniformGrid::LimitCellSize(small, 0.5, hvpexUniformGrid::kCellCap), 0.5);
+}
+
+TEST(UniformGrid, FlatBodyOrBadSizeGivesAnInvalidGrid) {
+    hvpexTest::Soup sheet;
+    sheet.AddQuad({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, 0);
+    auto flat = hvpexTest::BuildBody(sheet);
+    hvpexUniformGrid g(flat.get(), 0.1);
+    EXPECT_EQ(g.GetCount(2), 0);
+    EXPECT_FALSE(g.IsValid());
+    auto body = hvpexTest::BuildBody(hvpexTest::BoxPlate(1, 1, 1));
+    EXPECT_FALSE(hvpexUniformGrid(body.get(), 0.0).IsValid());
+    EXPECT_FALSE(hvpexUniformGrid(nullptr, 1.0).IsValid());
+    // Queries on an invalid grid find nothing and do not fail.
+    double d = 0;
+    EXPECT_EQ(g.CastRay({0.5, 0.5, 0}, {0, 0, 1}, nullptr, &d, nullptr), nullptr);
+    hvpexPtrArray cells;
+    g.CollectCellsAt({0.5, 0.5, 0}, &cells);
+    EXPECT_EQ(cells.GetCount(), 0);
+}
+
+TEST(UniformGrid, CellsCollectedAtAPoint) {
+    auto body = hvpexTest::BuildBody(hvpexTest::BoxPlate(4, 4, 4));
+    hvpexUniformGrid g(body.get(), 1.0);
+    ASSERT_EQ(g.GetCount(0), 4);
+    struct Case {
+        hvpexVec3 p;
+        int cells;
+    } cases[] = {
+        {{2, 2, 2}, 8},         // inner corner
+        {{2, 2, 2.5}, 4},       // inner edge
+        {{2, 2.5, 2.5}, 2},     // inner face
+        {{2.5, 2.5, 2.5}, 1},   // inside a cell
+        {{4, 2.5, 2.5}, 1},     // on the grid's outer face: the inner cell only
+        {{0, 2.5, 2.5}, 1},     // the other outer face
+        {{0, 0, 0}, 1},         // outer corner
+        {{4, 4, 4}, 1},         // the far outer corner
+        {{4.1, 2.5, 2.5}, 0},   // outside
+        {{2.5, -0.1, 2.5}, 0},  // outside
+        {{2, 2, 2 + 5e-6}, 8},  // within 1e-5 of the corner
+    };
+    for (const Case& c : cases) {
+        hvpexPtrArray out;
+        g.CollectCellsAt(c.p, &out);
+        EXPECT_EQ(out.GetCount(), c.cells) << c.p.x << " " << c.p.y << " " << c.p.z;
+    }
+    hvpexPtrArray out;
+    g.CollectCellsAt({2, 2.5, 2.5}, &out);
+    ASSERT_EQ(out.GetCount(), 2);
+    EXPECT_EQ(out.At<hvpexCell>(0)->i, 1);
+    EXPECT_EQ(out.At<hvpexCell>(1)->i, 2);
+}
+
+TEST(UniformGrid, InsertionListsEachFacetInTheCellsItOverlaps) {
+    auto body = hvpexTest::BuildBody(hvpexTest::BoxPlate(4, 4, 4, 4, 4));
+    auto grid = MakeGrid(body.get(), hvpexGrid::Uniform, 1.0);
+    auto* g = static_cast<hvpexUniformGrid*>(grid.get());
+    // The cell at the centre touches no wall; a corner cell holds facets of three faces.
+    EXPECT_TRUE(g->GetCell(1, 1, 1)->IsEmpty());
+    hvpexCell* corner = g->GetCell(0, 0, 0);
+    ASSERT_FALSE(corner->IsEmpty());
+    for (int i = 0; i < corner->GetCount(); ++i) {
+        hvpexBox box, fb;
+        g->GetCellBox(0, 0, 0, &box);
+        corner->GetAt(i)->GetBoundingBox(fb);
+        EXPECT_TRUE(hvpexBoxesOverlap(box, fb));
+    }
+}
+
+TEST(UniformGrid, ParallelRayCrossesNoPlaneOfThatAxis) {
+    auto body = hvpexTest::BuildBody(hvpexTest::BoxPlate(4, 4, 4));
+    hvpexUniformGrid g(body.get(), 1.0);
+    hvpexRayWalk w;
+    g.StartRayWalk({0.5, 0.5, 0.5}, {1, 0, 0}, &w);
+    EXPECT_EQ(w.index[1], -1);
+    EXPECT_EQ(w.index[2], -1);
+    EXPECT_EQ(w.plane[1], 1e9);
+    EXPECT_EQ(w.plane[2], 1e9);
+    EXPECT_EQ(w.index[0], 1);
+    EXPECT_DOUBLE_EQ(w.plane[0], 0.5);
+    EXPECT_EQ(w.pending[0], 1);
+    int steps = 0;
+    while (g.StepRayWalk(&w))
+        ++steps;
+    EXPECT_EQ(steps, 4); // planes 1 to 4, then out of the grid
+    // Equal parameters: z ends the segment before y before x.
+    g.StartRayWalk({0.5, 0.5, 0.5}, {1, 1, 1}, &w);
+    EXPECT_EQ(w.pending[2], 1);
+    EXPECT_EQ(w.pending[0] + w.pending[1], 0);
+}
+
+TEST(UniformGrid, RayHitsTheOppositeWallOfAPlate) {
+    auto body = hvpexTest::BuildBody(hvpexTest::BoxPlate(20, 20, 2, 10, 10));
+    auto grid = MakeGrid(body.get(), hvpexGrid::Uniform, 0.45 * body->MeanLongestEdge());
+    hvpexLibFacet* f = body->GetFace(0)->GetFacet(40); // bottom, inward normal +z
+    ASSERT_DOUBLE_EQ(f->Normal().z, 1.0);
+    double sq = 0;
+    hvpexLibFacet* hit = grid->CastRay(f->Centroid(), f->Normal(), nullptr, &sq, f);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->GetFace()->Id(), 1);
+    EXPECT_NEAR(std::sqrt(sq), 2.0, 1e-12);
+}
+
+TEST(UniformGrid, RaysAgreeWithBruteForce) {
+    auto body = hvpexTest::BuildBody(Jitter(hvpexTest::HollowSphere(10, 7, 14), 0.05));
+    std::vector<hvpexLibFacet*> facets = Facets(body.get());
+    for (double factor : {0.45, 2.0}) {
+        auto grid = MakeGrid(body.get(), hvpexGrid::Uniform, factor * body->MeanLongestEdge());
+        ASSERT_TRUE(grid->IsValid());
+        Random rnd(7);
+        int hits = 0;
+        for (int n = 0; n < 3000; ++n) {
+            hvpexLibFacet* from = facets[static_cast<size_t>(rnd.Next() * facets.size())];
+            hvpexVec3 o = rnd.OnFacet(from), d = rnd.Direction();
+            double expect = 0, got = 0;
+            hvpexLibFacet* e = BruteNearest(facets, o, d, from, &expect);
+            hvpexLibFacet* g = grid->CastRay(o, d, nullptr, &got, from);
+            ASSERT_EQ(g, e) << n;
+            ASSERT_EQ(got, expect) << n;
+            ASSERT_NE(g, from);
+            hits += g != nullptr;
+        }
+        EXPECT_GT(hits, 1500);
+    }
+}
+
+TEST(UniformGrid, ConcurrentRaysGiveTheSerialAnswers) {
+    auto body = hvpexTest::BuildBody(hvpexTest::Tube(10, 8, 20, 48, 6));
+    auto grid = MakeGrid(body.get(), hvpexGrid::Uniform, 0.45 * body->MeanLongestEdge());
+    std::vector<hvpexLibFacet*> facets = Facets(body.get());
+    const int n = static_cast<int>(facets.size());
+    std::vector<hvpexLibFacet*> serial(n), parallel(n);
+    for (int i = 0; i < n; ++i) {
+        double d;
+        serial[i] = grid->CastRay(facets[i]->Centroid(), facets[i]->Normal(), nullptr, &d, facets[i]);
+    }
+#pragma omp parallel for num_threads(4)
+    for (int i = 0; i < n; ++i) {
+        double d;
+        parallel[i] = grid->CastRay(facets[i]->Centroid(), facets[i]->Normal(), nullptr, &d, facets[i]);
+    }
+    EXPECT_EQ(serial, parallel);
+}
+
+TEST(UniformGrid, SphereTestOnTwoWalls) {
+    // Walls at z = 0 and z = 2 (a plate 2 thick): a sphere of radius 0.9 at mid-height is free, 1.1 is not.
+    auto body = hvpexTest::BuildBody(hvpexTest::BoxPlate(20, 20, 2, 10, 10));
+    hvpexLibFacet* f = body->GetFace(0)->GetFacet(40);
+    for (int type : {hvpexGrid::Uniform, hvpexGrid::TwoLevel, hvpexGrid::Multi}) {
+        auto grid = MakeGrid(body.get(), type, 0.5);
+        hvpexVec3 c = f->Centroid() + hvpexVec3(0, 0, 1);
+        // The measured facet's own wall (same normal) never blocks.
+        EXPECT_EQ(grid->IsSphereFree(f, f->Centroid(), c, 0.9), 1) << type;
+        EXPECT_EQ(grid->IsSphereFree(f, f->Centroid(), c, 1.1), 0) << type;
+        // Far from every wall a big sphere is free too.
+        EXPECT_EQ(grid->IsSphereFree(f, f->Centroid(), hvpexVec3(10, 10, -20), 5.0), 1) << type;
+    }
+}
+
+TEST(UniformGrid, BisectionFindsHalfTheWall) {
+    auto body = hvpexTest::BuildBody(hvpexTest::BoxPlate(20, 20, 2, 10, 10));
+    auto grid = MakeGrid(body.get(), hvpexGrid::Uniform, 0.5);
+    hvpexLibFacet* f = body->GetFace(0)->GetFacet(40);
+    hvpexOperationParams params;
+    hvpexVec3 p = f->Centroid(), q = p + f->Normal() * 2.0;
+    double r = grid->FindInscribedSphere(&params, f, &p, &q);
+    EXPECT_NEAR(r, 1.0, params.minThickness);
+}
+
+TEST(TwoLevelGrid, FlatBodyIsInvalidInsteadOfDividingByZero) {
+    hvpexTest::Soup sheet;
+    sheet.AddQuad({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, 0);
+    auto flat = hvpexTest::BuildBody(sheet);
+    hvpexTwoLevelGrid g(flat.get(), 0.1);
+    EXPECT_FALSE(g.IsValid());
+    for (hvpexLibFacet* f : Facets(flat.get()))
+        g.Insert(f);
+    g.Finalize(nullptr);
+    hvpexPtrArray cells;
+    g.CollectCellsAt({0.5, 0.5, 0}, &cells);
+    EXPECT_EQ(cells.GetCount(), 0);
+    hvpexLibBody empty(0, nullptr);
+    EXPECT_FALSE(hvpexTwoLevelGrid(&empty, 0.1).IsValid());
+}
+
+TEST(TwoLevelGrid, RefinesEveryCellThatHoldsAFacet) {
+    auto body = hvpexTest::BuildBody(hvpexTest::BoxPlate(10, 10, 10, 4, 4));
+    const double x = 0.5;
+    hvpexTwoLevelGrid g(body.get(), x);
+    ASSERT_TRUE(g.IsValid());
+    // s = (3 V x^3 / A)^(1/4) for V = 1000 and A = 600.
+    EXPECT_NEAR(g.GetCellSize(), std::pow(3.0 * 1000.0 * x * x * x / 600.0, 0.25), 1e-12);
+    for (hvpexLibFacet* f : Facets(body.get()))
+        g.Insert(f);
+    g.Finalize(nullptr);
+    int refined = 0;
+    for (int i = 0; i < g.GetCount(0); ++i)
+        for (int j = 0; j < g.GetCount(1); ++j)
+            for (int k = 0; k < g.GetCount(2); ++k) {
+                hvpexTwoLevelCell* c = g.GetCell(i, j, k);
+                if (c->GetChild()) {
+                    ++refined;
+                    EXPECT_TRUE(c->IsEmpty());
+                    EXPECT_EQ(c->GetChild()->GetLevel(), 1);
+                }
+            }
+    EXPECT_GT(refined, 0);
+    // Cells at a point come from the child grids.
+    hvpexPtrArray cells;
+    g.CollectCellsAt({0.1, 0.1, 0.0}, &cells);
+    ASSERT_GT(cells.GetCount(), 0);
+    EXPECT_NE(cells.At<hvpexCell>(0), g.GetCell(0, 0, 0));
+    EXPECT_FALSE(cells.At<hvpexCell>(0)->IsEmpty());
+    double d = 0;
+    hvpexLibFacet* f = body->GetFace(0)->GetFacet(0);
+    EXPECT_EQ(g.CastRay(f->Centroid(), f->Normal(), nullptr, &d, f), nullptr);
+}
+
+TEST(TwoLevelGrid, TopCellWithOneFacetGetsAChild) {
+    hvpexTest::Soup s = hvpexTest::BoxPlate(10, 10, 10);
+    auto body = hvpexTest::BuildBody(s);
+    hvpexTwoLevelGrid g(body.get(), 1.0);
+    hvpexLibFacet* only = body->GetFace(0)->GetFacet(0);
+    g.Insert(only);
+    g.Finalize(nullptr);
+    int refined = 0, withOne = 0;
+    for (int i = 0; i < g.GetCount(0); ++i)
+        for (int j = 0; j < g.GetCount(1); ++j)
+            for (int k = 0; k < g.GetCount(2); ++k)
+                if (hvpexTwoLevelCell* c = g.GetCell(i, j, k); c->GetChild()) {
+                    ++refined;
+                    bool holds = false;
+                    hvpexTwoLevelGrid* child = c->GetChild();
+                    for (int a = 0; a < child->GetCount(0); ++a)
+                        for (int b = 0; b < child->GetCount(1); ++b)
+                            for (int e = 0; e < child->GetCount(2); ++e)
+                                holds |= child->GetCell(a, b, e)->GetCount() == 1;
+                    withOne += holds;
+                }
+    EXPECT_GT(refined, 0);
+    EXPECT_EQ(withOne, refined);
+}
+
+TEST(MultiGrid, SizesGrowToTheBodySize) {
+    auto body = hvpexTest::BuildBody(hvpexTest::BoxPlate(100, 100, 1));
+    hvpexMultiGrid g(body.get(), 1.0);
+    ASSERT_EQ(g.GetGridCount(), 5);
+    const double sizes[] = {1, 2, 8, 64, 1024};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(g.GetGridSize(i), sizes[i]);
+    EXPECT_TRUE(g.IsValid());
+    // The child whose size puts the radius nearest five cells: 10 / 2 = 5.
+    EXPECT_EQ(g.PickGridForRadius(10.0), g.GetGrid(1));
+    EXPECT_EQ(g.PickGridForRadius(0.1), g.GetGrid(0));
+    EXPECT_EQ(g.PickGridForRadius(1e6), g.GetGrid(4));
+}
+
+TEST(MultiGrid, WithoutChildrenNothingIsHitAndSpheresAreFree) {
+    auto body = hvpexTest::BuildBody(hvpexTest::BoxPlate(1, 1, 1));
+    auto grid = MakeGrid(body.get(), hvpexGrid::Multi, 5.0);
+    auto* g = static_cast<hvpexMultiGrid*>(grid.get());
+    EXPECT_EQ(g->GetGridCount(), 0);
+    EXPECT_TRUE(g->IsValid());
+    hvpexLibFacet* f = body->GetFace(0)->GetFacet(0);
+    double d = 0;
+    EXPECT_EQ(g->CastRay(f->Centroid(), f->Normal(), nullptr, &d, f), nullptr);
+    EXPECT_EQ(d, 1e9);
+    EXPECT_EQ(g->IsSphereFree(f, f->Centroid(), f->Centroid() + hvpexVec3(0, 0, 0.4), 0.4), 1);
+}
+
+TEST(MultiGrid, RaysUseTheFinestChild) {
+    auto body = hvpexTest::BuildBody(hvpexTest::BoxPlate(20, 20, 2, 10, 10));
+    auto grid = MakeGrid(body.get(), hvpexGrid::Multi, 0.5);
+    hvpexLibFacet* f = body->GetFace(0)->GetFacet(40);
+    double sq = 0;
+    hvpexLibFacet* hit = grid->CastRay(f->Centroid(), f->Normal(), nullptr, &sq, f);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_NEAR(std::sqrt(sq), 2.0, 1e-12);
+}

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "hvpexLibBody.h"
+#include "hvpexLibrary.h"
+#include "hvpexTestSolids.h"
+
+namespace {
+
+using hvpexTest::FillBody;
+
+hvpexLibBody* AddSolid(hvpexLibrary& lib, const hvpexTest::Soup& soup) {
+    hvpexLibBody* body = lib.AddBody(lib.GetBodyCount(), nullptr, nullptr, 1.0);
+    FillBody(*body, soup);
+    return body;
+}
+
+template <class Fn> void ForFacets(hvpexLibBody* body, int face, Fn fn) {
+    hvpexLibFace* f = body->GetFace(face);
+    for (int k = 0; k < f->GetFacetCount(); ++k)
+        fn(f->GetFacet(k));
+}
+
+// Environment variable set for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        const char* old = std::getenv(name);
+        m_had = old != nullptr;
+        if (old) m_old = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (m_had)
+            setenv(m_name, m_old.c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_had = false;
+    std::string m_old;
+};
+
+struct PlateCase {
+    const char* method;
+    hvpexOperationFn op;
+    double side, t;
+    double scale;
+};
+
+// A plate of thickness t measured on both large faces gives t, in model units, whatever the run's scale.
+TEST(Driver, PlateThicknessByEveryMethodAtEveryUnitScale) {
+    const PlateCase cases[] = {
+        {"1ray", &hvpexLibrary::Op1RayThickness, 2.0, 0.5, 100.0},
+        {"1ray", &hvpexLibrary::Op1RayThickness, 40.0, 10.0, 1.0},
+        {"1ray", &hvpexLibrary::Op1RayThickness, 2000.0, 1200.0, 0.1},
+        {"5ray", &hvpexLibrary::Op5RayThickness, 2.0, 0.5, 100.0},
+        {"5ray", &hvpexLibrary::Op5RayThickness, 40.0, 10.0, 1.0},
+        {"5ray", &hvpexLibrary::Op5RayThickness, 2000.0, 1200.0, 0.1},
+        {"sphere", &hvpexLibrary::OpSphereThickness, 2.0, 0.5, 100.0},
+        {"sphere", &hvpexLibrary::OpSphereThickness, 40.0, 10.0, 1.0},
+        {"sphere", &hvpexLibrary::OpSphereThickness, 2000.0, 1200.0, 0.1},
+    };
+    for (const PlateCase& c : cases) {
+        hvpexLibrary lib;
+        hvpexLibBody* body = AddSolid(lib, hvpexTest::BoxPlate(c.side, c.side, c.t, 6, 6));
+        hvpexVec3 corner = body->GetVertex(0)->Position();
+        hvpexOperationParams params;
+        ASSERT_EQ(lib.RunAnalysis(&params, c.op, 0, 0, nullptr, nullptr, 0), 0) << c.method;
+        EXPECT_DOUBLE_EQ(lib.GetImpl()->GetUnitScale(), c.scale);
+        const bool sphere = c.op == &hvpexLibrary::OpSphereThickness;
+        for (int face : {0, 1})
+            ForFacets(body, face, [&](hvpexLibFacet* f) {
+                double expected = c.t;
+                if (sphere) {
+                    // Near the rim the inscribed sphere touches the side wall first: its radius is the
+                    // distance from the measuring point to the nearest side.
+                    const hvpexVec3& p = f->Centroid();
+                    double d = std::min({p.x, p.y, c.side - p.x, c.side - p.y});
+                    expected = std::min(c.t, 2.0 * d);
+                }
+                EXPECT_NEAR(f->GetThickness(), expected, 1e-6 * c.t) << c.method << " side " << c.side;
+            });
+        EXPECT_NEAR((body->GetVertex(0)->Position() - corner).Length(), 0.0, 1e-9 * c.side);
+    }
+}
+
+TEST(Driver, TubeAndHollowSphereWalls) {
+    {
+        hvpexLibrary lib;
+        hvpexLibBody* body = AddSolid(lib, hvpexTest::Tube(10, 8, 30, 48, 6));
+        hvpexOperationParams params;
+        for (hvpexOperationFn op : {&hvpexLibrary::Op1RayThickness, &hvpexLibrary::OpSphereThickness}) {
+            ASSERT_EQ(lib.RunAnalysis(&params, op, 0, 0, nullptr, nullptr, 0), 0);
+            // The outer wall's normal rays hit the inner polygon between its corners: R cos(pi/n) - r at
+            // worst.
+            const double lo = 10 * std::cos(M_PI / 48) - 8, hi = 2.0 + 1e-6;
+            for (int face : {0, 1})
+                ForFacets(body, face, [&](hvpexLibFacet* f) {
+                    EXPECT_GE(f->GetThickness(), lo - 1e-6);
+                    EXPECT_LE(f->GetThickness(), hi);
+                });
+        }
+    }
+    {
+        hvpexLibrary lib;
+        hvpexLibBody* body = AddSolid(lib, hvpexTest::HollowSphere(10, 8, 24));
+        hvpexOperationParams params;
+        ASSERT_EQ(lib.RunAnalysis(&params, &hvpexLibrary::Op1RayThickness, 0, 0, nullptr, nullptr, 0), 0);
+        for (int face : {0, 1})
+            ForFacets(body, face, [&](hvpexLibFacet* f) { EXPECT_NEAR(f->GetThickness(), 2.0, 0.1); });
+    }
+}
+
+std::atomic<int> g_reports{0};
+std::atomic<int> g_stage3{0};
+std::atomic<int> g_cancelAt{-1};
+std::atomic<int> g_cancelStage{3};
+
+int CancellingProgress(unsigned stage, int) {
+    ++g_reports;
+    if (stage == 3) ++g_stage3;
+    if (static_cast<int>(stage) == g_cancelStage.load() && g_cancelAt.load() >= 0 && g_reports >= g_cancelAt)
+        return 0;
+    return 1;
+}
+
+TEST(Driver, CancelResetsEveryValueAndRestoresCoordinates) {
+    hvpexLibrary lib;
+    hvpexLibBody* body = AddSolid(lib, hvpexTest::BoxPlate(2, 2, 0.5, 8, 8));
+    body->GetFace(0)->GetFacet(3)->SetThickness(-2.0);
+    hvpexVec3 corner = body->GetVertex(5)->Position();
+    lib.SetProgressCallback(&CancellingProgress);
+    g_reports = 0;
+    g_cancelStage = 3;
+    g_cancelAt = 1;
+    hvpexOperationParams params;
+    EXPECT_EQ(lib.RunAnalysis(&params, &hvpexLibrary::Op1RayThickness, 0, 0, nullptr, nullptr, 0), 1);
+    for (int i = 0; i < body->GetFaceCount(); ++i)
+        ForFacets(body, i, [&](hvpexLibFacet* f) {
+            double expected = (i == 0 && f == body->GetFace(0)->GetFacet(3)) ? -2.0 : -1.0;
+            EXPECT_EQ(f->GetThickness(), expected);
+        });
+    EXPECT_NEAR((body->GetVertex(5)->Position() - corner).Length(), 0.0, 1e-12);
+
+    // Cancel while the grid is built: no grid, 3001.
+    hvpexLibrary lib2;
+    hvpexLibBody* body2 = AddSolid(lib2, hvpexTest::BoxPlate(2, 2, 0.5, 8, 8));
+    lib2.SetProgressCallback(&CancellingProgress);
+    g_reports = 0;
+    g_cancelStage = 1;
+    g_cancelAt = 3;
+    EXPECT_EQ(lib2.RunAnalysis(&params, &hvpexLibrary::Op1RayThickness, 0, 0, nullptr, nullptr, 0), 3001);
+    EXPECT_EQ(body2->GetCurrentGrid(), nullptr);
+    g_cancelAt = -1;
+}
+
+TEST(Driver, NoWallFacetsAreCountedNotMeasuredSliversAreNotReported) {
+    hvpexLibrary lib;
+    hvpexLibBody* body = AddSolid(lib, hvpexTest::BoxPlate(2, 2, 0.5, 4, 4));
+    lib.SetProgressCallback(&CancellingProgress);
+    g_cancelAt = -1;
+    g_stage3 = 0;
+    body->GetFace(1)->GetFacet(0)->SetThickness(-2.0);
+    hvpexOperationParams params;
+    ASSERT_EQ(lib.RunAnalysis(&params, &hvpexLibrary::Op1RayThickness, 0, 0, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(body->GetFace(1)->GetFacet(0)->GetThickness(), -2.0);
+    EXPECT_EQ(g_stage3.load(), body->GetFacetCount());
+}
+
+TEST(Driver, FilterBoxThatMissesMeasuresNothing) {
+    hvpexLibrary lib;
+    hvpexLibBody* body = AddSolid(lib, hvpexTest::BoxPlate(2, 2, 0.5, 4, 4));
+    hvpexOperationParams params;
+    hvpexBox far;
+    far.m[0] = far.m[1] = far.m[2] = 100;
+    far.m[3] = far.m[4] = far.m[5] = 101;
+    ASSERT_EQ(lib.RunAnalysis(&params, &hvpexLibrary::Op1RayThickness, 0, 0, nullptr, &far, 0), 0);
+    for (int i = 0; i < body->GetFaceCount(); ++i)
+        ForFacets(body, i, [&](hvpexLibFacet* f) { EXPECT_EQ(f->GetThickness(), -1.0); });
+}
+
+std::vector<double> Values(hvpexLibBody* body) {
+    std::vector<double> v;
+    for (int i = 0; i < body->GetFaceCount(); ++i)
+        ForFacets(body, i, [&](hvpexLibFacet* f) { v.push_back(f->GetThickness()); });
+    return v;
+}
+
+// Serial and parallel runs give bit-identical values, also for the sphere method whose retries read
+// facets of other faces.
+TEST(Driver, SerialAndParallelRunsAgreeBitForBit) {
+    for (hvpexOperationFn op : {&hvpexLibrary::Op1RayThickness, &hvpexLibrary::Op5RayThickness,
+                                &hvpexLibrary::OpSphereThickness, &hvpexLibrary::OpSphereClearance}) {
+        std::vector<double> serial, parallel;
+        for (const char* env : {"1", "2"}) {
+            ScopedEnv e("TV_NUM_PROCESSORS", env);
+            hvpexLibrary lib;
+            // An L-shaped bracket: its inner corner is a concave edge between two faces, where the sphere
+            // method re-measures from the edge's vertices.
+            hvpexLibBody* body = AddSolid(
+                lib, hvpexTest::Prism({{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 4}, {0, 4}}, 2.0, 0.5, 0.5));
+            hvpexOperationParams params;
+            ASSERT_EQ(lib.RunAnalysis(&params, op, 0, 0, nullptr, nullptr, 0), 0);
+            (env[0] == '1' ? serial : parallel) = Values(body);
+        }
+        ASSERT_EQ(serial.size(), parallel.size());
+        for (size_t i = 0; i < serial.size(); ++i)
+            ASSERT_EQ(serial[i], parallel[i]) << i;
+    }
+}
+
+TEST(Driver, GapBetweenParallelPlatesIsTheirSeparation) {
+    hvpexLibrary lib;
+    hvpexLibBody* a = AddSolid(lib, hvpexTest::BoxPlate(10, 10, 1, 5, 5));
+    auto upper = hvpexTest::BoxPlate(10, 10, 1, 5, 5);
+    for (auto& t : upper.triangles)
+        for (auto& p : t)
+            p.z += 4.0; // lower face at z = 4, three above the first plate's top
+    hvpexLibBody* b = AddSolid(lib, upper);
+    hvpexLibBody* setA[] = {a};
+    hvpexLibBody* setB[] = {b};
+    for (int run = 0; run < 2; ++run) { // a second run measures again
+        lib.ResetResults();
+        ASSERT_EQ(lib.RunGapAnalysis(setA, 1, setB, 1, 0.01), 0);
+        ForFacets(a, 1, [&](hvpexLibFacet* f) { EXPECT_NEAR(f->GetThickness(), 3.0, 1e-9); });
+    }
+    hvpexLibBody* empty = lib.AddBody(9, nullptr, nullptr, 1.0);
+    hvpexLibBody* none[] = {empty};
+    EXPECT_EQ(lib.RunGapAnalysis(setA, 1, none, 1, 0.01), 3001);
+}
+
+} // namespace

@@ -1,0 +1,291 @@
+// The kd-tree grid: build, rays, nearest facet, sphere search and test, plane-cut collection.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <unordered_set>
+#include <omp.h>
+
+#include "hvpexCursorList.h"
+#include "hvpexGridTestHelpers.h"
+#include "hvpexKdTreeGrid.h"
+#include "hvpexLibVertex.h"
+#include "hvpexPtrArray.h"
+
+using namespace hvpexGridTest;
+
+namespace {
+
+std::unique_ptr<hvpexKdTreeGrid> MakeKdTree(hvpexLibBody* body) {
+    auto g = std::make_unique<hvpexKdTreeGrid>(body);
+    for (hvpexLibFacet* f : Facets(body))
+        g->Insert(f);
+    g->Finalize(nullptr);
+    return g;
+}
+
+void CollectLeaves(hvpexKdTreeGrid* node, std::vector<hvpexKdTreeGrid*>& out) {
+    if (node->IsLeaf()) {
+        out.push_back(node);
+        return;
+    }
+    CollectLeaves(node->First(), out);
+    CollectLeaves(node->Second(), out);
+}
+
+double BruteNearestDistance(const std::vector<hvpexLibFacet*>& facets, const hvpexVec3& q) {
+    double best = 1e300;
+    for (hvpexLibFacet* f : facets) {
+        hvpexVec3 c;
+        best = std::min(best, std::sqrt(hvpexClosestPointOnTriangle(q, f->GetVertex(0)->Position(),
+                                                                    f->GetVertex(1)->Position(),
+                                                                    f->GetVertex(2)->Position(), c)));
+    }
+    return best;
+}
+
+} // namespace
+
+TEST(KdTreeGrid, MinimumVolumeAndDenseFloor) {
+    // Largest extent 100: (100^(1/13))^3 = 2.894. All facets of this plate have longest edge sqrt(2).
+    auto body = hvpexTest::BuildBody(hvpexTest::BoxPlate(100, 10, 1, 100, 10));
+    hvpexKdTreeGrid g(body.get());
+    EXPECT_NEAR(g.GetMinVolume(), 2.8943, 1e-4);
+    EXPECT_NEAR(g.GetMeanLongestEdge(), std::sqrt(2.0), 1e-12);
+    EXPECT_NEAR(g.GetDenseFloor(), 2.0 * std::sqrt(2.0), 1e-12);
+    EXPECT_EQ(g.GetType(), 2);
+    EXPECT_EQ(g.GetCellSize(), 0.0);
+}
+
+TEST(KdTreeGrid, LeavesSplitAboveTheFloorAndHoldEveryFacet) {
+    auto body = hvpexTest::BuildBody(hvpexTest::HollowSphere(10, 8, 16));
+    auto g = MakeKdTree(body.get());
+    std::vector<hvpexKdTreeGrid*> leaves;
+    CollectLeaves(g.get(), leaves);
+    ASSERT_GT(leaves.size(), 10u);
+    for (hvpexKdTreeGrid* leaf : leaves) {
+        // Only a leaf below the volume floor holds more than 20 facets.
+        if (leaf->GetItemCount() > 20) {
+            EXPECT_LT(leaf->GetVolume(), g->GetMinVolume());
+        }
+        EXPECT_LE(leaf->GetItemCount(), 20 * hvpexKdTreeGrid::kDenseFactor);
+    }
+    // Every facet lies in some leaf, and tightened leaf boxes lie within the facets' boxes.
+    std::unordered_set<hvpexEntity*> stored;
+    for (hvpexKdTreeGrid* leaf : leaves)
+        for (int i = 0; i < leaf->GetItemCount(); ++i)
+            stored.insert(leaf->GetItem(i));
+    EXPECT_EQ(stored.size(), static_cast<size_t>(body->GetFacetCount()));
+}
+
+TEST(KdTreeGrid, DenseRegionSplitsBelowTheVolumeFloor) {
+    // A fine fan of 400 facets about one point on a large body: beyond the volume floor the crowded
+    // leaves still split, down to the cube of the mean longest edge.
+    hvpexTest::Soup s = hvpexTest::BoxPlate(100, 100, 100);
+    const int n = 400;
+    for (int k = 0; k < n; ++k) {
+        double a0 = 2 * 3.14159265358979 * k / n, a1 = 2 * 3.14159265358979 * (k + 1) / n;
+        s.Add({50, 50, 50}, {50 + 0.5 * std::cos(a0), 50 + 0.5 * std::sin(a0), 50},
+              {50 + 0.5 * std::cos(a1), 50 + 0.5 * std::sin(a1), 50}, 6);
+    }
+    auto body = hvpexTest::BuildBody(s);
+    auto g = MakeKdTree(body.get());
+    std::vector<hvpexKdTreeGrid*> leaves;
+    CollectLeaves(g.get(), leaves);
+    int deepest = 0;
+    for (hvpexKdTreeGrid* leaf : leaves)
+        deepest = std::max(deepest, leaf->GetDepth());
+    EXPECT_LE(deepest, hvpexKdTreeGrid::kMaxDepth);
+    EXPECT_GT(deepest, 12);
+}
+
+TEST(KdTreeGrid, RaysAgreeWithBruteForce) {
+    auto body = hvpexTest::BuildBody(Jitter(hvpexTest::HollowSphere(10, 7, 14), 0.05));
+    std::vector<hvpexLibFacet*> facets = Facets(body.get());
+    auto g = MakeKdTree(body.get());
+    Random rnd(11);
+    int hits = 0;
+    for (int n = 0; n < 3000; ++n) {
+        hvpexLibFacet* from = facets[static_cast<size_t>(rnd.Next() * facets.size())];
+        hvpexVec3 o = rnd.OnFacet(from), d = rnd.Direction();
+        double expect = 0, got = 0;
+        hvpexLibFacet* e = BruteNearest(facets, o, d, from, &expect);
+        hvpexLibFacet* h = g->CastRay(o, d, nullptr, &got, from);
+        ASSERT_EQ(h, e) << n;
+        ASSERT_EQ(got, expect) << n;
+        ASSERT_NE(h, from);
+        hits += h != nullptr;
+        hvpexLibFacet* ef = BruteFarthest(facets, o, d, &expect);
+        hvpexLibFacet* hf = g->CastRayFarthest(o, d, &got);
+        ASSERT_EQ(hf, ef) << n;
+        ASSERT_EQ(got, expect) << n;
+    }
+    EXPECT_GT(hits, 1500);
+}
+
+TEST(KdTreeGrid, FarthestHitMayBeTheFacetItself) {
+    auto body = hvpexTest::BuildBody(hvpexTest::BoxPlate(10, 10, 2, 5, 5));
+    auto g = MakeKdTree(body.get());
+    hvpexLibFacet* top = body->GetFace(1)->GetFacet(12);
+    hvpexVec3 o = top->Centroid() + hvpexVec3(0, 0, -1);
+    double sq = 0;
+    EXPECT_EQ(g->CastRayFarthest(o, {0, 0, 1}, &sq), top);
+    EXPECT_NEAR(sq, 1.0, 1e-12);
+    // The nearest ray from a facet never returns it.
+    EXPECT_NE(g->CastRay(top->Centroid(), top->Normal(), nullptr, &sq, top), top);
+}
+
+TEST(KdTreeGrid, OriginInNoLeafHitsNothing) {
+    auto body = hvpexTest::BuildBody(hvpexTest::BoxPlate(10, 10, 2, 5, 5));
+    auto g = MakeKdTree(body.get());
+    double sq = 0;
+    EXPECT_EQ(g->CastRay({5, 5, -3}, {0, 0, 1}, nullptr, &sq, nullptr), nullptr);
+    hvpexLibFacet* f = body->GetFace(0)->GetFacet(0);
+    hvpexVec3 p(5, 5, -3), q(5, 5, -1);
+    hvpexOperationParams params;
+    EXPECT_EQ(g->FindInscribedSphere(&params, f, &p, &q), -1.0);
+}
+
+TEST(KdTreeGrid, NearestFacetAgreesWithBruteForce) {
+    auto body = hvpexTest::BuildBody(Jitter(hvpexTest::Tube(10, 7, 12, 24, 4), 0.05));
+    std::vector<hvpexLibFacet*> facets = Facets(body.get());
+    auto g = MakeKdTree(body.get());
+    Random rnd(3);
+    for (int n = 0; n < 1500; ++n) {
+        hvpexVec3 q(-12 + 24 * rnd.Next(), -12 + 24 * rnd.Next(), -2 + 16 * rnd.Next());
+        double expect = BruteNearestDistance(facets, q);
+        double d = 100.0;
+        hvpexLibFacet* f = g->FindNearestFacet(q, &d);
+        ASSERT_NE(f, nullptr);
+        // Within the 1e-5 margin of the true nearest, and the distance is the found facet's own.
+        EXPECT_NEAR(d, expect, 1e-5);
+        hvpexVec3 c;
+        EXPECT_NEAR(std::sqrt(hvpexClosestPointOnTriangle(q, f->GetVertex(0)->Position(), f->GetVertex(1)->Position(),
+                                                          f->GetVertex(2)->Position(), c)),
+                    d, 1e-12);
+    }
+}
+
+TEST(KdTreeGrid, FindNearestWithoutAFacetReportsNotFound) {
+    auto body = hvpexTest::BuildBody(hvpexTest::BoxPlate(10, 10, 2, 5, 5));
+    auto g = MakeKdTree(body.get());
+    // A margin larger than the distance can find nothing.
+    double d = 0.5;
+    hvpexLibFacet* out = nullptr;
+    EXPECT_EQ(g->FindNearest({5, 5, 1}, &d, &out, 1.0), 0);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(d, 0.5);
+    // Nothing within the distance.
+    d = 0.5;
+    EXPECT_EQ(g->FindNearest({5, 5, 1}, &d, &out, 0.01), 0);
+    EXPECT_EQ(out, nullptr);
+    d = 0.5;
+    EXPECT_EQ(g->FindNearestFacet({5, 5, 1}, &d), nullptr);
+    // Found: the nearest wall is 1 away.
+    d = 5.0;
+    EXPECT_EQ(g->FindNearest({5, 5, 1}, &d, &out, 0.01), 1);
+    ASSERT_NE(out, nullptr);
+    EXPECT_NEAR(d, 1.0, 1e-12);
+}
+
+TEST(KdTreeGrid, InscribedSphereBetweenParallelWallsIsHalfTheGap) {
+    auto body = hvpexTest::BuildBody(hvpexTest::BoxPlate(20, 20, 2, 10, 10));
+    auto g = MakeKdTree(body.get());
+    hvpexLibFacet* f = body->GetFace(0)->GetFacet(40);
+    hvpexOperationParams params;
+    hvpexVec3 p = f->MeasurePoint(), q = p + f->Normal() * 2.0;
+    EXPECT_DOUBLE_EQ(g->FindInscribedSphere(&params, f, &p, &q), 1.0);
+    ASSERT_NE(f->GetOppositeFacet(), nullptr);
+    EXPECT_EQ(f->GetOppositeFacet()->GetFace()->Id(), 1);
+}
+
+TEST(KdTreeGrid, SphereTestBlocksOnlyWhenAWallComesNear) {
+    // Two plates 1 apart: a sphere in the gap touching the lower plate's top.
+    hvpexTest::Soup a = hvpexTest::BoxPlate(10, 10, 1, 5, 5);
+    hvpexTest::Soup b = Translate(hvpexTest::BoxPlate(10, 10, 1, 5, 5), {0, 0, 2}, 10);
+    auto body = hvpexTest::BuildBody(Merge(a, b));
+    auto g = MakeKdTree(body.get());
+    hvpexLibFacet* f = body->GetFace(1)->GetFacet(24); // lower plate's top, normal -z
+    ASSERT_DOUBLE_EQ(f->Normal().z, -1.0);
+    hvpexVec3 p = f->Centroid();
+    EXPECT_EQ(g->IsSphereFree(f, p, p + hvpexVec3(0, 0, 0.4), 0.4), 1);
+    EXPECT_EQ(g->IsSphereFree(f, p, p + hvpexVec3(0, 0, 0.6), 0.6), 0);
+    // Below the lower plate there is open air.
+    hvpexLibFacet* bottom = body->GetFace(0)->GetFacet(24);
+    hvpexVec3 pb = bottom->Centroid();
+    EXPECT_EQ(g->IsSphereFree(bottom, pb, pb + hvpexVec3(0, 0, -3), 3.0), 1);
+    // Threads share the grid: the same answers in parallel.
+    int blocked = 0;
+#pragma omp parallel for reduction(+ : blocked) num_threads(4)
+    for (int i = 0; i < 400; ++i)
+        blocked += g->IsSphereFree(f, p, p + hvpexVec3(0, 0, i % 2 ? 0.6 : 0.4), i % 2 ? 0.6 : 0.4) == 0;
+    EXPECT_EQ(blocked, 200);
+}
+
+TEST(KdTreeGrid, PlaneCutCollectsEachCutFacetOnce) {
+    auto body = hvpexTest::BuildBody(hvpexTest::BoxPlate(10, 10, 2, 4, 4));
+    auto g = MakeKdTree(body.get());
+    // Every facet is visited beforehand, as a finished run leaves them: the cut still finds them.
+    for (hvpexLibFacet* f : Facets(body.get()))
+        f->SetVisited(1);
+    hvpexCursorList cut;
+    int n = g->CollectCutFacets({5, 5, 1}, {0, 0, 1}, &cut);
+    EXPECT_EQ(n, 2 * 4 * 4); // the side walls: 16 quads of 2 triangles
+    EXPECT_EQ(cut.GetCount(), n);
+    std::unordered_set<void*> unique;
+    for (hvpexListNode* node = cut.SeekHead(); node; node = cut.Next())
+        unique.insert(node->element);
+    EXPECT_EQ(unique.size(), static_cast<size_t>(n));
+    for (hvpexLibFacet* f : Facets(body.get()))
+        EXPECT_EQ(f->IsVisited(), 1);
+    // A plane through a row of shared vertices.
+    hvpexCursorList through;
+    int m = g->CollectCutFacets({5, 5, 1}, {1, 0, 0}, &through);
+    std::unordered_set<void*> u2;
+    for (hvpexListNode* node = through.SeekHead(); node; node = through.Next())
+        u2.insert(node->element);
+    EXPECT_EQ(u2.size(), static_cast<size_t>(m));
+    EXPECT_GT(m, 0);
+}
+
+TEST(KdTreeGrid, PlaneOutsideTheBodyMissesIt) {
+    auto body = hvpexTest::BuildBody(hvpexTest::BoxPlate(10, 10, 2, 4, 4));
+    auto g = MakeKdTree(body.get());
+    EXPECT_EQ(g->CutByPlane({0, 0, 5}, {0, 0, 2}, nullptr), 1005);
+    for (hvpexLibFacet* f : Facets(body.get()))
+        EXPECT_EQ(f->IsVisited(), 0);
+    EXPECT_EQ(g->CutByPlane({0, 0, 1}, {0, 0, 1}, nullptr), -1); // cut, loops not built yet
+}
+
+TEST(KdTreeGrid, FacetsAddedAfterFinalizeAreFound) {
+    // Body after body, finished after each, as a grid over several bodies is built.
+    hvpexTest::Soup a = hvpexTest::BoxPlate(10, 10, 1, 5, 5);
+    auto body = hvpexTest::BuildBody(Merge(a, Translate(a, {0, 0, 3}, 10)));
+    std::vector<hvpexLibFacet*> facets = Facets(body.get());
+    hvpexKdTreeGrid g(body.get());
+    size_t half = facets.size() / 2;
+    for (size_t i = 0; i < half; ++i)
+        g.Insert(facets[i]);
+    g.Finalize(nullptr);
+    for (size_t i = half; i < facets.size(); ++i)
+        g.Insert(facets[i]);
+    g.Finalize(nullptr);
+    for (hvpexLibFacet* f : facets) {
+        double d = 1e-3;
+        EXPECT_EQ(g.FindNearestFacet(f->Centroid(), &d), f);
+    }
+}
+
+TEST(KdTreeGrid, UnfinishedTreeAnswersRaysAsTheFinishedOne) {
+    auto body = hvpexTest::BuildBody(hvpexTest::Tube(10, 8, 20, 24, 4));
+    std::vector<hvpexLibFacet*> facets = Facets(body.get());
+    hvpexKdTreeGrid raw(body.get());
+    for (hvpexLibFacet* f : facets)
+        raw.Insert(f);
+    auto done = MakeKdTree(body.get());
+    for (hvpexLibFacet* f : facets) {
+        double a = 0, b = 0;
+        EXPECT_EQ(raw.CastRay(f->Centroid(), f->Normal(), nullptr, &a, f),
+                  done->CastRay(f->Centroid(), f->Normal(), nullptr, &b, f));
+        EXPECT_EQ(a, b);
+    }
+}
