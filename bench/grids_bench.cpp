@@ -83,7 +83,8 @@ void BM_OneRayPerFacet(benchmark::State& state) {
     }
     state.counters["threads"] = parallel ? omp_get_max_threads() : 1;
     state.counters["hit_ratio"] = static_cast<double>(hits) / static_cast<double>(n);
-    state.counters["rays_per_s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["rays_per_s"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 } // namespace

@@ -36,7 +36,8 @@ double hvpexGrid::FindInscribedSphere(const hvpexOperationParams* params, hvpexL
     return radius;
 }
 
-int hvpexGrid::SphereTouchesCellFacets(hvpexCell* cell, hvpexLibFacet* f, const hvpexVec3& centre, double radius) {
+int hvpexGrid::SphereTouchesCellFacets(hvpexCell* cell, hvpexLibFacet* f, const hvpexVec3& centre,
+                                       double radius) {
     if (!cell || !f) return 0;
     const hvpexVec3& nf = f->Normal();
     const double limit = radius * radius + 1e-5;
@@ -84,7 +85,8 @@ int hvpexGrid::SphereFreeBySamples(hvpexLibFacet* f, const hvpexVec3& c, double 
             double nu = u * cs - v * sn;
             v = u * sn + v * cs;
             u = nu;
-            if (blocked(hvpexVec3(c.x + u, c.y + v, zl)) || blocked(hvpexVec3(c.x + u, c.y + v, zu))) return 0;
+            if (blocked(hvpexVec3(c.x + u, c.y + v, zl)) || blocked(hvpexVec3(c.x + u, c.y + v, zu)))
+                return 0;
         }
     }
     return 1;

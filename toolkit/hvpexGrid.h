@@ -52,7 +52,8 @@ public:
 
     // 1 when a facet of the cell whose normal differs from f's comes nearer than the radius to the centre
     // (squared distance below r^2 + 1e-5).
-    static int SphereTouchesCellFacets(hvpexCell* cell, hvpexLibFacet* f, const hvpexVec3& centre, double radius);
+    static int SphereTouchesCellFacets(hvpexCell* cell, hvpexLibFacet* f, const hvpexVec3& centre,
+                                       double radius);
 
 protected:
     // The cell grids' sphere test: surface samples on latitude rings h apart, every cell they meet examined

@@ -64,7 +64,10 @@ bool SameNormal(const hvpexVec3& a, const hvpexVec3& b) {
 } // namespace
 
 hvpexKdTreeGrid::hvpexKdTreeGrid(hvpexLibBody* body) : m_rays(new RayIndex) {
-    if (!body) return;
+    if (!body) {
+        m_minVolume = HUGE_VAL; // no box to split: one leaf
+        return;
+    }
     body->GetBoundingBox(m_box);
     m_fullBox = m_box;
     m_meanEdge = body->MeanLongestEdge();
@@ -124,6 +127,8 @@ int hvpexKdTreeGrid::Contains(hvpexEntity* item) {
 int hvpexKdTreeGrid::NeedsSplit() {
     if (m_depth >= kMaxDepth || GetItemCount() <= m_capacity) return 0;
     double v = GetVolume();
+    // A box without volume cannot be split into smaller ones: every item would land in both halves.
+    if (!(v > 0.0)) return 0;
     if (v >= m_minVolume) return 1;
     return GetItemCount() > kDenseFactor * m_capacity && v >= m_denseFloor && m_denseFloor > 0.0;
 }
@@ -364,7 +369,8 @@ int hvpexKdTreeGrid::BlockedIn(const hvpexLibFacet* f, const hvpexVec3& c, doubl
     return 0;
 }
 
-int hvpexKdTreeGrid::IsSphereFree(hvpexLibFacet* facet, const hvpexVec3&, const hvpexVec3& centre, double radius) {
+int hvpexKdTreeGrid::IsSphereFree(hvpexLibFacet* facet, const hvpexVec3&, const hvpexVec3& centre,
+                                  double radius) {
     if (!facet) return 1;
     double limit = radius * radius + 1e-5;
     return BlockedIn(facet, centre, limit, std::sqrt(limit)) ? 0 : 1;
@@ -391,7 +397,8 @@ int hvpexKdTreeGrid::NearestIn(const hvpexVec3& q, double* d, hvpexLibFacet** ou
     return second || first;
 }
 
-int hvpexKdTreeGrid::FindNearest(const hvpexVec3& point, double* distance, hvpexLibFacet** out, double margin) {
+int hvpexKdTreeGrid::FindNearest(const hvpexVec3& point, double* distance, hvpexLibFacet** out,
+                                 double margin) {
     if (!distance || !out) return 0;
     return NearestIn(point, distance, out, margin);
 }
@@ -410,7 +417,8 @@ int hvpexKdTreeGrid::SameRevolvedSurface(const hvpexLibFacet* f, const hvpexLibF
     hvpexLibFace* a = f->GetFace();
     hvpexLibFace* b = g->GetFace();
     if (!a || !b) return 0;
-    return a->GetSurfaceType() == 2 && b->GetSurfaceType() == 2 && a->GetSurfaceGroup() == b->GetSurfaceGroup();
+    return a->GetSurfaceType() == 2 && b->GetSurfaceType() == 2 &&
+           a->GetSurfaceGroup() == b->GetSurfaceGroup();
 }
 
 int hvpexKdTreeGrid::SearchLeafForSphere(const hvpexVec3&, hvpexLibFacet* f, double* radius) {
@@ -427,7 +435,8 @@ int hvpexKdTreeGrid::SearchLeafForSphere(const hvpexVec3&, hvpexLibFacet* f, dou
         if (computed) {
             if (f->GetMark()) {
                 bool touching = f->FindSharedEdge(g) || f->FindSharedVertex(g);
-                if (touching && !hvpexFacing(f->Centroid(), f->Normal(), g->Centroid(), g->Normal())) continue;
+                if (touching && !hvpexFacing(f->Centroid(), f->Normal(), g->Centroid(), g->Normal()))
+                    continue;
                 const hvpexVec3& mp = f->MeasurePoint();
                 if (std::fabs(hvpexDot(g->Normal(), mp - g->GetVertex(0)->Position())) <= 1e-5) {
                     hvpexLibVertex* at = nullptr;
@@ -460,8 +469,8 @@ int hvpexKdTreeGrid::SphereDown(const hvpexVec3& p, const hvpexVec3& s, hvpexLib
     return found;
 }
 
-int hvpexKdTreeGrid::SphereUp(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f, hvpexKdTreeGrid* child,
-                              double* r) {
+int hvpexKdTreeGrid::SphereUp(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f,
+                              hvpexKdTreeGrid* child, double* r) {
     int found = 0;
     if (Parent()) found |= Parent()->SphereUp(p, s, f, this, r);
     hvpexKdTreeGrid* other = First() == child ? Second() : First();
@@ -469,8 +478,8 @@ int hvpexKdTreeGrid::SphereUp(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFa
     return found;
 }
 
-int hvpexKdTreeGrid::SearchSphere(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f, hvpexKdTreeGrid* leaf,
-                                  hvpexKdTreeGrid* origin, double* radius) {
+int hvpexKdTreeGrid::SearchSphere(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f,
+                                  hvpexKdTreeGrid* leaf, hvpexKdTreeGrid* origin, double* radius) {
     if (!leaf) return 0;
     if (origin) return leaf->SphereUp(p, s, f, origin, radius);
     int found = leaf->SearchLeafForSphere(p, f, radius);

@@ -19,6 +19,11 @@ public:
 
     explicit hvpexKdTreeGrid(hvpexLibBody* body);
     ~hvpexKdTreeGrid() override;
+    // Widens the root before anything is inserted, for a grid over several bodies.
+    void SetRootBox(const hvpexBox& box) {
+        m_box = box;
+        m_fullBox = box;
+    }
 
     int GetType() override { return KdTree; }
     // Tightens every non-empty leaf box to its facets.
@@ -26,12 +31,14 @@ public:
     int IsValid() override { return 1; }
     void Insert(hvpexLibFacet* facet) override;
     // Rays start in a leaf: an origin that lies in none hits nothing.
-    hvpexLibFacet* CastRay(const hvpexVec3& origin, const hvpexVec3& direction, const hvpexOperationParams* params,
-                           double* squaredDistance, hvpexLibFacet* exclude) override;
+    hvpexLibFacet* CastRay(const hvpexVec3& origin, const hvpexVec3& direction,
+                           const hvpexOperationParams* params, double* squaredDistance,
+                           hvpexLibFacet* exclude) override;
     hvpexLibFacet* CastRayFarthest(const hvpexVec3& origin, const hvpexVec3& direction,
                                    double* squaredDistance) override;
     // Blocked when a facet whose normal differs from the measured facet's comes nearer than the radius.
-    int IsSphereFree(hvpexLibFacet* facet, const hvpexVec3& point, const hvpexVec3& centre, double radius) override;
+    int IsSphereFree(hvpexLibFacet* facet, const hvpexVec3& point, const hvpexVec3& centre,
+                     double radius) override;
     // A facet nearer than *distance by more than the margin: 1 and *distance, *out updated; 0 when none.
     int FindNearest(const hvpexVec3& point, double* distance, hvpexLibFacet** out, double margin) override;
     // Growing sphere search; -1 when no candidate within six growth steps (or p lies in no leaf).

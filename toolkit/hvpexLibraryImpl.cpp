@@ -11,6 +11,7 @@
 #include "hvpexErrorCode.h"
 #include "hvpexGeometry.h"
 #include "hvpexGrid.h"
+#include "hvpexKdTreeGrid.h"
 #include "hvpexLibBody.h"
 #include "hvpexLibrary.h"
 #include "hvpexSectionFace.h"
@@ -435,6 +436,18 @@ int hvpexLibraryImpl::RunGapAnalysis(hvpexLibBody** setA, int countA, hvpexLibBo
     }
     hvpexGrid* grid = hvpexCreateGrid(b[0], 1.1 * cell, hvpexGrid::KdTree);
     if (!grid) return hvpexNoValidGrid;
+    // The grid is made from the first body; its root must hold every body of the set, or the facets of the
+    // others that lie outside the first one's box would be dropped.
+    hvpexBox all;
+    for (size_t i = 0; i < b.size(); ++i) {
+        hvpexBox box;
+        b[i]->GetBoundingBox(box);
+        if (i == 0)
+            all = box;
+        else
+            hvpexBoxUnion(all, box, all);
+    }
+    static_cast<hvpexKdTreeGrid*>(grid)->SetRootBox(all);
     int inserted = 0;
     for (hvpexLibBody* body : b) {
         if (cancel->load()) break;

@@ -13,6 +13,8 @@ class hvpexLibFace;
 class hvpexLibFacet;
 class hvpexGrid;
 class hvpexLibrary;
+class hvpexFileOut;
+class hvpexFileIn;
 
 // Per-facet operation handed to a run: (facet, params) -> 0, or -1 when the facet's face has no body.
 typedef int (*hvpexOperationFn)(hvpexLibFacet* facet, const hvpexOperationParams* params);
@@ -54,6 +56,13 @@ public:
     static void RetrySphereAtConcaveEdges(hvpexLibFacet* facet, const hvpexOperationParams* params);
 
     hvpexPtrArray& Snapshots() { return m_snapshots; }
+
+    // Exchange-file payload (hvpexImpExpPayload.cpp): 1 on success, 0 on a write error or an unsound file.
+    // touchedExisting tells whether bodies that were there before the read were read into.
+    int WritePayload(hvpexFileOut& out, const char* analysisType);
+    int ReadPayload(hvpexFileIn& in, const char* analysisType, int* touchedExisting = nullptr);
+    // Deletes the bodies from this index on.
+    void DiscardReadBodies(int first);
 
 private:
     struct Run;

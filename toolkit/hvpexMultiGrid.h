@@ -18,9 +18,11 @@ public:
     int IsValid() override;
     void Insert(hvpexLibFacet* facet) override;
     // Without children (a body no larger than the cell size) nothing is hit and every sphere is free.
-    hvpexLibFacet* CastRay(const hvpexVec3& origin, const hvpexVec3& direction, const hvpexOperationParams* params,
-                           double* squaredDistance, hvpexLibFacet* exclude) override;
-    int IsSphereFree(hvpexLibFacet* facet, const hvpexVec3& point, const hvpexVec3& centre, double radius) override;
+    hvpexLibFacet* CastRay(const hvpexVec3& origin, const hvpexVec3& direction,
+                           const hvpexOperationParams* params, double* squaredDistance,
+                           hvpexLibFacet* exclude) override;
+    int IsSphereFree(hvpexLibFacet* facet, const hvpexVec3& point, const hvpexVec3& centre,
+                     double radius) override;
 
     // The child whose cell size s minimises |r / s - 5|; the first on ties.
     hvpexUniformGrid* PickGridForRadius(double radius) const;

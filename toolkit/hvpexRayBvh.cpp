@@ -111,7 +111,8 @@ int hvpexRayBvh::Build(const std::vector<int32_t>& items, const std::vector<hvpe
                 int* first = order.data() + t.begin;
                 int* last = order.data() + t.end;
                 int* cut = std::partition(first, last, [&](int i) {
-                    int b = std::clamp(static_cast<int>(kBins * (centre[i][axis] - lo) / extent), 0, kBins - 1);
+                    int b =
+                        std::clamp(static_cast<int>(kBins * (centre[i][axis] - lo) / extent), 0, kBins - 1);
                     return b < bestSplit;
                 });
                 int m = static_cast<int>(cut - order.data());

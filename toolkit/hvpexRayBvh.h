@@ -106,7 +106,8 @@ void hvpexRayBvh::Nearest(int root, const hvpexVec3& o, const double inv[3], dou
     }
 }
 
-template <class Leaf> void hvpexRayBvh::Farthest(int root, const hvpexVec3& o, const double inv[3], Leaf leaf) const {
+template <class Leaf>
+void hvpexRayBvh::Farthest(int root, const hvpexVec3& o, const double inv[3], Leaf leaf) const {
     if (root < 0) return;
     struct Entry {
         int32_t node;

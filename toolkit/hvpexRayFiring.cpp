@@ -65,7 +65,8 @@ int hvpexRayFiring::Run(const hvpexOperationParams* params, hvpexGrid* grid, hvp
         facet->SetThickness(t < params->minThickness + 1e-5 ? 0.0 : t);
         facet->SetOppositeFacet(bestFacet);
         if (params->detail)
-            WriteRayRecord(facet, origin, *directions.At<hvpexVec3>(bestIndex), t, bestFacet, bestIndex, directions);
+            WriteRayRecord(facet, origin, *directions.At<hvpexVec3>(bestIndex), t, bestFacet, bestIndex,
+                           directions);
     } else {
         facet->SetThickness(-2.0);
         facet->SetOppositeFacet(nullptr);
@@ -76,7 +77,8 @@ int hvpexRayFiring::Run(const hvpexOperationParams* params, hvpexGrid* grid, hvp
 }
 
 void hvpexRayFiring::WriteRayRecord(hvpexLibFacet* facet, const hvpexVec3& origin, const hvpexVec3& direction,
-                                    double thickness, hvpexLibFacet* hit, int index, const hvpexPtrArray& directions) {
+                                    double thickness, hvpexLibFacet* hit, int index,
+                                    const hvpexPtrArray& directions) {
     hvpexDisplayRecord* r = NewRecord(facet);
     r->directionIndex = index;
     r->value = thickness;

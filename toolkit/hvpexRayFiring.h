@@ -20,7 +20,8 @@ public:
     virtual int AcceptHit(hvpexLibFacet* facet, hvpexLibFacet* hit, const hvpexOperationParams* params);
 
     static void WriteRayRecord(hvpexLibFacet* facet, const hvpexVec3& origin, const hvpexVec3& direction,
-                               double thickness, hvpexLibFacet* hit, int index, const hvpexPtrArray& directions);
+                               double thickness, hvpexLibFacet* hit, int index,
+                               const hvpexPtrArray& directions);
     // Sphere of the given radius on the facet's centroid, centre along the normal.
     static void WriteSphereRecord(hvpexLibFacet* facet, double radius);
 

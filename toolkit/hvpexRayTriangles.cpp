@@ -113,7 +113,8 @@ inline int hvpexRayTriangles::Classify(const Record& r, const hvpexVec3& p) {
     // accepts. Only what lies between needs that test itself.
     const double e1[3] = {r.b[0] - r.a[0], r.b[1] - r.a[1], r.b[2] - r.a[2]};
     const double e2[3] = {r.c[0] - r.a[0], r.c[1] - r.a[1], r.c[2] - r.a[2]};
-    const double N[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+    const double N[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                         e1[0] * e2[1] - e1[1] * e2[0]};
     auto edge = [&](const double* v, const double* w) {
         double e[3] = {w[0] - v[0], w[1] - v[1], w[2] - v[2]};
         double q[3] = {p.x - v[0], p.y - v[1], p.z - v[2]};

@@ -52,9 +52,10 @@ private:
         double n[3];
         double w; // n . a, as the facet's plane test forms it
         double a[3], b[3], c[3];
-        double reach; // allowed undershoot of the edge tests: 0.01 x longest edge (and a little) x |N| x longest
+        double
+            reach; // allowed undershoot of the edge tests: 0.01 x longest edge (and a little) x |N| x longest
         float longest;
-        int32_t order;     // insertion index: ties go to the earlier facet
+        int32_t order; // insertion index: ties go to the earlier facet
         int32_t exactOnly;
     };
     // Plane parameter and squared distance as the facet's test computes them; false on no plane hit.

@@ -48,7 +48,8 @@ int hvpexSectionThickness::MeasureFromBodySize(const hvpexOperationParams* param
     return 0;
 }
 
-int hvpexSectionThickness::MeasureSection(const hvpexOperationParams* params, hvpexGrid* grid, hvpexLibFacet* facet) {
+int hvpexSectionThickness::MeasureSection(const hvpexOperationParams* params, hvpexGrid* grid,
+                                          hvpexLibFacet* facet) {
     if (!params || !facet) return 0;
     const double minimum = params->minThickness;
     double t = facet->GetThickness();

@@ -92,8 +92,8 @@ bool hvpexSphereCalculation::Compute(double* radius) const {
     double r = -1.0;
     if (v < 0.0) {
         // The sphere cannot reach g's plane from the inside: it can only touch a corner or an edge.
-        const double all[6] = {VertexRadius(p, n, A), VertexRadius(p, n, B), VertexRadius(p, n, C),
-                               EdgeRadius(p, n, A, B),   EdgeRadius(p, n, B, C),   EdgeRadius(p, n, C, A)};
+        const double all[6] = {VertexRadius(p, n, A),  VertexRadius(p, n, B),  VertexRadius(p, n, C),
+                               EdgeRadius(p, n, A, B), EdgeRadius(p, n, B, C), EdgeRadius(p, n, C, A)};
         r = SmallestPositive(all, 6);
         if (!(r > 0.0)) return false;
         *radius = r;

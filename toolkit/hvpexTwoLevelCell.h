@@ -7,7 +7,8 @@ class hvpexTwoLevelGrid;
 // A top cell of the two-level grid; once refined its facets live in a child grid over the cell's box.
 class hvpexTwoLevelCell : public hvpexCell {
 public:
-    hvpexTwoLevelCell(int ci, int cj, int ck, hvpexTwoLevelGrid* owner) : hvpexCell(ci, cj, ck), m_owner(owner) {}
+    hvpexTwoLevelCell(int ci, int cj, int ck, hvpexTwoLevelGrid* owner)
+        : hvpexCell(ci, cj, ck), m_owner(owner) {}
     ~hvpexTwoLevelCell();
 
     // Builds the child grid, moves the cell's facets into it and frees the cell's own list.

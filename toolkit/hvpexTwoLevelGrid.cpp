@@ -27,7 +27,8 @@ hvpexTwoLevelGrid::hvpexTwoLevelGrid(hvpexLibBody* body, double childCellSize) {
     if (!(volume > 0.0) || !(area > 0.0) || !std::isfinite(volume)) return;
     double s = std::pow(3.0 * volume * childCellSize * childCellSize * childCellSize / area, 0.25);
     if (!(s > 0.0) || !std::isfinite(s)) return;
-    if (CellProduct(extent, s) > kTopCap) s = hvpexUniformGrid::LimitCellSize(extent, std::cbrt(volume / kTopCap), kTopCap);
+    if (CellProduct(extent, s) > kTopCap)
+        s = hvpexUniformGrid::LimitCellSize(extent, std::cbrt(volume / kTopCap), kTopCap);
     m_size = s;
     m_childSize = childCellSize;
     m_origin = hvpexVec3(box.Min(0), box.Min(1), box.Min(2));
@@ -63,7 +64,8 @@ int hvpexTwoLevelGrid::IsValid() {
 }
 
 hvpexTwoLevelCell* hvpexTwoLevelGrid::GetCell(int i, int j, int k) const {
-    if (i < 0 || j < 0 || k < 0 || i >= m_n[0] || j >= m_n[1] || k >= m_n[2] || m_cells.empty()) return nullptr;
+    if (i < 0 || j < 0 || k < 0 || i >= m_n[0] || j >= m_n[1] || k >= m_n[2] || m_cells.empty())
+        return nullptr;
     return m_cells[Linear(i, j, k)];
 }
 
@@ -106,7 +108,8 @@ void hvpexTwoLevelGrid::Finalize(hvpexTraceHook) {
     for (hvpexTwoLevelCell* c : m_cells)
         if (c->GetCount() > 1) ++crowded;
     double perCell = std::ceil(std::pow(m_size / m_childSize, 3.0));
-    if (perCell * crowded > kChildCap) m_childSize = std::cbrt(m_size * m_size * m_size * crowded / kChildCap);
+    if (perCell * crowded > kChildCap)
+        m_childSize = std::cbrt(m_size * m_size * m_size * crowded / kChildCap);
     for (hvpexTwoLevelCell* c : m_cells)
         if (c->GetCount() >= m_refineThreshold) c->Refine(m_childSize);
 }
@@ -119,7 +122,8 @@ void hvpexTwoLevelGrid::CollectChildCellsAt(const hvpexVec3& p, hvpexPtrArray* o
     if (m_cells.empty()) return;
     int idx[3][2], cnt[3];
     for (int a = 0; a < 3; ++a)
-        if ((cnt[a] = hvpexUniformGrid::AxisCellsAt((p[a] - m_origin[a]) / m_size, m_n[a], idx[a])) == 0) return;
+        if ((cnt[a] = hvpexUniformGrid::AxisCellsAt((p[a] - m_origin[a]) / m_size, m_n[a], idx[a])) == 0)
+            return;
     for (int x = 0; x < cnt[0]; ++x)
         for (int y = 0; y < cnt[1]; ++y)
             for (int z = 0; z < cnt[2]; ++z) {
@@ -141,7 +145,8 @@ hvpexLibFacet* hvpexTwoLevelGrid::CastRay(const hvpexVec3&, const hvpexVec3&, co
     return nullptr;
 }
 
-int hvpexTwoLevelGrid::IsSphereFree(hvpexLibFacet* facet, const hvpexVec3&, const hvpexVec3& centre, double radius) {
+int hvpexTwoLevelGrid::IsSphereFree(hvpexLibFacet* facet, const hvpexVec3&, const hvpexVec3& centre,
+                                    double radius) {
     if (!IsValid()) return 1;
     double h = m_childSize > 0.0 ? m_childSize : m_size;
     if (radius / h < 5.0) h = radius / 5.0;

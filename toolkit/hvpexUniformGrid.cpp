@@ -19,7 +19,8 @@ double CellProduct(const double extent[3], double s) {
 
 } // namespace
 
-int hvpexUniformGrid::FacetOverlapsCell(const hvpexBox& facetBox, const hvpexBox& cell, const hvpexLibFacet* f) {
+int hvpexUniformGrid::FacetOverlapsCell(const hvpexBox& facetBox, const hvpexBox& cell,
+                                        const hvpexLibFacet* f) {
     // Boxes clearly apart or clearly nested give the triangle-box test's answer without it.
     bool inside = true;
     for (int a = 0; a < 3; ++a) {
@@ -123,7 +124,8 @@ int hvpexUniformGrid::IsValid() {
 }
 
 hvpexCell* hvpexUniformGrid::GetCell(int i, int j, int k) const {
-    if (i < 0 || j < 0 || k < 0 || i >= m_n[0] || j >= m_n[1] || k >= m_n[2] || m_cells.empty()) return nullptr;
+    if (i < 0 || j < 0 || k < 0 || i >= m_n[0] || j >= m_n[1] || k >= m_n[2] || m_cells.empty())
+        return nullptr;
     return m_cells[Linear(i, j, k)];
 }
 
@@ -260,7 +262,8 @@ int hvpexUniformGrid::NearestPlane(const hvpexRayWalk* w) {
     return best;
 }
 
-void hvpexUniformGrid::StartRayWalk(const hvpexVec3& origin, const hvpexVec3& direction, hvpexRayWalk* w) const {
+void hvpexUniformGrid::StartRayWalk(const hvpexVec3& origin, const hvpexVec3& direction,
+                                    hvpexRayWalk* w) const {
     w->origin = origin;
     w->direction = direction;
     for (int a = 0; a < 3; ++a) {
@@ -306,7 +309,8 @@ void hvpexUniformGrid::NearestHitInCell(int linear, const Ray& ray, hvpexLibFace
             }
             return *bestFacet ? std::sqrt(*best) / ray.length : 1e300;
         };
-        m_cellTrees.Nearest(m_cellRoot[linear], o, ray.inv, *bestFacet ? std::sqrt(*best) / ray.length : 1e300, test);
+        m_cellTrees.Nearest(m_cellRoot[linear], o, ray.inv,
+                            *bestFacet ? std::sqrt(*best) / ray.length : 1e300, test);
         return;
     }
     if (m_ready) {

@@ -28,9 +28,11 @@ public:
     void Finalize(hvpexTraceHook trace) override;
     int IsValid() override;
     void Insert(hvpexLibFacet* facet) override;
-    hvpexLibFacet* CastRay(const hvpexVec3& origin, const hvpexVec3& direction, const hvpexOperationParams* params,
-                           double* squaredDistance, hvpexLibFacet* exclude) override;
-    int IsSphereFree(hvpexLibFacet* facet, const hvpexVec3& point, const hvpexVec3& centre, double radius) override;
+    hvpexLibFacet* CastRay(const hvpexVec3& origin, const hvpexVec3& direction,
+                           const hvpexOperationParams* params, double* squaredDistance,
+                           hvpexLibFacet* exclude) override;
+    int IsSphereFree(hvpexLibFacet* facet, const hvpexVec3& point, const hvpexVec3& centre,
+                     double radius) override;
     double GetCellSize() override { return m_size; }
     void CollectCellsAt(const hvpexVec3& point, hvpexPtrArray* out) override;
 

@@ -79,17 +79,17 @@ TEST(UniformGrid, CellsCollectedAtAPoint) {
         hvpexVec3 p;
         int cells;
     } cases[] = {
-        {{2, 2, 2}, 8},         // inner corner
-        {{2, 2, 2.5}, 4},       // inner edge
-        {{2, 2.5, 2.5}, 2},     // inner face
-        {{2.5, 2.5, 2.5}, 1},   // inside a cell
-        {{4, 2.5, 2.5}, 1},     // on the grid's outer face: the inner cell only
-        {{0, 2.5, 2.5}, 1},     // the other outer face
-        {{0, 0, 0}, 1},         // outer corner
-        {{4, 4, 4}, 1},         // the far outer corner
-        {{4.1, 2.5, 2.5}, 0},   // outside
-        {{2.5, -0.1, 2.5}, 0},  // outside
-        {{2, 2, 2 + 5e-6}, 8},  // within 1e-5 of the corner
+        {{2, 2, 2}, 8},        // inner corner
+        {{2, 2, 2.5}, 4},      // inner edge
+        {{2, 2.5, 2.5}, 2},    // inner face
+        {{2.5, 2.5, 2.5}, 1},  // inside a cell
+        {{4, 2.5, 2.5}, 1},    // on the grid's outer face: the inner cell only
+        {{0, 2.5, 2.5}, 1},    // the other outer face
+        {{0, 0, 0}, 1},        // outer corner
+        {{4, 4, 4}, 1},        // the far outer corner
+        {{4.1, 2.5, 2.5}, 0},  // outside
+        {{2.5, -0.1, 2.5}, 0}, // outside
+        {{2, 2, 2 + 5e-6}, 8}, // within 1e-5 of the corner
     };
     for (const Case& c : cases) {
         hvpexPtrArray out;

@@ -235,6 +235,17 @@ TEST(Driver, GapBetweenParallelPlatesIsTheirSeparation) {
         ASSERT_EQ(lib.RunGapAnalysis(setA, 1, setB, 1, 0.01), 0);
         ForFacets(a, 1, [&](hvpexLibFacet* f) { EXPECT_NEAR(f->GetThickness(), 3.0, 1e-9); });
     }
+    // Set B of two bodies: the second lies outside the first one's box and still counts.
+    auto far = hvpexTest::BoxPlate(10, 10, 1, 5, 5);
+    for (auto& t : far.triangles)
+        for (auto& p : t) p.z -= 3.0; // top face at z = -2, two below the first plate's bottom
+    hvpexLibBody* c = AddSolid(lib, far);
+    hvpexLibBody* setBC[] = {b, c};
+    lib.ResetResults();
+    ASSERT_EQ(lib.RunGapAnalysis(setA, 1, setBC, 2, 0.01), 0);
+    ForFacets(a, 0, [&](hvpexLibFacet* f) { EXPECT_NEAR(f->GetThickness(), 2.0, 1e-9); });
+    ForFacets(a, 1, [&](hvpexLibFacet* f) { EXPECT_NEAR(f->GetThickness(), 3.0, 1e-9); });
+
     hvpexLibBody* empty = lib.AddBody(9, nullptr, nullptr, 1.0);
     hvpexLibBody* none[] = {empty};
     EXPECT_EQ(lib.RunGapAnalysis(setA, 1, none, 1, 0.01), 3001);

@@ -159,9 +159,10 @@ TEST(KdTreeGrid, NearestFacetAgreesWithBruteForce) {
         // Within the 1e-5 margin of the true nearest, and the distance is the found facet's own.
         EXPECT_NEAR(d, expect, 1e-5);
         hvpexVec3 c;
-        EXPECT_NEAR(std::sqrt(hvpexClosestPointOnTriangle(q, f->GetVertex(0)->Position(), f->GetVertex(1)->Position(),
-                                                          f->GetVertex(2)->Position(), c)),
-                    d, 1e-12);
+        EXPECT_NEAR(
+            std::sqrt(hvpexClosestPointOnTriangle(q, f->GetVertex(0)->Position(), f->GetVertex(1)->Position(),
+                                                  f->GetVertex(2)->Position(), c)),
+            d, 1e-12);
     }
 }
 
@@ -288,4 +289,19 @@ TEST(KdTreeGrid, UnfinishedTreeAnswersRaysAsTheFinishedOne) {
                   done->CastRay(f->Centroid(), f->Normal(), nullptr, &b, f));
         EXPECT_EQ(a, b);
     }
+}
+
+TEST(KdTreeGrid, TreeWithoutABoxStaysOneLeaf) {
+    // Made without a body the tree has no box to split: its facets stay in the root, none lost.
+    hvpexTest::Soup s = hvpexTest::BoxPlate(1, 1, 1, 6, 6);
+    auto body = hvpexTest::BuildBody(s);
+    hvpexKdTreeGrid g(static_cast<hvpexLibBody*>(nullptr));
+    for (hvpexLibFacet* f : Facets(body.get()))
+        g.Insert(f);
+    g.Finalize(nullptr);
+    EXPECT_TRUE(g.IsLeaf());
+    EXPECT_EQ(g.GetItemCount(), body->GetFacetCount());
+    double d = 0;
+    hvpexLibFacet* f = body->GetFace(0)->GetFacet(0);
+    EXPECT_EQ(g.CastRay(f->Centroid(), f->Normal(), nullptr, &d, f), nullptr); // no box holds the origin
 }

@@ -25,7 +25,8 @@ std::vector<hvpexLibFacet*> Interior(hvpexLibBody* body, int face, double sx, do
     hvpexLibFace* f = body->GetFace(face);
     for (int k = 0; k < f->GetFacetCount(); ++k) {
         const hvpexVec3& c = f->GetFacet(k)->Centroid();
-        if (c.x > margin && c.x < sx - margin && c.y > margin && c.y < sy - margin) out.push_back(f->GetFacet(k));
+        if (c.x > margin && c.x < sx - margin && c.y > margin && c.y < sy - margin)
+            out.push_back(f->GetFacet(k));
     }
     return out;
 }
@@ -106,7 +107,8 @@ TEST(Operations, NoOppositeWallGivesMinusTwo) {
     hvpexTest::Soup open;
     hvpexTest::Soup plate = hvpexTest::BoxPlate(10, 10, 4, 5, 5);
     for (size_t i = 0; i < plate.Size(); ++i)
-        if (plate.faceIds[i] != 1) open.Add(plate.triangles[i][0], plate.triangles[i][1], plate.triangles[i][2], plate.faceIds[i]);
+        if (plate.faceIds[i] != 1)
+            open.Add(plate.triangles[i][0], plate.triangles[i][1], plate.triangles[i][2], plate.faceIds[i]);
     auto body = hvpexTest::BuildBody(open);
     auto uniform = RayGrid(body.get());
     auto kd = KdGrid(body.get());

@@ -49,13 +49,15 @@ TEST(SphereCalculation, TangentPointInsideGivesThePlaneRadius) {
     for (int k = 0; k < body->GetFace(1)->GetFacetCount(); ++k) {
         hvpexLibFacet* g = body->GetFace(1)->GetFacet(k);
         hvpexVec3 c(f->Centroid().x, f->Centroid().y, 2.0);
-        if (hvpexPointInTriangle(c, g->GetVertex(0)->Position(), g->GetVertex(1)->Position(), g->GetVertex(2)->Position()))
+        if (hvpexPointInTriangle(c, g->GetVertex(0)->Position(), g->GetVertex(1)->Position(),
+                                 g->GetVertex(2)->Position()))
             above = g;
     }
     ASSERT_NE(above, nullptr);
     double r = 0;
     ASSERT_TRUE(hvpexSphereCalculation(f, above).Compute(&r));
-    EXPECT_EQ(r, Calc::PlaneRadius(f->MeasurePoint(), f->Normal(), above->GetVertex(0)->Position(), above->Normal()));
+    EXPECT_EQ(r, Calc::PlaneRadius(f->MeasurePoint(), f->Normal(), above->GetVertex(0)->Position(),
+                                   above->Normal()));
     EXPECT_DOUBLE_EQ(r, 1.0);
 }
 
