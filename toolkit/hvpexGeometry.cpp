@@ -95,14 +95,6 @@ template <class PointAt> int PointInPolygonImpl(int count, double px, double py,
 
 } // namespace
 
-double hvpexDot(const hvpexVec3& a, const hvpexVec3& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-double hvpexLength(const hvpexVec3& a) {
-    return std::sqrt(hvpexDot(a, a));
-}
-
 double hvpexDistance(const hvpexVec3* a, const hvpexVec3* b) {
     if (!a || !b) return 0.0;
     return hvpexLength(*a - *b);

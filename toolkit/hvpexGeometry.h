@@ -7,8 +7,9 @@ class hvpexEntity;
 
 // Free geometry functions. Each test carries its own fixed tolerance; they differ on purpose.
 
-double hvpexDot(const hvpexVec3& a, const hvpexVec3& b);
-double hvpexLength(const hvpexVec3& a);
+// Inline: the sphere and ray searches call these millions of times.
+inline double hvpexDot(const hvpexVec3& a, const hvpexVec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline double hvpexLength(const hvpexVec3& a) { return std::sqrt(hvpexDot(a, a)); }
 // 0 when either point is missing.
 double hvpexDistance(const hvpexVec3* a, const hvpexVec3* b);
 inline double hvpexDistance(const hvpexVec3& a, const hvpexVec3& b) {

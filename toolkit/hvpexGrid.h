@@ -20,6 +20,10 @@ public:
     virtual void Finalize(hvpexTraceHook trace) = 0;
     virtual int IsValid() { return 1; }
     virtual void Insert(hvpexLibFacet* facet) = 0;
+    // Inserts the facets in order; the result is that of Insert called on each in turn.
+    virtual void InsertBatch(hvpexLibFacet* const* facets, int count) {
+        for (int i = 0; i < count; ++i) Insert(facets[i]);
+    }
     // Nearest facet hit (other than exclude) and its squared distance, or null.
     virtual hvpexLibFacet* CastRay(const hvpexVec3& origin, const hvpexVec3& direction,
                                    const hvpexOperationParams* params, double* squaredDistance,

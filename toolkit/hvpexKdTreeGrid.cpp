@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "hvpexCursorList.h"
+#include "hvpexCutFacetsIntoLoops.h"
 #include "hvpexEntity.h"
 #include "hvpexGeometry.h"
 #include "hvpexLibBody.h"
 #include "hvpexLibFace.h"
 #include "hvpexLibFacet.h"
 #include "hvpexLibVertex.h"
+#include "hvpexLoopList.h"
 #include "hvpexPtrArray.h"
 #include "hvpexRayBvh.h"
 #include "hvpexRayTriangles.h"
@@ -540,10 +542,14 @@ int hvpexKdTreeGrid::CollectCutFacets(const hvpexVec3& point, const hvpexVec3& n
 }
 
 int hvpexKdTreeGrid::CutByPlane(const hvpexVec3& point, const hvpexVec3& normal, hvpexLoopList* result) {
-    (void)result;
     hvpexVec3 n = normal;
     hvpexNormalize(n);
     hvpexCursorList facets;
     if (CollectCutFacets(point, n, &facets) == 0) return 1005;
-    return -1; // the loop builder of the plane section is not wired here yet
+    hvpexLoopList scratch; // a caller without a list still gets the code
+    hvpexLoopList* loops = result ? result : &scratch;
+    int rc = hvpexCutFacetsIntoLoops(point, n, &facets, loops);
+    if (rc == 0) loops->BuildNesting(n, point);
+    hvpexDestroyLoops(&scratch);
+    return rc;
 }

@@ -44,7 +44,7 @@ public:
     // Growing sphere search; -1 when no candidate within six growth steps (or p lies in no leaf).
     double FindInscribedSphere(const hvpexOperationParams* params, hvpexLibFacet* facet, hvpexVec3* p,
                                hvpexVec3* q) override;
-    // 1005 when the plane cuts no facet; the loops of the cut are not built here yet (-1).
+    // 1005 when the plane cuts no facet; else the cut's nested loops are appended to result.
     int CutByPlane(const hvpexVec3& point, const hvpexVec3& normal, hvpexLoopList* result) override;
     hvpexLibFacet* FindNearestFacet(const hvpexVec3& point, double* distance) override;
 

@@ -1,12 +1,17 @@
 #include "hvpexLibBody.h"
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 #include <cmath>
 #include <cstdio>
 
 #include "hvpexCell.h"
+#include "hvpexCutFacetsIntoLoops.h"
 #include "hvpexErrorCode.h"
 #include "hvpexGeometry.h"
+#include "hvpexLoop.h"
+#include "hvpexLoopList.h"
 #include "hvpexSectionFace.h"
 #include "kdTree.h"
 
@@ -204,7 +209,40 @@ int hvpexLibBody::CutByPlane(hvpexVec3& point, hvpexVec3 normal) {
     for (int i = 0; i < 3; ++i)
         if (std::fabs(point[i]) < 1e-5) point[i] = 1e-5;
     hvpexNormalize(normal);
-    return m_currentGrid->CutByPlane(point, normal, nullptr);
+    hvpexLoopList loops;
+    int rc = m_currentGrid->CutByPlane(point, normal, &loops);
+    if (rc == 0) BuildSectionFaces(normal, &loops);
+    hvpexDestroyLoops(&loops); // whatever no face took
+    return rc;
+}
+
+int hvpexLibBody::BuildSectionFaces(const hvpexVec3& normal, hvpexLoopList* list) {
+    if (!list) return 0;
+    while (list->GetCount() > 0) {
+        hvpexLoopList outers;
+        list->CollectOuterLoops(outers);
+        if (outers.GetCount() == 0) break; // a parent cycle: nothing can become outer
+        for (int i = 0; i < outers.GetCount(); ++i) {
+            hvpexLoop* outer = outers.GetAt(i);
+            hvpexSectionFace* face = new hvpexSectionFace(i, this, normal, 0);
+            outer->OrientAsOuter(normal);
+            face->SetOuterLoop(outer);
+            list->Remove(outer);
+            hvpexLoopList* children = outer->GetChildren();
+            for (int c = 0; c < children->GetCount(); ++c) {
+                hvpexLoop* child = children->GetAt(c);
+                if (list->IndexOf(child) < 0) continue; // already taken by another face
+                hvpexLoopList* grandchildren = child->GetChildren();
+                for (int g = 0; g < grandchildren->GetCount(); ++g)
+                    grandchildren->GetAt(g)->SetParent(nullptr);
+                child->OrientAsInner(normal);
+                face->AddInnerLoop(child);
+                list->Remove(child);
+            }
+            m_sectionFaces.Add(face);
+        }
+    }
+    return 0;
 }
 
 void hvpexLibBody::ResetResults() {
@@ -270,21 +308,25 @@ void hvpexLibBody::FillCurrentGrid(const hvpexProgressContext* progress, std::at
     using clock = std::chrono::steady_clock;
     auto t0 = clock::now();
     int count = 0;
+    // Facets go in by batches (the grid may spread the work over threads); progress and cancel are
+    // checked after each batch.
+    const int batch = progress && progress->GetFn() ? 4096 : 1 << 20;
+    std::vector<hvpexLibFacet*> facets;
     for (int i = 0; i < m_faces.GetCount() && m_currentGrid; ++i) {
         hvpexLibFace* face = m_faces.At<hvpexLibFace>(i);
         if (cancel && cancel->load()) break;
-        for (int k = 0; k < face->GetFacetCount(); ++k) {
-            m_currentGrid->Insert(face->GetFacet(k));
-            ++count;
+        for (int k = 0; k < face->GetFacetCount() && m_currentGrid; k += batch) {
+            int n = std::min(batch, face->GetFacetCount() - k);
+            facets.clear();
+            for (int j = 0; j < n; ++j) facets.push_back(face->GetFacet(k + j));
+            m_currentGrid->InsertBatch(facets.data(), n);
+            count += n;
             if (progress) {
                 int flag = 0;
                 progress->Report(1, count, &flag);
                 if (cancel) cancel->store(flag);
             }
-            if (cancel && cancel->load()) {
-                RemoveCurrentGrid();
-                break;
-            }
+            if (cancel && cancel->load()) RemoveCurrentGrid();
         }
     }
     auto t1 = clock::now();
@@ -369,7 +411,7 @@ void hvpexLibBody::Scale(int withResults, double factor) {
     for (int i = 0; i < m_faces.GetCount(); ++i)
         m_faces.At<hvpexLibFace>(i)->ScaleResults(factor);
     for (int i = 0; i < m_sectionFaces.GetCount(); ++i)
-        GetSectionFace(i)->ScaleSectionResults(factor);
+        GetSectionFace(i)->ScaleWithResults(factor);
 }
 
 int hvpexLibBody::PrepareSectionLoops(const hvpexVec3& normal, double size) {
@@ -383,7 +425,11 @@ int hvpexLibBody::MeasureSections2D(double size, int circleMethod, hvpexProgress
     int flag = 0;
     context.Report(2, 100 * m_sectionFaces.GetCount(), &flag);
     for (int i = 0; i < m_sectionFaces.GetCount(); ++i) {
-        int rc = GetSectionFace(i)->Compute2DThickness(progress, i, circleMethod, size);
+        hvpexSectionFace* face = GetSectionFace(i);
+        if (hvpexLoop* outer = face->GetOuterLoop()) outer->BuildEdges();
+        for (int k = 0; k < face->GetInnerLoopCount(); ++k)
+            if (hvpexLoop* inner = face->GetInnerLoop(k)) inner->BuildEdges();
+        int rc = face->Compute2DThickness(progress, i, circleMethod, size);
         if (rc != 0) return rc;
     }
     return 0;

@@ -8,9 +8,14 @@
 #include "hvpexPtrArray.h"
 
 #include <atomic>
+#include <cstdint>
+#include <vector>
 
 class hvpexKdTreeHash;
+class hvpexLoopList;
 class hvpexSectionFace;
+struct hvpexPayloadWriter;
+struct hvpexPayloadReader;
 
 // Cell size of a run's grid, as a multiple of the body's mean longest facet edge.
 double hvpexCellSizeFactor(int operation);
@@ -58,7 +63,12 @@ public:
     // Facets of every pick-grid cell touching the point (a facet in two cells is listed twice).
     void CollectNearFacets(const hvpexVec3& point, hvpexPtrArray* out);
     int ExportStl(const char* path) override;
+    // Section faces of the plane's cut; 0, 1005 when no facet is cut, -1 without a cutting grid. Coordinates
+    // of the point within 1e-5 of zero are moved to 1e-5 (the caller's point changes).
     int CutByPlane(hvpexVec3& point, hvpexVec3 normal);
+    // Turns the nested loops into section faces, level by level; the faces take the loops and the list is
+    // emptied.
+    int BuildSectionFaces(const hvpexVec3& normal, hvpexLoopList* list);
 
     void ResetResults();
     void DeselectFacets();
@@ -90,6 +100,12 @@ public:
     hvpexFace* GetFaceInterface(int i) override { return GetFace(i); }
     hvpexFace* GetSectionFaceInterface(int i) override;
     hvpexVertex* GetVertexInterface(int i) override { return GetVertex(i); }
+
+    // Exchange-file records (hvpexLibBodyFile.cpp): 1 on success, 0 on a write error or an unsound record.
+    int WriteToFile(hvpexPayloadWriter& writer);
+    int ReadFromFile(hvpexPayloadReader& reader);
+    int ResolveOppositeFacets(hvpexPayloadReader& reader, const std::vector<hvpexLibFacet*>& facets,
+                              const std::vector<int32_t>& pairs);
 
 private:
     void FillCurrentGrid(const hvpexProgressContext* progress, std::atomic<int>* cancel,

@@ -10,6 +10,8 @@ class hvpexLibBody;
 class hvpexKdTreeHash;
 class hvpexLoop;
 struct hvpexFaceSurface;
+struct hvpexPayloadWriter;
+class hvpexFacetNumbering;
 
 // A face of a body: a list of facets over shared vertices, with an optional analytic surface record.
 class hvpexLibFace : public hvpexFace {
@@ -99,6 +101,9 @@ public:
     hvpexFacet* GetFacetInterface(int i) override { return GetFacet(i); }
     hvpexFacet* GetFacetByIdInterface(int id) override { return GetFacetById(id); }
     hvpexBody* GetBodyInterface() override;
+
+    // Exchange-file record of the face (hvpexLibBodyFile.cpp): 1 on success, 0 on a write error.
+    int WriteToFile(hvpexPayloadWriter& writer, hvpexFacetNumbering& numbering);
 
 private:
     hvpexPtrArray m_vertices;

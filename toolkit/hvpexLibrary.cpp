@@ -1,6 +1,8 @@
 #include "hvpexLibrary.h"
 
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "hvpexLibBody.h"
 #include "hvpexSectionFace.h"
@@ -114,14 +116,23 @@ template <class Fn> void ForEachFacet(const hvpexLibraryImpl* impl, Fn fn) {
 } // namespace
 
 void hvpexLibrary::ClassifyFacetHits(int mode) {
+    // Each facet writes only its own contact distance and flags, so the facets are spread over the threads.
+    std::vector<std::pair<hvpexLibFacet*, int>> facets;
     ForEachFace(m_impl, [&](hvpexLibFace* face) {
         int sameSurface = face->GetSurfaceType() == 2 && face->GetSameSurfaceFlag() == 0;
         for (int k = 0; k < face->GetFacetCount(); ++k) {
             hvpexLibFacet* f = face->GetFacet(k);
-            f->ComputeContactDistance(sameSurface);
-            f->ClassifyHit(mode, sameSurface);
+            // A reset keeps the opposite facet: a facet this run did not measure would get its contact
+            // distance and flags from a stale partner.
+            if (f->GetThickness() >= 0.0) facets.emplace_back(f, sameSurface);
         }
     });
+    const long long n = static_cast<long long>(facets.size());
+#pragma omp parallel for schedule(static)
+    for (long long i = 0; i < n; ++i) {
+        facets[i].first->ComputeContactDistance(facets[i].second);
+        facets[i].first->ClassifyHit(mode, facets[i].second);
+    }
 }
 
 void hvpexLibrary::ShowThickness(int highlight) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "hvpexBox.h"
 #include "hvpexErrorCode.h"
 #include "hvpexLibraryImpl.h"
@@ -7,6 +10,8 @@
 
 class hvpexLibBody;
 class hvpexLibFacet;
+class hvpexEdge;
+class hvpexImpExpData;
 
 // The one class through which the program, the tools and the plug-ins use the toolkit: the bodies of one
 // analysed model, the analysis runs, the display passes and the nearest-element queries.
@@ -52,7 +57,35 @@ public:
     void ApplyDisplayMode(const hvpexOperationParams* params);
 
     hvpexLibFacet* FindNearestFacet(const hvpexVec3& point);
+
+    // Result snapshots: Store keeps one of the type and resets every facet; Restore writes the first kept
+    // one of the type back (re-cutting with the plane for section types) and drops it.
+    int StoreResults(int type);
+    int RestoreResults(int type, const hvpexVec3* point, const hvpexVec3* normal, double size);
+    int HasResults(int type) const;
     hvpexLibFacet* FindNearestSectionFacet(const hvpexVec3& point);
+
+    // Sections (hvpexLibrarySections.cpp): 0, 1005 when the plane misses every body, or the first non-zero
+    // code. The bodies' current grids are cut: BuildSphereGrids first.
+    int RunSection2D(const hvpexVec3& point, const hvpexVec3& normal, double size, int circleMethod,
+                     hvpexProgressFn progress);
+    int RunSection3D(const hvpexVec3& point, const hvpexVec3& normal, double meshSize,
+                     hvpexProgressFn progress);
+    // Section-edge display passes.
+    void ShowSectionEdgeThickness();
+    void ShowSectionContactDistance();
+    void ApplySectionDisplayMode(int flag, hvpexOperationFn operation);
+    // Every section edge: contact distance := distance from its midpoint to its measuring point.
+    void ComputeSectionEdgeOffsets();
+    hvpexEdge* FindNearestSectionEdge(const hvpexVec3& point);
+
+    // Exchange file (hvpexLibraryFiles.cpp): 1 on success, 0 when the file cannot be opened, written or read
+    // as an exchange file.
+    int ExportFile(const char* path, hvpexImpExpData* data);
+    int ImportFile(const char* path, hvpexImpExpData* data);
+    // The CAD-system text of an exchange file, always terminated within size bytes.
+    int ReadFileInfo(const char* path, char* out, size_t size);
+    int ReadFileInfo(const char* path, std::string& out);
 
     hvpexLibraryImpl* GetImpl() const { return m_impl; }
 

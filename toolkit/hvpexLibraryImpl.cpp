@@ -100,6 +100,7 @@ struct hvpexLibraryImpl::Run {
 };
 
 hvpexLibraryImpl::~hvpexLibraryImpl() {
+    ClearResults();
     for (int i = 0; i < m_bodies.GetCount(); ++i)
         delete m_bodies.At<hvpexLibBody>(i);
 }

@@ -57,6 +57,13 @@ public:
 
     hvpexPtrArray& Snapshots() { return m_snapshots; }
 
+    // Result snapshots by analysis type (0 thickness checker, 1 2D section, 2 3D section).
+    int StoreResults(int type);
+    // 0, or the code of a failed re-cut; the plane is in model units, null for none.
+    int RestoreResults(int type, const hvpexVec3* point, const hvpexVec3* normal, double size);
+    int HasResults(int type) const;
+    void ClearResults();
+
     // Exchange-file payload (hvpexImpExpPayload.cpp): 1 on success, 0 on a write error or an unsound file.
     // touchedExisting tells whether bodies that were there before the read were read into.
     int WritePayload(hvpexFileOut& out, const char* analysisType);

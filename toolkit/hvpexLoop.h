@@ -11,6 +11,8 @@ class hvpexLoopList;
 class hvpexPlaneFrame;
 class hvpexPolygonIndex;
 template <class T> class hvpexPointHash;
+class hvpexFileOut;
+struct hvpexPayloadReader;
 
 // One point of a loop; mark is 0 when made, a removal mark inside the loop operations, and the point's value
 // in the exchange file.
@@ -95,6 +97,14 @@ public:
     void SetClosed(int closed) { m_closed = closed; }
     int IsPrepared() const { return m_prepared; }
     void SetPrepared(int prepared) { m_prepared = prepared; }
+
+    // Exchange-file records (hvpexLoopFile.cpp): edges in mode 1, points otherwise. The readers return 0 on
+    // an unsound record.
+    void WriteToFile(hvpexFileOut& out, int mode);
+    void WriteEdges(hvpexFileOut& out);
+    void WritePoints(hvpexFileOut& out);
+    int ReadEdges(hvpexPayloadReader& reader);
+    int ReadPoints(hvpexPayloadReader& reader);
 
 private:
     void GrowBox(const hvpexLoopPoint& p);

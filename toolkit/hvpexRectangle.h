@@ -2,6 +2,8 @@
 
 #include "hvpexVec3.h"
 
+class hvpexEdge;
+
 // Axis-parallel rectangle in plane coordinates: corners (min x, min y), (max x, min y), (max x, max y),
 // (min x, max y), all with z = 0.
 class hvpexRectangle {
@@ -22,6 +24,8 @@ public:
     const hvpexVec3& GetMax() const { return m_corners[2]; }
     double GetWidth() const { return m_corners[2].x - m_corners[0].x; }
     double GetHeight() const { return m_corners[2].y - m_corners[0].y; }
+    // 1 when the edge touches the rectangle widened by 1e-5 (an end inside, or a side crossed).
+    int IntersectsEdge(const hvpexEdge& edge) const;
 
 private:
     hvpexVec3 m_corners[4];

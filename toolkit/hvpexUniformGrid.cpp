@@ -175,6 +175,38 @@ void hvpexUniformGrid::Insert(hvpexLibFacet* facet) {
     m_ready = 0;
 }
 
+void hvpexUniformGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
+    if (!IsValid() || count <= 0) return;
+    // Overlapping cells of each facet, found in parallel and kept per facet so the appends below happen in
+    // exactly the order that inserting one facet after the other would give.
+    std::vector<std::vector<int>> cellsOf(static_cast<size_t>(count));
+#pragma omp parallel for schedule(dynamic, 1024)
+    for (int n = 0; n < count; ++n) {
+        hvpexLibFacet* facet = facets[n];
+        if (!facet) continue;
+        hvpexBox fb;
+        facet->GetBoundingBox(fb);
+        int lo[3], hi[3];
+        CollectCellsInBox(fb, lo, hi);
+        for (int i = lo[0]; i <= hi[0]; ++i)
+            for (int j = lo[1]; j <= hi[1]; ++j)
+                for (int k = lo[2]; k <= hi[2]; ++k) {
+                    hvpexBox cb;
+                    GetCellBox(i, j, k, &cb);
+                    if (FacetOverlapsCell(fb, cb, facet)) cellsOf[n].push_back(Linear(i, j, k));
+                }
+    }
+    for (int n = 0; n < count; ++n) {
+        if (cellsOf[n].empty()) continue;
+        int index = m_triangles.Add(facets[n]);
+        for (int linear : cellsOf[n]) {
+            m_cells[linear]->Add(facets[n]);
+            m_refs.emplace_back(linear, index);
+        }
+    }
+    m_ready = 0;
+}
+
 void hvpexUniformGrid::Finalize(hvpexTraceHook) {
     if (!IsValid()) return;
     // Each cell's facet indices in insertion order, as its list holds the facets.

@@ -25,6 +25,8 @@ public:
     ~hvpexUniformGrid() override;
 
     int GetType() override { return Uniform; }
+    // The overlap tests run on all threads; the cells then take the facets in the given order.
+    void InsertBatch(hvpexLibFacet* const* facets, int count) override;
     void Finalize(hvpexTraceHook trace) override;
     int IsValid() override;
     void Insert(hvpexLibFacet* facet) override;

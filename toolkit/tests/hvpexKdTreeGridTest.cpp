@@ -254,7 +254,7 @@ TEST(KdTreeGrid, PlaneOutsideTheBodyMissesIt) {
     EXPECT_EQ(g->CutByPlane({0, 0, 5}, {0, 0, 2}, nullptr), 1005);
     for (hvpexLibFacet* f : Facets(body.get()))
         EXPECT_EQ(f->IsVisited(), 0);
-    EXPECT_EQ(g->CutByPlane({0, 0, 1}, {0, 0, 1}, nullptr), -1); // cut, loops not built yet
+    EXPECT_EQ(g->CutByPlane({0, 0, 1}, {0, 0, 1}, nullptr), 0);
 }
 
 TEST(KdTreeGrid, FacetsAddedAfterFinalizeAreFound) {
