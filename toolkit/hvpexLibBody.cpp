@@ -50,23 +50,19 @@ void hvpexLibBody::GetBoundingBox(hvpexBox& out) {
         out = *m_box;
         return;
     }
-    out = hvpexBox();
-    bool any = false;
+    hvpexBoxUnionOf all;
     auto take = [&](hvpexLibFace* face) {
         if (face->GetFacetCount() == 0) return; // an empty face's zero box would pull in the origin
         hvpexBox b;
         face->GetBoundingBox(b);
-        if (any)
-            hvpexBoxUnion(out, b, out);
-        else
-            out = b;
-        any = true;
+        all.Add(b);
     };
     for (int i = 0; i < m_faces.GetCount(); ++i)
         take(m_faces.At<hvpexLibFace>(i));
     for (int i = 0; i < m_sectionFaces.GetCount(); ++i)
         take(m_sectionFaces.At<hvpexSectionFace>(i));
-    if (!any) return;
+    out = all.box;
+    if (!all.any) return;
     m_box = new hvpexBox(out);
 }
 

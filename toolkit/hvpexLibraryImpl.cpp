@@ -124,21 +124,17 @@ hvpexLibBody* hvpexLibraryImpl::GetBody(int index) const {
 
 void hvpexLibraryImpl::ComputeUnitScale() {
     if (m_unitScale > 0.0) return;
-    hvpexBox all;
-    bool any = false;
+    hvpexBoxUnionOf extent;
     for (int i = 0; i < m_bodies.GetCount(); ++i) {
         hvpexLibBody* body = GetBody(i);
         if (body->GetFacetCount() == 0 && body->GetSectionFaceCount() == 0) continue;
         hvpexBox b;
         body->GetBoundingBox(b);
-        if (any)
-            hvpexBoxUnion(all, b, all);
-        else
-            all = b;
-        any = true;
+        extent.Add(b);
     }
     m_unitScale = 1.0;
-    if (!any) return;
+    if (!extent.any) return;
+    const hvpexBox& all = extent.box;
     double e = all.Extent(0), d = all.Extent(0);
     for (int i = 1; i < 3; ++i) {
         if (all.Extent(i) < e - 1e-8) e = all.Extent(i);
@@ -439,16 +435,13 @@ int hvpexLibraryImpl::RunGapAnalysis(hvpexLibBody** setA, int countA, hvpexLibBo
     if (!grid) return hvpexNoValidGrid;
     // The grid is made from the first body; its root must hold every body of the set, or the facets of the
     // others that lie outside the first one's box would be dropped.
-    hvpexBox all;
-    for (size_t i = 0; i < b.size(); ++i) {
+    hvpexBoxUnionOf all;
+    for (hvpexLibBody* body : b) {
         hvpexBox box;
-        b[i]->GetBoundingBox(box);
-        if (i == 0)
-            all = box;
-        else
-            hvpexBoxUnion(all, box, all);
+        body->GetBoundingBox(box);
+        all.Add(box);
     }
-    static_cast<hvpexKdTreeGrid*>(grid)->SetRootBox(all);
+    static_cast<hvpexKdTreeGrid*>(grid)->SetRootBox(all.box);
     int inserted = 0;
     for (hvpexLibBody* body : b) {
         if (cancel->load()) break;

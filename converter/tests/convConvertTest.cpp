@@ -195,8 +195,3 @@ TEST(Conversion, SameSourceGivesSameBytes) {
     const Bytes second = Convert(folder, source);
     EXPECT_TRUE(first == second);
 }
-
-TEST(ToolkitReaderCrossCheck, OpensConvertedFileWithSameHeaderAndFacets) {
-    GTEST_SKIP() << "the toolkit's exchange-file reader is not built yet; once it is, read the converted "
-                    "samples with it and compare the header and facet values";
-}
