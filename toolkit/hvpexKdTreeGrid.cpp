@@ -59,6 +59,24 @@ bool SamePoint(const hvpexVec3& a, const hvpexVec3& b) {
     return std::fabs(a.x - b.x) < 1e-5 && std::fabs(a.y - b.y) < 1e-5 && std::fabs(a.z - b.z) < 1e-5;
 }
 
+// True when the facet's box lies outside the solid sphere, with a relative slack far above rounding.
+bool OutsideSphere(const hvpexLibFacet* g, const hvpexVec3& centre, double r) {
+    double d2 = 0.0;
+    for (int a = 0; a < 3; ++a) {
+        double lo = g->GetVertex(0)->Position()[a], hi = lo;
+        for (int k = 1; k < 3; ++k) {
+            double v = g->GetVertex(k)->Position()[a];
+            lo = v < lo ? v : lo;
+            hi = v > hi ? v : hi;
+        }
+        double c = centre[a];
+        double d = c < lo ? lo - c : (c > hi ? c - hi : 0.0);
+        d2 += d * d;
+    }
+    double limit = r * (1.0 + 1e-7) + 1e-7;
+    return d2 > limit * limit;
+}
+
 bool SameNormal(const hvpexVec3& a, const hvpexVec3& b) {
     return std::fabs(a.x - b.x) < 1e-5 && std::fabs(a.y - b.y) < 1e-5 && std::fabs(a.z - b.z) < 1e-5;
 }
@@ -423,7 +441,8 @@ int hvpexKdTreeGrid::SameRevolvedSurface(const hvpexLibFacet* f, const hvpexLibF
            a->GetSurfaceGroup() == b->GetSurfaceGroup();
 }
 
-int hvpexKdTreeGrid::SearchLeafForSphere(const hvpexVec3&, hvpexLibFacet* f, double* radius) {
+int hvpexKdTreeGrid::SearchLeafForSphere(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f,
+                                         double* radius) {
     int found = 0;
     for (int i = 0; i < GetItemCount(); ++i) {
         hvpexLibFacet* g = static_cast<hvpexLibFacet*>(GetItem(i));
@@ -452,6 +471,10 @@ int hvpexKdTreeGrid::SearchLeafForSphere(const hvpexVec3&, hvpexLibFacet* f, dou
                     }
                 }
             }
+            // The spheres touching f at p from inside are nested, growing with their radius: a facet that
+            // lies wholly outside the current sphere can only give a larger one, so it is passed over
+            // without the calculation.
+            if (OutsideSphere(g, p + s * *radius, *radius)) continue;
             if (!hvpexSphereCalculation(f, g).Compute(&out)) continue;
         }
         if (out < *radius) {
@@ -464,7 +487,7 @@ int hvpexKdTreeGrid::SearchLeafForSphere(const hvpexVec3&, hvpexLibFacet* f, dou
 }
 
 int hvpexKdTreeGrid::SphereDown(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f, double* r) {
-    if (IsLeaf()) return SearchLeafForSphere(p, f, r);
+    if (IsLeaf()) return SearchLeafForSphere(p, s, f, r);
     int found = 0;
     for (hvpexKdTreeGrid* child : {First(), Second()})
         if (SphereOverlapsBox(p + s * *r, *r, child->m_box)) found |= child->SphereDown(p, s, f, r);
@@ -484,7 +507,7 @@ int hvpexKdTreeGrid::SearchSphere(const hvpexVec3& p, const hvpexVec3& s, hvpexL
                                   hvpexKdTreeGrid* leaf, hvpexKdTreeGrid* origin, double* radius) {
     if (!leaf) return 0;
     if (origin) return leaf->SphereUp(p, s, f, origin, radius);
-    int found = leaf->SearchLeafForSphere(p, f, radius);
+    int found = leaf->SearchLeafForSphere(p, s, f, radius);
     if (leaf->Parent()) found |= leaf->Parent()->SphereUp(p, s, f, leaf, radius);
     return found;
 }

@@ -62,7 +62,7 @@ public:
     // The sphere walk from a start leaf; 1 when a candidate lowered *radius.
     int SearchSphere(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f, hvpexKdTreeGrid* leaf,
                      hvpexKdTreeGrid* origin, double* radius);
-    int SearchLeafForSphere(const hvpexVec3& p, hvpexLibFacet* f, double* radius);
+    int SearchLeafForSphere(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f, double* radius);
     static int SphereOverlapsBox(const hvpexVec3& centre, double radius, const hvpexBox& box);
     static int IsBehind(const hvpexLibFacet* f, const hvpexLibFacet* g);
     static int SameRevolvedSurface(const hvpexLibFacet* f, const hvpexLibFacet* g);
