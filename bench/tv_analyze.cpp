@@ -24,6 +24,19 @@ const Method kMethods[] = {
     {"clearance", &hvpexLibrary::OpSphereClearance},
 };
 
+const char* Explain(int code) {
+    switch (code) {
+    case 1:
+        return "cancelled";
+    case 3001:
+        return "no valid spatial grid could be built (is the model flat along an axis?)";
+    case -1:
+        return "bad body or face";
+    default:
+        return "analysis error";
+    }
+}
+
 int Usage() {
     std::fprintf(stderr, "usage: tv_analyze MODEL.stl [1ray|5ray|sphere|clearance ...]\n");
     return 2;
@@ -73,7 +86,7 @@ int main(int argc, char** argv) {
         int rc = lib.RunAnalysis(&params, m->fn, 0, 0, nullptr, nullptr, 0);
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
         if (rc != 0) {
-            std::fprintf(stderr, "tv_analyze: %s failed with code %d\n", m->name, rc);
+            std::fprintf(stderr, "tv_analyze: %s failed with code %d: %s\n", m->name, rc, Explain(rc));
             status = 1;
             continue;
         }
