@@ -25,6 +25,18 @@ public:
         m_items.clear();
     }
     size_t NodeCount() const { return m_nodes.size(); }
+    // Moves every tree of the other pool into this one; a root r of the other pool becomes r + the
+    // returned offset.
+    int Append(const hvpexRayBvh& other) {
+        const int32_t nodeOffset = static_cast<int32_t>(m_nodes.size());
+        const int32_t itemOffset = static_cast<int32_t>(m_items.size());
+        for (Node n : other.m_nodes) {
+            n.first += n.count > 0 ? itemOffset : nodeOffset;
+            m_nodes.push_back(n);
+        }
+        m_items.insert(m_items.end(), other.m_items.begin(), other.m_items.end());
+        return nodeOffset;
+    }
 
     // Visits the leaves the ray meets nearest first. leaf(items, count) searches them and returns the
     // parameter of the best hit so far (best, a huge value while there is none); nodes beyond it are skipped.

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
+
+#include <omp.h>
 
 #include "hvpexCell.h"
 #include "hvpexGeometry.h"
@@ -223,11 +226,38 @@ void hvpexUniformGrid::Finalize(hvpexTraceHook) {
         m_cellFacets[fill[r.first]++] = m_triangles.RecordOf(r.second);
     m_cellTrees.Clear();
     m_cellRoot.assign(cells, -1);
-    std::vector<int32_t> items;
-    std::vector<hvpexBox> boxes;
-    for (size_t c = 0; c < cells; ++c) {
+    // The crowded cells' trees are built on all threads, each into a pool of its own, and the pools are
+    // then joined; a tree does not depend on where it is built.
+    std::vector<int> crowded;
+    for (size_t c = 0; c < cells; ++c)
+        if (m_cellStart[c + 1] - m_cellStart[c] > kTreeThreshold) crowded.push_back(static_cast<int>(c));
+    const int threads = std::max(1, omp_get_max_threads());
+    std::vector<hvpexRayBvh> pools(static_cast<size_t>(threads));
+    std::vector<int> owner(crowded.size(), 0);
+#pragma omp parallel num_threads(threads)
+    {
+        const int tid = omp_get_thread_num();
+        std::vector<int32_t> items;
+        std::vector<hvpexBox> boxes;
+#pragma omp for schedule(dynamic, 64)
+        for (long long n = 0; n < static_cast<long long>(crowded.size()); ++n) {
+            const int c = crowded[n];
+            owner[n] = tid;
+            BuildCellTree(c, pools[tid], items, boxes);
+        }
+    }
+    std::vector<int> offset(static_cast<size_t>(threads), 0);
+    for (int t = 0; t < threads; ++t)
+        offset[t] = m_cellTrees.Append(pools[t]);
+    for (size_t n = 0; n < crowded.size(); ++n)
+        if (m_cellRoot[crowded[n]] >= 0) m_cellRoot[crowded[n]] += offset[owner[n]];
+    m_ready = 1;
+}
+
+void hvpexUniformGrid::BuildCellTree(int c, hvpexRayBvh& pool, std::vector<int32_t>& items,
+                                     std::vector<hvpexBox>& boxes) {
+    {
         int begin = m_cellStart[c], end = m_cellStart[c + 1];
-        if (end - begin <= kTreeThreshold) continue;
         hvpexBox cb;
         CellBoxOf(static_cast<int>(c), &cb);
         items.clear();
@@ -246,9 +276,8 @@ void hvpexUniformGrid::Finalize(hvpexTraceHook) {
             items.push_back(i);
             boxes.push_back(b);
         }
-        m_cellRoot[c] = m_cellTrees.Build(items, boxes);
+        m_cellRoot[c] = pool.Build(items, boxes);
     }
-    m_ready = 1;
 }
 
 int hvpexUniformGrid::CellsAt(const hvpexVec3& p, int out[8]) const {

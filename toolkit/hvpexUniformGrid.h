@@ -66,6 +66,8 @@ private:
     static int NearestPlane(const hvpexRayWalk* walk);
     int Linear(int i, int j, int k) const { return (i * m_n[1] + j) * m_n[2] + k; }
     void CellBoxOf(int linear, hvpexBox* out) const;
+    // The ray tree of one crowded cell, built into the given pool (its root stored relative to that pool).
+    void BuildCellTree(int c, hvpexRayBvh& pool, std::vector<int32_t>& items, std::vector<hvpexBox>& boxes);
     struct Ray {
         hvpexVec3 o, d;
         double inv[3];
