@@ -6,6 +6,7 @@
 
 #include "hvpexLibBody.h"
 #include "hvpexSectionFace.h"
+#include "hvpexThreads.h"
 
 hvpexLibrary::hvpexLibrary() : m_impl(new (std::nothrow) hvpexLibraryImpl) {}
 
@@ -128,7 +129,7 @@ void hvpexLibrary::ClassifyFacetHits(int mode) {
         }
     });
     const long long n = static_cast<long long>(facets.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) num_threads(hvpexThreadCount())
     for (long long i = 0; i < n; ++i) {
         facets[i].first->ComputeContactDistance(facets[i].second);
         facets[i].first->ClassifyHit(mode, facets[i].second);

@@ -15,6 +15,7 @@
 #include "hvpexLibBody.h"
 #include "hvpexLibrary.h"
 #include "hvpexSectionFace.h"
+#include "hvpexThreads.h"
 
 namespace {
 
@@ -33,11 +34,7 @@ bool IsPerFacet(int kind) {
     return kind == hvpexOp1Ray || kind == hvpexOp5Ray || kind == hvpexOpClearance;
 }
 
-bool RunsSerially(int kind) {
-    if (kind == hvpexOpSection) return true;
-    const char* v = std::getenv("TV_NUM_PROCESSORS");
-    return v && std::strcmp(v, "1") == 0;
-}
+bool RunsSerially(int kind) { return kind == hvpexOpSection || hvpexSerialRequested(); }
 
 // Pairs the forward unit scale of a run with its backward scale on every way out.
 class ScaleGuard {

@@ -7,6 +7,8 @@
 
 #include <omp.h>
 
+#include "hvpexThreads.h"
+
 #include "hvpexCell.h"
 #include "hvpexGeometry.h"
 #include "hvpexLibBody.h"
@@ -183,7 +185,7 @@ void hvpexUniformGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
     // Overlapping cells of each facet, found in parallel and kept per facet so the appends below happen in
     // exactly the order that inserting one facet after the other would give.
     std::vector<std::vector<int>> cellsOf(static_cast<size_t>(count));
-#pragma omp parallel for schedule(dynamic, 1024)
+#pragma omp parallel for schedule(dynamic, 1024) num_threads(hvpexThreadCount())
     for (int n = 0; n < count; ++n) {
         hvpexLibFacet* facet = facets[n];
         if (!facet) continue;
@@ -231,7 +233,7 @@ void hvpexUniformGrid::Finalize(hvpexTraceHook) {
     std::vector<int> crowded;
     for (size_t c = 0; c < cells; ++c)
         if (m_cellStart[c + 1] - m_cellStart[c] > kTreeThreshold) crowded.push_back(static_cast<int>(c));
-    const int threads = std::max(1, omp_get_max_threads());
+    const int threads = std::max(1, hvpexThreadCount());
     std::vector<hvpexRayBvh> pools(static_cast<size_t>(threads));
     std::vector<int> owner(crowded.size(), 0);
 #pragma omp parallel num_threads(threads)
