@@ -181,11 +181,13 @@ void hvpexLibBody::BuildPickGrid() {
     if (m_pickGridBuilt) return;
     if (!m_pickGrid) m_pickGrid = hvpexCreateGrid(this, 0.5 * MeanLongestEdge(), hvpexGrid::Uniform);
     if (!m_pickGrid) return;
+    std::vector<hvpexLibFacet*> facets;
     for (int i = 0; i < m_faces.GetCount(); ++i) {
         hvpexLibFace* face = m_faces.At<hvpexLibFace>(i);
         for (int k = 0; k < face->GetFacetCount(); ++k)
-            m_pickGrid->Insert(face->GetFacet(k));
+            facets.push_back(face->GetFacet(k));
     }
+    m_pickGrid->InsertBatch(facets.data(), static_cast<int>(facets.size()));
     m_pickGridBuilt = 1;
 }
 

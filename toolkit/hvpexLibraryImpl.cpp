@@ -34,7 +34,9 @@ bool IsPerFacet(int kind) {
     return kind == hvpexOp1Ray || kind == hvpexOp5Ray || kind == hvpexOpClearance;
 }
 
-bool RunsSerially(int kind) { return kind == hvpexOpSection || hvpexSerialRequested(); }
+bool RunsSerially(int kind) {
+    return kind == hvpexOpSection || hvpexSerialRequested();
+}
 
 // Pairs the forward unit scale of a run with its backward scale on every way out.
 class ScaleGuard {
@@ -76,6 +78,21 @@ int hvpexDecimalExponent(double x) {
     }
     return n;
 }
+
+namespace {
+
+hvpexLibFacet* FirstUnvisited(hvpexLibFace* face) {
+    for (int k = 0; k < face->GetFacetCount(); ++k)
+        if (!face->GetFacet(k)->IsVisited()) return face->GetFacet(k);
+    return nullptr;
+}
+
+// A face flood goes on into a neighbour that exists, is selected, not yet visited and on the same face.
+bool FloodsInto(const hvpexLibFacet* nb, const hvpexLibFace* face) {
+    return nb && nb->IsSelected() && !nb->IsVisited() && nb->GetFace() == face;
+}
+
+} // namespace
 
 struct hvpexLibraryImpl::Run {
     hvpexLibBody* body = nullptr;
@@ -175,10 +192,7 @@ int hvpexLibraryImpl::CollectFaces(Run& run, int count, const int* indices, hvpe
         return section ? static_cast<hvpexLibFace*>(body->GetSectionFace(i)) : body->GetFace(i);
     };
     int total = 0;
-    if (indices) {
-        if (count < 0) return -1;
-        for (int i = 0; i < count; ++i)
-            if (indices[i] < 0 || indices[i] >= available) return -1;
+    if (indices) { // checked by RunAnalysis before anything was changed
         for (int i = 0; i < count; ++i)
             run.faces.push_back(faceAt(indices[i]));
     } else {
@@ -264,9 +278,7 @@ void hvpexLibraryImpl::MeasureFaces(Run& run) {
 void hvpexLibraryImpl::MeasureFace(Run& run, int faceIndex) {
     if (run.cancel.load()) return;
     hvpexLibFace* face = run.faces[faceIndex];
-    hvpexLibFacet* first = nullptr;
-    for (int k = 0; k < face->GetFacetCount() && !first; ++k)
-        if (!face->GetFacet(k)->IsVisited()) first = face->GetFacet(k);
+    hvpexLibFacet* first = FirstUnvisited(face);
     if (!first) return;
     hvpexFacetQueue queue;
     queue.Push(first);
@@ -283,7 +295,7 @@ void hvpexLibraryImpl::MeasureFace(Run& run, int faceIndex) {
         if (run.cancel.load()) continue;
         for (int n = 0; n < 3; ++n) {
             hvpexLibFacet* nb = f->GetNeighbour(n);
-            if (nb && nb->IsSelected() && !nb->IsVisited() && nb->GetFace() == face) {
+            if (FloodsInto(nb, face)) {
                 queue.Push(nb);
                 nb->SetVisited(1);
             }
@@ -299,9 +311,7 @@ void hvpexLibraryImpl::MeasureFacesByFacet(Run& run) {
 #pragma omp parallel for schedule(static)
     for (int i = 0; i < n; ++i) {
         hvpexLibFace* face = run.faces[i];
-        hvpexLibFacet* first = nullptr;
-        for (int k = 0; k < face->GetFacetCount() && !first; ++k)
-            if (!face->GetFacet(k)->IsVisited()) first = face->GetFacet(k);
+        hvpexLibFacet* first = FirstUnvisited(face);
         if (!first) continue;
         std::vector<hvpexLibFacet*>& order = reached[i];
         order.push_back(first);
@@ -310,7 +320,7 @@ void hvpexLibraryImpl::MeasureFacesByFacet(Run& run) {
             hvpexLibFacet* f = order[q];
             for (int k = 0; k < 3; ++k) {
                 hvpexLibFacet* nb = f->GetNeighbour(k);
-                if (nb && nb->IsSelected() && !nb->IsVisited() && nb->GetFace() == face) {
+                if (FloodsInto(nb, face)) {
                     order.push_back(nb);
                     nb->SetVisited(1);
                 }

@@ -27,6 +27,15 @@ template <class Operation> int RunOperation(hvpexLibFacet* facet, const hvpexOpe
     return op.Run(params, grid, facet);
 }
 
+// Hands the facet's value to its unvisited neighbours as their first estimate.
+void PassValueToUnvisitedNeighbours(hvpexLibFacet* facet) {
+    double v = facet->GetThickness();
+    for (int n = 0; n < 3; ++n) {
+        hvpexLibFacet* nb = facet->GetNeighbour(n);
+        if (nb && !nb->IsVisited()) nb->SetThickness(v);
+    }
+}
+
 } // namespace
 
 int hvpexLibraryImpl::Run1Ray(hvpexLibFacet* facet, const hvpexOperationParams* params) {
@@ -62,11 +71,7 @@ int hvpexLibraryImpl::RunSection(hvpexLibFacet* facet, const hvpexOperationParam
     if (!hasBody || !grid) return -1;
     hvpexSectionThickness op;
     op.MeasureSection(params, grid, facet);
-    double v = facet->GetThickness();
-    for (int n = 0; n < 3; ++n) {
-        hvpexLibFacet* nb = facet->GetNeighbour(n);
-        if (nb && !nb->IsVisited()) nb->SetThickness(v);
-    }
+    PassValueToUnvisitedNeighbours(facet);
     return 0;
 }
 
@@ -100,10 +105,6 @@ int hvpexLibraryImpl::MeasureGapFacet(hvpexLibFacet* facet, hvpexGrid* grid,
     hvpexSectionThickness op;
     int rc = op.MeasureSection(params, grid, facet);
     facet->SetVisited(1);
-    double v = facet->GetThickness();
-    for (int n = 0; n < 3; ++n) {
-        hvpexLibFacet* nb = facet->GetNeighbour(n);
-        if (nb && !nb->IsVisited()) nb->SetThickness(v);
-    }
+    PassValueToUnvisitedNeighbours(facet);
     return rc;
 }

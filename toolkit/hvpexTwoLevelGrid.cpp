@@ -1,5 +1,7 @@
 #include "hvpexTwoLevelGrid.h"
 
+#include "hvpexCellIndex.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -70,36 +72,23 @@ hvpexTwoLevelCell* hvpexTwoLevelGrid::GetCell(int i, int j, int k) const {
 }
 
 void hvpexTwoLevelGrid::GetCellBox(int i, int j, int k, hvpexBox* out) const {
-    const int idx[3] = {i, j, k};
-    for (int a = 0; a < 3; ++a) {
-        out->m[a] = m_origin[a] + idx[a] * m_size;
-        out->m[a + 3] = out->m[a] + m_size;
-    }
+    hvpexCellIndex{m_origin, m_size, m_n}.CellBox(i, j, k, out);
 }
 
 void hvpexTwoLevelGrid::CollectCellsInBox(const hvpexBox& box, int lo[3], int hi[3]) const {
-    for (int a = 0; a < 3; ++a) {
-        double f0 = std::floor((box.Min(a) - m_origin[a]) / m_size) - 1.0;
-        double f1 = std::ceil((box.Max(a) - m_origin[a]) / m_size) + 1.0;
-        double top = m_n[a] - 1;
-        lo[a] = static_cast<int>(std::clamp(f0, 0.0, top));
-        hi[a] = static_cast<int>(std::clamp(f1, 0.0, top));
-    }
+    hvpexCellIndex{m_origin, m_size, m_n}.RangeOfBox(box, lo, hi);
 }
 
 void hvpexTwoLevelGrid::Insert(hvpexLibFacet* facet) {
     if (!facet || !IsValid()) return;
     hvpexBox fb;
     facet->GetBoundingBox(fb);
-    int lo[3], hi[3];
-    CollectCellsInBox(fb, lo, hi);
-    for (int i = lo[0]; i <= hi[0]; ++i)
-        for (int j = lo[1]; j <= hi[1]; ++j)
-            for (int k = lo[2]; k <= hi[2]; ++k) {
-                hvpexBox cb;
-                GetCellBox(i, j, k, &cb);
-                if (hvpexUniformGrid::FacetOverlapsCell(fb, cb, facet)) m_cells[Linear(i, j, k)]->Add(facet);
-            }
+    hvpexCellIndex{m_origin, m_size, m_n}.ForEachCell(
+        fb,
+        [facet](const hvpexBox& b, const hvpexBox& cb) {
+            return hvpexUniformGrid::FacetOverlapsCell(b, cb, facet);
+        },
+        [&](int i, int j, int k) { m_cells[Linear(i, j, k)]->Add(facet); });
 }
 
 void hvpexTwoLevelGrid::Finalize(hvpexTraceHook) {

@@ -10,6 +10,7 @@
 #include "hvpexThreads.h"
 
 #include "hvpexCell.h"
+#include "hvpexCellIndex.h"
 #include "hvpexGeometry.h"
 #include "hvpexLibBody.h"
 #include "hvpexLibFacet.h"
@@ -135,11 +136,7 @@ hvpexCell* hvpexUniformGrid::GetCell(int i, int j, int k) const {
 }
 
 void hvpexUniformGrid::GetCellBox(int i, int j, int k, hvpexBox* out) const {
-    const int idx[3] = {i, j, k};
-    for (int a = 0; a < 3; ++a) {
-        out->m[a] = m_origin[a] + idx[a] * m_size;
-        out->m[a + 3] = out->m[a] + m_size;
-    }
+    hvpexCellIndex{m_origin, m_size, m_n}.CellBox(i, j, k, out);
 }
 
 void hvpexUniformGrid::CellBoxOf(int linear, hvpexBox* out) const {
@@ -150,33 +147,31 @@ void hvpexUniformGrid::CellBoxOf(int linear, hvpexBox* out) const {
 }
 
 void hvpexUniformGrid::CollectCellsInBox(const hvpexBox& box, int lo[3], int hi[3]) const {
-    for (int a = 0; a < 3; ++a) {
-        double f0 = std::floor((box.Min(a) - m_origin[a]) / m_size) - 1.0;
-        double f1 = std::ceil((box.Max(a) - m_origin[a]) / m_size) + 1.0;
-        double top = m_n[a] - 1;
-        lo[a] = static_cast<int>(std::clamp(f0, 0.0, top));
-        hi[a] = static_cast<int>(std::clamp(f1, 0.0, top));
+    hvpexCellIndex{m_origin, m_size, m_n}.RangeOfBox(box, lo, hi);
+}
+
+void hvpexUniformGrid::OverlappedCells(hvpexLibFacet* facet, std::vector<int>& out) const {
+    hvpexBox fb;
+    facet->GetBoundingBox(fb);
+    hvpexCellIndex{m_origin, m_size, m_n}.ForEachCell(
+        fb, [facet](const hvpexBox& b, const hvpexBox& cb) { return FacetOverlapsCell(b, cb, facet); },
+        [&](int i, int j, int k) { out.push_back(Linear(i, j, k)); });
+}
+
+void hvpexUniformGrid::AddToCells(hvpexLibFacet* facet, const std::vector<int>& cells) {
+    if (cells.empty()) return;
+    int index = m_triangles.Add(facet);
+    for (int linear : cells) {
+        m_cells[linear]->Add(facet);
+        m_refs.emplace_back(linear, index);
     }
 }
 
 void hvpexUniformGrid::Insert(hvpexLibFacet* facet) {
     if (!facet || !IsValid()) return;
-    hvpexBox fb;
-    facet->GetBoundingBox(fb);
-    int lo[3], hi[3];
-    CollectCellsInBox(fb, lo, hi);
-    int index = -1;
-    for (int i = lo[0]; i <= hi[0]; ++i)
-        for (int j = lo[1]; j <= hi[1]; ++j)
-            for (int k = lo[2]; k <= hi[2]; ++k) {
-                hvpexBox cb;
-                GetCellBox(i, j, k, &cb);
-                if (!FacetOverlapsCell(fb, cb, facet)) continue;
-                if (index < 0) index = m_triangles.Add(facet);
-                int linear = Linear(i, j, k);
-                m_cells[linear]->Add(facet);
-                m_refs.emplace_back(linear, index);
-            }
+    std::vector<int> cells;
+    OverlappedCells(facet, cells);
+    AddToCells(facet, cells);
     m_ready = 0;
 }
 
@@ -186,29 +181,10 @@ void hvpexUniformGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
     // exactly the order that inserting one facet after the other would give.
     std::vector<std::vector<int>> cellsOf(static_cast<size_t>(count));
 #pragma omp parallel for schedule(dynamic, 1024) num_threads(hvpexThreadCount())
-    for (int n = 0; n < count; ++n) {
-        hvpexLibFacet* facet = facets[n];
-        if (!facet) continue;
-        hvpexBox fb;
-        facet->GetBoundingBox(fb);
-        int lo[3], hi[3];
-        CollectCellsInBox(fb, lo, hi);
-        for (int i = lo[0]; i <= hi[0]; ++i)
-            for (int j = lo[1]; j <= hi[1]; ++j)
-                for (int k = lo[2]; k <= hi[2]; ++k) {
-                    hvpexBox cb;
-                    GetCellBox(i, j, k, &cb);
-                    if (FacetOverlapsCell(fb, cb, facet)) cellsOf[n].push_back(Linear(i, j, k));
-                }
-    }
-    for (int n = 0; n < count; ++n) {
-        if (cellsOf[n].empty()) continue;
-        int index = m_triangles.Add(facets[n]);
-        for (int linear : cellsOf[n]) {
-            m_cells[linear]->Add(facets[n]);
-            m_refs.emplace_back(linear, index);
-        }
-    }
+    for (int n = 0; n < count; ++n)
+        if (facets[n]) OverlappedCells(facets[n], cellsOf[n]);
+    for (int n = 0; n < count; ++n)
+        AddToCells(facets[n], cellsOf[n]);
     m_ready = 0;
 }
 

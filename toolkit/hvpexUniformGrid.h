@@ -67,6 +67,9 @@ private:
     int Linear(int i, int j, int k) const { return (i * m_n[1] + j) * m_n[2] + k; }
     void CellBoxOf(int linear, hvpexBox* out) const;
     // The ray tree of one crowded cell, built into the given pool (its root stored relative to that pool).
+    // Linear indices of the cells the facet overlaps, in insertion order; then the insertion itself.
+    void OverlappedCells(hvpexLibFacet* facet, std::vector<int>& out) const;
+    void AddToCells(hvpexLibFacet* facet, const std::vector<int>& cells);
     void BuildCellTree(int c, hvpexRayBvh& pool, std::vector<int32_t>& items, std::vector<hvpexBox>& boxes);
     struct Ray {
         hvpexVec3 o, d;
