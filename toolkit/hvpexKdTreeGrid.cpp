@@ -178,32 +178,22 @@ void hvpexKdTreeGrid::Insert(hvpexLibFacet* facet) {
 }
 
 void hvpexKdTreeGrid::TightenLeaves() {
-    std::vector<hvpexKdTreeGrid*> stack{this};
-    while (!stack.empty()) {
-        hvpexKdTreeGrid* node = stack.back();
-        stack.pop_back();
-        if (!node->IsLeaf()) {
-            stack.push_back(node->Second());
-            stack.push_back(node->First());
-            continue;
-        }
-        if (node->IsEmpty()) continue;
-        if (!node->m_tightened) node->m_fullBox = node->m_box;
-        hvpexBox u;
-        for (int i = 0; i < node->GetItemCount(); ++i) {
-            hvpexBox fb;
-            static_cast<hvpexLibFacet*>(node->GetItem(i))->GetBoundingBox(fb);
-            if (i == 0)
-                u = fb;
-            else
-                hvpexBoxUnion(u, fb, u);
-        }
-        for (int a = 0; a < 3; ++a) {
-            node->m_box.m[a] = std::max(node->m_box.m[a], u.m[a]);
-            node->m_box.m[a + 3] = std::min(node->m_box.m[a + 3], u.m[a + 3]);
-        }
-        node->m_tightened = 1;
-    }
+    ForEachLeaf([](const hvpexBox&) { return true; },
+                [](hvpexKdTreeGrid* node) {
+                    if (node->IsEmpty()) return;
+                    if (!node->m_tightened) node->m_fullBox = node->m_box;
+                    hvpexBoxUnionOf u;
+                    for (int i = 0; i < node->GetItemCount(); ++i) {
+                        hvpexBox fb;
+                        static_cast<hvpexLibFacet*>(node->GetItem(i))->GetBoundingBox(fb);
+                        u.Add(fb);
+                    }
+                    for (int a = 0; a < 3; ++a) {
+                        node->m_box.m[a] = std::max(node->m_box.m[a], u.box.m[a]);
+                        node->m_box.m[a + 3] = std::min(node->m_box.m[a + 3], u.box.m[a + 3]);
+                    }
+                    node->m_tightened = 1;
+                });
 }
 
 void hvpexKdTreeGrid::Finalize(hvpexTraceHook) {
@@ -218,20 +208,13 @@ void hvpexKdTreeGrid::Finalize(hvpexTraceHook) {
         index.emplace(r.triangles.Facet(i), i);
     // The facets the leaves hold, once each.
     std::vector<char> stored(static_cast<size_t>(r.triangles.Count()), 0);
-    std::vector<hvpexKdTreeGrid*> stack{this};
-    while (!stack.empty()) {
-        hvpexKdTreeGrid* node = stack.back();
-        stack.pop_back();
-        if (!node->IsLeaf()) {
-            stack.push_back(node->Second());
-            stack.push_back(node->First());
-            continue;
-        }
-        for (int i = 0; i < node->GetItemCount(); ++i) {
-            auto it = index.find(static_cast<const hvpexLibFacet*>(node->GetItem(i)));
-            if (it != index.end()) stored[it->second] = 1;
-        }
-    }
+    ForEachLeaf([](const hvpexBox&) { return true; },
+                [&](hvpexKdTreeGrid* node) {
+                    for (int i = 0; i < node->GetItemCount(); ++i) {
+                        auto it = index.find(static_cast<const hvpexLibFacet*>(node->GetItem(i)));
+                        if (it != index.end()) stored[it->second] = 1;
+                    }
+                });
     std::vector<int32_t> items;
     std::vector<hvpexBox> boxes;
     for (int i = 0; i < r.triangles.Count(); ++i) {
@@ -530,18 +513,8 @@ double hvpexKdTreeGrid::FindInscribedSphere(const hvpexOperationParams*, hvpexLi
 }
 
 void hvpexKdTreeGrid::CollectLeavesOnPlane(const hvpexVec3& point, const hvpexVec3& n, hvpexPtrArray* out) {
-    std::vector<hvpexKdTreeGrid*> stack{this};
-    while (!stack.empty()) {
-        hvpexKdTreeGrid* node = stack.back();
-        stack.pop_back();
-        if (!hvpexPlaneCrossesBox(point, n, node->m_box)) continue;
-        if (node->IsLeaf()) {
-            out->Add(node);
-            continue;
-        }
-        stack.push_back(node->Second());
-        stack.push_back(node->First());
-    }
+    ForEachLeaf([&](const hvpexBox& box) { return hvpexPlaneCrossesBox(point, n, box) != 0; },
+                [&](hvpexKdTreeGrid* node) { out->Add(node); });
 }
 
 int hvpexKdTreeGrid::CollectCutFacets(const hvpexVec3& point, const hvpexVec3& n, hvpexCursorList* out) {

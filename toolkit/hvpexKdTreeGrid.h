@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "kdTree.h"
 
@@ -54,6 +55,22 @@ public:
 
     static hvpexKdTreeGrid* CreateNode(hvpexKdTreeGrid* parent);
     void TightenLeaves();
+    // Visits the leaves depth first, first child before second; a node whose box enter() refuses is skipped
+    // with everything below it.
+    template <class Enter, class Visit> void ForEachLeaf(Enter enter, Visit visit) {
+        std::vector<hvpexKdTreeGrid*> stack{this};
+        while (!stack.empty()) {
+            hvpexKdTreeGrid* node = stack.back();
+            stack.pop_back();
+            if (!enter(node->m_box)) continue;
+            if (node->IsLeaf()) {
+                visit(node);
+                continue;
+            }
+            stack.push_back(node->Second());
+            stack.push_back(node->First());
+        }
+    }
     // Leaves whose box holds the point (1e-5 slack), first child before second.
     void CollectStartLeaves(const hvpexVec3& point, hvpexPtrArray* out);
     void CollectLeavesOnPlane(const hvpexVec3& point, const hvpexVec3& unitNormal, hvpexPtrArray* out);
