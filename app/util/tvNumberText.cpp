@@ -6,9 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace {
-// Reads a number as strtod would, in the C locale: returns the characters used (0 when none).
-size_t ReadNumber(const std::string& text, double* value) {
+size_t tvReadLeadingNumber(const std::string& text, double* value) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r' ||
                                text[i] == '\f' || text[i] == '\v'))
@@ -29,17 +27,16 @@ size_t ReadNumber(const std::string& text, double* value) {
     *value = negative ? -v : v;
     return static_cast<size_t>(end - text.data());
 }
-} // namespace
 
 double tvTextToDouble(const std::string& text) {
     double v = 0.0;
-    return ReadNumber(text, &v) ? v : 0.0;
+    return tvReadLeadingNumber(text, &v) ? v : 0.0;
 }
 
 bool tvIsNumericText(const std::string& text) {
     if (text.empty()) return true;
     double v = 0.0;
-    return ReadNumber(text, &v) == text.size();
+    return tvReadLeadingNumber(text, &v) == text.size();
 }
 
 std::string tvFixedText(double x, int places, int width) {
@@ -57,7 +54,8 @@ std::string tvFormatNumber(double x) {
 
 bool tvNormalizeNumberText(std::string* text) {
     double v = 0.0;
-    if (text->empty() || ReadNumber(*text, &v) != text->size() || !std::isfinite(v) || v < 0.0) return false;
+    if (text->empty() || tvReadLeadingNumber(*text, &v) != text->size() || !std::isfinite(v) || v < 0.0)
+        return false;
     *text = tvFixedText(v + 0.0, tvGetDecimalPlaces()); // + 0.0 turns -0 into 0
     return true;
 }

@@ -2,8 +2,12 @@
 // Numbers as the shell reads, shows and rounds them, independent of the user's locale and always with
 // the current display precision.
 
+#include <cstddef>
 #include <string>
 
+// Reads the leading number as strtod would in the C locale (blanks, a sign, digits, exponent, inf, nan):
+// the characters used, 0 (value untouched) when there is no number.
+size_t tvReadLeadingNumber(const std::string& text, double* value);
 // The leading number of the text (leading blanks and a sign allowed); 0 when there is none.
 double tvTextToDouble(const std::string& text);
 // The number read from the text ends exactly at its end; an empty text counts as numeric.
