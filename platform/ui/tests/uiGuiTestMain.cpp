@@ -1,0 +1,22 @@
+// GoogleTest main for tests on a real display (Xvfb in the test runs): a QApplication on the xcb platform.
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--gtest_list_tests") == 0) {
+            ::testing::InitGoogleTest(&argc, argv);
+            return RUN_ALL_TESTS(); // lists only; the build machine may have no display
+        }
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // Qt's own dialogs, whatever desktop the machine has, so that tests can reach their widgets.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
