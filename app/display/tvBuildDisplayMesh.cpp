@@ -20,6 +20,10 @@ tvVector3f ToFloats(const hvpexVec3& v) {
 
 std::unique_ptr<tvDisplayMesh> tvBuildDisplayMesh(tvMeshBuilder& builder, const hvpexLibrary& library) {
     builder.Reset();
+    size_t positions = 0;
+    for (int b = 0; b < library.GetBodyCount(); ++b)
+        if (hvpexLibBody* body = library.GetBody(b)) positions += static_cast<size_t>(body->GetVertexCount());
+    builder.Reserve(positions);
     for (int b = 0; b < library.GetBodyCount(); ++b) {
         hvpexLibBody* body = library.GetBody(b);
         if (!body) continue;

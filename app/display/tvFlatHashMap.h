@@ -6,7 +6,7 @@
 
 // Open-addressing map from an exactly compared key to a small index: the display mesh welds and
 // remaps millions of corners, where node-based maps cost several times the memory and time.
-// `Hash` maps a key to 64 bits; the map keeps its load at or below one half.
+// `Hash` maps a key to 64 bits; the map keeps its load at or below three quarters.
 template <class Key, class Hash> class tvFlatHashMap {
 public:
     static constexpr uint32_t kNone = UINT32_MAX;
@@ -21,7 +21,7 @@ public:
     }
     void Reserve(size_t count) {
         size_t capacity = 16;
-        while (capacity < 2 * count)
+        while (3 * capacity < 4 * count)
             capacity *= 2;
         if (capacity > m_slots.size()) Rehash(capacity);
     }
@@ -30,7 +30,7 @@ public:
 
     // The index stored for `key`, or `value` stored for it when the key is new (returned then too).
     uint32_t FindOrInsert(const Key& key, uint32_t value, bool& inserted) {
-        if (2 * (m_size + 1) > m_slots.size()) Rehash(m_slots.empty() ? 16 : 2 * m_slots.size());
+        if (4 * (m_size + 1) > 3 * m_slots.size()) Rehash(m_slots.empty() ? 16 : 2 * m_slots.size());
         const size_t mask = m_slots.size() - 1;
         for (size_t i = Hash{}(key)&mask;; i = (i + 1) & mask) {
             Slot& s = m_slots[i];

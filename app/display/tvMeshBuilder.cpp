@@ -42,9 +42,31 @@ void tvMeshBuilder::Reset() {
     StartChunk();
 }
 
+void tvMeshBuilder::Reserve(size_t positions) {
+    m_index.Reserve(positions);
+    m_welded.reserve(positions);
+    m_groups.reserve(positions);
+    // Corners on face borders have one entry per face.
+    m_entries.reserve(positions + positions / 4);
+}
+
+// A finished chunk keeps no spare capacity: the mesh lives as long as the model.
+void tvMeshBuilder::TrimLastChunk() {
+    if (m_chunks.empty()) return;
+    tvMeshChunk& done = m_chunks.back();
+    done.vertices.shrink_to_fit();
+    done.indices.shrink_to_fit();
+    done.hidden.shrink_to_fit();
+    done.values.shrink_to_fit();
+    m_chunkEntries.back().shrink_to_fit();
+}
+
 void tvMeshBuilder::StartChunk() {
+    TrimLastChunk();
     m_chunks.emplace_back();
     m_chunkEntries.emplace_back();
+    m_chunks.back().vertices.reserve(kChunkLimit / 2 + 2);
+    m_chunkEntries.back().reserve(kChunkLimit / 2 + 2);
     m_vertexCount = 0;
 }
 
@@ -126,6 +148,7 @@ void tvMeshBuilder::AddFacet(const Corner corners[3], float value, bool hidden) 
 }
 
 std::unique_ptr<tvDisplayMesh> tvMeshBuilder::Build() {
+    TrimLastChunk();
     for (Group& group : m_groups)
         CloseEntry(group);
     for (size_t c = 0; c < m_chunks.size(); ++c) {

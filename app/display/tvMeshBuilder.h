@@ -36,6 +36,9 @@ public:
     tvMeshBuilder& operator=(const tvMeshBuilder&) = delete;
 
     void Reset();
+    // Room for about this many distinct positions (a body's vertex count), so that a large model is
+    // welded without regrowing its tables.
+    void Reserve(size_t positions);
     // Starts a new face: its facets average their normals apart from every other face's.
     void NextFace();
     void AddFacet(const Corner corners[3], float value, bool hidden);
@@ -84,6 +87,7 @@ private:
     uint16_t EmitCorner(const Corner& corner, float value);
     void CloseEntry(Group& group);
     void StartChunk();
+    void TrimLastChunk();
 
     float m_tolerance;
     float m_creaseCos;
