@@ -95,14 +95,15 @@ uint16_t tvMeshBuilder::EmitCorner(const Corner& corner, float value) {
     uint32_t* link = &welded.firstGroup;
     while (*link != UINT32_MAX && Dot(m_groups[*link].opening, corner.normal) < m_creaseCos)
         link = &m_groups[*link].next;
-    if (*link == UINT32_MAX) {
-        *link = static_cast<uint32_t>(m_groups.size());
+    uint32_t g = *link;
+    if (g == UINT32_MAX) {
+        g = static_cast<uint32_t>(m_groups.size());
+        *link = g; // before the push: `link` may point into m_groups
         Group opened;
         opened.opening = corner.normal;
         opened.sum.Set(0.0f, 0.0f, 0.0f);
         m_groups.push_back(opened);
     }
-    const uint32_t g = *link;
 
     if (m_groups[g].face != m_face) {
         CloseEntry(m_groups[g]);

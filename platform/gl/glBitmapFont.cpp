@@ -31,16 +31,23 @@ const FontSpec& SpecOf(glFontId id) {
 // The regular face of the family as fontconfig knows it; empty when it only offers a substitute.
 std::string FindWithFontconfig(const char* family) {
     std::string path;
+    // A configuration of our own, freed here: the process's default one belongs to whoever else
+    // uses fontconfig (Qt), and is never freed.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return path;
     FcPattern* pattern = FcPatternCreate();
-    if (!pattern) return path;
+    if (!pattern) {
+        FcConfigDestroy(config);
+        return path;
+    }
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
     FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
         FcChar8* matchedFamily = nullptr;
         FcChar8* file = nullptr;
         if (FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
@@ -50,6 +57,7 @@ std::string FindWithFontconfig(const char* family) {
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
     return path;
 }
 
