@@ -4,15 +4,11 @@
 // the viewer's own shaded facets of the same model (mode 3) for comparison.
 #include <benchmark/benchmark.h>
 
-#include "ILumoApi.h"
-#include "ILumoView.h"
-#include "ILumoViewListener.h"
-#include "glOffscreenSurface.h"
+#include "benchOffscreenView.h"
 #include "hvpexLibBody.h"
 #include "hvpexLibFacet.h"
 #include "hvpexLibrary.h"
 #include "hvpexTestSolids.h"
-#include "lmoScene.h"
 #include "tvBuildDisplayMesh.h"
 #include "tvDisplayMesh.h"
 #include "tvDisplayPrecision.h"
@@ -23,7 +19,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -118,43 +113,9 @@ public:
         tvSetDecimalPlaces(2);
         tvMeshBuilder builder(1e-5f, 90.0f);
         mesh = tvBuildDisplayMesh(builder, Sphere());
-        std::string error;
-        surface = glOffscreenSurface::Create(kWidth, kHeight, glPixelFormat(), &error);
-        if (!surface) {
-            std::fprintf(stderr, "no off-screen surface: %s\n", error.c_str());
-            return;
-        }
-        ILumoApi* api = nullptr;
-        LumoInit(&api);
-        view.reset(api->CreateView(surface.get()));
-        view->Initialize();
-        view->AddViewListener(this);
-        view->SetScene(&scene);
         const double box[6] = {-100, -100, -100, 100, 100, 100};
-        scene.SetBoundBox(box);
-        SetLights();
-    }
-    ~MeshView() {
-        if (view) view->SetScene(nullptr);
-    }
-
-    // The program's lights: 0 and 1 opposite each other for back faces, 3 for front faces.
-    static void SetLights() {
-        const float ambient[4] = {0.22f, 0.22f, 0.22f, 0.6f}, diffuse[4] = {0.53f, 0.53f, 0.53f, 1},
-                    specular[4] = {0.3f, 0.3f, 0.3f, 1}, position0[4] = {10, 20, 30, 0},
-                    position1[4] = {-10, -20, -30, 0}, ambient3[4] = {0.14f, 0.14f, 0.14f, 0.6f},
-                    diffuse3[4] = {0.34f, 0.34f, 0.34f, 1}, specular3[4] = {0.02f, 0.02f, 0.02f, 1};
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
-        for (GLenum light : {GL_LIGHT0, GL_LIGHT1, GL_LIGHT3}) {
-            const bool three = light == GL_LIGHT3;
-            glLightfv(light, GL_AMBIENT, three ? ambient3 : ambient);
-            glLightfv(light, GL_DIFFUSE, three ? diffuse3 : diffuse);
-            glLightfv(light, GL_SPECULAR, three ? specular3 : specular);
-            glLightfv(light, GL_POSITION, light == GL_LIGHT1 ? position1 : position0);
-        }
-        glPopMatrix();
+        gl = std::make_unique<benchOffscreenView>(kWidth, kHeight, scene, this, box);
+        view = gl->view.get();
     }
 
     void OnPresent() override {}
@@ -172,8 +133,8 @@ public:
 
     lmoScene scene;
     std::unique_ptr<tvDisplayMesh> mesh;
-    std::unique_ptr<glOffscreenSurface> surface;
-    std::unique_ptr<ILumoView> view;
+    std::unique_ptr<benchOffscreenView> gl;
+    ILumoView* view = nullptr;
 };
 
 MeshView& View() {
