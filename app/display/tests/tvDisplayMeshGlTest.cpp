@@ -180,3 +180,29 @@ TEST_F(BandedBox, ARejectedTextureLeavesNoTextureAndTheColouredPassesEmpty) {
     frame.Draw(*mesh);
     EXPECT_EQ(Frame::Band(1), (Rgb{255, 255, 255}));
 }
+
+// Cut open above z = 0.5, the box shows its inside (front faces: normals point into the material):
+// lit grey by light 3 alone, or flat in the cap colour with the cap pass.
+TEST_F(BandedBox, TheCapPassFillsTheInsideOfAClippedPart) {
+    const double below[4] = {0, 0, -1, 0.5};
+    glClipPlane(GL_CLIP_PLANE0, below);
+    glEnable(GL_CLIP_PLANE0);
+    frame.Draw(*mesh, true);
+    EXPECT_EQ(Frame::Band(1), (Rgb{61, 122, 122}));
+    frame.Draw(*mesh, false);
+    const Rgb inside = Frame::Band(1);
+    EXPECT_EQ(inside[0], inside[1]);
+    EXPECT_LT(inside[0], 60); // light 3 gives it no diffuse light here
+    glDisable(GL_CLIP_PLANE0);
+}
+
+TEST_F(BandedBox, TheOutlineDrawsTheFacetEdgesInBlack) {
+    frame.Draw(*mesh);
+    mesh->DrawOutline();
+    glFinish();
+    // The edge between bands 0 and 1 at x = 1 (pixel column 16) and the diagonal of band 1's quad
+    // through its centre are drawn; (1.75, 0.25), away from every edge, stays grey.
+    EXPECT_LT(Frame::Pixel(kSize / 4, kSize / 2)[0], 100);
+    EXPECT_LT(Frame::Band(1)[0], 100);
+    EXPECT_GT(Frame::Pixel(kSize / 4 + 12, kSize / 4)[0], 150);
+}
