@@ -2,51 +2,21 @@
 // view in each draw mode (the body graph of the model loader: branch, leaf, grey property).
 #include <benchmark/benchmark.h>
 
-#include "ILumoApi.h"
-#include "ILumoView.h"
-#include "ILumoViewListener.h"
-#include "glOffscreenSurface.h"
+#include "benchOffscreenView.h"
 #include "hvpexTestSolids.h"
 #include "lmoBranchNode.h"
 #include "lmoNodeProperty.h"
-#include "lmoScene.h"
 #include "lmoSingleDataLeafNode.h"
 #include "lmoSmoothFacets.h"
 
 #include <GL/gl.h>
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 
 namespace {
 
 constexpr int kWidth = 1024, kHeight = 768;
-
-// The program's lights: 0 and 1 opposite each other for back faces, 3 for front faces.
-void SetLights() {
-    const float ambient[4] = {0.22f, 0.22f, 0.22f, 0.6f}, diffuse[4] = {0.53f, 0.53f, 0.53f, 1},
-                specular[4] = {0.3f, 0.3f, 0.3f, 1}, position0[4] = {10, 20, 30, 0},
-                position1[4] = {-10, -20, -30, 0};
-    const float ambient3[4] = {0.14f, 0.14f, 0.14f, 0.6f}, diffuse3[4] = {0.34f, 0.34f, 0.34f, 1},
-                specular3[4] = {0.02f, 0.02f, 0.02f, 1};
-    const struct {
-        GLenum light;
-        const float *a, *d, *s, *p;
-    } lights[] = {{GL_LIGHT0, ambient, diffuse, specular, position0},
-                  {GL_LIGHT1, ambient, diffuse, specular, position1},
-                  {GL_LIGHT3, ambient3, diffuse3, specular3, position0}};
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    for (const auto& l : lights) {
-        glLightfv(l.light, GL_AMBIENT, l.a);
-        glLightfv(l.light, GL_DIFFUSE, l.d);
-        glLightfv(l.light, GL_SPECULAR, l.s);
-        glLightfv(l.light, GL_POSITION, l.p);
-    }
-    glPopMatrix();
-}
 
 // Built once: making the soup and the set takes longer than many frames.
 class SphereView : public ILumoViewListener {
@@ -79,25 +49,10 @@ public:
         auto* root = new lmoBranchNode();
         root->AddChild(leaf);
 
-        std::string error;
-        surface = glOffscreenSurface::Create(kWidth, kHeight, glPixelFormat(), &error);
-        if (!surface) {
-            std::fprintf(stderr, "no off-screen surface: %s\n", error.c_str());
-            return;
-        }
-        ILumoApi* api = nullptr;
-        LumoInit(&api);
-        view.reset(api->CreateView(surface.get()));
-        view->Initialize();
-        view->AddViewListener(this);
         scene.AddNode(root, 1);
-        view->SetScene(&scene);
         const double box[6] = {-100, -100, -100, 100, 100, 100};
-        scene.SetBoundBox(box);
-        SetLights();
-    }
-    ~SphereView() {
-        if (view) view->SetScene(nullptr);
+        gl = std::make_unique<benchOffscreenView>(kWidth, kHeight, scene, this, box);
+        view = gl->view.get();
     }
 
     void OnPresent() override {}
@@ -105,8 +60,8 @@ public:
 
     lmoScene scene;
     lmoSmoothFacets* facets = nullptr;
-    std::unique_ptr<glOffscreenSurface> surface;
-    std::unique_ptr<ILumoView> view;
+    std::unique_ptr<benchOffscreenView> gl;
+    ILumoView* view = nullptr;
 };
 
 SphereView& Sphere() {

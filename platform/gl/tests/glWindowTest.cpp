@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "glBitmapFont.h"
 #include "glContext.h"
 #include "glContextBinding.h"
 #include "glOffscreenSurface.h"
@@ -68,6 +69,29 @@ TEST(glWindow, TopLevelWindowDrawsSwapsAndReadsBack) {
     glFinish();
     // 24-bit TrueColor, red highest.
     EXPECT_EQ(ServerPixel(*window, 60, 45), 0x00ff00ul);
+}
+
+TEST(glWindow, BitmapTextDrawsInTheWindow) {
+    std::string error;
+    auto window = glWindow::Create(nullptr, 0, 120, 40, glPixelFormat(), &error);
+    ASSERT_NE(window, nullptr) << error;
+    ASSERT_TRUE(window->Show());
+    auto context = window->CreateContext();
+    ASSERT_TRUE(context && context->MakeCurrent());
+    glDrawBuffer(GL_BACK);
+    glViewport(0, 0, 120, 40);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 120, 0, 40, -1, 1);
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColor3f(0, 0, 0);
+    glRasterPos2i(10, 15);
+    ASSERT_TRUE(glDrawBitmapText(glFontId::Fixed9x15, "T", &error)) << error;
+    glFinish();
+    // The stem of the T: below the bar, in the middle of the 9-pixel cell.
+    EXPECT_EQ(ReadPixel(GL_BACK, 14, 18), (std::array<unsigned char, 3>{0, 0, 0}));
+    EXPECT_EQ(ReadPixel(GL_BACK, 5, 18), (std::array<unsigned char, 3>{255, 255, 255}));
 }
 
 TEST(glWindow, HostedChildFollowsResize) {
