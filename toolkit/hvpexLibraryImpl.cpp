@@ -331,17 +331,43 @@ void hvpexLibraryImpl::MeasureFacesByFacet(Run& run) {
     for (int i = 0; i < n; ++i)
         for (hvpexLibFacet* f : reached[i])
             all.emplace_back(f, i);
-    const long long m = static_cast<long long>(all.size());
-#pragma omp parallel for schedule(static)
-    for (long long j = 0; j < m; ++j) {
-        if (run.cancel.load()) continue;
-        hvpexLibFacet* f = all[j].first;
-        if (f->IsSliver()) {
+    MeasureListedFacets(run, all, true, run.measured);
+}
+
+// The facets are marked visited before they are measured, so one passed by under a cancel would stay
+// unmeasured for good if the callback took the cancel back. Passed-by facets are therefore measured once the
+// flag clears; while it stays set after the parallel pass, the first of them is measured alone, and its
+// report decides, as the next report of a serial flood would.
+void hvpexLibraryImpl::MeasureListedFacets(Run& run, const std::vector<std::pair<hvpexLibFacet*, int>>& list,
+                                           bool sliversApart, std::atomic<int>& counter) {
+    const long long m = static_cast<long long>(list.size());
+    std::vector<char> done(list.size(), 0);
+    // True when the facet's measuring was reported.
+    auto measure = [&](long long j) {
+        hvpexLibFacet* f = list[j].first;
+        done[j] = 1;
+        if (sliversApart && f->IsSliver()) {
             f->SetThickness(hvpexValueSliver);
-            continue;
+            return false;
         }
-        if (f->GetThickness() != hvpexValueNoOpposite) MeasureFacet(run, f, all[j].second);
-        run.Report(3, ++run.measured);
+        if (f->GetThickness() != hvpexValueNoOpposite) MeasureFacet(run, f, list[j].second);
+        run.Report(3, ++counter);
+        return true;
+    };
+    long long next = 0; // every facet before it is done
+    for (;;) {
+#pragma omp parallel for schedule(static)
+        for (long long j = next; j < m; ++j) {
+            if (done[j] || run.cancel.load()) continue;
+            measure(j);
+        }
+        while (next < m && done[next])
+            ++next;
+        if (next == m) return;
+        if (!run.cancel.load()) continue;
+        while (next < m && !measure(next))
+            ++next;
+        if (run.cancel.load()) return;
     }
 }
 
@@ -372,17 +398,13 @@ int hvpexLibraryImpl::MeasureRemainingFacets(Run& run) {
     if (!run.serial && IsPerFacet(run.kind)) {
         // Nothing here depends on the order; the flood only decides which facets are measured, and that is
         // every one left.
-        for (hvpexLibFacet* f : left)
+        std::vector<std::pair<hvpexLibFacet*, int>> list;
+        for (hvpexLibFacet* f : left) {
             f->SetVisited(1);
-        const long long m = static_cast<long long>(left.size());
-        std::atomic<int> shared{0};
-#pragma omp parallel for schedule(static)
-        for (long long j = 0; j < m; ++j) {
-            if (run.cancel.load()) continue;
-            hvpexLibFacet* f = left[j];
-            if (f->GetThickness() != hvpexValueNoOpposite) MeasureFacet(run, f, -1);
-            run.Report(3, ++shared);
+            list.emplace_back(f, -1);
         }
+        std::atomic<int> shared{0};
+        MeasureListedFacets(run, list, false, shared);
         return run.cancel.load() ? 1 : 0;
     }
     for (hvpexLibFacet* start : left) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <utility>
 #include <vector>
 
 #include "hvpexBox.h"
@@ -77,6 +78,8 @@ private:
     void MeasureFaces(Run& run);
     void MeasureFace(Run& run, int faceIndex);
     void MeasureFacesByFacet(Run& run);
+    void MeasureListedFacets(Run& run, const std::vector<std::pair<hvpexLibFacet*, int>>& list,
+                             bool sliversApart, std::atomic<int>& counter);
     int MeasureFacet(Run& run, hvpexLibFacet* facet, int faceIndex);
     int MeasureRemainingFacets(Run& run);
     void RunDeferredRetries(Run& run);
