@@ -8,6 +8,7 @@
 #include <omp.h>
 
 #include "hvpexErrorCode.h"
+#include "hvpexGridTestHelpers.h"
 #include "hvpexLibBody.h"
 #include "hvpexLibrary.h"
 #include "hvpexTestSolids.h"
@@ -25,26 +26,6 @@ int CancelAtTenth(unsigned stage, int) {
     if (n == kCancelAt) return 0;
     return g_forGood.load() && n > kCancelAt ? 0 : 1;
 }
-
-class SerialRun {
-public:
-    SerialRun() {
-        const char* old = std::getenv("TV_NUM_PROCESSORS");
-        m_had = old != nullptr;
-        if (old) m_old = old;
-        setenv("TV_NUM_PROCESSORS", "1", 1);
-    }
-    ~SerialRun() {
-        if (m_had)
-            setenv("TV_NUM_PROCESSORS", m_old.c_str(), 1);
-        else
-            unsetenv("TV_NUM_PROCESSORS");
-    }
-
-private:
-    bool m_had = false;
-    std::string m_old;
-};
 
 std::vector<double> Values(hvpexLibBody* body) {
     std::vector<double> v;
@@ -87,7 +68,7 @@ TEST(CancelResume, CancelOnceFinishesAsSeriallyCancelForGoodStops) {
         SCOPED_TRACE(c.name);
         Outcome serial;
         {
-            SerialRun s;
+            hvpexGridTest::ScopedEnv serialRun("TV_NUM_PROCESSORS", "1");
             serial = RunPlate(c.op, nullptr);
         }
         ASSERT_EQ(serial.rc, hvpexOK);

@@ -16,14 +16,6 @@ using namespace hvpexGridTest;
 
 namespace {
 
-std::unique_ptr<hvpexKdTreeGrid> MakeKdTree(hvpexLibBody* body) {
-    auto g = std::make_unique<hvpexKdTreeGrid>(body);
-    for (hvpexLibFacet* f : Facets(body))
-        g->Insert(f);
-    g->Finalize(nullptr);
-    return g;
-}
-
 void MarkRevolved(hvpexLibBody* body, int group, int sameSurfaceFlag, double radius) {
     hvpexFaceSurface s;
     s.type = 2;
