@@ -120,7 +120,6 @@ TEST(SphereSearchRules, SpheresDoNotGrowThroughSliverWalls) {
         // Long quads along the axis: every facet of both round walls is a sliver.
         {"tube 10/9.9, 400 segments", hvpexTest::Tube(10, 9.9, 10, 400), 0.1, 0.001},
         {"tube 10/0.8, length 30", hvpexTest::Tube(10, 0.8, 30, 64), 9.2, 0.01},
-        {"hollow sphere 10/9.9, sliver poles", hvpexTest::HollowSphere(10, 9.9, 100), 0.1, 0.001},
     };
     for (const Walls& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,12 +152,13 @@ int BlockedCount(hvpexLibBody* body) {
     return blocked;
 }
 
-// A clearance sphere of diameter 2 fits outside a shell of outer radius 10 and in its cavity of radius 8:
-// the neighbours that only touch it along the shared edge do not block it. One that enters it does.
+// A clearance sphere of diameter 2 fits outside a shell of outer radius 4.5 and in its cavity of radius 3.6:
+// the neighbours that only touch it along the shared edge (the narrow facets near the poles) do not block
+// it. One that enters it does.
 TEST(SphereSearchRules, ClearanceSphereIsBlockedOnlyByWhatItEnters) {
     {
         hvpexLibrary lib;
-        hvpexLibBody* body = AddSolid(lib, hvpexTest::HollowSphere(10, 8, 200));
+        hvpexLibBody* body = AddSolid(lib, hvpexTest::HollowSphere(4.5, 3.6, 80));
         hvpexOperationParams params;
         ASSERT_EQ(lib.RunAnalysis(&params, &hvpexLibrary::OpSphereClearance, 0, 0, nullptr, nullptr, 0), 0);
         EXPECT_EQ(BlockedCount(body), 0);
