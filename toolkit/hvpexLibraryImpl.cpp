@@ -230,6 +230,14 @@ int hvpexLibraryImpl::RunAnalysis(hvpexLibrary* facade, const hvpexOperationPara
     int result = hvpexOK;
     {
         ScaleGuard scale(this, body, !section);
+        // The clearance diameter is a length in model units like the geometry it is tried against: the run
+        // tries it at the run's scale, and the blocked facets' values go back with the others.
+        hvpexOperationParams scaledParams;
+        if (run.kind == hvpexOpClearance && m_unitScale > 0.0) {
+            scaledParams = *params;
+            scaledParams.clearanceDiameter *= m_unitScale;
+            run.params = &scaledParams;
+        }
         bool ready = true;
         if (!section) {
             body->ResetResults();

@@ -11,6 +11,7 @@
 #include "hvpexGridTestHelpers.h"
 #include "hvpexKdTreeGrid.h"
 #include "hvpexLibrary.h"
+#include "hvpexLibraryImpl.h"
 
 using namespace hvpexGridTest;
 
@@ -180,6 +181,25 @@ TEST(SphereSearchRules, ClearanceSphereIsBlockedOnlyByWhatItEnters) {
         // them.
         hvpexLibFacet* f = body->GetFace(1)->GetFacet(24);
         EXPECT_EQ(f->GetThickness() > 0.0, c.blocked);
+    }
+}
+
+// The run works at ten times the size of plates 1 thick; the clearance sphere must grow with them.
+TEST(SphereSearchRules, ClearanceDiameterIsInModelUnitsOnAScaledModel) {
+    struct Gap {
+        double gap, value;
+    };
+    for (const Gap& c : {Gap{0.5, 2.0}, Gap{2.5, 0.0}}) {
+        SCOPED_TRACE(c.gap);
+        hvpexLibrary lib;
+        hvpexTest::Soup a = hvpexTest::BoxPlate(10, 10, 1, 5, 5);
+        hvpexTest::Soup b = Translate(hvpexTest::BoxPlate(10, 10, 1, 5, 5), {0, 0, 1 + c.gap}, 10);
+        hvpexLibBody* body = AddSolid(lib, Merge(a, b));
+        hvpexOperationParams params;
+        ASSERT_EQ(lib.RunAnalysis(&params, &hvpexLibrary::OpSphereClearance, 0, 0, nullptr, nullptr, 0), 0);
+        ASSERT_EQ(lib.GetImpl()->GetUnitScale(), 10.0);
+        EXPECT_NEAR(body->GetFace(1)->GetFacet(24)->GetThickness(), c.value, 1e-9);
+        EXPECT_EQ(params.clearanceDiameter, 2.0); // the caller's record is left as it was
     }
 }
 
