@@ -152,14 +152,18 @@ public:
         }
     }
 
-    int ReadBinary(const char* path, uint32_t count) {
+    // Records up to the end of the file; the header's count is not trusted (exporters write 0 or a stale
+    // one). A record cut short fails the read.
+    int ReadBinary(const char* path) {
         FILE* f = std::fopen(path, "rb");
         if (!f) return 0;
         unsigned char header[84];
         bool ok = std::fread(header, 1, sizeof header, f) == sizeof header;
-        for (uint32_t t = 0; ok && t < count; ++t) {
+        while (ok) {
             unsigned char rec[50];
-            if (std::fread(rec, 1, sizeof rec, f) != sizeof rec) {
+            size_t got = std::fread(rec, 1, sizeof rec, f);
+            if (got == 0 && std::feof(f)) break;
+            if (got != sizeof rec) {
                 ok = false;
                 break;
             }
@@ -190,18 +194,25 @@ private:
     int m_nextId = 0;
 };
 
-// Binary exactly when the size matches the count in the header; anything else is read as text.
-bool IsBinaryStl(const char* path, uint32_t* count) {
+// Binary when the size matches the count in the header, when the bytes after the header are not text, or
+// when the size is a whole number of records and the file does not open as ASCII STL does ("solid").
+bool IsBinaryStl(const char* path) {
     FILE* f = std::fopen(path, "rb");
     if (!f) return false;
-    unsigned char header[84];
+    unsigned char head[84 + 128];
+    size_t got = std::fread(head, 1, sizeof head, f);
     bool binary = false;
-    if (std::fread(header, 1, sizeof header, f) == sizeof header && std::fseek(f, 0, SEEK_END) == 0) {
+    if (got >= 84 && std::fseek(f, 0, SEEK_END) == 0) {
         long size = std::ftell(f);
-        uint32_t n = uint32_t(header[80]) | uint32_t(header[81]) << 8 | uint32_t(header[82]) << 16 |
-                     uint32_t(header[83]) << 24;
-        binary = size >= 84 && static_cast<unsigned long long>(size) == 84ull + 50ull * n;
-        *count = n;
+        uint32_t n = uint32_t(head[80]) | uint32_t(head[81]) << 8 | uint32_t(head[82]) << 16 |
+                     uint32_t(head[83]) << 24;
+        bool countFits = static_cast<unsigned long long>(size) == 84ull + 50ull * n;
+        bool wholeRecords = (size - 84) % 50 == 0;
+        bool highBit = false;
+        for (size_t i = 84; i < got && !highBit; ++i)
+            highBit = (head[i] & 0x80) != 0;
+        bool solid = hvpexPrefixEqualsNoCase(reinterpret_cast<const char*>(head), "solid", 5) != 0;
+        binary = countFits || highBit || (wholeRecords && !solid);
     }
     std::fclose(f);
     return binary;
@@ -270,10 +281,9 @@ int hvpexLibBody::ExportStl(const char* path) {
 int hvpexLibBody::ImportFile(const char* path, double scale) {
     if (!path) return 0;
     if (hvpexEndsWith(path, ".stl") || hvpexEndsWith(path, ".STL")) {
-        uint32_t count = 0;
-        bool binary = IsBinaryStl(path, &count);
+        bool binary = IsBinaryStl(path);
         StlReader reader(this, scale);
-        int ok = binary ? reader.ReadBinary(path, count) : reader.ReadAscii(path);
+        int ok = binary ? reader.ReadBinary(path) : reader.ReadAscii(path);
         BuildTopology();
         return ok;
     }

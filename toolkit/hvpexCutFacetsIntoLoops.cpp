@@ -50,13 +50,13 @@ public:
 
     void Run(hvpexLoopList* list) {
         for (size_t i = 0; i < m_facets.size(); ++i) {
-            CutFacet(i);
+            hvpexCutFacet(i);
             m_facets[i]->SetVisited(0);
         }
         for (auto& p : m_points)
-            if (!p->used) WalkChain(p.get());
+            if (!p->used) hvpexWalkChain(p.get());
         if (std::any_of(m_chains.begin(), m_chains.end(), [](const auto& c) { return !c->closed; }))
-            JoinChains();
+            hvpexJoinChains();
         for (auto& chain : m_chains) {
             if (chain->points.empty()) continue;
             hvpexLoop* loop = new hvpexLoop();
@@ -73,7 +73,7 @@ private:
         return it == m_queryIndex.end() ? nullptr : &m_slots[it->second];
     }
 
-    void CutFacet(size_t i) {
+    void hvpexCutFacet(size_t i) {
         hvpexLibFacet* f = m_facets[i];
         hvpexVec3 q[3];
         for (int k = 0; k < 3; ++k)
@@ -149,7 +149,7 @@ private:
         return (s.a == c && s.b == start) || (s.a == start && s.b == c);
     }
 
-    void WalkChain(hvpexSectionPoint* s) {
+    void hvpexWalkChain(hvpexSectionPoint* s) {
         auto chain = std::make_unique<hvpexSectionChain>();
         const int id = static_cast<int>(m_chains.size());
         auto inChain = [&](const hvpexSectionPoint* p) { return p->chain == id; };
@@ -231,7 +231,7 @@ private:
         return false;
     }
 
-    bool Adjacent(const hvpexSectionPoint* a, const hvpexSectionPoint* b) {
+    bool hvpexAreSectionPointsAdjacent(const hvpexSectionPoint* a, const hvpexSectionPoint* b) {
         if (!a || !b) return false;
         if (FacetListsShare(a, b)) return true;
         hvpexLibVertex* va = MeshVertexAt(a);
@@ -295,7 +295,7 @@ private:
         return m_facetCells->Visit(a.x, a.y, a.z, 0.0, [&](int i) { return FacetHolds(i, a, b); });
     }
 
-    void JoinChains() {
+    void hvpexJoinChains() {
         for (int pass = 0; pass < kChainPasses; ++pass) {
             for (size_t pi = 0; pi < m_chains.size(); ++pi) {
                 hvpexSectionChain& p = *m_chains[pi];
@@ -307,21 +307,21 @@ private:
                     hvpexSectionPoint* pl = p.points.back();
                     hvpexSectionPoint* rf = r.points.front();
                     hvpexSectionPoint* rl = r.points.back();
-                    if (Adjacent(pf, rf)) {
+                    if (hvpexAreSectionPointsAdjacent(pf, rf)) {
                         std::reverse(p.points.begin(), p.points.end());
                         p.points.insert(p.points.end(), r.points.begin(), r.points.end());
-                    } else if (Adjacent(pf, rl)) {
+                    } else if (hvpexAreSectionPointsAdjacent(pf, rl)) {
                         p.points.insert(p.points.begin(), r.points.begin(), r.points.end());
-                    } else if (Adjacent(pl, rf)) {
+                    } else if (hvpexAreSectionPointsAdjacent(pl, rf)) {
                         p.points.insert(p.points.end(), r.points.begin(), r.points.end());
-                    } else if (Adjacent(pl, rl)) {
+                    } else if (hvpexAreSectionPointsAdjacent(pl, rl)) {
                         p.points.insert(p.points.end(), r.points.rbegin(), r.points.rend());
                     } else {
                         continue;
                     }
                     p.first = p.points.front();
                     p.last = p.points.back();
-                    p.closed = Adjacent(p.first, p.last) ? 1 : 0;
+                    p.closed = hvpexAreSectionPointsAdjacent(p.first, p.last) ? 1 : 0;
                     r.points.clear();
                     r.first = r.last = nullptr;
                     r.closed = 1;

@@ -10,6 +10,7 @@
 #include "hvpexCursorList.h"
 #include "hvpexCutFacetsIntoLoops.h"
 #include "hvpexEntity.h"
+#include "hvpexFaceSurface.h"
 #include "hvpexGeometry.h"
 #include "hvpexLibBody.h"
 #include "hvpexLibFace.h"
@@ -75,6 +76,12 @@ bool OutsideSphere(const hvpexLibFacet* g, const hvpexVec3& centre, double r) {
     }
     double limit = r * (1.0 + 1e-7) + 1e-7;
     return d2 > limit * limit;
+}
+
+// A degenerate triangle keeps a zero normal (its sliver flag is set too, but so is a thin one's).
+bool HasNoPlane(const hvpexLibFacet* g) {
+    const hvpexVec3& n = g->Normal();
+    return n.x == 0.0 && n.y == 0.0 && n.z == 0.0;
 }
 
 bool SameNormal(const hvpexVec3& a, const hvpexVec3& b) {
@@ -375,8 +382,10 @@ int hvpexKdTreeGrid::BlockedIn(const hvpexLibFacet* f, const hvpexVec3& c, doubl
 int hvpexKdTreeGrid::IsSphereFree(hvpexLibFacet* facet, const hvpexVec3&, const hvpexVec3& centre,
                                   double radius) {
     if (!facet) return 1;
-    double limit = radius * radius + 1e-5;
-    return BlockedIn(facet, centre, limit, std::sqrt(limit)) ? 0 : 1;
+    // A facet blocks only when it enters the sphere: the neighbours that touch it along the shared edge lie
+    // at the radius, within the tolerance.
+    double limit = radius * radius - 1e-5;
+    return BlockedIn(facet, centre, limit, radius) ? 0 : 1;
 }
 
 int hvpexKdTreeGrid::NearestIn(const hvpexVec3& q, double* d, hvpexLibFacet** out, double margin) const {
@@ -421,7 +430,7 @@ int hvpexKdTreeGrid::SameRevolvedSurface(const hvpexLibFacet* f, const hvpexLibF
     hvpexLibFace* b = g->GetFace();
     if (!a || !b) return 0;
     return a->GetSurfaceType() == 2 && b->GetSurfaceType() == 2 &&
-           a->GetSurfaceGroup() == b->GetSurfaceGroup();
+           hvpexSameSurfaceGroup(a->GetSurfaceGroup(), b->GetSurfaceGroup());
 }
 
 int hvpexKdTreeGrid::SearchLeafForSphere(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f,
@@ -429,7 +438,8 @@ int hvpexKdTreeGrid::SearchLeafForSphere(const hvpexVec3& p, const hvpexVec3& s,
     int found = 0;
     for (int i = 0; i < GetItemCount(); ++i) {
         hvpexLibFacet* g = static_cast<hvpexLibFacet*>(GetItem(i));
-        if (g == f || IsBehind(f, g) || g->IsSliver()) continue;
+        // Slivers are walls like any other facet; only a facet without a plane cannot hold the sphere.
+        if (g == f || IsBehind(f, g) || HasNoPlane(g)) continue;
         double out = *radius;
         bool computed = true;
         if (SameRevolvedSurface(f, g)) {

@@ -13,8 +13,8 @@ using namespace hvpexCodec;
 
 namespace {
 
-constexpr size_t kBodySize = 96;
-constexpr size_t kFacetSize = 72;
+constexpr size_t kBodySize = hvpexFileBody::kSize;
+constexpr size_t kFacetSize = hvpexFileFacet::kSize;
 constexpr size_t kPositionSize = 24;
 constexpr size_t kSurfaceSize = 80;
 
@@ -115,25 +115,26 @@ int hvpexLibFace::WriteToFile(hvpexPayloadWriter& w, hvpexFacetNumbering& number
     uint8_t b[kFacetSize];
     for (int k = 0; k < GetFacetCount(); ++k) {
         hvpexLibFacet* f = GetFacet(k);
-        std::memset(b, 0, sizeof b);
+        hvpexFileFacet rec;
         for (int c = 0; c < 3; ++c) {
             int vi = VertexIndex(&vertices, vertexCount, f->GetVertex(c));
             if (vi < 0) return 0; // a corner the body does not list cannot be stored
-            PutI32(b, 4 * c, vi);
+            rec.vertex[c] = vi;
         }
-        PutF64(b, 16, f->GetThickness());
+        rec.thickness = f->GetThickness();
         int oppId = -1, oppFace = -1;
         // An opposite facet in another body cannot be named by this body's ids: stored as none.
         numbering.Find(f->GetOppositeFacet(), &oppId, &oppFace);
-        PutI32(b, 24, oppId);
-        PutI32(b, 28, oppFace);
-        PutF64(b, 32, f->GetContactDistance());
+        rec.oppositeFacet = oppId;
+        rec.oppositeFace = oppFace;
+        rec.contact = f->GetContactDistance();
         const hvpexVec3& m = f->MeasurePoint();
-        PutF64(b, 40, m.x);
-        PutF64(b, 48, m.y);
-        PutF64(b, 56, m.z);
-        PutI32(b, 64, oppId >= 0 ? f->GetEdgeFlag() : 0);
-        PutI32(b, 68, oppId >= 0 ? f->GetSteepFlag() : 0);
+        rec.measurePoint[0] = m.x;
+        rec.measurePoint[1] = m.y;
+        rec.measurePoint[2] = m.z;
+        rec.edgeFlag = oppId >= 0 ? f->GetEdgeFlag() : 0;
+        rec.steepFlag = oppId >= 0 ? f->GetSteepFlag() : 0;
+        rec.Encode(b);
         out.Bytes(b, sizeof b);
     }
     uint8_t s[kSurfaceSize];
@@ -144,22 +145,24 @@ int hvpexLibFace::WriteToFile(hvpexPayloadWriter& w, hvpexFacetNumbering& number
 
 int hvpexLibBody::WriteToFile(hvpexPayloadWriter& w) {
     hvpexFileOut& out = *w.out;
-    uint8_t b[kBodySize] = {};
-    PutI32(b, 0, GetFaceCount());
-    PutI32(b, 4, GetSectionFaceCount());
-    PutI32(b, 8, GetVertexCount());
+    hvpexFileBody rec;
+    rec.faceCount = GetFaceCount();
+    rec.sectionFaceCount = GetSectionFaceCount();
+    rec.vertexCount = GetVertexCount();
     hvpexBox box;
     GetBoundingBox(box);
     for (int i = 0; i < 6; ++i)
-        PutF64(b, 16 + 8 * i, box.m[i]);
+        rec.box[i] = box.m[i];
     if (GetSectionFaceCount() > 0) {
         hvpexVec3 n;
         GetSectionFace(0)->GetNormal(n);
-        PutF64(b, 64, n.x);
-        PutF64(b, 72, n.y);
-        PutF64(b, 80, n.z);
-        PutF64(b, 88, GetSectionFace(0)->GetLastSize());
+        rec.normal[0] = n.x;
+        rec.normal[1] = n.y;
+        rec.normal[2] = n.z;
+        rec.measureSize = GetSectionFace(0)->GetLastSize();
     }
+    uint8_t b[kBodySize];
+    rec.Encode(b);
     out.Bytes(b, sizeof b);
     uint8_t p[kPositionSize];
     for (int i = 0; i < GetVertexCount(); ++i) {
@@ -185,15 +188,17 @@ int hvpexLibBody::ReadFromFile(hvpexPayloadReader& r) {
     const int32_t* sz = r.sizes.size;
     uint8_t b[kBodySize] = {};
     if (!in.Record(sz[hvpexSizeBody], b, sizeof b)) return 0;
-    int faceCount = GetI32(b, 0), sectionCount = GetI32(b, 4), vertexCount = GetI32(b, 8);
+    hvpexFileBody rec;
+    rec.Decode(b);
+    int faceCount = rec.faceCount, sectionCount = rec.sectionFaceCount, vertexCount = rec.vertexCount;
     if (!in.CanHold(vertexCount, sz[hvpexSizePosition])) return 0;
     if (!in.CanHold(faceCount, static_cast<int64_t>(sz[hvpexSizeFacetCount]) + sz[hvpexSizeSurface]))
         return 0;
     if (!m_box) m_box = new hvpexBox;
     for (int i = 0; i < 6; ++i)
-        m_box->m[i] = GetF64(b, 16 + 8 * i);
-    hvpexVec3 normal(GetF64(b, 64), GetF64(b, 72), GetF64(b, 80));
-    double size = GetF64(b, 88);
+        m_box->m[i] = rec.box[i];
+    hvpexVec3 normal(rec.normal[0], rec.normal[1], rec.normal[2]);
+    double size = rec.measureSize;
 
     // The file's vertex ids index this list; the positions are taken as they are, not merged.
     std::vector<hvpexLibVertex*> vertices(static_cast<size_t>(vertexCount));
@@ -236,21 +241,22 @@ int hvpexLibBody::ReadFromFile(hvpexPayloadReader& r) {
             face->SetSurface(surface);
         }
         for (int k = 0; k < n; ++k, ++r.facetCounter) {
-            const uint8_t* fb = records.data() + static_cast<size_t>(k) * kFacetSize;
+            hvpexFileFacet rec;
+            rec.Decode(records.data() + static_cast<size_t>(k) * kFacetSize);
             hvpexLibFacet* f = existing ? face->GetFacetById(r.facetCounter) : nullptr;
             if (!f) {
-                int32_t c[3] = {GetI32(fb, 0), GetI32(fb, 4), GetI32(fb, 8)};
-                for (int32_t ci : c)
-                    if (ci < 0 || ci >= vertexCount) return 0;
+                const int32_t* c = rec.vertex;
+                for (int j = 0; j < 3; ++j)
+                    if (c[j] < 0 || c[j] >= vertexCount) return 0;
                 f = face->AddFacet(vertices[c[0]], vertices[c[1]], vertices[c[2]], r.facetCounter, 0);
                 if (!f) return 0; // two corners on one vertex: not a facet any writer stores
-                f->SetThickness(GetF64(fb, 16));
-                f->SetContactDistance(GetF64(fb, 32));
-                f->SetMeasurePoint(hvpexVec3(GetF64(fb, 40), GetF64(fb, 48), GetF64(fb, 56)));
-                f->SetEdgeFlag(GetI32(fb, 64));
-                f->SetSteepFlag(GetI32(fb, 68));
-                pairs.push_back(GetI32(fb, 28));
-                pairs.push_back(GetI32(fb, 24));
+                f->SetThickness(rec.thickness);
+                f->SetContactDistance(rec.contact);
+                f->SetMeasurePoint(hvpexVec3(rec.measurePoint[0], rec.measurePoint[1], rec.measurePoint[2]));
+                f->SetEdgeFlag(rec.edgeFlag);
+                f->SetSteepFlag(rec.steepFlag);
+                pairs.push_back(rec.oppositeFace);
+                pairs.push_back(rec.oppositeFacet);
                 read.push_back(f);
             }
             r.bodyFacets.push_back(f);

@@ -230,6 +230,14 @@ int hvpexLibraryImpl::RunAnalysis(hvpexLibrary* facade, const hvpexOperationPara
     int result = hvpexOK;
     {
         ScaleGuard scale(this, body, !section);
+        // The clearance diameter is a length in model units like the geometry it is tried against: the run
+        // tries it at the run's scale, and the blocked facets' values go back with the others.
+        hvpexOperationParams scaledParams;
+        if (run.kind == hvpexOpClearance && m_unitScale > 0.0) {
+            scaledParams = *params;
+            scaledParams.clearanceDiameter *= m_unitScale;
+            run.params = &scaledParams;
+        }
         bool ready = true;
         if (!section) {
             body->ResetResults();
@@ -331,17 +339,43 @@ void hvpexLibraryImpl::MeasureFacesByFacet(Run& run) {
     for (int i = 0; i < n; ++i)
         for (hvpexLibFacet* f : reached[i])
             all.emplace_back(f, i);
-    const long long m = static_cast<long long>(all.size());
-#pragma omp parallel for schedule(static)
-    for (long long j = 0; j < m; ++j) {
-        if (run.cancel.load()) continue;
-        hvpexLibFacet* f = all[j].first;
-        if (f->IsSliver()) {
+    MeasureListedFacets(run, all, true, run.measured);
+}
+
+// The facets are marked visited before they are measured, so one passed by under a cancel would stay
+// unmeasured for good if the callback took the cancel back. Passed-by facets are therefore measured once the
+// flag clears; while it stays set after the parallel pass, the first of them is measured alone, and its
+// report decides, as the next report of a serial flood would.
+void hvpexLibraryImpl::MeasureListedFacets(Run& run, const std::vector<std::pair<hvpexLibFacet*, int>>& list,
+                                           bool sliversApart, std::atomic<int>& counter) {
+    const long long m = static_cast<long long>(list.size());
+    std::vector<char> done(list.size(), 0);
+    // True when the facet's measuring was reported.
+    auto measure = [&](long long j) {
+        hvpexLibFacet* f = list[j].first;
+        done[j] = 1;
+        if (sliversApart && f->IsSliver()) {
             f->SetThickness(hvpexValueSliver);
-            continue;
+            return false;
         }
-        if (f->GetThickness() != hvpexValueNoOpposite) MeasureFacet(run, f, all[j].second);
-        run.Report(3, ++run.measured);
+        if (f->GetThickness() != hvpexValueNoOpposite) MeasureFacet(run, f, list[j].second);
+        run.Report(3, ++counter);
+        return true;
+    };
+    long long next = 0; // every facet before it is done
+    for (;;) {
+#pragma omp parallel for schedule(static)
+        for (long long j = next; j < m; ++j) {
+            if (done[j] || run.cancel.load()) continue;
+            measure(j);
+        }
+        while (next < m && done[next])
+            ++next;
+        if (next == m) return;
+        if (!run.cancel.load()) continue;
+        while (next < m && !measure(next))
+            ++next;
+        if (run.cancel.load()) return;
     }
 }
 
@@ -352,13 +386,18 @@ int hvpexLibraryImpl::MeasureFacet(Run& run, hvpexLibFacet* facet, int faceIndex
         if (!hvpexBoxesOverlap(box, *run.filter)) return 0;
     }
     int rc = run.operation(facet, run.params);
-    if (run.kind == hvpexOpSphere && facet->IsThinAtFaceBorder()) {
-        if (faceIndex >= 0)
-            run.retries[faceIndex].push_back(facet);
-        else
-            run.lateRetries.push_back(facet);
-    }
+    if (run.kind == hvpexOpSphere) CheckSphereAtFaceBoundary(run, facet, faceIndex);
     return rc;
+}
+
+// The retry of a facet thin at its face's border reads facets of other faces: it is kept and run after the
+// loop (RunDeferredRetries).
+void hvpexLibraryImpl::CheckSphereAtFaceBoundary(Run& run, hvpexLibFacet* facet, int faceIndex) {
+    if (!facet->IsThinAtFaceBorder()) return;
+    if (faceIndex >= 0)
+        run.retries[faceIndex].push_back(facet);
+    else
+        run.lateRetries.push_back(facet);
 }
 
 int hvpexLibraryImpl::MeasureRemainingFacets(Run& run) {
@@ -372,17 +411,13 @@ int hvpexLibraryImpl::MeasureRemainingFacets(Run& run) {
     if (!run.serial && IsPerFacet(run.kind)) {
         // Nothing here depends on the order; the flood only decides which facets are measured, and that is
         // every one left.
-        for (hvpexLibFacet* f : left)
+        std::vector<std::pair<hvpexLibFacet*, int>> list;
+        for (hvpexLibFacet* f : left) {
             f->SetVisited(1);
-        const long long m = static_cast<long long>(left.size());
-        std::atomic<int> shared{0};
-#pragma omp parallel for schedule(static)
-        for (long long j = 0; j < m; ++j) {
-            if (run.cancel.load()) continue;
-            hvpexLibFacet* f = left[j];
-            if (f->GetThickness() != hvpexValueNoOpposite) MeasureFacet(run, f, -1);
-            run.Report(3, ++shared);
+            list.emplace_back(f, -1);
         }
+        std::atomic<int> shared{0};
+        MeasureListedFacets(run, list, false, shared);
         return run.cancel.load() ? 1 : 0;
     }
     for (hvpexLibFacet* start : left) {
@@ -417,6 +452,83 @@ void hvpexLibraryImpl::RunDeferredRetries(Run& run) {
         RetrySphereAtConcaveEdges(f, run.params);
 }
 
+namespace {
+
+int hvpexCountFacets(const std::vector<hvpexLibBody*>& bodies) {
+    int n = 0;
+    for (hvpexLibBody* body : bodies)
+        n += body->GetFacetCount();
+    return n;
+}
+
+// 1.1 x the smallest mean longest facet edge among the bodies.
+double hvpexGapCellSize(const std::vector<hvpexLibBody*>& bodies) {
+    double cell = 0.0;
+    for (hvpexLibBody* body : bodies) {
+        double e = body->MeanLongestEdge();
+        if (cell == 0.0 || e < cell) cell = e;
+    }
+    return 1.1 * cell;
+}
+
+void hvpexInsertBodyFacets(hvpexGrid* grid, hvpexLibBody* body, const hvpexProgressContext& progress,
+                           std::atomic<int>* cancel, int* inserted) {
+    for (int i = 0; i < body->GetFaceCount() && !cancel->load(); ++i) {
+        hvpexLibFace* face = body->GetFace(i);
+        for (int k = 0; k < face->GetFacetCount(); ++k) {
+            grid->Insert(face->GetFacet(k));
+            progress.Report(1, ++*inserted, cancel);
+        }
+    }
+}
+
+// One kd-tree over every body of the set; null when it cannot be made or the run is cancelled meanwhile.
+hvpexGrid* hvpexBuildGapGrid(const std::vector<hvpexLibBody*>& bodies, const hvpexProgressContext& progress,
+                             std::atomic<int>* cancel) {
+    hvpexGrid* grid = hvpexCreateGrid(bodies[0], hvpexGapCellSize(bodies), hvpexGrid::KdTree);
+    if (!grid) return nullptr;
+    // The grid is made from the first body; its root must hold every body of the set, or the facets of the
+    // others that lie outside the first one's box would be dropped.
+    hvpexBoxUnionOf all;
+    for (hvpexLibBody* body : bodies) {
+        hvpexBox box;
+        body->GetBoundingBox(box);
+        all.Add(box);
+    }
+    static_cast<hvpexKdTreeGrid*>(grid)->SetRootBox(all.box);
+    int inserted = 0;
+    for (hvpexLibBody* body : bodies) {
+        if (cancel->load()) break;
+        hvpexInsertBodyFacets(grid, body, progress, cancel, &inserted);
+        grid->Finalize(nullptr);
+    }
+    if (cancel->load()) {
+        hvpexDeleteGrid(grid);
+        return nullptr;
+    }
+    return grid;
+}
+
+// 0, or the first non-zero measuring result; stops early when the run is cancelled.
+int hvpexGapMeasureBody(hvpexLibBody* body, hvpexGrid* grid, double distance,
+                        const hvpexProgressContext& progress, std::atomic<int>* cancel, int* counter) {
+    for (int i = 0; i < body->GetFaceCount(); ++i) {
+        hvpexLibFace* face = body->GetFace(i);
+        for (int k = 0; k < face->GetFacetCount(); ++k) {
+            ++*counter;
+            if (cancel->load()) return 0;
+            hvpexLibFacet* f = face->GetFacet(k);
+            if (f->IsVisited()) continue;
+            int result = hvpexGapMeasureFacet(f, grid, distance);
+            progress.Report(3, *counter, cancel);
+            if (result != 0) return result;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
 int hvpexLibraryImpl::RunGapAnalysis(hvpexLibBody** setA, int countA, hvpexLibBody** setB, int countB,
                                      double distance, const hvpexProgressContext& progress,
                                      std::atomic<int>* cancel) {
@@ -426,68 +538,19 @@ int hvpexLibraryImpl::RunGapAnalysis(hvpexLibBody** setA, int countA, hvpexLibBo
     for (int i = 0; setB && i < countB; ++i)
         if (setB[i] && setB[i]->GetFacetCount() > 0) b.push_back(setB[i]);
     if (b.empty()) return hvpexNoValidGrid; // nothing to measure against
-    int facetsB = 0, facetsA = 0;
-    for (hvpexLibBody* body : b)
-        facetsB += body->GetFacetCount();
-    for (hvpexLibBody* body : a)
-        facetsA += body->GetFacetCount();
-    progress.Report(0, facetsB, cancel);
-
-    double cell = 0.0;
-    for (hvpexLibBody* body : b) {
-        double e = body->MeanLongestEdge();
-        if (cell == 0.0 || e < cell) cell = e;
-    }
-    hvpexGrid* grid = hvpexCreateGrid(b[0], 1.1 * cell, hvpexGrid::KdTree);
-    if (!grid) return hvpexNoValidGrid;
-    // The grid is made from the first body; its root must hold every body of the set, or the facets of the
-    // others that lie outside the first one's box would be dropped.
-    hvpexBoxUnionOf all;
-    for (hvpexLibBody* body : b) {
-        hvpexBox box;
-        body->GetBoundingBox(box);
-        all.Add(box);
-    }
-    static_cast<hvpexKdTreeGrid*>(grid)->SetRootBox(all.box);
-    int inserted = 0;
-    for (hvpexLibBody* body : b) {
-        if (cancel->load()) break;
-        for (int i = 0; i < body->GetFaceCount() && !cancel->load(); ++i) {
-            hvpexLibFace* face = body->GetFace(i);
-            for (int k = 0; k < face->GetFacetCount(); ++k) {
-                grid->Insert(face->GetFacet(k));
-                progress.Report(1, ++inserted, cancel);
-            }
-        }
-        grid->Finalize(nullptr);
-    }
-    if (cancel->load()) {
-        hvpexDeleteGrid(grid);
-        return hvpexCancelled;
-    }
+    progress.Report(0, hvpexCountFacets(b), cancel);
+    hvpexGrid* grid = hvpexBuildGapGrid(b, progress, cancel);
+    if (!grid) return cancel->load() ? hvpexCancelled : hvpexNoValidGrid;
     // A second run on the same set must measure again: the flags of the last run would hide every facet.
     for (hvpexLibBody* body : a)
         for (int i = 0; i < body->GetFaceCount(); ++i)
             for (int k = 0; k < body->GetFace(i)->GetFacetCount(); ++k)
                 body->GetFace(i)->GetFacet(k)->SetVisited(0);
 
-    progress.Report(2, facetsA, cancel);
-    hvpexOperationParams params;
-    params.minThickness = distance;
+    progress.Report(2, hvpexCountFacets(a), cancel);
     int counter = 0, result = 0;
     for (hvpexLibBody* body : a) {
-        for (int i = 0; i < body->GetFaceCount() && result == 0; ++i) {
-            hvpexLibFace* face = body->GetFace(i);
-            for (int k = 0; k < face->GetFacetCount(); ++k) {
-                ++counter;
-                if (cancel->load()) break;
-                hvpexLibFacet* f = face->GetFacet(k);
-                if (f->IsVisited()) continue;
-                result = MeasureGapFacet(f, grid, &params);
-                progress.Report(3, counter, cancel);
-                if (result != 0) break;
-            }
-        }
+        result = hvpexGapMeasureBody(body, grid, distance, progress, cancel, &counter);
         if (cancel->load()) {
             result = hvpexCancelled;
             break;

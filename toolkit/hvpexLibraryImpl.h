@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <utility>
 #include <vector>
 
 #include "hvpexBox.h"
@@ -77,16 +78,22 @@ private:
     void MeasureFaces(Run& run);
     void MeasureFace(Run& run, int faceIndex);
     void MeasureFacesByFacet(Run& run);
+    void MeasureListedFacets(Run& run, const std::vector<std::pair<hvpexLibFacet*, int>>& list,
+                             bool sliversApart, std::atomic<int>& counter);
     int MeasureFacet(Run& run, hvpexLibFacet* facet, int faceIndex);
+    void CheckSphereAtFaceBoundary(Run& run, hvpexLibFacet* facet, int faceIndex);
     int MeasureRemainingFacets(Run& run);
     void RunDeferredRetries(Run& run);
-    static int MeasureGapFacet(hvpexLibFacet* facet, hvpexGrid* grid, const hvpexOperationParams* params);
 
     hvpexPtrArray m_bodies;
     hvpexProgressFn m_progress = nullptr;
     hvpexPtrArray m_snapshots;
     double m_unitScale = -1.0;
 };
+
+// One facet of the gap run against the grid over the other set: its distance to the nearest wall within the
+// gap distance, handed on to its unvisited neighbours.
+int hvpexGapMeasureFacet(hvpexLibFacet* facet, hvpexGrid* grid, double distance);
 
 // Power-of-ten exponent that brings |x| into [1, 10]: positive for |x| < 1, negative for |x| > 10.
 int hvpexDecimalExponent(double x);

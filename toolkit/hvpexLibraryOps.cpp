@@ -100,10 +100,11 @@ void hvpexLibraryImpl::RetrySphereAtConcaveEdges(hvpexLibFacet* facet, const hvp
     }
 }
 
-int hvpexLibraryImpl::MeasureGapFacet(hvpexLibFacet* facet, hvpexGrid* grid,
-                                      const hvpexOperationParams* params) {
+int hvpexGapMeasureFacet(hvpexLibFacet* facet, hvpexGrid* grid, double distance) {
+    hvpexOperationParams params;
+    params.minThickness = distance;
     hvpexSectionThickness op;
-    int rc = op.MeasureSection(params, grid, facet);
+    int rc = op.MeasureSection(&params, grid, facet);
     facet->SetVisited(1);
     PassValueToUnvisitedNeighbours(facet);
     return rc;

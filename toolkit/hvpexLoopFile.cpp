@@ -11,26 +11,30 @@ using namespace hvpexCodec;
 
 namespace {
 
-constexpr size_t kLoopSize = 12;
-constexpr size_t kEdgeRecordSize = 48;
-constexpr size_t kPointRecordSize = 32;
+constexpr size_t kLoopSize = hvpexFileLoop::kSize;
+constexpr size_t kEdgeRecordSize = hvpexFileLoopEdge::kSize;
+constexpr size_t kPointRecordSize = hvpexFileLoopPoint::kSize;
 
 void WriteLoopHeader(hvpexFileOut& out, int index, int closed, int count) {
+    hvpexFileLoop rec;
+    rec.index = index;
+    rec.closed = closed;
+    rec.recordCount = count;
     uint8_t b[kLoopSize];
-    PutI32(b, 0, index);
-    PutI32(b, 4, closed);
-    PutI32(b, 8, count);
+    rec.Encode(b);
     out.Bytes(b, sizeof b);
 }
 
 void WriteEdgeRecord(hvpexFileOut& out, int index, const hvpexVec3& p, double thickness, double contact) {
-    uint8_t b[kEdgeRecordSize] = {};
-    PutI32(b, 0, index);
-    PutF64(b, 8, p.x);
-    PutF64(b, 16, p.y);
-    PutF64(b, 24, p.z);
-    PutF64(b, 32, thickness);
-    PutF64(b, 40, contact);
+    hvpexFileLoopEdge rec;
+    rec.index = index;
+    rec.point[0] = p.x;
+    rec.point[1] = p.y;
+    rec.point[2] = p.z;
+    rec.thickness = thickness;
+    rec.contact = contact;
+    uint8_t b[kEdgeRecordSize];
+    rec.Encode(b);
     out.Bytes(b, sizeof b);
 }
 
@@ -38,9 +42,11 @@ int ReadLoopHeader(hvpexPayloadReader& r, int entry, int32_t* index, int32_t* cl
                    int recordEntry) {
     uint8_t b[kLoopSize] = {};
     if (!r.in->Record(r.sizes.size[entry], b, sizeof b)) return 0;
-    *index = GetI32(b, 0);
-    *closed = GetI32(b, 4);
-    *count = GetI32(b, 8);
+    hvpexFileLoop rec;
+    rec.Decode(b);
+    *index = rec.index;
+    *closed = rec.closed;
+    *count = rec.recordCount;
     return r.in->CanHold(*count, r.sizes.size[recordEntry]);
 }
 
@@ -67,12 +73,14 @@ void hvpexLoop::WriteEdges(hvpexFileOut& out) {
 
 void hvpexLoop::WritePoints(hvpexFileOut& out) {
     WriteLoopHeader(out, m_id, m_closed, GetPointCount());
-    uint8_t b[kPointRecordSize] = {};
+    uint8_t b[kPointRecordSize];
     for (const auto& p : m_points) {
-        PutF64(b, 0, p->x);
-        PutF64(b, 8, p->y);
-        PutF64(b, 16, p->z);
-        PutI32(b, 24, p->mark);
+        hvpexFileLoopPoint rec;
+        rec.point[0] = p->x;
+        rec.point[1] = p->y;
+        rec.point[2] = p->z;
+        rec.value = p->mark;
+        rec.Encode(b);
         out.Bytes(b, sizeof b);
     }
 }
@@ -91,8 +99,10 @@ int hvpexLoop::ReadEdges(hvpexPayloadReader& r) {
     for (int j = 0; j < n; ++j) {
         uint8_t b[kEdgeRecordSize] = {};
         if (!r.in->Record(r.sizes.size[hvpexSizeLoopEdge], b, sizeof b)) return 0;
-        records[j] = {GetI32(b, 0), hvpexVec3(GetF64(b, 8), GetF64(b, 16), GetF64(b, 24)), GetF64(b, 32),
-                      GetF64(b, 40)};
+        hvpexFileLoopEdge rec;
+        rec.Decode(b);
+        records[j] = {rec.index, hvpexVec3(rec.point[0], rec.point[1], rec.point[2]), rec.thickness,
+                      rec.contact};
     }
     if (n < 2) return 1;
     auto addEdge = [&](const Record& from, const Record& to) {
@@ -119,7 +129,9 @@ int hvpexLoop::ReadPoints(hvpexPayloadReader& r) {
     for (int j = 0; j < n; ++j) {
         uint8_t b[kPointRecordSize] = {};
         if (!r.in->Record(r.sizes.size[hvpexSizeLoopPoint], b, sizeof b)) return 0;
-        AppendPoint(hvpexVec3(GetF64(b, 0), GetF64(b, 8), GetF64(b, 16)), GetI32(b, 24));
+        hvpexFileLoopPoint rec;
+        rec.Decode(b);
+        AppendPoint(hvpexVec3(rec.point[0], rec.point[1], rec.point[2]), rec.value);
     }
     return 1;
 }

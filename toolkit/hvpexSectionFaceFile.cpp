@@ -13,8 +13,8 @@ using namespace hvpexCodec;
 
 namespace {
 
-constexpr size_t kSectionFaceSize = 12;
-constexpr size_t kFacetSize = 72;
+constexpr size_t kSectionFaceSize = hvpexFileSectionFace::kSize;
+constexpr size_t kFacetSize = hvpexFileFacet::kSize;
 constexpr size_t kPositionSize = 24;
 
 int LocalIndex(hvpexLibFace* face, hvpexLibVertex* v) {
@@ -27,7 +27,8 @@ int LocalIndex(hvpexLibFace* face, hvpexLibVertex* v) {
 }
 
 void WriteEmptyLoop(hvpexFileOut& out) {
-    uint8_t b[12] = {};
+    uint8_t b[hvpexFileLoop::kSize];
+    hvpexFileLoop().Encode(b);
     out.Bytes(b, sizeof b);
 }
 
@@ -38,10 +39,12 @@ int hvpexSectionFace::WriteToFile(hvpexPayloadWriter& w, hvpexFacetNumbering& bo
     const bool meshed = w.mode == 2;
     int points = meshed ? GetVertexCount() : 0;
     int facets = meshed ? GetFacetCount() : 0;
+    hvpexFileSectionFace head;
+    head.innerLoopCount = GetInnerLoopCount();
+    head.pointCount = points;
+    head.facetCount = facets;
     uint8_t h[kSectionFaceSize];
-    PutI32(h, 0, GetInnerLoopCount());
-    PutI32(h, 4, points);
-    PutI32(h, 8, facets);
+    head.Encode(h);
     out.Bytes(h, sizeof h);
     uint8_t p[kPositionSize];
     for (int i = 0; i < points; ++i) {
@@ -54,17 +57,16 @@ int hvpexSectionFace::WriteToFile(hvpexPayloadWriter& w, hvpexFacetNumbering& bo
     uint8_t b[kFacetSize];
     for (int k = 0; k < facets; ++k) {
         hvpexLibFacet* f = GetFacet(k);
-        std::memset(b, 0, sizeof b);
+        // Only the corners, the thickness and the opposite facet: every other field stays zero.
+        hvpexFileFacet rec;
         for (int c = 0; c < 3; ++c) {
             int vi = LocalIndex(this, f->GetVertex(c));
             if (vi < 0) return 0;
-            PutI32(b, 4 * c, vi);
+            rec.vertex[c] = vi;
         }
-        PutF64(b, 16, f->GetThickness());
-        int oppId = -1, oppFace = -1;
-        bodyFacets.Find(f->GetOppositeFacet(), &oppId, &oppFace);
-        PutI32(b, 24, oppId);
-        PutI32(b, 28, oppFace);
+        rec.thickness = f->GetThickness();
+        bodyFacets.Find(f->GetOppositeFacet(), &rec.oppositeFacet, &rec.oppositeFace);
+        rec.Encode(b);
         out.Bytes(b, sizeof b);
     }
     w.sectionFacetCounter += facets;
@@ -87,7 +89,9 @@ int hvpexSectionFace::ReadFromFile(hvpexPayloadReader& r, double size) {
     const int32_t* sz = r.sizes.size;
     uint8_t h[kSectionFaceSize] = {};
     if (!in.Record(sz[hvpexSizeSectionFace], h, sizeof h)) return 0;
-    int32_t innerCount = GetI32(h, 0), pointCount = GetI32(h, 4), facetCount = GetI32(h, 8);
+    hvpexFileSectionFace head;
+    head.Decode(h);
+    int32_t innerCount = head.innerLoopCount, pointCount = head.pointCount, facetCount = head.facetCount;
     if (!in.CanHold(pointCount, sz[hvpexSizePosition])) return 0;
     std::vector<hvpexVec3> points(static_cast<size_t>(pointCount));
     for (int i = 0; i < pointCount; ++i) {
@@ -122,17 +126,18 @@ int hvpexSectionFace::ReadFromFile(hvpexPayloadReader& r, double size) {
         for (size_t i = 0; i < points.size(); ++i)
             vertices[i] = AddVertex(points[i].x, points[i].y, points[i].z, 0);
         for (int k = 0; k < facetCount; ++k) {
-            const uint8_t* b = records.data() + static_cast<size_t>(k) * kFacetSize;
-            int32_t c[3] = {GetI32(b, 0), GetI32(b, 4), GetI32(b, 8)};
-            for (int32_t ci : c)
-                if (ci < 0 || ci >= pointCount) return 0;
+            hvpexFileFacet rec;
+            rec.Decode(records.data() + static_cast<size_t>(k) * kFacetSize);
+            const int32_t* c = rec.vertex;
+            for (int j = 0; j < 3; ++j)
+                if (c[j] < 0 || c[j] >= pointCount) return 0;
             hvpexLibFacet* f =
                 AddFacet(vertices[c[0]], vertices[c[1]], vertices[c[2]], r.sectionFacetCounter, 0);
             if (!f) return 0;
             ++r.sectionFacetCounter;
-            f->SetThickness(GetF64(b, 16));
+            f->SetThickness(rec.thickness);
             hvpexLibFacet* opposite = nullptr;
-            if (!hvpexResolveFacet(r, GetBody(), GetI32(b, 28), GetI32(b, 24), &opposite)) return 0;
+            if (!hvpexResolveFacet(r, GetBody(), rec.oppositeFace, rec.oppositeFacet, &opposite)) return 0;
             f->SetOppositeFacet(opposite);
         }
     }

@@ -316,10 +316,14 @@ void hvpexUniformGrid::StartRayWalk(const hvpexVec3& origin, const hvpexVec3& di
     w->next = w->plane[a];
 }
 
+void hvpexUniformGrid::StepPlaneIndex(hvpexRayWalk* w, int axis) {
+    w->index[axis] += w->direction[axis] > 0.0 ? 1 : -1;
+}
+
 int hvpexUniformGrid::StepRayWalk(hvpexRayWalk* w) const {
     int a = w->pending[0] ? 0 : (w->pending[1] ? 1 : 2);
     if (w->index[a] < 0 || w->index[a] > m_n[a] || w->direction[a] == 0.0) return 0;
-    w->index[a] += w->direction[a] > 0.0 ? 1 : -1;
+    StepPlaneIndex(w, a);
     w->plane[a] = PlaneParameter(a, w->origin, w->direction, w->index[a]);
     w->pending[a] = 0;
     int b = NearestPlane(w);

@@ -52,6 +52,8 @@ public:
     // Advances to the next segment; 0 when the walk has left the grid.
     int StepRayWalk(hvpexRayWalk* walk) const;
     int NextPlaneIndex(int axis, double o, double d) const;
+    // The axis's next boundary plane along the ray's direction.
+    static void StepPlaneIndex(hvpexRayWalk* w, int axis);
     // Cells at a point (one to eight, by the boundary rule of CollectCellsAt) as linear indices.
     int CellsAt(const hvpexVec3& point, int out[8]) const;
 

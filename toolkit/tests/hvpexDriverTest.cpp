@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "hvpexGridTestHelpers.h"
 #include "hvpexLibBody.h"
 #include "hvpexLibrary.h"
 #include "hvpexTestSolids.h"
@@ -26,30 +27,7 @@ template <class Fn> void ForFacets(hvpexLibBody* body, int face, Fn fn) {
         fn(f->GetFacet(k));
 }
 
-// Environment variable set for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name) {
-        const char* old = std::getenv(name);
-        m_had = old != nullptr;
-        if (old) m_old = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (m_had)
-            setenv(m_name, m_old.c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_had = false;
-    std::string m_old;
-};
+using hvpexGridTest::ScopedEnv;
 
 struct PlateCase {
     const char* method;

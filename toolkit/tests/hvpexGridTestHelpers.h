@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "hvpexGeometry.h"
 #include "hvpexGrid.h"
+#include "hvpexKdTreeGrid.h"
 #include "hvpexLibBody.h"
 #include "hvpexLibFace.h"
 #include "hvpexLibFacet.h"
@@ -121,6 +124,42 @@ struct Random {
                         &c = f->GetVertex(2)->Position();
         return a + (b - a) * u + (c - a) * v;
     }
+};
+
+// A kd-tree grid over every facet of the body, finished.
+inline std::unique_ptr<hvpexKdTreeGrid> MakeKdTree(hvpexLibBody* body) {
+    auto g = std::make_unique<hvpexKdTreeGrid>(body);
+    for (hvpexLibFacet* f : Facets(body))
+        g->Insert(f);
+    g->Finalize(nullptr);
+    return g;
+}
+
+// An environment variable set (or, with null, removed) for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        const char* old = std::getenv(name);
+        m_had = old != nullptr;
+        if (old) m_old = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (m_had)
+            setenv(m_name, m_old.c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* m_name;
+    bool m_had = false;
+    std::string m_old;
 };
 
 } // namespace hvpexGridTest

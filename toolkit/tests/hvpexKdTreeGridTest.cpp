@@ -15,14 +15,6 @@ using namespace hvpexGridTest;
 
 namespace {
 
-std::unique_ptr<hvpexKdTreeGrid> MakeKdTree(hvpexLibBody* body) {
-    auto g = std::make_unique<hvpexKdTreeGrid>(body);
-    for (hvpexLibFacet* f : Facets(body))
-        g->Insert(f);
-    g->Finalize(nullptr);
-    return g;
-}
-
 void CollectLeaves(hvpexKdTreeGrid* node, std::vector<hvpexKdTreeGrid*>& out) {
     if (node->IsLeaf()) {
         out.push_back(node);
