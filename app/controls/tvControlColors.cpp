@@ -51,10 +51,11 @@ void tvSetControlColors(QWidget* widget, const QColor& text, const QColor& backg
 
 void tvForEachControl(QWidget* parent, const std::function<void(QWidget*, tvControlKind)>& answer) {
     for (QWidget* child : parent->findChildren<QWidget*>()) {
-        // A control inside an edit, list or other compound control belongs to it, not to the window.
+        // A control inside an edit, list, nested dialog or other compound control belongs to it, not to
+        // the window; a group box only frames its controls.
         bool inner = false;
         for (QWidget* up = child->parentWidget(); up && up != parent; up = up->parentWidget())
-            if (tvControlKindOf(up)) inner = true;
+            if (tvControlKindOf(up) && !qobject_cast<QGroupBox*>(up)) inner = true;
         if (inner) continue;
         if (std::optional<tvControlKind> kind = tvControlKindOf(child)) answer(child, *kind);
     }

@@ -3,6 +3,7 @@
 #include "tvCadViewHost.h"
 #include "tvCatiaSys.h"
 #include "tvDefaultSys.h"
+#include "tvICadUIParameters.h"
 #include "tvProESys.h"
 
 #include <memory>
@@ -55,4 +56,14 @@ tvICadSys* tvGetActiveCadSys() {
 const tvICadUIParameters* tvGetActiveUIParameters() {
     tvICadSys* cadSys = tvGetActiveCadSys();
     return cadSys ? cadSys->GetUIParameters() : nullptr;
+}
+
+std::optional<tvColorRef> tvActiveDialogBackground() {
+    const tvICadUIParameters* p = tvGetActiveUIParameters();
+    return p ? std::optional<tvColorRef>(p->GetDialogBackgroundColor()) : std::nullopt;
+}
+
+std::string tvActiveInstallEnvName() {
+    tvICadSys* cadSys = tvGetActiveCadSys();
+    return cadSys ? cadSys->GetInstallEnvName() : std::string();
 }

@@ -4,6 +4,7 @@
 #include "tvColor.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class tvCadViewHost;
@@ -29,3 +30,8 @@ void tvSetActiveCadViewSource(std::function<tvCadViewHost*()> source);
 tvICadSys* tvGetActiveCadSys();
 // Null without an active view holding a look-and-feel.
 const tvICadUIParameters* tvGetActiveUIParameters();
+
+// For the shell utilities' context: the active look-and-feel's dialog background (nullopt without one)
+// and the environment variable of its CAD installation (empty without one).
+std::optional<tvColorRef> tvActiveDialogBackground();
+std::string tvActiveInstallEnvName();

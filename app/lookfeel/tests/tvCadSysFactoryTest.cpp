@@ -122,9 +122,13 @@ TEST(tvCadSysFactory, ActiveViewGivesTheColourSet) {
     FakeView view;
     tvSetActiveCadViewSource([&view] { return &view.host; });
     EXPECT_EQ(tvGetActiveUIParameters(), nullptr); // no model opened yet
+    EXPECT_EQ(tvActiveDialogBackground(), std::nullopt);
+    EXPECT_EQ(tvActiveInstallEnvName(), "");
     tvCreateCadSystem("CATIA", view.host);
     ASSERT_NE(tvGetActiveUIParameters(), nullptr);
     EXPECT_EQ(tvGetActiveUIParameters()->GetDialogBackgroundColor(), tvRGB(247, 231, 198));
+    EXPECT_EQ(tvActiveDialogBackground(), tvRGB(247, 231, 198));
+    EXPECT_EQ(tvActiveInstallEnvName(), "ENV_PEX_CATIA");
     tvSetActiveCadViewSource({});
 }
 
