@@ -41,9 +41,10 @@ bool tvIsNumericText(const std::string& text) {
 
 std::string tvFixedText(double x, int places, int width) {
     if (places < 0) places = 6; // printf's reading of a negative precision
-    char buf[400];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, places);
-    std::string s = ec == std::errc() ? std::string(buf, end) : std::string();
+    // The largest double has 309 integer digits; room for those, a sign, the point and the decimals.
+    std::string buf(320 + static_cast<size_t>(places), '\0');
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::fixed, places);
+    std::string s = ec == std::errc() ? std::string(buf.data(), end) : std::string();
     if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<size_t>(width) - s.size(), ' ');
     return s;
 }

@@ -19,7 +19,6 @@ std::optional<uiFileDialogResult> uiWindowFileDialogRunner::Run(const uiFileDial
         dlg.setFileMode(open && (request.flags & uiFileMustExist) ? QFileDialog::ExistingFile
                                                                   : QFileDialog::AnyFile);
         dlg.setOption(QFileDialog::DontConfirmOverwrite, !(request.flags & uiOverwritePrompt));
-        dlg.setOption(QFileDialog::ReadOnly, false);
         if (!request.defaultExtension.empty())
             dlg.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
         if (!request.fileName.empty()) dlg.selectFile(QString::fromStdString(request.fileName));

@@ -119,13 +119,17 @@ TEST(tvNumberText, FormatsWithTheDisplayPrecision) {
         double rounded;
     };
     const Case cases[] = {
-        {2, 3.14159, "3.14", 3.14}, {2, 0.5, "0.50", 0.5},       {3, -1.23456, "-1.235", -1.235},
-        {0, 7.6, "   8", 8.0},      {1, 123.45, "123.5", 123.5}, {-1, 2.5, "2.500000", 2.5},
+        {2, 3.14159, "3.14", 3.14},   {2, 0.5, "0.50", 0.5},       {3, -1.23456, "-1.235", -1.235},
+        {0, 7.6, "   8", 8.0},        {1, 123.45, "123.5", 123.5}, {-1, 2.5, "2.500000", 2.5},
+        {2, -1e300, nullptr, -1e300},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.x);
         Places p(c.places);
-        EXPECT_EQ(tvFormatNumber(c.x), c.text);
+        if (c.text)
+            EXPECT_EQ(tvFormatNumber(c.x), c.text);
+        else
+            EXPECT_EQ(tvFormatNumber(c.x).size(), 305u); // sign, 301 digits, point, 2 decimals: nothing cut
         EXPECT_DOUBLE_EQ(tvRoundToDecimalPlaces(c.x), c.rounded);
     }
 }

@@ -12,7 +12,7 @@ TEST(uiSettings, ValuesPersistInTheUsersConfigFolder) {
     EXPECT_EQ(uiSettings::FilePath(), cfg.Dir() + "/Holvane Software/Tavrin.ini");
     {
         uiSettings s;
-        EXPECT_TRUE(s.WriteString("", "SettingsPath", "C:\\Users\\me\\x=1;y.tvopt"));
+        EXPECT_TRUE(s.WriteString("", "SettingsPath", "C:\\Users\\me\\x=1;y, z.tvopt"));
         EXPECT_TRUE(s.WriteString("Warnings", "Continuous", "0"));
         EXPECT_TRUE(s.WriteInt("Recent File List", "Count", -4));
     }
@@ -20,7 +20,7 @@ TEST(uiSettings, ValuesPersistInTheUsersConfigFolder) {
     uiSettings s;
     std::string v;
     ASSERT_TRUE(s.ReadString("", "SettingsPath", &v));
-    EXPECT_EQ(v, "C:\\Users\\me\\x=1;y.tvopt");
+    EXPECT_EQ(v, "C:\\Users\\me\\x=1;y, z.tvopt");
     ASSERT_TRUE(s.ReadString("Warnings", "Continuous", &v));
     EXPECT_EQ(v, "0");
     EXPECT_EQ(s.ReadInt("Recent File List", "Count", 7), -4);
