@@ -4,6 +4,7 @@
 #include "uiInput.h"
 #include "uiMessageSink.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
 
@@ -134,6 +135,29 @@ TEST_F(tvListCtrlTest, SortArrowAlternatesOnTheClickedColumn) {
     EXPECT_EQ(list.SetSortArrow(1), 250);
     EXPECT_EQ(list.SortArrowOf(1), 250);
     EXPECT_EQ(list.SortArrowOf(0), 0);
+}
+
+// Pixels of the arrow's colour in the right-hand quarter of a header section.
+int ArrowPixels(tvListCtrl& list, int column) {
+    QHeaderView* header = list.horizontalHeader();
+    QImage image = header->grab().toImage();
+    int left = header->sectionViewportPosition(column) + header->sectionSize(column) * 3 / 4;
+    int right = header->sectionViewportPosition(column) + header->sectionSize(column);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = left; x < right; ++x)
+            if (image.pixelColor(x, y) == QColor(0x40, 0x40, 0x40)) ++count;
+    return count;
+}
+
+TEST_F(tvListCtrlTest, ArrowIsDrawnOnTheRightOfTheHeading) {
+    EXPECT_EQ(ArrowPixels(list, 0), 0);
+    list.SetSortArrow(0);
+    EXPECT_EQ(ArrowPixels(list, 0), 25); // the 9 x 5 triangle
+    EXPECT_EQ(ArrowPixels(list, 1), 0);
+    list.SetSortArrow(1);
+    EXPECT_EQ(ArrowPixels(list, 0), 0);
+    EXPECT_EQ(ArrowPixels(list, 1), 25);
 }
 
 TEST_F(tvListCtrlTest, FailedAddsAndUnknownItemsChangeNothing) {

@@ -8,6 +8,8 @@
 
 #include "lmoCamera.h"
 
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -187,6 +189,33 @@ TEST(tvDefaultSys, LeavesNavigationToTheCommands) {
     EXPECT_EQ(cadSys->OnMouseWheel(drag), 1);
     EXPECT_EQ(cadSys->SetModeCursor(nullptr, 1, 0), 1);
     EXPECT_EQ(cadSys->GetMode(), tvModeSelect);
+}
+
+} // namespace
+
+namespace {
+
+TEST(tvCadSysFactory, EmulationsShowTheCursorOfTheirMode) {
+    for (const char* name : {"CATIA", "PROE"}) {
+        SCOPED_TRACE(name);
+        FakeView view;
+        QWidget window;
+        tvICadSys* cadSys = tvCreateCadSystem(name, view.host);
+        cadSys->SetMode(tvModeRotate);
+        EXPECT_EQ(cadSys->SetModeCursor(&window, 1, 0), 1);
+        EXPECT_EQ(window.cursor().shape(), Qt::BitmapCursor);
+        cadSys->SetMode(tvModeZoomDynamic);
+        cadSys->SetModeCursor(&window, 1, 0);
+        EXPECT_EQ(window.cursor().shape(), Qt::SizeVerCursor);
+    }
+    // The default leaves the cursor alone.
+    FakeView view;
+    QWidget window;
+    window.setCursor(Qt::IBeamCursor);
+    tvICadSys* cadSys = tvCreateCadSystem("DEFAULT", view.host);
+    cadSys->SetMode(tvModePan);
+    EXPECT_EQ(cadSys->SetModeCursor(&window, 1, 0), 1);
+    EXPECT_EQ(window.cursor().shape(), Qt::IBeamCursor);
 }
 
 } // namespace
