@@ -195,7 +195,7 @@ TEST(tvDefaultSys, LeavesNavigationToTheCommands) {
 
 namespace {
 
-TEST(tvCadSysFactory, EmulationsShowTheCursorOfTheirMode) {
+TEST(tvCadSysFactory, EmulationsShowTheCursorOfTheirModeAndDropHeldInputs) {
     for (const char* name : {"CATIA", "PROE"}) {
         SCOPED_TRACE(name);
         FakeView view;
@@ -208,6 +208,15 @@ TEST(tvCadSysFactory, EmulationsShowTheCursorOfTheirMode) {
         cadSys->SetModeCursor(&window, 1, 0);
         EXPECT_EQ(window.cursor().shape(), Qt::SizeVerCursor);
     }
+    // A global hot key empties CATIA's held inputs.
+    FakeView catiaView;
+    auto* catia = dynamic_cast<tvCatiaSys*>(tvCreateCadSystem("CATIA", catiaView.host));
+    ASSERT_NE(catia, nullptr);
+    catia->GetEvents().Press(tvInputCtrlKey);
+    catia->GetEvents().Press(tvInputMiddleButton);
+    catia->ClearPressedInputs();
+    EXPECT_EQ(catia->GetEvents().Count(), 0);
+
     // The default leaves the cursor alone.
     FakeView view;
     QWidget window;
