@@ -58,10 +58,8 @@ public:                                                                         
         return #Interface;                                                                                   \
     }                                                                                                        \
     Interface() = default;                                                                                   \
-    Interface(const Interface&) : cadBaseUnknown() {}                                                        \
-    Interface& operator=(const Interface&) {                                                                 \
-        return *this;                                                                                        \
-    }                                                                                                        \
+    Interface(const Interface&) = default;                                                        \
+    Interface& operator=(const Interface&) = default; \
     ~Interface() override = default;
 
 // Defines MetaObject and ClassId of an interface and enters it in the dictionary when the library loads.

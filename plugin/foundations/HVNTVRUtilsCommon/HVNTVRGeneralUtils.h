@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cadBody.h"
+#include "cadDocument.h"
+#include "cadPart.h"
+#include "cadSelectionSet.h"
+#include "cadTypes.h"
+
+// Which length decimals GetEvalTolerance reads: 0 those of editable fields, else those of read-only ones.
+enum eDecimalType { eReadWrite = 0, eReadOnly = 1 };
+
+// The plug-ins' toolbox: current document and part, selection sets, eligible bodies, names of temporary
+// and companion files, step and sag from the resolution, unit decimals, help pages, error display, log.
+class HVNTVRGeneralUtils {
+public:
+    HVNTVRGeneralUtils() = default;
+    virtual ~HVNTVRGeneralUtils() = default;
+
+    // Platform access: null or E_FAIL when the object is missing.
+    static cadDocument* GetCurrentDocument();
+    static std::string GetDocumentName();
+    static cadPart* GetPrtPart();
+    static cadPart* GetPrtPart(cadDocument* document);
+    static cadSelectionSet* GetCSO();
+    static cadSelectionSet* GetHSO();
+    static std::string GetValidName(cadBody* body);
+    static bool IsSame(cadBaseUnknown* a, cadBaseUnknown* b);
+    static HRESULT HighlightSelection(cadBaseUnknown* object, int emptyFirst);
+    static HRESULT DeHighLightSelection();
+    static HRESULT DeHighLightSelection(cadBaseUnknown* object);
+
+    // Geometry.
+    static HRESULT GetBBox(const cadSolid* solid, double box[6]);
+    static double GetBoundingBoxMaxLength(const cadSolid* solid);
+    static void ComputeStepSagValue(float resolution, double length, double& step, double& sag);
+    static void GetAreaVector(const double p1[3], const double p2[3], const double p3[3], double out[3]);
+    static double GetArea(const double p1[3], const double p2[3], const double p3[3]);
+    static bool IsBodyEmpty(const cadSolid* solid);
+    static std::shared_ptr<const cadSolid> GetBodyFromRequest(cadBody* body);
+
+    // Gathering: bodies of the part that no boolean consumes (GetEntityList: and that are not empty).
+    static bool GetBodyList(cadPart* part, std::vector<cadBody*>& list);
+    static bool GetBodyList(std::vector<cadBody*>& list);
+    static bool GetEntityList(std::vector<cadBody*>& list);
+
+    // File names (all return 0); folders are joined with '/'.
+    static int CreateTvrFileName(std::string& out);
+    static int CreateGeomFileName(std::string& out, cadDocument* document = nullptr);
+    static int CreateTckFileName(std::string& out, cadDocument* document = nullptr);
+    static int CreateSaveFileName(std::string& out);
+    // Appends the folder separator '/' unless the text is empty or already ends with one.
+    static int AddBackSlash(std::string& path);
+    static HRESULT OpenHelpDocuments(const std::string& subFolder, const std::string& folder, int folderIsHelp);
+
+    // Units and numbers.
+    static HRESULT GetDecimalPlacesReadWrite(int& decimals);
+    static HRESULT GetDecimalPlacesReadOnly(int& decimals);
+    static double GetEvalTolerance(eDecimalType type);
+    static double GetRoundedOffValue(double value);
+
+    // Messages and log.
+    static void DisplayErrorMessage(const std::string& text);
+    static void DisplayErrorMessage(int code);
+    static std::string GetErrorText(int code);
+    static void WriteLog(const char* text);
+
+private:
+    static int CreateTempFileName(const char* extension, cadDocument* document, std::string& out);
+};
