@@ -14,22 +14,13 @@
 #include <system_error>
 #include <vector>
 
+#include "HVNIATVRTavrin.h"
 #include "cadDocument.h"
 #include "cadOcctPart.h"
 #include "cadPtr.h"
 #include "cadSession.h"
 
 namespace {
-
-// The tessellation object's interface, as the plug-ins declare it; reached through the dictionary by its
-// alias, so the host needs only its operations' order.
-class TessellationObject : public cadIABase {
-public:
-    virtual HRESULT WriteGeometryFile(cadBSTR& path, int resolutionMode, double resolution, double step,
-                                      double sag, int selectionMode, int reserved, int* result) = 0;
-    virtual HRESULT AddBody(cadIABase* body, int* result) = 0;
-    virtual HRESULT ClearBodies() = 0;
-};
 
 int Usage() {
     std::fprintf(stderr, "usage: cadhost tessellate PART OUT.tv [-sag S] [-step L] [-res R]\n"
@@ -120,7 +111,7 @@ int Tessellate(int argc, char** argv) {
         std::fprintf(stderr, "cadhost: the part has no tessellation object (plug-in missing)\n");
         return 1;
     }
-    auto* tess = static_cast<TessellationObject*>(object);
+    auto* tess = static_cast<HVNIATVRTavrin*>(object);
     int bodies = 0;
     for (int i = 0; i < doc->GetPart()->GetBodyCount(); ++i) {
         cadBody* body = doc->GetPart()->GetBody(i);
