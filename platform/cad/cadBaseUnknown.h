@@ -58,8 +58,8 @@ public:                                                                         
         return #Interface;                                                                                   \
     }                                                                                                        \
     Interface() = default;                                                                                   \
-    Interface(const Interface&) = default;                                                        \
-    Interface& operator=(const Interface&) = default; \
+    Interface(const Interface&) = default;                                                                   \
+    Interface& operator=(const Interface&) = default;                                                        \
     ~Interface() override = default;
 
 // Defines MetaObject and ClassId of an interface and enters it in the dictionary when the library loads.

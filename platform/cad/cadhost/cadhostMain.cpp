@@ -125,7 +125,8 @@ int Tessellate(int argc, char** argv) {
     HRESULT rc = tess->WriteGeometryFile(temp, resolutionMode, res, step, sag, 0, 0, nullptr);
     tess->Release();
     std::error_code ec;
-    if (cadSucceeded(rc)) std::filesystem::copy_file(temp, out, std::filesystem::copy_options::overwrite_existing, ec);
+    if (cadSucceeded(rc))
+        std::filesystem::copy_file(temp, out, std::filesystem::copy_options::overwrite_existing, ec);
     std::filesystem::remove(temp);
     if (!cadSucceeded(rc) || ec) {
         std::fprintf(stderr, "cadhost: cannot write %s%s%s\n", out.c_str(), ec ? ": " : "",

@@ -10,8 +10,8 @@ extern const cadIID IID_HVNIATVRTavrin;
 // write them into a geometry file.
 class HVNIATVRTavrin : public cadIABase {
     CAD_DECLARE_INTERFACE(HVNIATVRTavrin)
-    virtual HRESULT WriteGeometryFile(cadBSTR& path, int resolutionMode, double resolution, double step, double sag,
-                                      int selectionMode, int reserved, int* result) = 0;
+    virtual HRESULT WriteGeometryFile(cadBSTR& path, int resolutionMode, double resolution, double step,
+                                      double sag, int selectionMode, int reserved, int* result) = 0;
     virtual HRESULT AddBody(cadIABase* body, int* result) = 0;
     virtual HRESULT ClearBodies() = 0;
     virtual HRESULT AddFace(cadIAReference* face, int* result) = 0;

@@ -42,7 +42,8 @@ CAD_IMPLEMENT_INTERFACE(HVNITVRFeatColorBandFactory, cadBaseUnknown, IID_HVNITVR
 CAD_IMPLEMENT_INTERFACE(HVNITVRFeatTavrin, cadBaseUnknown, IID_HVNITVRFeatTavrin)
 CAD_IMPLEMENT_INTERFACE(HVNITVRFeatTavrinFactory, cadBaseUnknown, IID_HVNITVRFeatTavrinFactory)
 CAD_IMPLEMENT_INTERFACE(HVNITVRFeatThicknessChecker, cadBaseUnknown, IID_HVNITVRFeatThicknessChecker)
-CAD_IMPLEMENT_INTERFACE(HVNITVRFeatThicknessCheckerFactory, cadBaseUnknown, IID_HVNITVRFeatThicknessCheckerFactory)
+CAD_IMPLEMENT_INTERFACE(HVNITVRFeatThicknessCheckerFactory, cadBaseUnknown,
+                        IID_HVNITVRFeatThicknessCheckerFactory)
 CAD_IMPLEMENT_INTERFACE(HVNITVRTavrinWBAddIn, cadIWorkbenchAddin, IID_HVNITVRTavrinWBAddIn)
 CAD_IMPLEMENT_INTERFACE(HVNITVRTavrinWBFactory, cadIGenericFactory, IID_HVNITVRTavrinWBFactory)
 CAD_IMPLEMENT_INTERFACE(HVNITVRRoot, cadBaseUnknown, IID_HVNITVRRoot)

@@ -107,7 +107,8 @@ void HVNTVRGeneralUtils::ComputeStepSagValue(float resolution, double length, do
     step = 4.0 * length * std::pow(10.0, -(r / 100.0 + 2.0));
 }
 
-void HVNTVRGeneralUtils::GetAreaVector(const double p1[3], const double p2[3], const double p3[3], double out[3]) {
+void HVNTVRGeneralUtils::GetAreaVector(const double p1[3], const double p2[3], const double p3[3],
+                                       double out[3]) {
     const double u[3] = {p3[0] - p2[0], p3[1] - p2[1], p3[2] - p2[2]};
     const double v[3] = {p1[0] - p2[0], p1[1] - p2[1], p1[2] - p2[2]};
     out[0] = (u[1] * v[2] - u[2] * v[1]) / 2.0;
@@ -128,7 +129,8 @@ bool HVNTVRGeneralUtils::IsBodyEmpty(const cadSolid* solid) {
 std::shared_ptr<const cadSolid> HVNTVRGeneralUtils::GetBodyFromRequest(cadBody* body) {
     cadPtr<cadIBodyRequest> request(body);
     std::vector<std::shared_ptr<const cadSolid>> results;
-    if (!request || !cadSucceeded(request->GetResults(kcad3DResult, results)) || results.empty()) return nullptr;
+    if (!request || !cadSucceeded(request->GetResults(kcad3DResult, results)) || results.empty())
+        return nullptr;
     return results.front();
 }
 
@@ -154,7 +156,8 @@ bool HVNTVRGeneralUtils::GetEntityList(std::vector<cadBody*>& list) {
 }
 
 int HVNTVRGeneralUtils::CreateTvrFileName(std::string& out) {
-    out = cadSession::Get().GetTempFolder() + WithoutSuffix(LastComponent(GetDocumentName()), ".CATPart") + ".tvr";
+    out = cadSession::Get().GetTempFolder() + WithoutSuffix(LastComponent(GetDocumentName()), ".CATPart") +
+          ".tvr";
     return 0;
 }
 
@@ -175,7 +178,8 @@ int HVNTVRGeneralUtils::CreateTckFileName(std::string& out, cadDocument* documen
 }
 
 int HVNTVRGeneralUtils::CreateSaveFileName(std::string& out) {
-    if (cadDocument* doc = GetCurrentDocument()) out = WithoutSuffix(doc->GetStorageName(), ".CATPart") + ".TVAnalysis";
+    if (cadDocument* doc = GetCurrentDocument())
+        out = WithoutSuffix(doc->GetStorageName(), ".CATPart") + ".TVAnalysis";
     return 0;
 }
 

@@ -54,7 +54,8 @@ public:
     static int CreateSaveFileName(std::string& out);
     // Appends the folder separator '/' unless the text is empty or already ends with one.
     static int AddBackSlash(std::string& path);
-    static HRESULT OpenHelpDocuments(const std::string& subFolder, const std::string& folder, int folderIsHelp);
+    static HRESULT OpenHelpDocuments(const std::string& subFolder, const std::string& folder,
+                                     int folderIsHelp);
 
     // Units and numbers.
     static HRESULT GetDecimalPlacesReadWrite(int& decimals);

@@ -37,7 +37,8 @@ void PutFace(std::vector<char>& out, int kind, int group, const std::vector<floa
     std::memcpy(rec + 48, &radius, 8);
     std::memcpy(rec + 64, &kind, 4);
     std::memcpy(rec + 68, &group, 4);
-    int sel = 1, side = kind == 2 ? 0 : -1, n = static_cast<int>(xyz.size() / 3), m = static_cast<int>(tris.size() / 3);
+    int sel = 1, side = kind == 2 ? 0 : -1, n = static_cast<int>(xyz.size() / 3),
+        m = static_cast<int>(tris.size() / 3);
     std::memcpy(rec + 72, &sel, 4);
     std::memcpy(rec + 76, &side, 4);
     std::memcpy(rec + 80, &n, 4);
