@@ -1,9 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRep_Builder.hxx>
+#include <gp_Pln.hxx>
+#include <STEPControl_Writer.hxx>
+#include <TopoDS_Compound.hxx>
 
 #include "cadBodyTessellator.h"
 #include "cadOcctPart.h"
+#include "cadOcctSolid.h"
 #include "cadPtr.h"
 
 namespace {
@@ -134,6 +147,62 @@ TEST(cadOcctPart, StepBoundsEveryEdgeAndNeighbouringFacesShareSplitPoints) {
         }
     }
     EXPECT_EQ(unmatched, 0);
+}
+
+TEST(cadOcctPart, StepSolidsBecomeBodiesWithSurfaceKinds) {
+    // Two solids in one STEP file: a tube and a box.
+    TopoDS_Shape tube =
+        BRepAlgoAPI_Cut(BRepPrimAPI_MakeCylinder(10, 20).Shape(),
+                        BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, -1), gp_Dir(0, 0, 1)), 6, 22).Shape())
+            .Shape();
+    TopoDS_Compound both;
+    BRep_Builder builder;
+    builder.MakeCompound(both);
+    builder.Add(both, tube);
+    builder.Add(both, BRepPrimAPI_MakeBox(gp_Pnt(30, 0, 0), 5, 5, 5).Shape());
+    const std::string path = (std::filesystem::temp_directory_path() / "cad_two_solids.step").string();
+    STEPControl_Writer writer;
+    ASSERT_EQ(writer.Transfer(both, STEPControl_AsIs), IFSelect_RetDone);
+    ASSERT_EQ(writer.Write(path.c_str()), IFSelect_RetDone);
+
+    cadRef<cadDocument> doc = cadMake<cadDocument>();
+    std::string error;
+    ASSERT_EQ(cadOpenPart(path, *doc, error), 1) << error;
+    ASSERT_EQ(doc->GetPart()->GetBodyCount(), 2);
+    EXPECT_EQ(doc->GetPart()->GetBody(0)->GetAlias(), "PartBody");
+    EXPECT_EQ(doc->GetPart()->GetBody(1)->GetAlias(), "Body.2");
+    const cadSolid& s = *doc->GetPart()->GetBody(0)->GetSolid();
+    EXPECT_TRUE(s.HasVolume());
+    std::vector<double> radii;
+    for (int i = 0; i < s.GetFaceCount(); ++i)
+        if (s.GetFace(i).surface->kind == cadSurfaceKind::Cylinder) {
+            radii.push_back(s.GetFace(i).surface->radius);
+            EXPECT_EQ(s.GetFace(i).matterSide,
+                      s.GetFace(i).surface->radius > 8 ? cadMatterSide::Left : cadMatterSide::Right);
+        }
+    std::sort(radii.begin(), radii.end());
+    ASSERT_EQ(radii.size(), 2u);
+    EXPECT_NEAR(radii[0], 6, 1e-9);
+    EXPECT_NEAR(radii[1], 10, 1e-9);
+    cadBodyTessellator t(doc->GetPart()->GetBody(0)->GetSolid(), 0.05, 0.5);
+    EXPECT_TRUE(t.Run());
+
+    std::ofstream(path) << "ISO-10303-21;\nHEADER;\nthis is not a STEP file";
+    cadRef<cadDocument> bad = cadMake<cadDocument>();
+    EXPECT_EQ(cadOpenPart(path, *bad, error), 0);
+    EXPECT_EQ(bad->GetPart()->GetBodyCount(), 0);
+}
+
+TEST(cadOcctPart, SheetsAndOpenShellsHaveNoVolumeOrMatterSide) {
+    cadOcctSolid sheet(BRepBuilderAPI_MakeFace(gp_Pln(), 0, 10, 0, 10).Face(), {}, "Sheet");
+    EXPECT_FALSE(sheet.HasVolume());
+    ASSERT_EQ(sheet.GetFaceCount(), 1);
+    EXPECT_EQ(sheet.GetFace(0).matterSide, cadMatterSide::Unknown);
+    cadOcctSolid box(BRepPrimAPI_MakeBox(1, 2, 3).Shape(), {}, "Box");
+    EXPECT_TRUE(box.HasVolume());
+    double b[6];
+    box.GetBoundingBox(b);
+    EXPECT_NEAR(b[5] - b[2], 3.0, 1e-6);
 }
 
 TEST(cadOcctPart, MissingOrCorruptFilesAreRefused) {
