@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -160,7 +161,9 @@ TEST(cadOcctPart, StepSolidsBecomeBodiesWithSurfaceKinds) {
     builder.MakeCompound(both);
     builder.Add(both, tube);
     builder.Add(both, BRepPrimAPI_MakeBox(gp_Pnt(30, 0, 0), 5, 5, 5).Shape());
-    const std::string path = (std::filesystem::temp_directory_path() / "cad_two_solids.step").string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("cad_two_solids_" + std::to_string(getpid()) + ".step"))
+            .string();
     STEPControl_Writer writer;
     ASSERT_EQ(writer.Transfer(both, STEPControl_AsIs), IFSelect_RetDone);
     ASSERT_EQ(writer.Write(path.c_str()), IFSelect_RetDone);

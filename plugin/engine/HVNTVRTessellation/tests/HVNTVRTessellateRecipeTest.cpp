@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -38,7 +39,8 @@ HVNTVRGeomBody& Body(HVNTVRDataGeom& d, int i) {
 
 // Writes the containers, reads them into the toolkit and measures every body with one ray per facet.
 void Analyse(HVNTVRDataGeom& data, const char* name, hvpexLibrary& lib) {
-    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / (std::to_string(getpid()) + name)).string();
     ASSERT_EQ(HVNTVRWriteGeom::WriteGeomFile(path.c_str(), &data), 1);
     ASSERT_EQ(HVNTVRReadGeom::ReadGeomFile(path.c_str(), &lib), 1);
     for (int b = 0; b < lib.GetBodyCount(); ++b) {

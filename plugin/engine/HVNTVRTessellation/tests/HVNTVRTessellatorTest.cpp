@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -217,7 +218,8 @@ TEST(HVNETVRTavrin, AutomationObjectOfThePartCollectsBodiesAndReportsWriteFailur
     EXPECT_LT(tess->AddFace(outside.get(), nullptr), 0);
     cadBSTR bad = "/nonexistent/dir/x.tv";
     EXPECT_LT(tess->WriteGeometryFile(bad, 0, 0, 0, 0.1, 0, 0, nullptr), 0);
-    cadBSTR good = (std::filesystem::temp_directory_path() / "hvn_tavrin.tv").string();
+    cadBSTR good =
+        (std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "hvn_tavrin.tv")).string();
     EXPECT_EQ(tess->WriteGeometryFile(good, 0, 0, 0, 0.1, 1, 0, nullptr), S_OK);
     EXPECT_GT(std::filesystem::file_size(good), 35u);
     // The object belongs to the part: asked again, it is the same one, still holding its lists.

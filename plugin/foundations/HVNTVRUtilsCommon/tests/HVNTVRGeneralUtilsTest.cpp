@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "HVNTVRGeneralUtils.h"
 #include "cadMsgCatalog.h"
@@ -25,7 +26,10 @@ public:
 class GeneralUtils : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_temp = std::filesystem::temp_directory_path() / "hvn_utils_test";
+        // One folder per test and process: tests run in parallel.
+        m_temp = std::filesystem::temp_directory_path() /
+                 ("hvn_utils_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                  "_" + std::to_string(getpid()));
         std::filesystem::remove_all(m_temp);
         std::filesystem::create_directories(m_temp);
         cadSession& s = cadSession::Get();
@@ -37,6 +41,7 @@ protected:
         s.OpenEditor(m_doc.get());
     }
     void TearDown() override {
+        std::filesystem::remove_all(m_temp);
         cadSession& s = cadSession::Get();
         s.OpenEditor(nullptr);
         s.SetClock(nullptr);
