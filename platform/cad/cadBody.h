@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cadIABase.h"
+#include "cadBaseObject.h"
 #include "cadIBodyRequest.h"
 #include "cadSolid.h"
 
@@ -18,12 +18,12 @@ struct cadShapeFeature {
 
 // A body of a part (a mechanical tool): alias, whether a boolean operation of the part consumes it, its
 // shape features in order and its result solid (null when it has none).
-class cadBody : public cadIABase, public cadIBodyRequest {
+class cadBody : public cadBaseObject, public cadIBodyRequest {
     CAD_DECLARE_CLASS()
 public:
     cadBody(std::string alias, cadPart* part);
 
-    const std::string& GetAlias() const { return m_alias; }
+    const std::string& GetAlias() const { return m_name; }
     bool IsBooleanOperand() const { return m_operand; }
     void SetBooleanOperand(bool operand) { m_operand = operand; }
     const std::vector<cadShapeFeature>& GetFeatures() const { return m_features; }
@@ -36,18 +36,12 @@ public:
     void SetConsumer(std::string feature) { m_consumer = std::move(feature); }
     cadPart* GetPart() const { return m_part; }
 
-    HRESULT get_Application(cadIABase*& out) override;
-    HRESULT get_Parent(cadIABase*& out) override;
-    HRESULT get_Name(cadBSTR& out) override;
-    HRESULT put_Name(const cadBSTR& name) override;
-    HRESULT GetItem(const cadBSTR& name, cadIABase*& out) override;
     HRESULT GetResults(const char* name, std::vector<std::shared_ptr<const cadSolid>>& out) override;
 
 protected:
     bool QueryOwnInterface(const cadIID& iid, void** out) override;
 
 private:
-    std::string m_alias;
     cadPart* m_part; // the part owns its bodies
     bool m_operand = false;
     std::string m_consumer;

@@ -4,7 +4,7 @@
 
 CAD_IMPLEMENT_CLASS(cadPart, cadClassKind::Component, nullptr, "MechanicalPart")
 
-cadPart::cadPart(cadDocument* document) : m_document(document) {}
+cadPart::cadPart(cadDocument* document) : cadBaseObject("Part1"), m_document(document) {}
 
 cadPart::~cadPart() = default;
 
@@ -24,31 +24,6 @@ HRESULT cadPart::GetAutomationObject(const std::string& alias, void*& out) {
     const cadMetaClass* itf = cadDictionary::Get().FindInterfaceByAlias(alias);
     if (!itf) return E_FAIL;
     return QueryInterface(itf->GetIID(), &out);
-}
-
-bool cadPart::QueryOwnInterface(const cadIID& iid, void** out) {
-    if (CAD_QUERY_OWN(cadIABase)) return true;
-    return cadBaseUnknown::QueryOwnInterface(iid, out);
-}
-
-HRESULT cadPart::get_Application(cadIABase*& out) {
-    out = nullptr;
-    return E_FAIL;
-}
-
-HRESULT cadPart::get_Parent(cadIABase*& out) {
-    out = nullptr;
-    return E_FAIL;
-}
-
-HRESULT cadPart::get_Name(cadBSTR& out) {
-    out = m_name;
-    return S_OK;
-}
-
-HRESULT cadPart::put_Name(const cadBSTR& name) {
-    m_name = name;
-    return S_OK;
 }
 
 HRESULT cadPart::GetItem(const cadBSTR& name, cadIABase*& out) {

@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "cadBody.h"
-#include "cadIABase.h"
+#include "cadBaseObject.h"
 #include "cadPtr.h"
 
 class cadDocument;
 
 // The part of a part document: its bodies in order. Late type "MechanicalPart", whose automation objects
 // (extensions bound by alias) plug-ins provide.
-class cadPart : public cadIABase {
+class cadPart : public cadBaseObject {
     CAD_DECLARE_CLASS()
 public:
     explicit cadPart(cadDocument* document);
@@ -28,17 +28,9 @@ public:
     // alias's interface and holding one reference.
     HRESULT GetAutomationObject(const std::string& alias, void*& out);
 
-    HRESULT get_Application(cadIABase*& out) override;
-    HRESULT get_Parent(cadIABase*& out) override;
-    HRESULT get_Name(cadBSTR& out) override;
-    HRESULT put_Name(const cadBSTR& name) override;
     HRESULT GetItem(const cadBSTR& name, cadIABase*& out) override;
-
-protected:
-    bool QueryOwnInterface(const cadIID& iid, void** out) override;
 
 private:
     cadDocument* m_document; // the document owns its part
-    std::string m_name = "Part1";
     std::vector<cadRef<cadBody>> m_bodies;
 };

@@ -23,13 +23,12 @@ cadBody* BodyOf(cadBaseUnknown* object) {
 }
 } // namespace
 
-HVNETVRTavrin::HVNETVRTavrin() = default;
+HVNETVRTavrin::HVNETVRTavrin() : cadBaseObject("HVNTavrin") {}
 HVNETVRTavrin::~HVNETVRTavrin() = default;
 
 bool HVNETVRTavrin::QueryOwnInterface(const cadIID& iid, void** out) {
     if (CAD_QUERY_OWN(HVNIATVRTavrin)) return true;
-    if (CAD_QUERY_OWN(cadIABase)) return true;
-    return cadBaseUnknown::QueryOwnInterface(iid, out);
+    return cadBaseObject::QueryOwnInterface(iid, out);
 }
 
 HRESULT HVNETVRTavrin::WriteGeometryFile(cadBSTR& path, int resolutionMode, double resolution, double step,
@@ -104,28 +103,4 @@ HRESULT HVNETVRTavrin::AddFeatureFaces(cadIAReference* feature, cadIAReference* 
 HRESULT HVNETVRTavrin::ClearFaces() {
     m_faces.clear();
     return S_OK;
-}
-
-HRESULT HVNETVRTavrin::get_Application(cadIABase*& out) {
-    out = nullptr;
-    return E_FAIL;
-}
-
-HRESULT HVNETVRTavrin::get_Parent(cadIABase*& out) {
-    out = nullptr;
-    return E_FAIL;
-}
-
-HRESULT HVNETVRTavrin::get_Name(cadBSTR& out) {
-    out = "HVNTavrin";
-    return S_OK;
-}
-
-HRESULT HVNETVRTavrin::put_Name(const cadBSTR&) {
-    return E_FAIL;
-}
-
-HRESULT HVNETVRTavrin::GetItem(const cadBSTR&, cadIABase*& out) {
-    out = nullptr;
-    return E_FAIL;
 }

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "HVNIATVRTavrin.h"
+#include "cadBaseObject.h"
 #include "cadSolid.h"
 
 class cadBody;
 
-// The part's tessellation object: a data extension of "MechanicalPart" answering HVNIATVRTavrin. Keeps
-// the bodies and faces to tessellate until they are cleared.
-class HVNETVRTavrin : public HVNIATVRTavrin {
+// The part's tessellation object (an automation base object): a data extension of "MechanicalPart" answering
+// HVNIATVRTavrin. Keeps the bodies and faces to tessellate until they are cleared.
+class HVNETVRTavrin : public cadBaseObject, public HVNIATVRTavrin {
     CAD_DECLARE_CLASS()
 public:
     HVNETVRTavrin();
@@ -24,12 +25,6 @@ public:
     HRESULT AddFace(cadIAReference* face, int* result) override;
     HRESULT AddFeatureFaces(cadIAReference* feature, cadIAReference* body, int* result) override;
     HRESULT ClearFaces() override;
-
-    HRESULT get_Application(cadIABase*& out) override;
-    HRESULT get_Parent(cadIABase*& out) override;
-    HRESULT get_Name(cadBSTR& out) override;
-    HRESULT put_Name(const cadBSTR& name) override;
-    HRESULT GetItem(const cadBSTR& name, cadIABase*& out) override;
 
     // The writer's answer of the last WriteGeometryFile: 1 written, 0 failed.
     int GetLastWriteResult() const { return m_lastWrite; }

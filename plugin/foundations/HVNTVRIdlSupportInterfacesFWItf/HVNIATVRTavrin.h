@@ -8,7 +8,7 @@ extern const cadIID IID_HVNIATVRTavrin;
 
 // Automation interface of a part's tessellation object (alias "HVNTavrin"): collect bodies or faces, then
 // write them into a geometry file.
-class HVNIATVRTavrin : public cadIABase {
+class HVNIATVRTavrin : public virtual cadIABase {
     CAD_DECLARE_INTERFACE(HVNIATVRTavrin)
     virtual HRESULT WriteGeometryFile(cadBSTR& path, int resolutionMode, double resolution, double step,
                                       double sag, int selectionMode, int reserved, int* result) = 0;
