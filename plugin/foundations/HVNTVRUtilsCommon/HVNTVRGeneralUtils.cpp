@@ -155,6 +155,87 @@ bool HVNTVRGeneralUtils::GetEntityList(std::vector<cadBody*>& list) {
     return !list.empty();
 }
 
+bool HVNTVRGeneralUtils::AppendBodyList(cadBody* body, tckBodyItems& items) {
+    auto item = std::make_unique<tckBodyItem>();
+    item->index = static_cast<int>(items.size()) + 1;
+    item->name = body->GetAlias();
+    item->body = body;
+    item->bodyRequest = body;
+    item->bodyFeature = body;
+    items.push_back(std::move(item));
+    return true;
+}
+
+bool HVNTVRGeneralUtils::GetBody(cadBody* body, tckBodyItems& items) {
+    if (body && !IsBodyEmpty(GetBodyFromRequest(body).get())) {
+        if (body->IsBooleanOperand()) {
+            DisplayErrorMessage(8);
+            return false;
+        }
+        AppendBodyList(body, items);
+    }
+    return !items.empty();
+}
+
+bool HVNTVRGeneralUtils::AppendFace(cadBody* body, int bodyIndex, const cadFace* face, tckFaceItems& items) {
+    auto solid = GetBodyFromRequest(body);
+    for (int i = 0; solid && i < solid->GetFaceCount(); ++i) {
+        if (&solid->GetFace(i) != face) continue;
+        auto item = std::make_unique<tckFaceItem>();
+        item->index = static_cast<int>(items.size()) + 1;
+        item->bodyIndex = bodyIndex;
+        item->name = body->GetAlias() + ".Face" + std::to_string(face->index + 1);
+        item->face = face;
+        item->bodyFeature = body;
+        GetSpecObjectOnFace(item.get());
+        items.push_back(std::move(item));
+        return true;
+    }
+    return false;
+}
+
+bool HVNTVRGeneralUtils::GetFace(tckFaceItems& items, const cadFace* face) {
+    std::vector<cadBody*> bodies;
+    GetEntityList(bodies);
+    for (size_t b = 0; b < bodies.size(); ++b)
+        if (AppendFace(bodies[b], static_cast<int>(b) + 1, face, items)) return true;
+    return false;
+}
+
+void HVNTVRGeneralUtils::AppendFeature(cadBody* body, int bodyIndex, const std::string& feature,
+                                       tckFeatureItems& items) {
+    for (const cadShapeFeature& f : body->GetFeatures()) {
+        if (f.name != feature) continue;
+        auto item = std::make_unique<tckFeatureItem>();
+        item->index = static_cast<int>(items.size()) + 1;
+        item->bodyIndex = bodyIndex;
+        item->name = f.name;
+        item->shapeFeature = &f;
+        item->bodyFeature = body;
+        items.push_back(std::move(item));
+    }
+}
+
+bool HVNTVRGeneralUtils::GetFeature(tckFeatureItems& items, const std::string& feature) {
+    std::vector<cadBody*> bodies;
+    GetEntityList(bodies);
+    for (size_t b = 0; b < bodies.size(); ++b)
+        AppendFeature(bodies[b], static_cast<int>(b) + 1, feature, items);
+    return !items.empty();
+}
+
+const cadShapeFeature* HVNTVRGeneralUtils::GetSpecObjectOnFace(tckFaceItem* item) {
+    if (!item) return nullptr;
+    if (item->faceFeature || !item->face || !item->bodyFeature) return item->faceFeature;
+    // The generating feature may belong to a body that a boolean of this one consumed.
+    const std::string& name = item->face->generatingFeature;
+    item->faceFeature = item->bodyFeature->FindFeature(name);
+    if (cadPart* part = item->bodyFeature->GetPart())
+        for (int b = 0; b < part->GetBodyCount() && !item->faceFeature; ++b)
+            item->faceFeature = part->GetBody(b)->FindFeature(name);
+    return item->faceFeature;
+}
+
 int HVNTVRGeneralUtils::CreateTvrFileName(std::string& out) {
     out = cadSession::Get().GetTempFolder() + WithoutSuffix(LastComponent(GetDocumentName()), ".CATPart") +
           ".tvr";

@@ -9,6 +9,7 @@
 #include "cadPart.h"
 #include "cadSelectionSet.h"
 #include "cadTypes.h"
+#include "tckItems.h"
 
 // Which length decimals GetEvalTolerance reads: 0 those of editable fields, else those of read-only ones.
 enum eDecimalType { eReadWrite = 0, eReadOnly = 1 };
@@ -46,6 +47,12 @@ public:
     static bool GetBodyList(cadPart* part, std::vector<cadBody*>& list);
     static bool GetBodyList(std::vector<cadBody*>& list);
     static bool GetEntityList(std::vector<cadBody*>& list);
+    // Item gathering over the eligible bodies; each returns whether the collection holds anything after.
+    static bool GetBody(cadBody* body, tckBodyItems& items);
+    static bool GetFace(tckFaceItems& items, const cadFace* face);
+    static bool GetFeature(tckFeatureItems& items, const std::string& feature);
+    // The feature that built the item's face (resolved once and kept); null for a null item or none.
+    static const cadShapeFeature* GetSpecObjectOnFace(tckFaceItem* item);
 
     // File names (all return 0); folders are joined with '/'.
     static int CreateTvrFileName(std::string& out);
@@ -70,5 +77,9 @@ public:
     static void WriteLog(const char* text);
 
 private:
+    static bool AppendBodyList(cadBody* body, tckBodyItems& items);
+    static bool AppendFace(cadBody* body, int bodyIndex, const cadFace* face, tckFaceItems& items);
+    static void AppendFeature(cadBody* body, int bodyIndex, const std::string& feature,
+                              tckFeatureItems& items);
     static int CreateTempFileName(const char* extension, cadDocument* document, std::string& out);
 };

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "HVNTVRGeneralUtils.h"
+#include "cadMemorySolid.h"
 #include "cadMsgCatalog.h"
 #include "cadSession.h"
 
@@ -193,6 +194,70 @@ TEST_F(GeneralUtils, BodyListsLeaveOutBooleanOperandsAndEmptyBodies) {
     EXPECT_TRUE(HVNTVRGeneralUtils::GetHSO()->Contains(part->GetBody(0)));
     HVNTVRGeneralUtils::DeHighLightSelection(part->GetBody(0));
     EXPECT_EQ(HVNTVRGeneralUtils::GetHSO()->GetCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A part whose body PartBody (features Pad, Hole) has a two-face solid, and whose Body.2 is an operand.
+class GatheredItems : public GeneralUtils {
+protected:
+    void SetUp() override {
+        GeneralUtils::SetUp();
+        cadPart* part = HVNTVRGeneralUtils::GetPrtPart();
+        m_body = part->AddBody("PartBody");
+        m_body->AddFeature({"Pad", "Pad"});
+        m_body->AddFeature({"Hole", "Hole"});
+        auto solid = std::make_shared<cadMemorySolid>();
+        cadFace a, b;
+        a.generatingFeature = "Pad";
+        b.generatingFeature = "Tool";
+        solid->AddFace(a, cadFaceMesh());
+        solid->AddFace(b, cadFaceMesh());
+        m_body->SetSolid(solid);
+        m_tool = part->AddBody("Body.2");
+        m_tool->AddFeature({"Tool", "Pad"});
+        m_tool->SetBooleanOperand(true);
+        m_tool->SetSolid(solid);
+    }
+    cadBody* m_body = nullptr;
+    cadBody* m_tool = nullptr;
+};
+
+TEST_F(GatheredItems, BodiesFacesAndFeaturesBecomeNumberedItems) {
+    tckBodyItems bodies;
+    EXPECT_TRUE(HVNTVRGeneralUtils::GetBody(m_body, bodies));
+    EXPECT_TRUE(HVNTVRGeneralUtils::GetBody(m_body, bodies));
+    ASSERT_EQ(bodies.size(), 2u);
+    EXPECT_EQ(bodies[1]->index, 2);
+    EXPECT_EQ(bodies[0]->name, "PartBody");
+    EXPECT_TRUE(bodies[0]->bodyRequest);
+
+    cadSession::Get().SetMainWindow(false);
+    testing::internal::CaptureStdout();
+    tckBodyItems none;
+    EXPECT_FALSE(HVNTVRGeneralUtils::GetBody(m_tool, none));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("operand of a boolean"), std::string::npos);
+    EXPECT_TRUE(none.empty());
+
+    tckFaceItems faces;
+    const cadFace* second = &m_body->GetSolid()->GetFace(1);
+    ASSERT_TRUE(HVNTVRGeneralUtils::GetFace(faces, second));
+    EXPECT_EQ(faces[0]->name, "PartBody.Face2");
+    EXPECT_EQ(faces[0]->bodyIndex, 1);
+    ASSERT_NE(faces[0]->faceFeature, nullptr) << "resolved in the operand body";
+    EXPECT_EQ(faces[0]->faceFeature->name, "Tool");
+    cadFace stranger;
+    EXPECT_FALSE(HVNTVRGeneralUtils::GetFace(faces, &stranger));
+
+    tckFeatureItems features;
+    EXPECT_TRUE(HVNTVRGeneralUtils::GetFeature(features, "Hole"));
+    ASSERT_EQ(features.size(), 1u);
+    EXPECT_EQ(features[0]->shapeFeature->type, "Hole");
+    EXPECT_FALSE(HVNTVRGeneralUtils::GetFeature(features, "Tool") && features.size() > 1)
+        << "features of operand bodies are not gathered";
+    EXPECT_EQ(HVNTVRGeneralUtils::GetSpecObjectOnFace(nullptr), nullptr);
 }
 
 } // namespace
