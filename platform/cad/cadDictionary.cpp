@@ -51,6 +51,15 @@ const cadMetaClass* cadDictionary::FindInterfaceByAlias(const std::string& alias
     return nullptr;
 }
 
+void cadDictionary::SetAutomationAlias(const cadMetaClass* itf, const std::string& alias, int rights) {
+    std::lock_guard lock(m_mutex);
+    CAD_ASSERT(itf);
+    auto it = m_classes.find(itf->GetName());
+    CAD_ASSERT(it != m_classes.end() && it->second.get() == itf);
+    it->second->SetAlias(alias);
+    it->second->SetAuth(rights);
+}
+
 void cadDictionary::DeclareLateType(const std::string& type, const std::string& superType) {
     std::lock_guard lock(m_mutex);
     CAD_ASSERT(type != superType);

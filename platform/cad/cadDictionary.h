@@ -24,6 +24,9 @@ public:
     const cadMetaClass* FindInterface(const cadIID& iid) const;
     const cadMetaClass* FindInterfaceByName(const std::string& name) const;
     const cadMetaClass* FindInterfaceByAlias(const std::string& alias) const;
+    // Makes an interface an automation interface: the alias its objects are looked up by, and the
+    // access rights.
+    void SetAutomationAlias(const cadMetaClass* itf, const std::string& alias, int rights);
 
     // A late type's super type: lookups that find no binding for a type go on with its super type.
     void DeclareLateType(const std::string& type, const std::string& superType);
