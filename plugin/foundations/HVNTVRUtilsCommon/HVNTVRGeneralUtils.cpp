@@ -300,13 +300,11 @@ double HVNTVRGeneralUtils::GetEvalTolerance(eDecimalType type) {
 }
 
 double HVNTVRGeneralUtils::GetRoundedOffValue(double value) {
+    // Two decimals as printed and read back, independent of the user's locale.
     char text[64];
-    std::snprintf(text, sizeof text, "%4.2f", value);
+    auto printed = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
     double out = value;
-    const char* begin = text;
-    while (*begin == ' ')
-        ++begin;
-    std::from_chars(begin, text + std::strlen(text), out);
+    if (printed.ec == std::errc()) std::from_chars(text, printed.ptr, out);
     return out;
 }
 
