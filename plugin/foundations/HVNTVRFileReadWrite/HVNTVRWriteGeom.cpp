@@ -1,6 +1,7 @@
 #include "HVNTVRWriteGeom.h"
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <cstring>
 
 #include "HVNTVRDeleteFiles.h"
@@ -58,7 +59,9 @@ unsigned char HVNTVRWriteGeom::WriteGeomFile(const char* path, HVNTVRDataGeom* d
     if (!path) return 0;
     std::FILE* f = std::fopen(path, "wb");
     if (!f) return 0;
-    HVNTVRDeleteFiles::MarkFileForDeletion(path);
+    // Only a file of our own goes on the deletion list, never a device or pipe the path may name.
+    struct stat st {};
+    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode)) HVNTVRDeleteFiles::MarkFileForDeletion(path);
     Writer w(f);
     w.Tag(kGeomVersion, kGeomVersionWidth);
     w.Tag(kGeomBegin, kGeomTagWidth);

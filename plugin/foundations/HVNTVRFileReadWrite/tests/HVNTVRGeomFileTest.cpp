@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "HVNTVRDeleteFiles.h"
 #include "HVNTVRGeomData.h"
 #include "HVNTVRReadGeom.h"
 #include "HVNTVRWriteGeom.h"
@@ -252,6 +253,10 @@ TEST(HVNTVRGeomFile, WriterRoundTripsAndRefusesOvercountedRecords) {
     EXPECT_EQ(HVNTVRWriteGeom::WriteGeomFile(path.c_str(), &data), 0);
     EXPECT_EQ(HVNTVRWriteGeom::WriteGeomFile("/nonexistent/dir/x.tv", &data), 0);
     EXPECT_EQ(HVNTVRWriteGeom::WriteGeomFile("/dev/full", &data), 0) << "a write error is reported";
+    // The device was not put on the deletion list: it is still there after the list is emptied.
+    HVNTVRDeleteFiles::DeleteMarkedFiles();
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+    EXPECT_FALSE(std::filesystem::exists(path)) << "the written file was on the list";
 }
 
 } // namespace
