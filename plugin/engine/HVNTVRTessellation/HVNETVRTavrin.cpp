@@ -15,12 +15,6 @@ const bool s_bound = [] {
                               []() -> cadBaseUnknown* { return new HVNETVRTavrin; });
     return true;
 }();
-
-cadBody* BodyOf(cadBaseUnknown* object) {
-    if (!object) return nullptr;
-    // Bodies are the host's own components; an automation object of another kind is no body.
-    return dynamic_cast<cadBody*>(object->GetImpl());
-}
 } // namespace
 
 HVNETVRTavrin::HVNETVRTavrin() : cadBaseObject("HVNTavrin") {}
@@ -51,7 +45,7 @@ HRESULT HVNETVRTavrin::WriteGeometryFile(cadBSTR& path, int resolutionMode, doub
 
 HRESULT HVNETVRTavrin::AddBody(cadIABase* body, int*) {
     if (!body) return E_FAIL;
-    if (auto solid = HVNTVRGeneralUtils::GetBodyFromRequest(BodyOf(body))) m_bodies.push_back(solid);
+    if (auto solid = HVNTVRGeneralUtils::GetBodyFromRequest(body)) m_bodies.push_back(solid);
     return S_OK;
 }
 

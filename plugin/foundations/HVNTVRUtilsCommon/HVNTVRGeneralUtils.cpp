@@ -126,7 +126,7 @@ bool HVNTVRGeneralUtils::IsBodyEmpty(const cadSolid* solid) {
     return !solid || !solid->HasVolume();
 }
 
-std::shared_ptr<const cadSolid> HVNTVRGeneralUtils::GetBodyFromRequest(cadBody* body) {
+std::shared_ptr<const cadSolid> HVNTVRGeneralUtils::GetBodyFromRequest(cadBaseUnknown* body) {
     cadPtr<cadIBodyRequest> request(body);
     std::vector<std::shared_ptr<const cadSolid>> results;
     if (!request || !cadSucceeded(request->GetResults(kcad3DResult, results)) || results.empty())

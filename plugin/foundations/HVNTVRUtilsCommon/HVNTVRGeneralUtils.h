@@ -41,7 +41,8 @@ public:
     static void GetAreaVector(const double p1[3], const double p2[3], const double p3[3], double out[3]);
     static double GetArea(const double p1[3], const double p2[3], const double p3[3]);
     static bool IsBodyEmpty(const cadSolid* solid);
-    static std::shared_ptr<const cadSolid> GetBodyFromRequest(cadBody* body);
+    // The first 3D result of the object's body request; null when it has none (or is no body).
+    static std::shared_ptr<const cadSolid> GetBodyFromRequest(cadBaseUnknown* body);
 
     // Gathering: bodies of the part that no boolean consumes (GetEntityList: and that are not empty).
     static bool GetBodyList(cadPart* part, std::vector<cadBody*>& list);
