@@ -52,6 +52,19 @@ public:
     int GetVersion() const { return 5; }
     int GetRelease() const { return 28; }
 
+    // Exits around every automation call: the object's interface name and the operation's number.
+    using AutomationExit = std::function<void(const char* interfaceName, int method)>;
+    void SetAutomationExits(AutomationExit before, AutomationExit after) {
+        m_exitBefore = std::move(before);
+        m_exitAfter = std::move(after);
+    }
+    void ExitBeforeCall(const char* interfaceName, int method) const {
+        if (m_exitBefore) m_exitBefore(interfaceName, method);
+    }
+    void ExitAfterCall(const char* interfaceName, int method) const {
+        if (m_exitAfter) m_exitAfter(interfaceName, method);
+    }
+
     cadEditor* GetCurrentEditor() { return m_editor.get(); }
     // Makes an editor on the document current (null closes it).
     cadEditor* OpenEditor(cadDocument* document);
@@ -68,4 +81,21 @@ private:
     int m_decimalsReadWrite = 3;
     int m_decimalsReadOnly = 3;
     std::unique_ptr<cadEditor> m_editor;
+    AutomationExit m_exitBefore;
+    AutomationExit m_exitAfter;
+};
+
+// Brackets one automation call with the session's exits (after-call also on early returns).
+class cadAutomationCall {
+public:
+    cadAutomationCall(const char* interfaceName, int method) : m_name(interfaceName), m_method(method) {
+        cadSession::Get().ExitBeforeCall(m_name, m_method);
+    }
+    ~cadAutomationCall() { cadSession::Get().ExitAfterCall(m_name, m_method); }
+    cadAutomationCall(const cadAutomationCall&) = delete;
+    cadAutomationCall& operator=(const cadAutomationCall&) = delete;
+
+private:
+    const char* m_name;
+    int m_method;
 };

@@ -5,6 +5,7 @@
 #include "HVNTVRWriteGeom.h"
 #include "cadBody.h"
 #include "cadPart.h"
+#include "cadSession.h"
 #include "cadDictionary.h"
 
 CAD_IMPLEMENT_CLASS(HVNETVRTavrin, cadClassKind::DataExtension, nullptr, "MechanicalPart")
@@ -27,6 +28,7 @@ bool HVNETVRTavrin::QueryOwnInterface(const cadIID& iid, void** out) {
 
 HRESULT HVNETVRTavrin::WriteGeometryFile(cadBSTR& path, int resolutionMode, double resolution, double step,
                                          double sag, int selectionMode, int, int*) {
+    cadAutomationCall call(HVNIATVRTavrin::ClassName(), 1);
     HVNTVRTessRequest request;
     request.resolutionMode = resolutionMode;
     request.resolution = resolution;
@@ -44,17 +46,20 @@ HRESULT HVNETVRTavrin::WriteGeometryFile(cadBSTR& path, int resolutionMode, doub
 }
 
 HRESULT HVNETVRTavrin::AddBody(cadIABase* body, int*) {
+    cadAutomationCall call(HVNIATVRTavrin::ClassName(), 2);
     if (!body) return E_FAIL;
     if (auto solid = HVNTVRGeneralUtils::GetBodyFromRequest(body)) m_bodies.push_back(solid);
     return S_OK;
 }
 
 HRESULT HVNETVRTavrin::ClearBodies() {
+    cadAutomationCall call(HVNIATVRTavrin::ClassName(), 3);
     m_bodies.clear();
     return S_OK;
 }
 
 HRESULT HVNETVRTavrin::AddFace(cadIAReference* face, int*) {
+    cadAutomationCall call(HVNIATVRTavrin::ClassName(), 4);
     cadBody* body = nullptr;
     int index = -1;
     std::string feature;
@@ -66,6 +71,7 @@ HRESULT HVNETVRTavrin::AddFace(cadIAReference* face, int*) {
 }
 
 HRESULT HVNETVRTavrin::AddFeatureFaces(cadIAReference* feature, cadIAReference* body, int*) {
+    cadAutomationCall call(HVNIATVRTavrin::ClassName(), 5);
     cadBody* featureBody = nullptr;
     cadBody* resultBody = nullptr;
     int index = -1;
@@ -95,6 +101,7 @@ HRESULT HVNETVRTavrin::AddFeatureFaces(cadIAReference* feature, cadIAReference* 
 }
 
 HRESULT HVNETVRTavrin::ClearFaces() {
+    cadAutomationCall call(HVNIATVRTavrin::ClassName(), 6);
     m_faces.clear();
     return S_OK;
 }

@@ -9,6 +9,7 @@
 #include "cadDocument.h"
 #include "cadMemorySolid.h"
 #include "cadReference.h"
+#include "cadSession.h"
 
 namespace {
 
@@ -207,6 +208,12 @@ TEST(HVNETVRTavrin, AutomationObjectOfThePartCollectsBodiesAndReportsWriteFailur
     m.triangles = {{0, 1, 2}};
     solid->AddFace(PlaneFace(), m);
     body->SetSolid(solid);
+    std::vector<int> before, after;
+    cadSession::Get().SetAutomationExits([&](const char*, int method) { before.push_back(method); },
+                                         [&](const char* name, int method) {
+                                             EXPECT_STREQ(name, "HVNIATVRTavrin");
+                                             after.push_back(method);
+                                         });
     void* object = nullptr;
     ASSERT_EQ(doc->GetPart()->GetAutomationObject("HVNTavrin", object), S_OK);
     HVNIATVRTavrin_var tess = HVNIATVRTavrin_var::Adopt(static_cast<HVNIATVRTavrin*>(object));
@@ -229,6 +236,11 @@ TEST(HVNETVRTavrin, AutomationObjectOfThePartCollectsBodiesAndReportsWriteFailur
     static_cast<HVNIATVRTavrin*>(again)->Release();
     EXPECT_EQ(tess->ClearBodies(), S_OK);
     EXPECT_EQ(tess->ClearFaces(), S_OK);
+    cadSession::Get().SetAutomationExits(nullptr, nullptr);
+    // Method numbers in the interface's order, around every call (failed ones too).
+    const std::vector<int> expected = {2, 2, 4, 4, 1, 1, 3, 6};
+    EXPECT_EQ(before, expected);
+    EXPECT_EQ(after, expected);
 }
 
 } // namespace
