@@ -1,4 +1,5 @@
 #include "hvpexLibrary.h"
+#include "hvpexLibraryImpl.h"
 
 #include <new>
 #include <utility>

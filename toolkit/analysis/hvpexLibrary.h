@@ -5,13 +5,15 @@
 
 #include "hvpexBox.h"
 #include "hvpexErrorCode.h"
-#include "hvpexLibraryImpl.h"
+#include "hvpexOperation.h"
 #include "hvpexOperationParams.h"
+#include "hvpexVec3.h"
 
 class hvpexLibBody;
 class hvpexLibFacet;
 class hvpexEdge;
 class hvpexImpExpData;
+class hvpexLibraryImpl;
 
 // The one class through which the program, the tools and the plug-ins use the toolkit: the bodies of one
 // analysed model, the analysis runs, the display passes and the nearest-element queries.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "hvpexBox.h"
+#include "hvpexOperation.h"
 #include "hvpexOperationParams.h"
 #include "hvpexPtrArray.h"
 #include "hvpexVec3.h"
@@ -15,9 +16,6 @@ class hvpexGrid;
 class hvpexLibrary;
 class hvpexFileOut;
 class hvpexFileIn;
-
-// Per-facet operation handed to a run: (facet, params) -> 0, or -1 when the facet's face has no body.
-typedef int (*hvpexOperationFn)(hvpexLibFacet* facet, const hvpexOperationParams* params);
 
 // The engine behind the facade: the model's bodies, the progress callback, kept snapshots, the unit scale.
 class hvpexLibraryImpl {

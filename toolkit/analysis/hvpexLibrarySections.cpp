@@ -3,6 +3,7 @@
 #include "hvpexErrorCode.h"
 #include "hvpexLibBody.h"
 #include "hvpexLibrary.h"
+#include "hvpexLibraryImpl.h"
 #include "hvpexLoop.h"
 #include "hvpexSectionFace.h"
 

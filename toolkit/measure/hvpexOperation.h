@@ -16,3 +16,6 @@ public:
 protected:
     hvpexOperation() = default;
 };
+
+// Per-facet operation handed to a run: (facet, params) -> 0, or -1 when the facet's face has no body.
+typedef int (*hvpexOperationFn)(hvpexLibFacet* facet, const hvpexOperationParams* params);

@@ -6,13 +6,9 @@
 
 #include "hvpexCell.h"
 #include "hvpexGeometry.h"
-#include "hvpexKdTreeGrid.h"
 #include "hvpexLibFacet.h"
 #include "hvpexLibVertex.h"
-#include "hvpexMultiGrid.h"
 #include "hvpexPtrArray.h"
-#include "hvpexTwoLevelGrid.h"
-#include "hvpexUniformGrid.h"
 
 double hvpexGrid::FindInscribedSphere(const hvpexOperationParams* params, hvpexLibFacet* facet, hvpexVec3* p,
                                       hvpexVec3* q) {
@@ -90,21 +86,6 @@ int hvpexGrid::SphereFreeBySamples(hvpexLibFacet* f, const hvpexVec3& c, double 
         }
     }
     return 1;
-}
-
-hvpexGrid* hvpexCreateGrid(hvpexLibBody* body, double cellSize, int type) {
-    switch (type) {
-    case hvpexGrid::Uniform:
-        return new hvpexUniformGrid(body, cellSize);
-    case hvpexGrid::TwoLevel:
-        return new hvpexTwoLevelGrid(body, cellSize);
-    case hvpexGrid::KdTree:
-        return new hvpexKdTreeGrid(body);
-    case hvpexGrid::Multi:
-        return new hvpexMultiGrid(body, cellSize);
-    default:
-        return nullptr;
-    }
 }
 
 void hvpexDeleteGrid(hvpexGrid*& grid) {

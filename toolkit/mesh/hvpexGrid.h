@@ -66,5 +66,6 @@ protected:
 };
 
 // 0 uniform, 1 two-level, 2 kd-tree, 3 multi; null for any other type (or when the kind is unavailable).
+// Defined beside the grids themselves (grids/hvpexGridFactory.cpp).
 hvpexGrid* hvpexCreateGrid(hvpexLibBody* body, double cellSize, int type);
 void hvpexDeleteGrid(hvpexGrid*& grid);

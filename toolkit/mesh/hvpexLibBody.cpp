@@ -7,12 +7,8 @@
 #include <cstdio>
 
 #include "hvpexCell.h"
-#include "hvpexCutFacetsIntoLoops.h"
 #include "hvpexErrorCode.h"
 #include "hvpexGeometry.h"
-#include "hvpexLoop.h"
-#include "hvpexLoopList.h"
-#include "hvpexSectionFace.h"
 #include "kdTree.h"
 
 double hvpexCellSizeFactor(int operation) {
@@ -36,8 +32,7 @@ hvpexLibBody::hvpexLibBody(int id, hvpexLibBody* sourceBody)
 hvpexLibBody::~hvpexLibBody() {
     for (int i = 0; i < m_faces.GetCount(); ++i)
         delete m_faces.At<hvpexLibFace>(i);
-    for (int i = 0; i < m_sectionFaces.GetCount(); ++i)
-        delete m_sectionFaces.At<hvpexSectionFace>(i);
+    DeleteSectionFaces();
     delete m_hash;
     ClearGrids();
     delete m_pickGrid;
@@ -60,7 +55,7 @@ void hvpexLibBody::GetBoundingBox(hvpexBox& out) {
     for (int i = 0; i < m_faces.GetCount(); ++i)
         take(m_faces.At<hvpexLibFace>(i));
     for (int i = 0; i < m_sectionFaces.GetCount(); ++i)
-        take(m_sectionFaces.At<hvpexSectionFace>(i));
+        take(GetSectionFaceBase(i));
     out = all.box;
     if (!all.any) return;
     m_box = new hvpexBox(out);
@@ -80,31 +75,6 @@ hvpexLibVertex* hvpexLibBody::AddVertex(double x, double y, double z, int tag) {
             m_hash->InsertItem(GetVertex(i));
     }
     return hvpexLibVertex::Merge(*m_hash, m_vertexStore, m_vertices, x, y, z, tag);
-}
-
-hvpexSectionFace* hvpexLibBody::AddSectionFace() {
-    hvpexSectionFace* face = new hvpexSectionFace(m_sectionFaces.GetCount(), this, hvpexVec3(1, 0, 0), 0);
-    m_sectionFaces.Add(face);
-    return face;
-}
-
-void hvpexLibBody::AdoptSectionFace(hvpexSectionFace* face) {
-    if (face) m_sectionFaces.Add(face);
-}
-
-hvpexSectionFace* hvpexLibBody::GetSectionFace(int i) const {
-    return static_cast<hvpexSectionFace*>(m_sectionFaces.GetAt(i));
-}
-
-hvpexFace* hvpexLibBody::GetSectionFaceInterface(int i) {
-    return GetSectionFace(i);
-}
-
-void hvpexLibBody::ClearSectionFaces() {
-    ResetResults();
-    for (int i = 0; i < m_sectionFaces.GetCount(); ++i)
-        delete m_sectionFaces.At<hvpexSectionFace>(i);
-    m_sectionFaces.Reset();
 }
 
 int hvpexLibBody::CastRay(const hvpexVec3& origin, hvpexVec3& direction, hvpexVec3& hit) {
@@ -200,47 +170,6 @@ void hvpexLibBody::CollectNearFacets(const hvpexVec3& point, hvpexPtrArray* out)
         for (int k = 0; k < cell->GetCount(); ++k)
             out->Add(cell->GetAt(k));
     }
-}
-
-int hvpexLibBody::CutByPlane(hvpexVec3& point, hvpexVec3 normal) {
-    if (!m_currentGrid) return -1;
-    for (int i = 0; i < 3; ++i)
-        if (std::fabs(point[i]) < 1e-5) point[i] = 1e-5;
-    hvpexNormalize(normal);
-    hvpexLoopList loops;
-    int rc = m_currentGrid->CutByPlane(point, normal, &loops);
-    if (rc == 0) BuildSectionFaces(normal, &loops);
-    hvpexDestroyLoops(&loops); // whatever no face took
-    return rc;
-}
-
-int hvpexLibBody::BuildSectionFaces(const hvpexVec3& normal, hvpexLoopList* list) {
-    if (!list) return 0;
-    while (list->GetCount() > 0) {
-        hvpexLoopList outers;
-        list->CollectOuterLoops(outers);
-        if (outers.GetCount() == 0) break; // a parent cycle: nothing can become outer
-        for (int i = 0; i < outers.GetCount(); ++i) {
-            hvpexLoop* outer = outers.GetAt(i);
-            hvpexSectionFace* face = new hvpexSectionFace(i, this, normal, 0);
-            outer->OrientAsOuter(normal);
-            face->SetOuterLoop(outer);
-            list->Remove(outer);
-            hvpexLoopList* children = outer->GetChildren();
-            for (int c = 0; c < children->GetCount(); ++c) {
-                hvpexLoop* child = children->GetAt(c);
-                if (list->IndexOf(child) < 0) continue; // already taken by another face
-                hvpexLoopList* grandchildren = child->GetChildren();
-                for (int g = 0; g < grandchildren->GetCount(); ++g)
-                    grandchildren->GetAt(g)->SetParent(nullptr);
-                child->OrientAsInner(normal);
-                face->AddInnerLoop(child);
-                list->Remove(child);
-            }
-            m_sectionFaces.Add(face);
-        }
-    }
-    return 0;
 }
 
 void hvpexLibBody::ResetResults() {
@@ -403,40 +332,10 @@ void hvpexLibBody::Scale(int withResults, double factor) {
         GetVertex(i)->ScaleBy(factor);
     for (int i = 0; i < m_faces.GetCount(); ++i)
         m_faces.At<hvpexLibFace>(i)->Scale(factor);
-    for (int i = 0; i < m_sectionFaces.GetCount(); ++i)
-        GetSectionFace(i)->ScaleGeometry(factor);
+    ScaleSectionGeometry(factor);
     if (!withResults) return;
     for (int i = 0; i < m_faces.GetCount(); ++i)
         m_faces.At<hvpexLibFace>(i)->ScaleResults(factor);
-    for (int i = 0; i < m_sectionFaces.GetCount(); ++i)
-        GetSectionFace(i)->ScaleWithResults(factor);
+    ScaleSectionResults(factor);
 }
 
-int hvpexLibBody::PrepareSectionLoops(const hvpexVec3& normal, double size) {
-    for (int i = 0; i < m_sectionFaces.GetCount(); ++i)
-        GetSectionFace(i)->PrepareLoops(normal, size);
-    return 0;
-}
-
-int hvpexLibBody::MeasureSections2D(double size, int circleMethod, hvpexProgressFn progress) {
-    hvpexProgressContext context(progress);
-    int flag = 0;
-    context.Report(2, 100 * m_sectionFaces.GetCount(), &flag);
-    for (int i = 0; i < m_sectionFaces.GetCount(); ++i) {
-        hvpexSectionFace* face = GetSectionFace(i);
-        if (hvpexLoop* outer = face->GetOuterLoop()) outer->BuildEdges();
-        for (int k = 0; k < face->GetInnerLoopCount(); ++k)
-            if (hvpexLoop* inner = face->GetInnerLoop(k)) inner->BuildEdges();
-        int rc = face->Compute2DThickness(progress, i, circleMethod, size);
-        if (rc != 0) return rc;
-    }
-    return 0;
-}
-
-int hvpexLibBody::MeshSectionFaces(int* facetCounter, double meshSize) {
-    for (int i = 0; i < m_sectionFaces.GetCount(); ++i) {
-        int rc = GetSectionFace(i)->Mesh(facetCounter, meshSize);
-        if (rc != 0) return rc;
-    }
-    return 0;
-}

@@ -108,6 +108,11 @@ public:
                               const std::vector<int32_t>& pairs);
 
 private:
+    // Section-face work the mesh layer cannot see into (hvpexLibBodySections.cpp).
+    void DeleteSectionFaces();
+    hvpexLibFace* GetSectionFaceBase(int i) const;
+    void ScaleSectionGeometry(double factor);
+    void ScaleSectionResults(double factor);
     void FillCurrentGrid(const hvpexProgressContext* progress, std::atomic<int>* cancel,
                          hvpexTraceHook trace);
 

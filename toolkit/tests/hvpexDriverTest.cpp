@@ -8,6 +8,7 @@
 
 #include "hvpexLibBody.h"
 #include "hvpexLibrary.h"
+#include "hvpexLibraryImpl.h"
 #include "hvpexTestSolids.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "hvpexEdge.h"
 #include "hvpexLibBody.h"
 #include "hvpexLibrary.h"
+#include "hvpexLibraryImpl.h"
 #include "hvpexLoop.h"
 #include "hvpexSectionFace.h"
 #include "hvpexTestSolids.h"
