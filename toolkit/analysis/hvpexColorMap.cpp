@@ -10,7 +10,9 @@ hvpexColorMap::~hvpexColorMap() {
 
 void hvpexColorMap::SetHsl(double hueAtMin, double hueAtMax, double saturation, double lightness) {
     if (m_mode != 0) return;
-    if (hueAtMin <= -1e-5 || hueAtMax <= -1e-5 || saturation <= -1e-5 || lightness <= -1e-5) return;
+    if (hueAtMin <= -kColorTol || hueAtMax <= -kColorTol || saturation <= -kColorTol ||
+        lightness <= -kColorTol)
+        return;
     m_hsl[0] = saturation;
     m_hsl[1] = lightness;
     m_hsl[2] = hueAtMin;
@@ -19,11 +21,11 @@ void hvpexColorMap::SetHsl(double hueAtMin, double hueAtMax, double saturation, 
 
 int hvpexColorMap::ValueToRgb(double value, double* r, double* g, double* b) const {
     const double lo = m_min, hi = m_max;
-    if (hi + 1e-5 < lo || value < lo - 1e-5 || value > hi + 1e-5) return 0;
+    if (hi + kColorTol < lo || value < lo - kColorTol || value > hi + kColorTol) return 0;
     double start = lo, end = hi;
-    if (!(lo <= hi - 1e-5)) {
-        start = lo - 1e-5;
-        end = hi + 1e-5;
+    if (!(lo <= hi - kColorTol)) {
+        start = lo - kColorTol;
+        end = hi + kColorTol;
     }
     double t = (value - start) / (end - start);
     double hueMin = m_hsl[2], hueMax = m_hsl[3];
@@ -37,7 +39,7 @@ int hvpexColorMap::ValueToRgb(double value, double* r, double* g, double* b) con
 }
 
 double hvpexHueToRgb(double p, double q, double t) {
-    if (t < -1e-5) t += 1.0;
+    if (t < -kColorTol) t += 1.0;
     if (t > 1.00001) t -= 1.0;
     if (6.0 * t < 0.99999) return p + 6.0 * t * (q - p);
     if (2.0 * t < 0.99999) return q;
@@ -66,5 +68,5 @@ int hvpexColorMap::HslToRgb(double h, double s, double l, double* r, double* g, 
 int hvpexColorMap::RoundToInt(double x) {
     int k = static_cast<int>(x);
     if (std::fabs(x - k) < 0.49999) return k;
-    return x > 1e-5 ? k + 1 : k - 1;
+    return x > kColorTol ? k + 1 : k - 1;
 }

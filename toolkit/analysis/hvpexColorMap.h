@@ -1,5 +1,8 @@
 #pragma once
 
+// Colour components and values closer than this are equal; a range narrower than this is one value.
+constexpr double kColorTol = 1e-5;
+
 // Value-to-colour mapping by a linear hue ramp in HSL; all components on a 0-255 scale.
 class hvpexColorMap {
 public:
@@ -17,7 +20,7 @@ public:
         if (max) *max = m_max;
         return min;
     }
-    // Ignored unless the mode is 0 and every argument is above -1e-5.
+    // Ignored unless the mode is 0 and every argument is above -kColorTol.
     void SetHsl(double hueAtMin, double hueAtMax, double saturation, double lightness);
     // 1 and the channels (0-255, whole numbers) when the value has a colour; 0 and outputs untouched.
     int ValueToRgb(double value, double* r, double* g, double* b) const;

@@ -16,6 +16,7 @@
 #include "hvpexLibrary.h"
 #include "hvpexSectionFace.h"
 #include "hvpexThreads.h"
+#include "hvpexTolerances.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ void hvpexLibraryImpl::ComputeUnitScale() {
         if (all.Extent(i) < e - 1e-8) e = all.Extent(i);
         if (all.Extent(i) > d + 1e-8) d = all.Extent(i);
     }
-    if (e > 1e-5 && e < 8.99999) {
+    if (e > kZeroTol && e < 8.99999) {
         m_unitScale = std::pow(10.0, hvpexDecimalExponent(e) + 1);
     } else if (d > 999.99999) {
         int k = hvpexDecimalExponent(d) + 2;

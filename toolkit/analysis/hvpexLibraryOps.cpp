@@ -8,6 +8,7 @@
 #include "hvpexSectionThickness.h"
 #include "hvpexSphereClearance.h"
 #include "hvpexSphereThickness.h"
+#include "hvpexTolerances.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ void hvpexLibraryImpl::RetrySphereAtConcaveEdges(hvpexLibFacet* facet, const hvp
             facet->SetMeasurePointAtVertex(v);
             RunSphere(facet, params);
             double value = facet->GetThickness();
-            if (value < 1e-5 || value > savedValue) {
+            if (value < kZeroTol || value > savedValue) {
                 facet->SetThickness(savedValue);
                 facet->SetMeasurePoint(savedPoint);
                 facet->SetOppositeFacet(savedOpposite);

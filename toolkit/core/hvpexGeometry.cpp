@@ -1,6 +1,7 @@
 #include "hvpexGeometry.h"
 
 #include "hvpexEntity.h"
+#include "hvpexTolerances.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +9,7 @@
 
 namespace {
 
-constexpr double kPositionTol = 1e-5;
+constexpr double kPositionTol = kSamePointTol;
 constexpr double kPlaneSideTol = 1e-8;
 constexpr double kTriBoxTol = 1e-8;
 constexpr double kPolygonTol = 1e-9;
@@ -580,7 +581,7 @@ int hvpexPolygonNormal(const hvpexVec3* points, int count, hvpexVec3& out) {
     for (int i = 2; i < count; ++i) {
         hvpexVec3 p = points[i] - points[1];
         double angle = hvpexAngleBetween(p, q);
-        if (angle > 1e-5 && angle < 179.99999 && hvpexUnitCross(p, q, out)) return 1;
+        if (angle > kAngleTolDeg && angle < 179.99999 && hvpexUnitCross(p, q, out)) return 1;
     }
     return 0;
 }

@@ -8,8 +8,12 @@ class hvpexEntity;
 // Free geometry functions. Each test carries its own fixed tolerance; they differ on purpose.
 
 // Inline: the sphere and ray searches call these millions of times.
-inline double hvpexDot(const hvpexVec3& a, const hvpexVec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline double hvpexLength(const hvpexVec3& a) { return std::sqrt(hvpexDot(a, a)); }
+inline double hvpexDot(const hvpexVec3& a, const hvpexVec3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+inline double hvpexLength(const hvpexVec3& a) {
+    return std::sqrt(hvpexDot(a, a));
+}
 // 0 when either point is missing.
 double hvpexDistance(const hvpexVec3* a, const hvpexVec3* b);
 inline double hvpexDistance(const hvpexVec3& a, const hvpexVec3& b) {
@@ -17,13 +21,13 @@ inline double hvpexDistance(const hvpexVec3& a, const hvpexVec3& b) {
 }
 // 0 and a unchanged when the length is exactly 0, else a normalised and 1.
 int hvpexNormalize(hvpexVec3& a);
-// Components of a x b below 1e-5 snap to 0; 0 (out unchanged) when nothing is left.
+// Components of a x b below kZeroTol snap to 0; 0 (out unchanged) when nothing is left.
 int hvpexUnitCross(const hvpexVec3& a, const hvpexVec3& b, hvpexVec3& out);
 int hvpexIsDegenerateTriangle(const hvpexVec3& a, const hvpexVec3& b, const hvpexVec3& c);
 void hvpexCentroid3(const hvpexVec3& a, const hvpexVec3& b, const hvpexVec3& c, hvpexVec3& out);
 // Degrees in [0, 180].
 double hvpexAngleBetween(const hvpexVec3& a, const hvpexVec3& b);
-// Signed distance s of p from the plane (divided by |n| only when |n| > 1e-5); out = p - s n.
+// Signed distance s of p from the plane (divided by |n| only when |n| > kZeroTol); out = p - s n.
 double hvpexProjectOnPlane(const hvpexVec3& p, const hvpexVec3& planePoint, const hvpexVec3& n,
                            hvpexVec3& out);
 void hvpexProjectOnLine(const hvpexVec3& p, const hvpexVec3& linePoint, const hvpexVec3& unitDir,
@@ -31,7 +35,7 @@ void hvpexProjectOnLine(const hvpexVec3& p, const hvpexVec3& linePoint, const hv
 int hvpexPointOnPlane(const hvpexVec3& p, const hvpexVec3& planePoint, const hvpexVec3& n);
 // -1, 0 (within 1e-8) or 1.
 int hvpexPlaneSide(const hvpexVec3& planePoint, const hvpexVec3& n, const hvpexVec3& q);
-// 1 when p and q, moved 0.001 along u and v, come more than 1e-5 closer (a convex pair).
+// 1 when p and q, moved 0.001 along u and v, come more than kZeroTol closer (a convex pair).
 int hvpexFacing(const hvpexVec3& p, const hvpexVec3& u, const hvpexVec3& q, const hvpexVec3& v);
 int hvpexPointOnSegment(const hvpexVec3& a, const hvpexVec3& b, const hvpexVec3& p);
 int hvpexPointInBox(const hvpexVec3& p, const hvpexBox& box);
@@ -41,7 +45,7 @@ void hvpexEntitiesBox(hvpexEntity* const* entities, int count, hvpexBox& out);
 double hvpexBoxSurfaceArea(const hvpexBox& box);
 void hvpexMinMax(int count, const double* values, double* max, double* min);
 void hvpexTriangleBox(const hvpexVec3& a, const hvpexVec3& b, const hvpexVec3& c, hvpexBox& out);
-// Plane n . x + offset = 0; t written only when the ray is not parallel; result t > 1e-5.
+// Plane n . x + offset = 0; t written only when the ray is not parallel; result t > kRayStartTol.
 int hvpexRayPlane(const hvpexVec3& o, const hvpexVec3& d, const hvpexVec3& n, double offset, double* t);
 int hvpexRayHitsBox(const hvpexVec3& o, const hvpexVec3& d, const hvpexBox& box);
 int hvpexPlaneBoxOverlap(const hvpexVec3& n, double offset, const hvpexVec3& halfSize);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <type_traits>
 
+#include "hvpexTolerances.h"
+
 // The one vector of three doubles of the toolkit and of the user interface.
 class hvpexVec3 {
 public:
@@ -68,9 +70,12 @@ public:
         out = hvpexVec3(y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x);
         return out;
     }
-    // 1 when every coordinate differs by strictly less than 1e-5.
+    // 1 when every coordinate differs by strictly less than kSamePointTol.
     int EqualsTol(const hvpexVec3& o) const {
-        return std::fabs(x - o.x) < 1e-5 && std::fabs(y - o.y) < 1e-5 && std::fabs(z - o.z) < 1e-5 ? 1 : 0;
+        return std::fabs(x - o.x) < kSamePointTol && std::fabs(y - o.y) < kSamePointTol &&
+                       std::fabs(z - o.z) < kSamePointTol
+                   ? 1
+                   : 0;
     }
 
     double Length() const { return std::sqrt(x * x + y * y + z * z); }

@@ -20,6 +20,7 @@
 #include "hvpexRayBvh.h"
 #include "hvpexRayTriangles.h"
 #include "hvpexSphereCalculation.h"
+#include "hvpexTolerances.h"
 
 // Rays search the tree's facets through a bounding-volume tree of their own, nearest first: each facet's box
 // is widened by what its own hit test tolerates outside the triangle, so every hit the facets' test accepts
@@ -56,7 +57,8 @@ struct hvpexKdTreeGrid::RayIndex {
 namespace {
 
 bool SamePoint(const hvpexVec3& a, const hvpexVec3& b) {
-    return std::fabs(a.x - b.x) < 1e-5 && std::fabs(a.y - b.y) < 1e-5 && std::fabs(a.z - b.z) < 1e-5;
+    return std::fabs(a.x - b.x) < kSamePointTol && std::fabs(a.y - b.y) < kSamePointTol &&
+           std::fabs(a.z - b.z) < kSamePointTol;
 }
 
 // True when the facet's box lies outside the solid sphere, with a relative slack far above rounding.
@@ -78,7 +80,8 @@ bool OutsideSphere(const hvpexLibFacet* g, const hvpexVec3& centre, double r) {
 }
 
 bool SameNormal(const hvpexVec3& a, const hvpexVec3& b) {
-    return std::fabs(a.x - b.x) < 1e-5 && std::fabs(a.y - b.y) < 1e-5 && std::fabs(a.z - b.z) < 1e-5;
+    return std::fabs(a.x - b.x) < kSameNormalTol && std::fabs(a.y - b.y) < kSameNormalTol &&
+           std::fabs(a.z - b.z) < kSameNormalTol;
 }
 
 } // namespace
@@ -223,7 +226,7 @@ void hvpexKdTreeGrid::Finalize(hvpexTraceHook) {
         hvpexBox b;
         r.triangles.RecordBox(rec, &b);
         // The angle-sum hit test accepts points up to about 0.00125 x an edge outside the triangle.
-        double margin = 0.002 * r.triangles.LongestEdge(rec) + 1e-5;
+        double margin = 0.002 * r.triangles.LongestEdge(rec) + kBoxSlack;
         for (int a = 0; a < 3; ++a) {
             b.m[a] -= margin;
             b.m[a + 3] += margin;
@@ -375,7 +378,7 @@ int hvpexKdTreeGrid::BlockedIn(const hvpexLibFacet* f, const hvpexVec3& c, doubl
 int hvpexKdTreeGrid::IsSphereFree(hvpexLibFacet* facet, const hvpexVec3&, const hvpexVec3& centre,
                                   double radius) {
     if (!facet) return 1;
-    double limit = radius * radius + 1e-5;
+    double limit = radius * radius + kSphereContactTol;
     return BlockedIn(facet, centre, limit, std::sqrt(limit)) ? 0 : 1;
 }
 
@@ -409,7 +412,7 @@ int hvpexKdTreeGrid::FindNearest(const hvpexVec3& point, double* distance, hvpex
 hvpexLibFacet* hvpexKdTreeGrid::FindNearestFacet(const hvpexVec3& point, double* distance) {
     hvpexLibFacet* found = nullptr;
     if (!distance) return nullptr;
-    return FindNearest(point, distance, &found, 1e-5) ? found : nullptr;
+    return FindNearest(point, distance, &found, kBoxSlack) ? found : nullptr;
 }
 
 int hvpexKdTreeGrid::IsBehind(const hvpexLibFacet* f, const hvpexLibFacet* g) {
@@ -442,7 +445,7 @@ int hvpexKdTreeGrid::SearchLeafForSphere(const hvpexVec3& p, const hvpexVec3& s,
                 if (touching && !hvpexFacing(f->Centroid(), f->Normal(), g->Centroid(), g->Normal()))
                     continue;
                 const hvpexVec3& mp = f->MeasurePoint();
-                if (std::fabs(hvpexDot(g->Normal(), mp - g->GetVertex(0)->Position())) <= 1e-5) {
+                if (std::fabs(hvpexDot(g->Normal(), mp - g->GetVertex(0)->Position())) <= kSamePointTol) {
                     hvpexLibVertex* at = nullptr;
                     for (int k = 0; k < 3 && !at; ++k)
                         if (SamePoint(f->GetVertex(k)->Position(), mp)) at = f->GetVertex(k);

@@ -71,7 +71,7 @@ public:
             stack.push_back(node->First());
         }
     }
-    // Leaves whose box holds the point (1e-5 slack), first child before second.
+    // Leaves whose box holds the point (kBoxSlack slack), first child before second.
     void CollectStartLeaves(const hvpexVec3& point, hvpexPtrArray* out);
     void CollectLeavesOnPlane(const hvpexVec3& point, const hvpexVec3& unitNormal, hvpexPtrArray* out);
     // Appends every facet the plane cuts, once, in leaf order; returns their number. Marks nothing.

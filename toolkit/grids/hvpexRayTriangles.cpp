@@ -6,6 +6,7 @@
 #include "hvpexGeometry.h"
 #include "hvpexLibFacet.h"
 #include "hvpexLibVertex.h"
+#include "hvpexTolerances.h"
 
 int hvpexRayTriangles::Add(hvpexLibFacet* facet) {
     m_facets.push_back(facet);
@@ -95,10 +96,10 @@ void hvpexRayTriangles::RecordBox(int rec, hvpexBox* out) const {
 inline bool hvpexRayTriangles::PlaneHit(const Record& r, const hvpexVec3& o, const hvpexVec3& d, double* t,
                                         double* sq) {
     double nd = r.n[0] * d.x + r.n[1] * d.y + r.n[2] * d.z;
-    if (std::fabs(nd) < 1e-5) return false;
+    if (std::fabs(nd) < kZeroTol) return false;
     double no = r.n[0] * o.x + r.n[1] * o.y + r.n[2] * o.z;
     double tt = -(no - r.w) / nd;
-    if (tt <= 1e-5) return false;
+    if (tt <= kRayStartTol) return false;
     hvpexVec3 td = d * tt;
     *t = tt;
     *sq = td.x * td.x + td.y * td.y + td.z * td.z;
@@ -142,9 +143,9 @@ double hvpexRayTriangles::ExactHit(const hvpexLibFacet* facet, const hvpexVec3& 
     const hvpexVec3& n = facet->Normal();
     const hvpexVec3& a = facet->GetVertex(0)->Position();
     double nd = hvpexDot(n, d);
-    if (std::fabs(nd) < 1e-5) return -1.0;
+    if (std::fabs(nd) < kZeroTol) return -1.0;
     double t = -(hvpexDot(n, o) - hvpexDot(n, a)) / nd;
-    if (t <= 1e-5) return -1.0;
+    if (t <= kRayStartTol) return -1.0;
     hvpexVec3 p = o + d * t;
     if (box && !hvpexPointInBox(p, *box)) return -1.0;
     if (!hvpexPointInTriangle(p, a, facet->GetVertex(1)->Position(), facet->GetVertex(2)->Position()))

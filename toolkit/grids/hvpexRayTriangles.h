@@ -9,7 +9,7 @@
 class hvpexLibFacet;
 
 // Compact ray-test copies of a grid's facets, by insertion index. Cheap edge tests settle the points plainly
-// outside or inside a triangle; the rest are decided by the facet's own test (plane hit beyond 1e-5,
+// outside or inside a triangle; the rest are decided by the facet's own test (plane hit beyond kRayStartTol,
 // angle-sum point-in-triangle), so the answers are exactly those of the facets.
 // The copies keep the geometry the grid was built on: query in the same units.
 class hvpexRayTriangles {
@@ -33,7 +33,7 @@ public:
     hvpexLibFacet* RecordOwner(int rec) const { return m_facets[m_records[rec].order]; }
     void RecordBox(int rec, hvpexBox* out) const;
     // Squared distance to the record's facet along the ray when the hit beats (best, bestOrder): nearer,
-    // or as near and inserted earlier; -1 otherwise. With a box, the hit point must also lie in it (1e-5
+    // or as near and inserted earlier; -1 otherwise. With a box, the hit point must also lie in it (kBoxSlack
     // slack).
     double Nearer(int rec, const hvpexVec3& o, const hvpexVec3& d, const hvpexBox* box, double best,
                   int bestOrder) const;

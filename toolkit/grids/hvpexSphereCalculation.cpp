@@ -6,6 +6,7 @@
 #include "hvpexGeometry.h"
 #include "hvpexLibFacet.h"
 #include "hvpexLibVertex.h"
+#include "hvpexTolerances.h"
 
 double hvpexSphereCalculation::PlaneRadius(const hvpexVec3& p, const hvpexVec3& n, const hvpexVec3& a,
                                            const hvpexVec3& m) {
@@ -25,7 +26,7 @@ double hvpexSphereCalculation::VertexRadius(const hvpexVec3& p, const hvpexVec3&
 }
 
 int hvpexSphereCalculation::SolveQuadratic(double a, double b, double c, double roots[2]) {
-    if (a > 1e-5) {
+    if (a > kZeroTol) {
         double disc = b * b - 4.0 * a * c;
         if (disc == 0.0) {
             roots[0] = -b / (2.0 * a);
@@ -39,7 +40,7 @@ int hvpexSphereCalculation::SolveQuadratic(double a, double b, double c, double 
         }
         return 0;
     }
-    if (b > 1e-5) {
+    if (b > kZeroTol) {
         roots[0] = -c / b;
         return 1;
     }

@@ -16,6 +16,7 @@
 #include "hvpexLibFacet.h"
 #include "hvpexLibVertex.h"
 #include "hvpexPtrArray.h"
+#include "hvpexTolerances.h"
 
 namespace {
 
@@ -47,9 +48,9 @@ int hvpexUniformGrid::FacetOverlapsCell(const hvpexBox& facetBox, const hvpexBox
 }
 
 int hvpexUniformGrid::AxisCellsAt(double f, int n, int out[2]) {
-    if (!(f <= n + 1e-5) || !(f >= -1e-5)) return 0;
+    if (!(f <= n + kCellBoundaryTol) || !(f >= -kCellBoundaryTol)) return 0;
     int i = static_cast<int>(f); // the integer part
-    if (std::fabs(f - i) >= 1e-5) {
+    if (std::fabs(f - i) >= kCellBoundaryTol) {
         out[0] = std::min(i, n - 1);
         return 1;
     }
@@ -245,8 +246,8 @@ void hvpexUniformGrid::BuildCellTree(int c, hvpexRayBvh& pool, std::vector<int32
             hvpexBox b;
             m_triangles.RecordBox(i, &b);
             // Widened by what the angle-sum hit test accepts outside a triangle, and cut to the cell (with
-            // the 1e-5 slack of its box), where the hit must lie.
-            double margin = 0.002 * m_triangles.LongestEdge(i) + 1e-5;
+            // the kBoxSlack slack of its box), where the hit must lie.
+            double margin = 0.002 * m_triangles.LongestEdge(i) + kBoxSlack;
             for (int a = 0; a < 3; ++a) {
                 b.m[a] = std::max(b.m[a] - margin, cb.m[a] - 2e-5);
                 b.m[a + 3] = std::min(b.m[a + 3] + margin, cb.m[a + 3] + 2e-5);

@@ -11,6 +11,10 @@
 
 class hvpexCell;
 
+// A cell coordinate (in cells) closer than this to a whole number lies on the boundary plane between two
+// cells.
+constexpr double kCellBoundaryTol = 1e-5;
+
 // Grid type 0: equal cubic cells over the body's box, each listing the facets that overlap it. Rays walk
 // the cells in order; a sphere is tested in the cells its surface samples meet.
 class hvpexUniformGrid : public hvpexGrid {

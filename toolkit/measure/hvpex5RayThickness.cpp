@@ -5,6 +5,7 @@
 #include "hvpexGeometry.h"
 #include "hvpexLibFacet.h"
 #include "hvpexPtrArray.h"
+#include "hvpexTolerances.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ void hvpex5RayThickness::GetDirections(hvpexLibFacet* facet, hvpexPtrArray* out)
         t1.Set(1, 0, 0);
         t2.Set(0, 1, 0);
     } else {
-        if (std::fabs(n.z) < 1e-5)
+        if (std::fabs(n.z) < kZeroTol)
             t1.Set(1, -n.x / n.y, 0);
         else
             t1.Set(1, 0, -n.x / n.z);

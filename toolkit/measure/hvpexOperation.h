@@ -1,9 +1,13 @@
 #pragma once
 
 #include "hvpexOperationParams.h"
+#include "hvpexTolerances.h"
 
 class hvpexGrid;
 class hvpexLibFacet;
+
+// A measured thickness below the minimum plus this counts as thinner than the minimum.
+constexpr double kThinTol = 1e-5;
 
 // A measuring operation: one value per facet, written into the facet. Operations hold no data, so the
 // driver makes one per facet call on the stack.

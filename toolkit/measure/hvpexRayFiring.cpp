@@ -9,6 +9,7 @@
 #include "hvpexLibFace.h"
 #include "hvpexLibFacet.h"
 #include "hvpexPtrArray.h"
+#include "hvpexTolerances.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void hvpexRayFiring::GetDirections(hvpexLibFacet* facet, hvpexPtrArray* out) {
 
 int hvpexRayFiring::AcceptHit(hvpexLibFacet* facet, hvpexLibFacet* hit, const hvpexOperationParams* params) {
     double c = std::cos(params->acceptanceAngle * std::numbers::pi / 180.0);
-    return hvpexDot(hit->Normal(), facet->Normal()) < -c - 1e-5 ? 1 : 0;
+    return hvpexDot(hit->Normal(), facet->Normal()) < -c - kZeroTol ? 1 : 0;
 }
 
 int hvpexRayFiring::Run(const hvpexOperationParams* params, hvpexGrid* grid, hvpexLibFacet* facet) {
@@ -62,7 +63,7 @@ int hvpexRayFiring::Run(const hvpexOperationParams* params, hvpexGrid* grid, hvp
     }
     if (bestFacet) {
         double t = std::sqrt(best);
-        facet->SetThickness(t < params->minThickness + 1e-5 ? 0.0 : t);
+        facet->SetThickness(t < params->minThickness + kThinTol ? 0.0 : t);
         facet->SetOppositeFacet(bestFacet);
         if (params->detail)
             WriteRayRecord(facet, origin, *directions.At<hvpexVec3>(bestIndex), t, bestFacet, bestIndex,

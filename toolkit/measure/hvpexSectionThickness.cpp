@@ -7,6 +7,7 @@
 #include "hvpexLibBody.h"
 #include "hvpexLibFace.h"
 #include "hvpexLibFacet.h"
+#include "hvpexTolerances.h"
 
 void hvpexSectionThickness::GetOrigin(hvpexLibFacet* facet, hvpexVec3* out) {
     *out = facet->Centroid();
@@ -35,7 +36,7 @@ int hvpexSectionThickness::MeasureFromBodySize(const hvpexOperationParams* param
                             box.Extent(2) * box.Extent(2));
     }
     ResetDisplay(params, grid, facet);
-    if (h < minimum + 1e-5) {
+    if (h < minimum + kThinTol) {
         facet->SetThickness(0.0);
         return 0;
     }
@@ -43,7 +44,7 @@ int hvpexSectionThickness::MeasureFromBodySize(const hvpexOperationParams* param
     hvpexLibFacet* found = nullptr;
     if (grid) grid->FindNearest(facet->Centroid(), &best, &found, minimum);
     facet->SetOppositeFacet(found);
-    facet->SetThickness(best < minimum + 1e-5 ? 0.0 : best);
+    facet->SetThickness(best < minimum + kThinTol ? 0.0 : best);
     if (params->detail) WriteSectionRecord(facet, best);
     return 0;
 }
@@ -53,7 +54,7 @@ int hvpexSectionThickness::MeasureSection(const hvpexOperationParams* params, hv
     if (!params || !facet) return 0;
     const double minimum = params->minThickness;
     double t = facet->GetThickness();
-    if (t < 1e-5) return MeasureFromBodySize(params, grid, facet);
+    if (t < kZeroTol) return MeasureFromBodySize(params, grid, facet);
     double best = 2.0 * t;
     hvpexLibFacet* found = nullptr;
     if (grid && grid->FindNearest(facet->Centroid(), &best, &found, minimum) && found) {
@@ -64,6 +65,6 @@ int hvpexSectionThickness::MeasureSection(const hvpexOperationParams* params, hv
         MeasureFromBodySize(params, grid, facet);
         best = 2.0 * t;
     }
-    if (2.0 * best < minimum + 1e-5) facet->SetThickness(0.0);
+    if (2.0 * best < minimum + kThinTol) facet->SetThickness(0.0);
     return 0;
 }

@@ -2,11 +2,12 @@
 
 #include "hvpexGrid.h"
 #include "hvpexLibFacet.h"
+#include "hvpexTolerances.h"
 
 int hvpexSphereClearance::Run(const hvpexOperationParams* params, hvpexGrid* grid, hvpexLibFacet* facet) {
     if (!params || !facet || !grid) return 0;
     const double D = params->clearanceDiameter;
-    if (D < 1e-5) return 0;
+    if (D < kZeroTol) return 0;
     hvpexVec3 p;
     GetOrigin(facet, &p);
     // The sphere sits outside the material, touching the facet at its measuring point.

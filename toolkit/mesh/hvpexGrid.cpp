@@ -9,12 +9,13 @@
 #include "hvpexLibFacet.h"
 #include "hvpexLibVertex.h"
 #include "hvpexPtrArray.h"
+#include "hvpexTolerances.h"
 
 double hvpexGrid::FindInscribedSphere(const hvpexOperationParams* params, hvpexLibFacet* facet, hvpexVec3* p,
                                       hvpexVec3* q) {
     if (!params || !facet || !p || !q) return -1.0;
     const double minimum = params->minThickness;
-    const double tol = minimum / 2.0 - 1e-5;
+    const double tol = minimum / 2.0 - kSphereRadiusTol;
     hvpexVec3 lo = *p;
     hvpexVec3 m = (*p + *q) * 0.5;
     double radius = hvpexDistance(*p, *q) / 2.0 - minimum / 2.0;
@@ -36,11 +37,12 @@ int hvpexGrid::SphereTouchesCellFacets(hvpexCell* cell, hvpexLibFacet* f, const 
                                        double radius) {
     if (!cell || !f) return 0;
     const hvpexVec3& nf = f->Normal();
-    const double limit = radius * radius + 1e-5;
+    const double limit = radius * radius + kSphereContactTol;
     for (int i = 0; i < cell->GetCount(); ++i) {
         hvpexLibFacet* g = cell->GetAt(i);
         const hvpexVec3& ng = g->Normal();
-        if (std::fabs(ng.x - nf.x) < 1e-5 && std::fabs(ng.y - nf.y) < 1e-5 && std::fabs(ng.z - nf.z) < 1e-5)
+        if (std::fabs(ng.x - nf.x) < kSameNormalTol && std::fabs(ng.y - nf.y) < kSameNormalTol &&
+            std::fabs(ng.z - nf.z) < kSameNormalTol)
             continue;
         hvpexVec3 q;
         if (hvpexClosestPointOnTriangle(centre, g->GetVertex(0)->Position(), g->GetVertex(1)->Position(),

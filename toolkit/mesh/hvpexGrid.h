@@ -2,12 +2,18 @@
 
 #include "hvpexOperationParams.h"
 #include "hvpexVec3.h"
+#include "hvpexTolerances.h"
 
 class hvpexCell;
 class hvpexLibBody;
 class hvpexLibFacet;
 class hvpexLoopList;
 class hvpexPtrArray;
+
+// Sphere tests: a facet nearer the centre than the radius, in squared distance, by more than this blocks it.
+constexpr double kSphereContactTol = 1e-5;
+// The inscribed-sphere bisection stops once the radius moves by less than half the minimum less this.
+constexpr double kSphereRadiusTol = 1e-5;
 
 // Common interface of the spatial indexes over a body's facets.
 // Queries keep their working state in locals and may run on many threads at once after Finalize.
@@ -22,7 +28,8 @@ public:
     virtual void Insert(hvpexLibFacet* facet) = 0;
     // Inserts the facets in order; the result is that of Insert called on each in turn.
     virtual void InsertBatch(hvpexLibFacet* const* facets, int count) {
-        for (int i = 0; i < count; ++i) Insert(facets[i]);
+        for (int i = 0; i < count; ++i)
+            Insert(facets[i]);
     }
     // Nearest facet hit (other than exclude) and its squared distance, or null.
     virtual hvpexLibFacet* CastRay(const hvpexVec3& origin, const hvpexVec3& direction,
@@ -55,7 +62,7 @@ public:
     virtual void CollectCellsAt(const hvpexVec3& point, hvpexPtrArray* out) { (void)point, (void)out; }
 
     // 1 when a facet of the cell whose normal differs from f's comes nearer than the radius to the centre
-    // (squared distance below r^2 + 1e-5).
+    // (squared distance below r^2 + kSphereContactTol).
     static int SphereTouchesCellFacets(hvpexCell* cell, hvpexLibFacet* f, const hvpexVec3& centre,
                                        double radius);
 

@@ -10,6 +10,7 @@
 #include "hvpexErrorCode.h"
 #include "hvpexGeometry.h"
 #include "kdTree.h"
+#include "hvpexTolerances.h"
 
 double hvpexCellSizeFactor(int operation) {
     switch (operation) {
@@ -27,7 +28,7 @@ double hvpexCellSizeFactor(int operation) {
 }
 
 hvpexLibBody::hvpexLibBody(int id, hvpexLibBody* sourceBody)
-    : m_id(id), m_source(sourceBody), m_hash(new hvpexKdTreeHash(1e-5, 10)) {}
+    : m_id(id), m_source(sourceBody), m_hash(new hvpexKdTreeHash(kSamePointTol, 10)) {}
 
 hvpexLibBody::~hvpexLibBody() {
     for (int i = 0; i < m_faces.GetCount(); ++i)
@@ -70,7 +71,7 @@ hvpexLibFace* hvpexLibBody::AddFace(int id, int selected) {
 hvpexLibVertex* hvpexLibBody::AddVertex(double x, double y, double z, int tag) {
     if (!m_hash) {
         // Dropped after the topology build; inserting the vertices again in id order gives the same tree.
-        m_hash = new hvpexKdTreeHash(1e-5, 10);
+        m_hash = new hvpexKdTreeHash(kSamePointTol, 10);
         for (int i = 0; i < m_vertices.GetCount(); ++i)
             m_hash->InsertItem(GetVertex(i));
     }
@@ -245,7 +246,8 @@ void hvpexLibBody::FillCurrentGrid(const hvpexProgressContext* progress, std::at
         for (int k = 0; k < face->GetFacetCount() && m_currentGrid; k += batch) {
             int n = std::min(batch, face->GetFacetCount() - k);
             facets.clear();
-            for (int j = 0; j < n; ++j) facets.push_back(face->GetFacet(k + j));
+            for (int j = 0; j < n; ++j)
+                facets.push_back(face->GetFacet(k + j));
             m_currentGrid->InsertBatch(facets.data(), n);
             count += n;
             if (progress) {
@@ -338,4 +340,3 @@ void hvpexLibBody::Scale(int withResults, double factor) {
         m_faces.At<hvpexLibFace>(i)->ScaleResults(factor);
     ScaleSectionResults(factor);
 }
-

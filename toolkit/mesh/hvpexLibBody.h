@@ -36,7 +36,7 @@ public:
     void GetBoundingBox(hvpexBox& out) override;
 
     hvpexLibFace* AddFace(int id, int selected);
-    // The body's vertex at this position (within 1e-5), made when there is none.
+    // The body's vertex at this position (within kSamePointTol), made when there is none.
     hvpexLibVertex* AddVertex(double x, double y, double z, int tag);
     int GetFaceCount() override { return m_faces.GetCount(); }
     hvpexLibFace* GetFace(int i) const { return static_cast<hvpexLibFace*>(m_faces.GetAt(i)); }
@@ -64,7 +64,7 @@ public:
     void CollectNearFacets(const hvpexVec3& point, hvpexPtrArray* out);
     int ExportStl(const char* path) override;
     // Section faces of the plane's cut; 0, 1005 when no facet is cut, -1 without a cutting grid. Coordinates
-    // of the point within 1e-5 of zero are moved to 1e-5 (the caller's point changes).
+    // of the point within kZeroTol of zero are moved to kZeroTol (the caller's point changes).
     int CutByPlane(hvpexVec3& point, hvpexVec3 normal);
     // Turns the nested loops into section faces, level by level; the faces take the loops and the list is
     // emptied.

@@ -6,6 +6,7 @@
 #include "hvpexGeometry.h"
 #include "hvpexLibBody.h"
 #include "kdTree.h"
+#include "hvpexTolerances.h"
 
 hvpexLibFace::hvpexLibFace(int id, hvpexLibBody* body, int selected)
     : m_id(id), m_selected(selected), m_body(body) {}
@@ -29,7 +30,7 @@ void hvpexLibFace::GetBoundingBox(hvpexBox& out) {
 }
 
 hvpexLibVertex* hvpexLibFace::AddVertex(double x, double y, double z, int tag) {
-    if (!m_hash) m_hash = new hvpexKdTreeHash(1e-5, 10);
+    if (!m_hash) m_hash = new hvpexKdTreeHash(kSamePointTol, 10);
     return hvpexLibVertex::Merge(*m_hash, m_vertexStore, m_vertices, x, y, z, tag);
 }
 

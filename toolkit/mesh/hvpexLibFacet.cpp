@@ -10,11 +10,13 @@
 #include "hvpexLibFace.h"
 #include "hvpexLibVertex.h"
 #include "hvpexPtrArray.h"
+#include "hvpexTolerances.h"
 
 namespace {
 
 bool SamePoint(const hvpexVec3& a, const hvpexVec3& b) {
-    return std::fabs(a.x - b.x) < 1e-5 && std::fabs(a.y - b.y) < 1e-5 && std::fabs(a.z - b.z) < 1e-5;
+    return std::fabs(a.x - b.x) < kSamePointTol && std::fabs(a.y - b.y) < kSamePointTol &&
+           std::fabs(a.z - b.z) < kSamePointTol;
 }
 
 bool SameSurfaceGroup(const hvpexLibFace* a, const hvpexLibFace* b) {
@@ -211,7 +213,7 @@ void hvpexLibFacet::SetMeasurePointAtVertex(const hvpexLibVertex* v) {
 }
 
 int hvpexLibFacet::IsThinAtFaceBorder() {
-    return HasForeignNeighbour() && m_value > 1e-5 && m_opposite && m_opposite->m_face != m_face;
+    return HasForeignNeighbour() && m_value > kZeroTol && m_opposite && m_opposite->m_face != m_face;
 }
 
 int hvpexLibFacet::IsConcaveNeighbour(hvpexLibFacet* f) {
@@ -396,9 +398,9 @@ hvpexVertex* hvpexLibFacet::GetVertexInterface(int i) {
 double hvpexLibFacet::RayHit(const hvpexVec3& origin, const hvpexVec3& direction) const {
     const hvpexVec3& a = m_vertices[0]->Position();
     double nd = hvpexDot(m_normal, direction);
-    if (std::fabs(nd) < 1e-5) return -1.0;
+    if (std::fabs(nd) < kZeroTol) return -1.0;
     double t = -(hvpexDot(m_normal, origin) - hvpexDot(m_normal, a)) / nd;
-    if (t <= 1e-5) return -1.0;
+    if (t <= kRayStartTol) return -1.0;
     hvpexVec3 p = origin + direction * t;
     if (!hvpexPointInTriangle(p, a, m_vertices[1]->Position(), m_vertices[2]->Position())) return -1.0;
     hvpexVec3 td = direction * t;

@@ -6,12 +6,13 @@
 #include "hvpexLibFace.h"
 #include "hvpexLibFacet.h"
 #include "kdTree.h"
+#include "hvpexTolerances.h"
 
 int hvpexLibVertex::IsSamePosition(const hvpexLibVertex* other) const {
     if (other == this) return 1;
     const hvpexVec3& q = other->m_position;
-    return std::fabs(m_position.x - q.x) < 1e-5 && std::fabs(m_position.y - q.y) < 1e-5 &&
-           std::fabs(m_position.z - q.z) < 1e-5;
+    return std::fabs(m_position.x - q.x) < kSamePointTol && std::fabs(m_position.y - q.y) < kSamePointTol &&
+           std::fabs(m_position.z - q.z) < kSamePointTol;
 }
 
 // Only vertices are compared with vertices (the hashes hold nothing else).
@@ -20,10 +21,10 @@ int hvpexLibVertex::IsSame(hvpexEntity* other) {
 }
 
 int hvpexLibVertex::IsInBox(const hvpexBox& box) {
-    // The point-in-box rule with its 1e-5 slack, inline: the vertex hash asks it at every level.
+    // The point-in-box rule with its kBoxSlack slack, inline: the vertex hash asks it at every level.
     const double p[3] = {m_position.x, m_position.y, m_position.z};
     for (int i = 0; i < 3; ++i)
-        if (!(box.m[i] - 1e-5 < p[i] && p[i] < box.m[i + 3] + 1e-5)) return 0;
+        if (!(box.m[i] - kBoxSlack < p[i] && p[i] < box.m[i + 3] + kBoxSlack)) return 0;
     return 1;
 }
 
@@ -50,7 +51,7 @@ double hvpexLibVertex::ComputeMeanThickness() {
     double weighted = 0.0, weights = 0.0;
     for (hvpexLibFacet* f : m_facets) {
         double v = f->GetThickness();
-        if (v > 1e-5) {
+        if (v > kZeroTol) {
             double a = f->GetArea();
             weighted += v * a;
             weights += a;

@@ -16,7 +16,7 @@ public:
         : m_id(id), m_tag(tag), m_position(x, y, z) {}
     ~hvpexLibVertex() override = default;
 
-    // 1 for this vertex or one whose every coordinate differs by less than 1e-5.
+    // 1 for this vertex or one whose every coordinate differs by less than kSamePointTol.
     int IsSame(hvpexEntity* other) override;
     int IsInBox(const hvpexBox& box) override;
     double GetValue() override { return m_value; }
@@ -50,8 +50,8 @@ public:
     void RemoveIncidentFacet(hvpexLibFacet* facet) { m_facets.RemoveAt(m_facets.IndexOf(facet)); }
     void ClearIncidentFacets() { m_facets.Clear(); }
 
-    // The listed vertex at this position (within 1e-5) found through the hash, or a new one made in the
-    // store, appended to the list and hashed.
+    // The listed vertex at this position (within kSamePointTol) found through the hash, or a new one made in
+    // the store, appended to the list and hashed.
     static hvpexLibVertex* Merge(hvpexKdTreeHash& hash, hvpexArena<hvpexLibVertex>& store,
                                  hvpexPtrArray& list, double x, double y, double z, int tag);
     int TouchesThreeFaces() const;

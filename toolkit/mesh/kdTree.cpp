@@ -4,6 +4,7 @@
 
 #include "hvpexEntity.h"
 #include "hvpexPtrArray.h"
+#include "hvpexTolerances.h"
 
 void kdTree::DeleteChildren() {
     delete m_first;
@@ -133,7 +134,7 @@ void hvpexKdTreeHash::CollectLeaves(hvpexEntity* item, hvpexPtrArray* out) {
         return;
     }
     // A point: a child's box differs from its parent's only on the split axis, so only that axis needs
-    // testing below the root (same 1e-5 slack as the point-in-box rule).
+    // testing below the root (same kBoxSlack slack as the point-in-box rule).
     if (!Contains(item)) return;
     kdTree* stack[256];
     int top = 0;
@@ -150,8 +151,8 @@ void hvpexKdTreeHash::CollectLeaves(hvpexEntity* item, hvpexPtrArray* out) {
             inFirst = node->GetFirst()->Contains(item);
             inSecond = node->GetSecond()->Contains(item);
         } else {
-            inFirst = p[a] < node->GetFirst()->GetBox().m[a + 3] + 1e-5;
-            inSecond = node->GetSecond()->GetBox().m[a] - 1e-5 < p[a];
+            inFirst = p[a] < node->GetFirst()->GetBox().m[a + 3] + kBoxSlack;
+            inSecond = node->GetSecond()->GetBox().m[a] - kBoxSlack < p[a];
         }
         if (top + 2 > 256) {
             if (inFirst) node->GetFirst()->CollectLeaves(item, out);

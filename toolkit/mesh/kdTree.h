@@ -4,6 +4,7 @@
 
 #include "hvpexBox.h"
 #include "hvpexGrid.h"
+#include "hvpexTolerances.h"
 
 class hvpexEntity;
 
@@ -88,10 +89,10 @@ public:
     int Contains(hvpexEntity* item) override;
     void CollectLeaves(hvpexEntity* item, hvpexPtrArray* out) override;
     void CreateChildren(kdTree* parent) override;
-    // Halves overlap by 1e-5 so an item near the cut lands in both.
-    void SplitBoxX(hvpexBox* a, hvpexBox* b) override { SplitAxis(0, 1e-5, a, b); }
-    void SplitBoxY(hvpexBox* a, hvpexBox* b) override { SplitAxis(1, 1e-5, a, b); }
-    void SplitBoxZ(hvpexBox* a, hvpexBox* b) override { SplitAxis(2, 1e-5, a, b); }
+    // Halves overlap by kBoxSlack so an item near the cut lands in both.
+    void SplitBoxX(hvpexBox* a, hvpexBox* b) override { SplitAxis(0, kBoxSlack, a, b); }
+    void SplitBoxY(hvpexBox* a, hvpexBox* b) override { SplitAxis(1, kBoxSlack, a, b); }
+    void SplitBoxZ(hvpexBox* a, hvpexBox* b) override { SplitAxis(2, kBoxSlack, a, b); }
 
     // The stored item at the same place as the given one, or null after storing it in every leaf that
     // contains it; null and nothing stored when the item lies outside the hash.

@@ -3,9 +3,10 @@
 #include <cmath>
 
 #include "hvpexGeometry.h"
+#include "hvpexTolerances.h"
 
 int hvmshPoint2d::SameAs(double x, double y) const {
-    return std::fabs(m_xyz[0] - x) < 1e-5 && std::fabs(m_xyz[1] - y) < 1e-5 ? 1 : 0;
+    return std::fabs(m_xyz[0] - x) < kSamePointTol && std::fabs(m_xyz[1] - y) < kSamePointTol ? 1 : 0;
 }
 
 int hvmshPoint2d::IsSame(hvpexEntity* other) {

@@ -14,7 +14,7 @@ public:
     hvmshPoint2d(const hvmshPoint2d&) = delete;
     hvmshPoint2d& operator=(const hvmshPoint2d&) = delete;
 
-    // Both coordinates closer than 1e-5.
+    // Both coordinates closer than kSamePointTol.
     int IsSame(hvpexEntity* other) override;
     int IsInBox(const hvpexBox& box) override;
     double GetValue() override { return 0.0; }

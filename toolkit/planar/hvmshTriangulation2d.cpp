@@ -6,12 +6,13 @@
 
 #include "hvpexErrorCode.h"
 #include "hvpexGeometry.h"
+#include "hvpexTolerances.h"
 
 namespace {
 
-constexpr double kCleanTol = 0.0031622776601683794; // square root of 1e-5
+constexpr double kCleanTol = 0.0031622776601683794; // square root of kSamePointTol
 constexpr double kBaryTol = 1e-10;
-constexpr double kEdgeTol = 1e-5;
+constexpr double kEdgeTol = kZeroTol;
 constexpr int kFlipIterations = 100;
 constexpr int kInsertionSteps = 300;
 constexpr int kQualityPasses = 102;
@@ -229,7 +230,7 @@ hvmshPoint2d* hvmshTriangulation2d::NewPoint(double x, double y) {
 
 hvmshPoint2d* hvmshTriangulation2d::FindSame(double x, double y) const {
     hvmshPoint2d* found = nullptr;
-    m_hash.Visit(x, y, 0.0, 1e-5, [&](hvmshPoint2d* q) {
+    m_hash.Visit(x, y, 0.0, kSamePointTol, [&](hvmshPoint2d* q) {
         if (!q->SameAs(x, y)) return false;
         found = q;
         return true;
@@ -652,9 +653,9 @@ bool hvmshTriangulation2d::SplitEdge(hvmshTriangle2d* t, int k, hvmshPoint2d* p,
     hvmshPoint2d* b = t->m_corners[(k + 2) % 3];
     if (keepBoundaryEdges && a->IsBoundary() && b->IsBoundary()) return false;
     double param = 0.0;
-    if (std::fabs(b->GetX() - a->GetX()) > 1e-5)
+    if (std::fabs(b->GetX() - a->GetX()) > kSamePointTol)
         param = (p->GetX() - a->GetX()) / (b->GetX() - a->GetX());
-    else if (std::fabs(b->GetY() - a->GetY()) > 1e-5)
+    else if (std::fabs(b->GetY() - a->GetY()) > kSamePointTol)
         param = (p->GetY() - a->GetY()) / (b->GetY() - a->GetY());
     if (param < 1e-12 || param > 1.0 - 1e-12) return false;
     if (!EdgeSplitKeepsOrientation(t, k, p)) return false;
@@ -1164,7 +1165,8 @@ bool hvmshTriangulation2d::RefineLayer() {
             if (!IsInsideRegion(x, y)) continue;
             hvmshTriangle2d* t = Locate(x, y, a->m_triangles.empty() ? m_last : a->m_triangles.front());
             if (!t) continue;
-            if (seen.Visit(x, y, 0.0, 1e-5, [&](hvmshPoint2d* q) { return q->SameAs(x, y) != 0; })) continue;
+            if (seen.Visit(x, y, 0.0, kSamePointTol, [&](hvmshPoint2d* q) { return q->SameAs(x, y) != 0; }))
+                continue;
             hvmshPoint2d* c = NewPoint(x, y);
             c->m_size = s;
             front.push_back(c);

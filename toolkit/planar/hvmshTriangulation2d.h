@@ -8,6 +8,7 @@
 #include "hvmshPoint2d.h"
 #include "hvmshTriangle2d.h"
 #include "hvpexPointHash.h"
+#include "hvpexTolerances.h"
 
 // Constrained triangulation of a planar region given by an outer boundary and holes: boundaries are cleaned
 // and subdivided to an even spacing, their points inserted (keeping the mesh Delaunay) into an enclosing
@@ -85,7 +86,7 @@ private:
     bool SplitTriangle(hvmshTriangle2d* t, hvmshPoint2d* p);
     bool SplitEdge(hvmshTriangle2d* t, int k, hvmshPoint2d* p, bool keepBoundaryEdges);
     // Only a convex quadrilateral whose two new triangles exceed minArea is flipped.
-    bool Flip(hvmshTriangle2d* t, int i, double minArea = 1e-5);
+    bool Flip(hvmshTriangle2d* t, int i, double minArea = kZeroTol);
     bool QualityFlip(hvmshTriangle2d* t, int i);
     static bool HasEdge(const hvmshPoint2d* a, const hvmshPoint2d* b);
     static uint64_t EdgeKey(const hvmshPoint2d* a, const hvmshPoint2d* b);

@@ -14,11 +14,12 @@
 #include "hvpexLoopList.h"
 #include "hvpexPlaneFrame.h"
 #include "hvpexPointHash.h"
+#include "hvpexTolerances.h"
 
 namespace {
 
 constexpr double kMergeDistance = 0.0005;
-constexpr double kTol = 1e-5;
+constexpr double kTol = kSamePointTol;
 constexpr int kChainPasses = 5;
 constexpr int kLoopPasses = 20;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "hvpexGeometry.h"
+#include "hvpexTolerances.h"
 
 hvpexEdge::hvpexEdge(double x1, double y1, double z1, double x2, double y2, double z2, int index)
     : m_start(x1, y1, z1), m_end(x2, y2, z2), m_index(index) {
@@ -53,7 +54,7 @@ void hvpexEdge::GetBoundingRectangle(hvpexRectangle& out) const {
 
 int hvpexEdge::IntersectLinesXY(const hvpexEdge& other, double* x, double* y) const {
     double det = m_b * other.m_a - other.m_b * m_a;
-    if (det > -1e-5 && det < 1e-5) return 0;
+    if (det > -kZeroTol && det < kZeroTol) return 0;
     *x = (other.m_b * m_c - m_b * other.m_c) / det;
     *y = (m_a * other.m_c - other.m_a * m_c) / det;
     return 1;
@@ -87,7 +88,7 @@ int hvpexEdge::IsOnLine(const hvpexVec3& point) const {
 int hvpexEdge::ContainsPoint(const hvpexVec3& point) const {
     hvpexVec3 s(m_start.x, m_start.y, 0.0), t(m_end.x, m_end.y, 0.0), p(point.x, point.y, 0.0);
     double diff = (p - s).Length() + (p - t).Length() - (s - t).Length();
-    return diff > -1e-5 && diff < 1e-5 ? 1 : 0;
+    return diff > -kSamePointTol && diff < kSamePointTol ? 1 : 0;
 }
 
 void hvpexEdge::GetPerpendicularAt(hvpexEdge& out, const hvpexVec3& point) const {
@@ -139,5 +140,5 @@ int hvpexIsConvexCorner(const hvpexVec3& previous, const hvpexVec3& corner, cons
     hvpexNormalize(a);
     hvpexNormalize(b);
     a.Cross(b, c);
-    return c.z >= -1e-5 ? 1 : 0;
+    return c.z >= -kZeroTol ? 1 : 0;
 }

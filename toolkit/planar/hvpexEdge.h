@@ -28,7 +28,7 @@ public:
     virtual double GetThickness() const { return m_thickness == -2.0 ? -1.0 : m_thickness; }
     virtual void SetFlag(int flag) { m_flag = flag; }
     virtual int GetFlag() const { return m_flag; }
-    // 1 when an end point equals an end point of the other within 1e-5 in every coordinate.
+    // 1 when an end point equals an end point of the other within kSamePointTol in every coordinate.
     virtual int SharesEndPoint(const hvpexEdge& other) const;
 
     void SetThickness(double t) { m_thickness = t; }
@@ -68,7 +68,7 @@ public:
     void ComputeLine(double x1, double y1, double x2, double y2);
 
     // Line operations in plane coordinates; the z of points is taken as 0.
-    // 0 when the lines are parallel (|det| < 1e-5); x and y are then left alone.
+    // 0 when the lines are parallel (|det| < kZeroTol); x and y are then left alone.
     int IntersectLinesXY(const hvpexEdge& other, double* x, double* y) const;
     // As IntersectLinesXY; parallel lines set out's x and y to 0.
     int IntersectLines(const hvpexEdge& other, hvpexVec3& out) const;

@@ -11,10 +11,11 @@
 #include "hvpexPlaneFrame.h"
 #include "hvpexPointHash.h"
 #include "hvpexPolygonIndex.h"
+#include "hvpexTolerances.h"
 
 namespace {
 
-constexpr double kSameTol = 1e-5;
+constexpr double kSameTol = kSamePointTol;
 // Section points are at least 0.0005 apart, so a cell of this size holds few of them.
 constexpr double kHashCell = 1e-4;
 
@@ -184,7 +185,7 @@ void hvpexLoop::ComputeNormal(hvpexVec3& out) const {
         hvpexVec3 p = m_points[i - 1]->Vec(), c = m_points[i]->Vec(), q = m_points[i + 1]->Vec();
         hvpexVec3 e = q - c, f = p - c;
         double angle = hvpexAngleBetween(e, f);
-        if (!(angle > 1e-5 && angle < 179.99999)) continue;
+        if (!(angle > kAngleTolDeg && angle < 179.99999)) continue;
         hvpexVec3 centroid;
         hvpexCentroid3(p, c, q, centroid);
         if (PolygonIndex().Contains(centroid))

@@ -33,7 +33,8 @@ public:
     hvpexLoop& operator=(const hvpexLoop&) = delete;
 
     // Points.
-    // 0 (nothing stored) when a point of the loop equals p within 1e-5 in every coordinate, else appended.
+    // 0 (nothing stored) when a point of the loop equals p within kSamePointTol in every coordinate, else
+    // appended.
     int AddPoint(const hvpexVec3& p);
     // Appended without the duplicate test.
     void AppendPoint(const hvpexVec3& p, int mark = 0);
@@ -50,7 +51,7 @@ public:
     // Copies of the other loop's points, inserted one by one before the head (so they come reversed).
     void PrependPointsOf(const hvpexLoop& other);
     void AppendPointsOf(const hvpexLoop& other);
-    // 1 when a point lies closer than 1e-5 (Euclidean).
+    // 1 when a point lies closer than kSamePointTol (Euclidean).
     int IsLoopPoint(const hvpexVec3& p) const;
     int SharesPoint(const hvpexLoop& other) const;
     void DeletePoints();

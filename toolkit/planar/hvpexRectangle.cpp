@@ -1,9 +1,10 @@
 #include "hvpexRectangle.h"
 
 #include "hvpexEdge.h"
+#include "hvpexTolerances.h"
 
 int hvpexRectangle::IntersectsEdge(const hvpexEdge& edge) const {
-    const double tol = 1e-5;
+    const double tol = kBoxSlack;
     const hvpexVec3 ends[2] = {edge.GetStart(), edge.GetEnd()};
     const hvpexVec3 &lo = GetMin(), &hi = GetMax();
     for (const hvpexVec3& p : ends)

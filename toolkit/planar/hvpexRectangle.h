@@ -24,7 +24,7 @@ public:
     const hvpexVec3& GetMax() const { return m_corners[2]; }
     double GetWidth() const { return m_corners[2].x - m_corners[0].x; }
     double GetHeight() const { return m_corners[2].y - m_corners[0].y; }
-    // 1 when the edge touches the rectangle widened by 1e-5 (an end inside, or a side crossed).
+    // 1 when the edge touches the rectangle widened by kBoxSlack (an end inside, or a side crossed).
     int IntersectsEdge(const hvpexEdge& edge) const;
 
 private:

@@ -8,6 +8,7 @@
 #include "hvpexEdge.h"
 #include "hvpexLoop.h"
 #include "hvpexLoopList.h"
+#include "hvpexTolerances.h"
 
 namespace {
 
@@ -52,8 +53,8 @@ double RayToEdge(const hvpexVec3& q, const hvpexVec3& r, const hvpexEdge& item) 
     // An end point on the line counts only in front of the edge: one behind it lies outside the material.
     hvpexVec3 da = a - q, db = b - q;
     da.z = db.z = 0.0;
-    if (std::fabs(s1) < 1e-5 && da.x * r.x + da.y * r.y > 0.0) return da.Length();
-    if (std::fabs(s2) < 1e-5 && db.x * r.x + db.y * r.y > 0.0) return db.Length();
+    if (std::fabs(s1) < kZeroTol && da.x * r.x + da.y * r.y > 0.0) return da.Length();
+    if (std::fabs(s2) < kZeroTol && db.x * r.x + db.y * r.y > 0.0) return db.Length();
     return -1.0;
 }
 
@@ -97,7 +98,7 @@ double hvpexRayDistance(const hvpex2DGrid& grid, const hvpexEdge& edge) {
                 auto* item = static_cast<hvpexConcavePointOrEdge*>(cell->items.GetAt(k));
                 if (!item->IsEdge()) continue;
                 double d = RayToEdge(q, r, *item->GetEdge());
-                if (d >= 1e-5 && d < best) best = d;
+                if (d >= kSamePointTol && d < best) best = d;
             }
         }
     }

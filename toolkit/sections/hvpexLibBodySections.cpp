@@ -9,6 +9,7 @@
 #include "hvpexLoop.h"
 #include "hvpexLoopList.h"
 #include "hvpexSectionFace.h"
+#include "hvpexTolerances.h"
 
 hvpexSectionFace* hvpexLibBody::AddSectionFace() {
     hvpexSectionFace* face = new hvpexSectionFace(m_sectionFaces.GetCount(), this, hvpexVec3(1, 0, 0), 0);
@@ -37,7 +38,7 @@ void hvpexLibBody::ClearSectionFaces() {
 int hvpexLibBody::CutByPlane(hvpexVec3& point, hvpexVec3 normal) {
     if (!m_currentGrid) return -1;
     for (int i = 0; i < 3; ++i)
-        if (std::fabs(point[i]) < 1e-5) point[i] = 1e-5;
+        if (std::fabs(point[i]) < kZeroTol) point[i] = kZeroTol;
     hvpexNormalize(normal);
     hvpexLoopList loops;
     int rc = m_currentGrid->CutByPlane(point, normal, &loops);
