@@ -285,7 +285,7 @@ TEST_P(CorruptSource, IsRejectedWithoutTarget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CorruptSource, ::testing::ValuesIn(kCorruptions),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // The vertex index checks must not refuse the last valid index.
 TEST(CorruptSource, LastVertexIndexIsAccepted) {

@@ -35,10 +35,10 @@ struct hvpexKdTreeGrid::RayIndex {
     std::vector<hvpexBox> boxes;
     std::vector<int32_t> second;
 
-    void Flatten(const hvpexKdTreeGrid* root) {
+    void Flatten(const hvpexKdTreeGrid* tree) {
         boxes.clear();
         second.clear();
-        std::vector<std::pair<const hvpexKdTreeGrid*, int32_t>> stack{{root, -1}};
+        std::vector<std::pair<const hvpexKdTreeGrid*, int32_t>> stack{{tree, -1}};
         while (!stack.empty()) {
             auto [node, parent] = stack.back();
             stack.pop_back();

@@ -67,11 +67,11 @@ void hvpexRayTriangles::Build() {
         const hvpexVec3& nrm = f->Normal();
         const hvpexVec3 &A = f->GetVertex(0)->Position(), &B = f->GetVertex(1)->Position(),
                         &C = f->GetVertex(2)->Position();
-        for (int k = 0; k < 3; ++k) {
-            r.n[k] = nrm[k];
-            r.a[k] = A[k];
-            r.b[k] = B[k];
-            r.c[k] = C[k];
+        for (int d = 0; d < 3; ++d) {
+            r.n[d] = nrm[d];
+            r.a[d] = A[d];
+            r.b[d] = B[d];
+            r.c[d] = C[d];
         }
         r.w = hvpexDot(nrm, A);
         double longest = std::max({(B - A).Length(), (C - A).Length(), (C - B).Length()});
