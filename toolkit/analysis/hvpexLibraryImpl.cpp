@@ -88,9 +88,10 @@ hvpexLibFacet* FirstUnvisited(hvpexLibFace* face) {
     return nullptr;
 }
 
-// A face flood goes on into a neighbour that exists, is selected, not yet visited and on the same face.
+// A face flood goes on into a neighbour that exists, is on the same face, selected and not yet visited. The
+// face is asked first: another face's facets are marked by another thread's flood.
 bool FloodsInto(const hvpexLibFacet* nb, const hvpexLibFace* face) {
-    return nb && nb->IsSelected() && !nb->IsVisited() && nb->GetFace() == face;
+    return nb && nb->GetFace() == face && nb->IsSelected() && !nb->IsVisited();
 }
 
 } // namespace

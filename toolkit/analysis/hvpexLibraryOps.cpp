@@ -51,12 +51,13 @@ int hvpexLibraryImpl::RunSphere(hvpexLibFacet* facet, const hvpexOperationParams
     int rc = RunOperation<hvpexSphereThickness>(facet, params);
     if (rc != 0) return rc;
     // Provisional values for the neighbours the flood will reach later on this face: a good first
-    // estimate for their own sphere search.
+    // estimate for their own sphere search. The face is asked first: another face's facets belong to
+    // another thread's flood.
     double v = facet->GetThickness();
     for (int n = 0; n < 3; ++n) {
         hvpexLibFacet* nb = facet->GetNeighbour(n);
-        if (nb && nb->GetThickness() != -2.0 && nb->IsSelected() && !nb->IsVisited() &&
-            nb->GetFace() == facet->GetFace())
+        if (nb && nb->GetFace() == facet->GetFace() && nb->GetThickness() != -2.0 && nb->IsSelected() &&
+            !nb->IsVisited())
             nb->SetThickness(v);
     }
     return 0;
