@@ -14,7 +14,6 @@
 namespace {
 
 using V = hvpexVec3;
-constexpr double kPi = std::numbers::pi;
 constexpr double kDeg = 180.0 / std::numbers::pi;
 
 hvpexBox Box(double x0, double y0, double z0, double x1, double y1, double z1) {
