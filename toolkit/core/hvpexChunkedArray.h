@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <vector>
 
 // Growable array of pointers kept in fixed-size blocks, so stored elements never move while it grows.
@@ -13,7 +14,11 @@ public:
     // Block size at least 8; n / b blocks are made up front (one when b >= n), all zeroed.
     void Init(int expected, int blockSize);
     int Append(void* element);
-    void* GetAt(int i) const { return m_blocks[i / m_blockSize][i % m_blockSize]; }
+    // Unchecked in release builds: i must be a valid index.
+    void* GetAt(int i) const {
+        assert(i >= 0 && i < GetCount());
+        return m_blocks[i / m_blockSize][i % m_blockSize];
+    }
     int GetCount() const { return m_current * m_blockSize + m_fill; }
     int GetBlockCount() const { return static_cast<int>(m_blocks.size()); }
     int GetBlockSize() const { return m_blockSize; }

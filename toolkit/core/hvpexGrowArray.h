@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -84,8 +85,15 @@ public:
     int GetStep() const { return m_step; }
     T* GetBuffer() { return m_buffer; }
     const T* GetBuffer() const { return m_buffer; }
-    T& operator[](int i) { return m_buffer[i]; }
-    const T& operator[](int i) const { return m_buffer[i]; }
+    // Unchecked in release builds: i must be a valid index.
+    T& operator[](int i) {
+        assert(i >= 0 && i < m_count);
+        return m_buffer[i];
+    }
+    const T& operator[](int i) const {
+        assert(i >= 0 && i < m_count);
+        return m_buffer[i];
+    }
     T* begin() { return m_buffer; }
     T* end() { return m_buffer + m_count; }
     const T* begin() const { return m_buffer; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cmath>
 #include <type_traits>
 
@@ -63,8 +64,14 @@ public:
     bool operator==(const hvpexVec3& o) const { return x == o.x && y == o.y && z == o.z; }
     bool operator!=(const hvpexVec3& o) const { return !(*this == o); }
 
-    double& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
-    double operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
+    double& operator[](int i) {
+        assert(i >= 0 && i < 3);
+        return i == 0 ? x : (i == 1 ? y : z);
+    }
+    double operator[](int i) const {
+        assert(i >= 0 && i < 3);
+        return i == 0 ? x : (i == 1 ? y : z);
+    }
 
     hvpexVec3& Cross(const hvpexVec3& o, hvpexVec3& out) const {
         out = hvpexVec3(y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,7 @@ public:
     ~hvpexKdTreeGrid() override;
     // Widens the root before anything is inserted, for a grid over several bodies.
     void SetRootBox(const hvpexBox& box) {
+        assert(GetItemCount() == 0);
         m_box = box;
         m_fullBox = box;
     }

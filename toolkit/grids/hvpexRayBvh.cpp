@@ -6,8 +6,6 @@ namespace {
 
 constexpr int kLeafSize = 8;
 constexpr int kBins = 12;
-// Past this depth splits halve the items, so the depth stays within the traversal stack.
-constexpr int kSahDepth = 48;
 
 struct Bin {
     double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};

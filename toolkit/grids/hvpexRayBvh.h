@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -52,7 +53,12 @@ public:
     }
 
 private:
+    // Past this depth splits halve the items, so an int count of them reaches its leaves within 32 more.
+    static constexpr int kSahDepth = 48;
+    static constexpr int kMaxDepth = kSahDepth + 32;
     static constexpr int kStack = 160;
+    // A traversal pops one node and pushes at most two, so it holds at most one entry per level plus one.
+    static_assert(kStack >= kMaxDepth + 1, "the traversal stack must hold the deepest path");
     static bool Slab(const Node& n, const hvpexVec3& o, const double inv[3], double* tnear, double* tfar) {
         double t0 = 0.0, t1 = 1e300;
         for (int a = 0; a < 3; ++a) {
@@ -98,6 +104,7 @@ void hvpexRayBvh::Nearest(int root, const hvpexVec3& o, const double inv[3], dou
             best = leaf(&m_items[n.first], n.count);
             continue;
         }
+        assert(top + 2 <= kStack);
         double an = 0.0, af = 0.0, bn = 0.0, bf = 0.0;
         bool ha = Slab(m_nodes[n.first], o, inv, &an, &af);
         bool hb = Slab(m_nodes[n.first + 1], o, inv, &bn, &bf);
@@ -138,6 +145,7 @@ void hvpexRayBvh::Farthest(int root, const hvpexVec3& o, const double inv[3], Le
             best = leaf(&m_items[n.first], n.count);
             continue;
         }
+        assert(top + 2 <= kStack);
         double an = 0.0, af = 0.0, bn = 0.0, bf = 0.0;
         bool ha = Slab(m_nodes[n.first], o, inv, &an, &af);
         bool hb = Slab(m_nodes[n.first + 1], o, inv, &bn, &bf);

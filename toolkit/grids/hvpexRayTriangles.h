@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -24,7 +25,10 @@ public:
     int Count() const { return static_cast<int>(m_facets.size()); }
     hvpexLibFacet* Facet(int insertion) const { return m_facets[insertion]; }
     // Where a facet's record lies (valid after Build).
-    int RecordOf(int insertion) const { return m_recordOf[insertion]; }
+    int RecordOf(int insertion) const {
+        assert(m_recordOf.size() == m_facets.size());
+        return m_recordOf[insertion];
+    }
 
     // By record position:
     const hvpexLibFacet* RecordFacet(int rec) const { return m_records[rec].facet; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
 #include "hvpex3DEdge.h"
@@ -30,7 +31,10 @@ public:
     // Triangle-box overlap with the box widened by 5e-6.
     int OverlapsBox(const hvpexBox& box);
     hvpexLibVertex* const* GetVertices() const { return m_vertices; }
-    hvpexLibVertex* GetVertex(int i) const { return m_vertices[i]; }
+    hvpexLibVertex* GetVertex(int i) const {
+        assert(i >= 0 && i < 3);
+        return m_vertices[i];
+    }
     void GetNormal(hvpexVec3& out) override { out = m_normal; }
     const hvpexVec3& Normal() const { return m_normal; }
     int SetNormal(hvpexVec3 n);
@@ -62,7 +66,10 @@ public:
     void SetThickness(double v) override { m_value = v; }
     void SetDisplayValue(double v) override { m_displayValue = v; }
     // Edges a-b, b-c, c-a.
-    hvpex3DEdge GetEdge(int k) const { return hvpex3DEdge{m_vertices[k], m_vertices[(k + 1) % 3]}; }
+    hvpex3DEdge GetEdge(int k) const {
+        assert(k >= 0 && k < 3);
+        return hvpex3DEdge{m_vertices[k], m_vertices[(k + 1) % 3]};
+    }
     // The first of this facet's edges that the other facet also holds; an empty edge when none.
     hvpex3DEdge FindSharedEdge(const hvpexLibFacet* other) const;
     int HasVertex(const hvpexLibVertex* v) const {

@@ -1,8 +1,11 @@
 #include "hvpexPlaneFrame.h"
 
+#include <cassert>
+
 #include "hvpexGeometry.h"
 
 hvpexPlaneFrame& hvpexPlaneFrame::Set(const hvpexVec3& normal, const hvpexVec3& origin) {
+    assert(std::fabs(hvpexDot(normal, normal) - 1.0) < kZeroTol);
     m_normal = normal;
     m_origin = origin;
     const hvpexVec3 z(0.0, 0.0, 1.0);

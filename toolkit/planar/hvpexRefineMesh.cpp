@@ -1,5 +1,6 @@
 #include "hvpexRefineMesh.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "hvpexRefineEdge.h"
@@ -22,6 +23,7 @@ hvpexRefineMesh::~hvpexRefineMesh() {
 }
 
 void hvpexRefineMesh::SetTolerance(double tolerance) {
+    assert(m_vertices.GetCount() == 0);
     m_tolerance = tolerance;
     m_merge.reset();
 }
