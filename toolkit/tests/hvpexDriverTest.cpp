@@ -239,7 +239,8 @@ TEST(Driver, GapBetweenParallelPlatesIsTheirSeparation) {
     // Set B of two bodies: the second lies outside the first one's box and still counts.
     auto far = hvpexTest::BoxPlate(10, 10, 1, 5, 5);
     for (auto& t : far.triangles)
-        for (auto& p : t) p.z -= 3.0; // top face at z = -2, two below the first plate's bottom
+        for (auto& p : t)
+            p.z -= 3.0; // top face at z = -2, two below the first plate's bottom
     hvpexLibBody* c = AddSolid(lib, far);
     hvpexLibBody* setBC[] = {b, c};
     lib.ResetResults();
