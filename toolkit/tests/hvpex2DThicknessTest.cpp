@@ -293,6 +293,13 @@ TEST(TwoDThickness, ProgressRunsPerFaceAndCancelKeepsEarlierValues) {
     EXPECT_EQ(last, 200);
     std::vector<double> before = Thicknesses(second);
 
+    // The first face's values by the second method, measured alone and uncancelled.
+    g_cancelAbove = -1;
+    ASSERT_EQ(first->Compute2DThickness(nullptr, 0, 1, 0.1), 0);
+    const std::vector<double> firstByCircles = Thicknesses(first);
+    ASSERT_NE(firstByCircles, std::vector<double>(firstByCircles.size(), -1.0));
+    ASSERT_EQ(first->Compute2DThickness(nullptr, 0, 0, 0.1), 0);
+
     // Cancelled within the second face: 1, the first face keeps its new values, the second its old ones.
     g_reports.clear();
     g_cancelAbove = 150;
@@ -300,8 +307,7 @@ TEST(TwoDThickness, ProgressRunsPerFaceAndCancelKeepsEarlierValues) {
     EXPECT_EQ(Thicknesses(second), before);
     g_cancelAbove = 150;
     EXPECT_EQ(body.MeasureSections2D(0.1, 1, Record), 1);
-    for (double t : Thicknesses(first))
-        EXPECT_GT(t, 0.0);
+    EXPECT_EQ(Thicknesses(first), firstByCircles);
     g_cancelAbove = -1;
 }
 

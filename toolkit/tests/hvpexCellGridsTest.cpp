@@ -1,6 +1,7 @@
 // Uniform, two-level and multi grids.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <omp.h>
 
@@ -256,7 +257,10 @@ TEST(TwoLevelGrid, RefinesEveryCellThatHoldsAFacet) {
                     EXPECT_EQ(c->GetChild()->GetLevel(), 1);
                 }
             }
-    EXPECT_GT(refined, 0);
+    // The cube's surface passes through every cell of the grid's outer layer and through no other.
+    const int nx = g.GetCount(0), ny = g.GetCount(1), nz = g.GetCount(2);
+    ASSERT_GE(std::min({nx, ny, nz}), 3);
+    EXPECT_EQ(refined, nx * ny * nz - (nx - 2) * (ny - 2) * (nz - 2));
     // Cells at a point come from the child grids.
     hvpexPtrArray cells;
     g.CollectCellsAt({0.1, 0.1, 0.0}, &cells);

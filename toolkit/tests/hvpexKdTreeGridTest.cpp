@@ -245,7 +245,9 @@ TEST(KdTreeGrid, PlaneCutCollectsEachCutFacetOnce) {
     for (hvpexListNode* node = through.SeekHead(); node; node = through.Next())
         u2.insert(node->element);
     EXPECT_EQ(u2.size(), static_cast<size_t>(m));
-    EXPECT_GT(m, 0);
+    // Every facet with a corner on x = 5: on top and bottom the quads of the two columns beside it (4 rows,
+    // 2 triangles), 32; on the walls y = 0 and y = 10 the two quads beside it, 8.
+    EXPECT_EQ(m, 40);
 }
 
 TEST(KdTreeGrid, PlaneOutsideTheBodyMissesIt) {
