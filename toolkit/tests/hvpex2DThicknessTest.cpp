@@ -17,6 +17,7 @@
 #include "hvpexLoop.h"
 #include "hvpexLoopList.h"
 #include "hvpexSectionFace.h"
+#include "hvpexTestMath.h"
 #include "hvpexTestSolids.h"
 
 namespace {
@@ -37,7 +38,7 @@ std::unique_ptr<hvpexLoop> PlaneLoop(const Polygon& points) {
 Polygon Circle(double radius, int n, bool clockwise) {
     Polygon out;
     for (int i = 0; i < n; ++i) {
-        double a = 2.0 * M_PI * (clockwise ? -i : i) / n;
+        double a = 2.0 * hvpexTest::kPi * (clockwise ? -i : i) / n;
         out.emplace_back(radius * std::cos(a), radius * std::sin(a));
     }
     return out;
@@ -110,7 +111,8 @@ TEST(TwoDGrid, CellsCoverTheRectangleAndBordersGoToTheLowerCell) {
 TEST(TwoDThickness, AnnulusGivesTheWallOnEveryEdgeByBothMethods) {
     const double R = 10.0, r = 6.0;
     const int n = 72;
-    const double tol = R * (1.0 - std::cos(M_PI / n)) + 1e-6; // the polygons' distance from the circles
+    const double tol =
+        R * (1.0 - std::cos(hvpexTest::kPi / n)) + 1e-6; // the polygons' distance from the circles
     for (int circle = 0; circle <= 1; ++circle) {
         Measured m = Measure({Circle(R, n, true), Circle(r, n, false)}, circle);
         ASSERT_EQ(m.rc, 0);
@@ -321,7 +323,7 @@ TEST(TwoDThickness, TubeCutAcrossItsAxisGivesTheWallByBothMethods) {
     ASSERT_EQ(body->GetSectionFaceCount(), 1);
     hvpexSectionFace* face = body->GetSectionFace(0);
     ASSERT_EQ(face->GetInnerLoopCount(), 1);
-    const double tol = R * (1.0 - std::cos(M_PI / n)) + 1e-6;
+    const double tol = R * (1.0 - std::cos(hvpexTest::kPi / n)) + 1e-6;
     for (int circle = 0; circle <= 1; ++circle) {
         ASSERT_EQ(body->MeasureSections2D(0.1, circle, nullptr), 0);
         std::vector<double> t = Thicknesses(face);
@@ -385,7 +387,7 @@ TEST(TwoDThickness, RayWalkFindsWhatAFullQuadrantScanFinds) {
     std::uniform_real_distribution<double> radius(6.0, 10.0);
     Polygon star;
     for (int i = 0; i < 300; ++i) {
-        double a = -2.0 * M_PI * i / 300;
+        double a = -2.0 * hvpexTest::kPi * i / 300;
         double rad = radius(rng);
         star.emplace_back(rad * std::cos(a), rad * std::sin(a));
     }

@@ -9,6 +9,7 @@
 #include "hvpexLibBody.h"
 #include "hvpexLibrary.h"
 #include "hvpexLibraryImpl.h"
+#include "hvpexTestMath.h"
 #include "hvpexTestSolids.h"
 
 namespace {
@@ -105,7 +106,7 @@ TEST(Driver, TubeAndHollowSphereWalls) {
             ASSERT_EQ(lib.RunAnalysis(&params, op, 0, 0, nullptr, nullptr, 0), 0);
             // The outer wall's normal rays hit the inner polygon between its corners: R cos(pi/n) - r at
             // worst.
-            const double lo = 10 * std::cos(M_PI / 48) - 8, hi = 2.0 + 1e-6;
+            const double lo = 10 * std::cos(hvpexTest::kPi / 48) - 8, hi = 2.0 + 1e-6;
             for (int face : {0, 1})
                 ForFacets(body, face, [&](hvpexLibFacet* f) {
                     EXPECT_GE(f->GetThickness(), lo - 1e-6);

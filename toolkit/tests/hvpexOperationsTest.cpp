@@ -12,12 +12,13 @@
 #include "hvpexSectionThickness.h"
 #include "hvpexSphereClearance.h"
 #include "hvpexSphereThickness.h"
+#include "hvpexTestMath.h"
 
 using namespace hvpexGridTest;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using hvpexTest::kPi;
 
 // Facets of a face whose centroid lies at least `margin` inside the xy rectangle [0, sx] x [0, sy].
 std::vector<hvpexLibFacet*> Interior(hvpexLibBody* body, int face, double sx, double sy, double margin) {
