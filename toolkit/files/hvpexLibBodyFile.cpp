@@ -189,7 +189,7 @@ int hvpexLibBody::ReadFromFile(hvpexPayloadReader& r) {
     if (!in.CanHold(vertexCount, sz[hvpexSizePosition])) return 0;
     if (!in.CanHold(faceCount, static_cast<int64_t>(sz[hvpexSizeFacetCount]) + sz[hvpexSizeSurface]))
         return 0;
-    if (!m_box) m_box = new hvpexBox;
+    if (!m_box) m_box = std::make_unique<hvpexBox>();
     for (int i = 0; i < 6; ++i)
         m_box->m[i] = GetF64(b, 16 + 8 * i);
     hvpexVec3 normal(GetF64(b, 64), GetF64(b, 72), GetF64(b, 80));
@@ -205,8 +205,7 @@ int hvpexLibBody::ReadFromFile(hvpexPayloadReader& r) {
         vertices[i] = v;
     }
     // The hash no longer matches the list; AddVertex rebuilds it from the list when it is needed.
-    delete m_hash;
-    m_hash = nullptr;
+    m_hash.reset();
 
     r.bodyFacets.clear();
     r.bodyFirstFacet = r.facetCounter;

@@ -15,37 +15,34 @@ hvpexMultiGrid::hvpexMultiGrid(hvpexLibBody* body, double cellSize) {
     double s = cellSize;
     for (int i = 0;; ++i) {
         if (i > 0) s *= std::pow(2.0, i);
-        m_grids.Add(new hvpexUniformGrid(body, s));
+        m_grids.push_back(std::make_unique<hvpexUniformGrid>(body, s));
         m_sizes.Add(s);
         if (s >= largest) break;
     }
 }
 
-hvpexMultiGrid::~hvpexMultiGrid() {
-    for (int i = 0; i < m_grids.GetCount(); ++i)
-        delete GetGrid(i);
-}
+hvpexMultiGrid::~hvpexMultiGrid() = default;
 
 void hvpexMultiGrid::Finalize(hvpexTraceHook trace) {
-    for (int i = 0; i < m_grids.GetCount(); ++i)
+    for (int i = 0; i < GetGridCount(); ++i)
         GetGrid(i)->Finalize(trace);
 }
 
 int hvpexMultiGrid::IsValid() {
-    for (int i = 0; i < m_grids.GetCount(); ++i)
+    for (int i = 0; i < GetGridCount(); ++i)
         if (!GetGrid(i)->IsValid()) return 0;
     return 1;
 }
 
 void hvpexMultiGrid::Insert(hvpexLibFacet* facet) {
-    for (int i = 0; i < m_grids.GetCount(); ++i)
+    for (int i = 0; i < GetGridCount(); ++i)
         GetGrid(i)->Insert(facet);
 }
 
 hvpexLibFacet* hvpexMultiGrid::CastRay(const hvpexVec3& origin, const hvpexVec3& direction,
                                        const hvpexOperationParams* params, double* squaredDistance,
                                        hvpexLibFacet* exclude) {
-    if (m_grids.GetCount() == 0) {
+    if (m_grids.empty()) {
         if (squaredDistance) *squaredDistance = 1e9;
         return nullptr;
     }
@@ -55,7 +52,7 @@ hvpexLibFacet* hvpexMultiGrid::CastRay(const hvpexVec3& origin, const hvpexVec3&
 hvpexUniformGrid* hvpexMultiGrid::PickGridForRadius(double radius) const {
     hvpexUniformGrid* best = nullptr;
     double bestScore = 0.0;
-    for (int i = 0; i < m_grids.GetCount(); ++i) {
+    for (int i = 0; i < GetGridCount(); ++i) {
         hvpexUniformGrid* g = GetGrid(i);
         double score = std::fabs(radius / m_sizes[i] - 5.0);
         if (!best || score < bestScore) {

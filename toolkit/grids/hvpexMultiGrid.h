@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "hvpexDoubleArray.h"
 #include "hvpexGrid.h"
-#include "hvpexPtrArray.h"
 
 class hvpexUniformGrid;
 
@@ -26,12 +28,14 @@ public:
 
     // The child whose cell size s minimises |r / s - 5|; the first on ties.
     hvpexUniformGrid* PickGridForRadius(double radius) const;
-    int GetGridCount() const { return m_grids.GetCount(); }
-    hvpexUniformGrid* GetGrid(int i) const { return static_cast<hvpexUniformGrid*>(m_grids.GetAt(i)); }
+    int GetGridCount() const { return static_cast<int>(m_grids.size()); }
+    hvpexUniformGrid* GetGrid(int i) const {
+        return i >= 0 && i < GetGridCount() ? m_grids[i].get() : nullptr;
+    }
     // The nominal cell size of child i (a child may have enlarged its own to stay within its cell cap).
     double GetGridSize(int i) const { return m_sizes[i]; }
 
 private:
-    hvpexPtrArray m_grids; // finest first
+    std::vector<std::unique_ptr<hvpexUniformGrid>> m_grids; // finest first
     hvpexDoubleArray m_sizes;
 };

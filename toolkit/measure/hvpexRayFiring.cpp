@@ -44,7 +44,7 @@ int hvpexRayFiring::AcceptHit(hvpexLibFacet* facet, hvpexLibFacet* hit, const hv
 int hvpexRayFiring::Run(const hvpexOperationParams* params, hvpexGrid* grid, hvpexLibFacet* facet) {
     if (!params || !facet) return 0;
     ResetDisplay(params, grid, facet);
-    hvpexPtrArray directions;
+    hvpexDirectionList directions;
     GetDirections(facet, &directions);
     hvpexVec3 origin;
     GetOrigin(facet, &origin);
@@ -72,8 +72,6 @@ int hvpexRayFiring::Run(const hvpexOperationParams* params, hvpexGrid* grid, hvp
         facet->SetThickness(-2.0);
         facet->SetOppositeFacet(nullptr);
     }
-    for (int i = 0; i < directions.GetCount(); ++i)
-        delete directions.At<hvpexVec3>(i);
     return 0;
 }
 

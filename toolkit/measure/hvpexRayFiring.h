@@ -3,7 +3,17 @@
 #include "hvpexOperation.h"
 #include "hvpexVec3.h"
 
-class hvpexPtrArray;
+#include "hvpexPtrArray.h"
+
+// The directions GetDirections hands out: new vectors, freed with the list.
+class hvpexDirectionList : public hvpexPtrArray {
+public:
+    hvpexDirectionList() = default;
+    ~hvpexDirectionList() {
+        for (int i = 0; i < GetCount(); ++i)
+            delete At<hvpexVec3>(i);
+    }
+};
 
 // Ray-firing machinery shared by the measuring operations: rays from the facet's measuring point along a
 // list of directions; the nearest acceptable hit gives the thickness and the opposite facet.
@@ -14,7 +24,7 @@ public:
     virtual void GetOrigin(hvpexLibFacet* facet, hvpexVec3* out);
     // Drops the facet's display record; 0.
     virtual int ResetDisplay(const hvpexOperationParams* params, hvpexGrid* grid, hvpexLibFacet* facet);
-    // New vectors, freed by the caller; here the unit normal.
+    // New vectors, freed by the caller (an hvpexDirectionList frees them itself); here the unit normal.
     virtual void GetDirections(hvpexLibFacet* facet, hvpexPtrArray* out);
     // A hit of a later direction counts only when the two normals are opposed within the acceptance angle.
     virtual int AcceptHit(hvpexLibFacet* facet, hvpexLibFacet* hit, const hvpexOperationParams* params);

@@ -28,16 +28,16 @@ double hvpexCellSizeFactor(int operation) {
 }
 
 hvpexLibBody::hvpexLibBody(int id, hvpexLibBody* sourceBody)
-    : m_id(id), m_source(sourceBody), m_hash(new hvpexKdTreeHash(kSamePointTol, 10)) {}
+    : m_id(id), m_source(sourceBody), m_hash(std::make_unique<hvpexKdTreeHash>(kSamePointTol, 10)) {}
 
 hvpexLibBody::~hvpexLibBody() {
     for (int i = 0; i < m_faces.GetCount(); ++i)
         delete m_faces.At<hvpexLibFace>(i);
     DeleteSectionFaces();
-    delete m_hash;
+    m_hash.reset();
     ClearGrids();
-    delete m_pickGrid;
-    delete m_box;
+    m_pickGrid.reset();
+    m_box.reset();
     // Vertices go last: the facets unlink themselves from them.
 }
 
@@ -59,7 +59,7 @@ void hvpexLibBody::GetBoundingBox(hvpexBox& out) {
         take(GetSectionFaceBase(i));
     out = all.box;
     if (!all.any) return;
-    m_box = new hvpexBox(out);
+    m_box = std::make_unique<hvpexBox>(out);
 }
 
 hvpexLibFace* hvpexLibBody::AddFace(int id, int selected) {
@@ -71,7 +71,7 @@ hvpexLibFace* hvpexLibBody::AddFace(int id, int selected) {
 hvpexLibVertex* hvpexLibBody::AddVertex(double x, double y, double z, int tag) {
     if (!m_hash) {
         // Dropped after the topology build; inserting the vertices again in id order gives the same tree.
-        m_hash = new hvpexKdTreeHash(kSamePointTol, 10);
+        m_hash = std::make_unique<hvpexKdTreeHash>(kSamePointTol, 10);
         for (int i = 0; i < m_vertices.GetCount(); ++i)
             m_hash->InsertItem(GetVertex(i));
     }
@@ -126,8 +126,7 @@ void hvpexLibBody::BuildTopology() {
     for (int i = 0; i < m_vertices.GetCount(); ++i)
         GetVertex(i)->LinkAdjacentFaces();
     // A complete body rarely takes more vertices; the hash is a large share of its memory.
-    delete m_hash;
-    m_hash = nullptr;
+    m_hash.reset();
 }
 
 hvpexVec3 hvpexLibBody::GetVertexCentroid() const {
@@ -150,7 +149,7 @@ void hvpexLibBody::AlignCentroidTo(hvpexLibBody* other) {
 
 void hvpexLibBody::BuildPickGrid() {
     if (m_pickGridBuilt) return;
-    if (!m_pickGrid) m_pickGrid = hvpexCreateGrid(this, 0.5 * MeanLongestEdge(), hvpexGrid::Uniform);
+    if (!m_pickGrid) m_pickGrid.reset(hvpexCreateGrid(this, 0.5 * MeanLongestEdge(), hvpexGrid::Uniform));
     if (!m_pickGrid) return;
     std::vector<hvpexLibFacet*> facets;
     for (int i = 0; i < m_faces.GetCount(); ++i) {
@@ -219,15 +218,15 @@ int hvpexLibBody::GridTypeFor(int operation) {
 }
 
 int hvpexLibBody::SelectGrid(double cellSize, int type) {
-    for (int i = 0; i < m_grids.GetCount(); ++i) {
-        hvpexGrid* g = m_grids.At<hvpexGrid>(i);
+    for (const std::unique_ptr<hvpexGrid>& g : m_grids) {
         if (g->GetType() == type) {
-            m_currentGrid = g;
+            m_currentGrid = g.get();
             return 1;
         }
     }
-    m_currentGrid = hvpexCreateGrid(this, cellSize, type);
-    if (m_currentGrid) m_grids.Add(m_currentGrid);
+    std::unique_ptr<hvpexGrid> made(hvpexCreateGrid(this, cellSize, type));
+    m_currentGrid = made.get();
+    if (made) m_grids.push_back(std::move(made));
     return 0;
 }
 
@@ -304,11 +303,9 @@ int hvpexLibBody::BuildSectionGrid() {
 void hvpexLibBody::RemoveCurrentGrid() {
     if (!m_currentGrid) return;
     int type = m_currentGrid->GetType();
-    for (int i = 0; i < m_grids.GetCount(); ++i) {
-        hvpexGrid* g = m_grids.At<hvpexGrid>(i);
-        if (g->GetType() == type) {
-            m_grids.RemoveAt(i);
-            delete g;
+    for (auto g = m_grids.begin(); g != m_grids.end(); ++g) {
+        if ((*g)->GetType() == type) {
+            m_grids.erase(g);
             break;
         }
     }
@@ -317,9 +314,7 @@ void hvpexLibBody::RemoveCurrentGrid() {
 
 void hvpexLibBody::ClearGrids() {
     m_currentGrid = nullptr;
-    for (int i = 0; i < m_grids.GetCount(); ++i)
-        delete m_grids.At<hvpexGrid>(i);
-    m_grids.Reset();
+    m_grids.clear();
 }
 
 int hvpexLibBody::HasValidGrid() const {

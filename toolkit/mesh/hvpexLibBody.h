@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class hvpexKdTreeHash;
@@ -88,7 +89,7 @@ public:
     void ClearGrids();
     int HasValidGrid() const;
     hvpexGrid* GetCurrentGrid() const { return m_currentGrid; }
-    hvpexGrid* GetPickGrid() const { return m_pickGrid; }
+    hvpexGrid* GetPickGrid() const { return m_pickGrid.get(); }
     void Scale(int withResults, double factor);
     hvpexVec3 GetVertexCentroid() const;
     void MoveVertices(const hvpexVec3& offset);
@@ -116,16 +117,16 @@ private:
     void FillCurrentGrid(const hvpexProgressContext* progress, std::atomic<int>* cancel,
                          hvpexTraceHook trace);
 
-    hvpexPtrArray m_grids;
+    std::vector<std::unique_ptr<hvpexGrid>> m_grids; // one per type
     int m_id;
     hvpexLibBody* m_source;
-    hvpexGrid* m_currentGrid = nullptr;
+    hvpexGrid* m_currentGrid = nullptr; // one of m_grids
     hvpexPtrArray m_faces;
     hvpexPtrArray m_sectionFaces;
-    hvpexKdTreeHash* m_hash;
+    std::unique_ptr<hvpexKdTreeHash> m_hash;
     hvpexPtrArray m_vertices;
-    hvpexBox* m_box = nullptr;
-    hvpexGrid* m_pickGrid = nullptr;
+    std::unique_ptr<hvpexBox> m_box;
+    std::unique_ptr<hvpexGrid> m_pickGrid;
     int m_pickGridBuilt = 0;
     hvpexArena<hvpexLibVertex> m_vertexStore;
 };

@@ -13,7 +13,7 @@ hvpexLibFace::hvpexLibFace(int id, hvpexLibBody* body, int selected)
 
 hvpexLibFace::~hvpexLibFace() {
     m_facetStore.Clear(); // facets unlink themselves from vertices that may be face-local
-    delete m_hash;
+    m_hash.reset();
     delete m_surface;
 }
 
@@ -30,7 +30,7 @@ void hvpexLibFace::GetBoundingBox(hvpexBox& out) {
 }
 
 hvpexLibVertex* hvpexLibFace::AddVertex(double x, double y, double z, int tag) {
-    if (!m_hash) m_hash = new hvpexKdTreeHash(kSamePointTol, 10);
+    if (!m_hash) m_hash = std::make_unique<hvpexKdTreeHash>(kSamePointTol, 10);
     return hvpexLibVertex::Merge(*m_hash, m_vertexStore, m_vertices, x, y, z, tag);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "hvpexCompactList.h"
 #include "hvpexFace.h"
 #include "hvpexLibFacet.h"
@@ -111,7 +113,7 @@ private:
     hvpexPtrArray m_facets;
     int m_selected;
     hvpexLibBody* m_body;
-    hvpexKdTreeHash* m_hash = nullptr; // made on the first face-local vertex
+    std::unique_ptr<hvpexKdTreeHash> m_hash; // made on the first face-local vertex
     hvpexFaceSurface* m_surface = nullptr;
     hvpexPtrArray m_adjacent;
     // Facets and face-local vertices live exactly as long as the face.

@@ -46,7 +46,7 @@ hvpexLibFacet::hvpexLibFacet(hvpexLibVertex* a, hvpexLibVertex* b, hvpexLibVerte
 }
 
 hvpexLibFacet::~hvpexLibFacet() {
-    delete m_record;
+    m_record.reset();
     for (hvpexLibVertex* v : m_vertices)
         v->RemoveIncidentFacet(this);
 }
@@ -83,9 +83,8 @@ int hvpexLibFacet::SetNormal(hvpexVec3 n) {
 }
 
 void hvpexLibFacet::SetDisplayRecord(hvpexDisplayRecord* record) {
-    if (record == m_record) return;
-    delete m_record;
-    m_record = record;
+    if (record == m_record.get()) return;
+    m_record.reset(record);
 }
 
 double hvpexLibFacet::GetArea() {
@@ -360,8 +359,7 @@ void hvpexLibFacet::ResetResult() {
     m_contact = -1.0;
     m_visited = 0;
     m_selected = 0;
-    delete m_record;
-    m_record = nullptr;
+    m_record.reset();
     m_mark = 0;
     m_measurePoint = m_centroid;
     for (hvpexLibVertex* v : m_vertices)

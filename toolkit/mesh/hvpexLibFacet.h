@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <memory>
 
 #include "hvpex3DEdge.h"
 #include "hvpexFacet.h"
@@ -45,7 +46,7 @@ public:
     hvpexLibFacet* GetOppositeFacet() const { return m_opposite; }
     int GetTag() override { return m_tag; }
     void SetTag(int tag) override { m_tag = tag; }
-    hvpexDisplayRecord* GetDisplayRecord() override { return m_record; }
+    hvpexDisplayRecord* GetDisplayRecord() override { return m_record.get(); }
     // Takes ownership; frees the previous record.
     void SetDisplayRecord(hvpexDisplayRecord* record);
     double GetArea() override;
@@ -148,7 +149,7 @@ private:
     double m_displayValue = 0.0;
     double m_thicknessVariation = -1.0;
     double m_contactVariation = -1.0;
-    hvpexDisplayRecord* m_record = nullptr;
+    std::unique_ptr<hvpexDisplayRecord> m_record;
     int m_id;
     int m_tag;
     // Flags kept in bytes: a large body holds millions of facets.

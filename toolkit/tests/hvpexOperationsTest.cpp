@@ -171,7 +171,7 @@ TEST(Operations, FiveRayDirections) {
     for (const Case& c : cases) {
         auto body = OneFacet(c.a, c.b, c.c);
         hvpexLibFacet* f = body->GetFace(0)->GetFacet(0);
-        hvpexPtrArray dirs;
+        hvpexDirectionList dirs;
         hvpex5RayThickness().GetDirections(f, &dirs);
         ASSERT_EQ(dirs.GetCount(), 5);
         hvpexVec3 n = f->Normal();
@@ -185,7 +185,6 @@ TEST(Operations, FiveRayDirections) {
             if (i > 0) {
                 EXPECT_NEAR(hvpexDot(d, n), std::sqrt(0.5), 1e-12); // 45 degrees off the normal
             }
-            delete dirs.At<hvpexVec3>(i);
         }
     }
 }
