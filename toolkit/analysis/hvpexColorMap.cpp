@@ -40,10 +40,10 @@ int hvpexColorMap::ValueToRgb(double value, double* r, double* g, double* b) con
 
 double hvpexHueToRgb(double p, double q, double t) {
     if (t < -kColorTol) t += 1.0;
-    if (t > 1.00001) t -= 1.0;
-    if (6.0 * t < 0.99999) return p + 6.0 * t * (q - p);
-    if (2.0 * t < 0.99999) return q;
-    if (3.0 * t < 1.99999) return p + 6.0 * (2.0 / 3.0 - t) * (q - p);
+    if (t > 1.0 + kColorTol) t -= 1.0;
+    if (6.0 * t < 1.0 - kColorTol) return p + 6.0 * t * (q - p);
+    if (2.0 * t < 1.0 - kColorTol) return q;
+    if (3.0 * t < 2.0 - kColorTol) return p + 6.0 * (2.0 / 3.0 - t) * (q - p);
     return p;
 }
 

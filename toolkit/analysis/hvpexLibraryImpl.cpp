@@ -153,12 +153,12 @@ void hvpexLibraryImpl::ComputeUnitScale() {
     const hvpexBox& all = extent.box;
     double e = all.Extent(0), d = all.Extent(0);
     for (int i = 1; i < 3; ++i) {
-        if (all.Extent(i) < e - 1e-8) e = all.Extent(i);
-        if (all.Extent(i) > d + 1e-8) d = all.Extent(i);
+        if (all.Extent(i) < e - kSameExtentTol) e = all.Extent(i);
+        if (all.Extent(i) > d + kSameExtentTol) d = all.Extent(i);
     }
-    if (e > kZeroTol && e < 8.99999) {
+    if (e > kZeroTol && e < 9.0 - kZeroTol) {
         m_unitScale = std::pow(10.0, hvpexDecimalExponent(e) + 1);
-    } else if (d > 999.99999) {
+    } else if (d > 1000.0 - kZeroTol) {
         int k = hvpexDecimalExponent(d) + 2;
         if (k < 0) m_unitScale = std::pow(10.0, k);
     }

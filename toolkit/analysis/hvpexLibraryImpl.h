@@ -86,5 +86,8 @@ private:
     double m_unitScale = -1.0;
 };
 
+// The model's box extents closer than this are equal when the unit scale picks its smallest and largest.
+constexpr double kSameExtentTol = 1e-8;
+
 // Power-of-ten exponent that brings |x| into [1, 10]: positive for |x| < 1, negative for |x| > 10.
 int hvpexDecimalExponent(double x);

@@ -581,7 +581,7 @@ int hvpexPolygonNormal(const hvpexVec3* points, int count, hvpexVec3& out) {
     for (int i = 2; i < count; ++i) {
         hvpexVec3 p = points[i] - points[1];
         double angle = hvpexAngleBetween(p, q);
-        if (angle > kAngleTolDeg && angle < 179.99999 && hvpexUnitCross(p, q, out)) return 1;
+        if (angle > kAngleTolDeg && angle < 180.0 - kAngleTolDeg && hvpexUnitCross(p, q, out)) return 1;
     }
     return 0;
 }

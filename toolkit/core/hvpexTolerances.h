@@ -13,5 +13,7 @@ constexpr double kBoxSlack = 1e-5;
 constexpr double kZeroTol = 1e-5;
 // A ray's hit must lie farther than this along the ray, so the facet it starts from never hits itself.
 constexpr double kRayStartTol = 1e-5;
-// Angles (degrees) closer than this to 0 are no angle: the directions are parallel.
+// Angles (degrees) closer than this to 0 or to 180 are no angle: the directions are parallel.
 constexpr double kAngleTolDeg = 1e-5;
+// Triangle-box overlap tests widen the box by this on every side, so a facet on a cell's face is in the cell.
+constexpr double kOverlapSlack = 5e-6;

@@ -121,14 +121,17 @@ void hvpexKdTreeGrid::CreateChildren(kdTree* parent) {
 }
 
 int hvpexKdTreeGrid::FacetInBox(hvpexLibFacet* f) const {
-    // The facet's own overlap test (triangle-box with the box widened by 5e-6) decides; boxes clearly apart
-    // or clearly nested give its answer without it.
+    // The facet's own overlap test (triangle-box with the box widened by kOverlapSlack) decides; boxes
+    // clearly apart or clearly nested give its answer without it.
     hvpexBox fb;
     f->GetBoundingBox(fb);
     bool inside = true;
     for (int a = 0; a < 3; ++a) {
-        if (fb.Min(a) > m_box.Max(a) + 5e-6 + 2e-8 || fb.Max(a) < m_box.Min(a) - 5e-6 - 2e-8) return 0;
-        if (fb.Min(a) < m_box.Min(a) - 5e-6 || fb.Max(a) > m_box.Max(a) + 5e-6) inside = false;
+        if (fb.Min(a) > m_box.Max(a) + kOverlapSlack + kApartTol ||
+            fb.Max(a) < m_box.Min(a) - kOverlapSlack - kApartTol)
+            return 0;
+        if (fb.Min(a) < m_box.Min(a) - kOverlapSlack || fb.Max(a) > m_box.Max(a) + kOverlapSlack)
+            inside = false;
     }
     if (inside) return 1;
     // A corner inside the widened box: they overlap, as the triangle-box test also finds.
@@ -136,7 +139,8 @@ int hvpexKdTreeGrid::FacetInBox(hvpexLibFacet* f) const {
         const hvpexVec3& v = f->GetVertex(k)->Position();
         bool in = true;
         for (int a = 0; a < 3 && in; ++a)
-            in = v[a] > m_box.Min(a) - 5e-6 + 1e-9 && v[a] < m_box.Max(a) + 5e-6 - 1e-9;
+            in = v[a] > m_box.Min(a) - kOverlapSlack + kInsideTol &&
+                 v[a] < m_box.Max(a) + kOverlapSlack - kInsideTol;
         if (in) return 1;
     }
     return f->OverlapsBox(m_box);

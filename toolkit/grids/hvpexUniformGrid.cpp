@@ -31,7 +31,7 @@ int hvpexUniformGrid::FacetOverlapsCell(const hvpexBox& facetBox, const hvpexBox
     // Boxes clearly apart or clearly nested give the triangle-box test's answer without it.
     bool inside = true;
     for (int a = 0; a < 3; ++a) {
-        if (facetBox.Min(a) > cell.Max(a) + 2e-8 || facetBox.Max(a) < cell.Min(a) - 2e-8) return 0;
+        if (facetBox.Min(a) > cell.Max(a) + kApartTol || facetBox.Max(a) < cell.Min(a) - kApartTol) return 0;
         if (facetBox.Min(a) < cell.Min(a) || facetBox.Max(a) > cell.Max(a)) inside = false;
     }
     if (inside) return 1;
@@ -40,7 +40,7 @@ int hvpexUniformGrid::FacetOverlapsCell(const hvpexBox& facetBox, const hvpexBox
         const hvpexVec3& v = f->GetVertex(k)->Position();
         bool in = true;
         for (int a = 0; a < 3 && in; ++a)
-            in = v[a] > cell.Min(a) + 1e-9 && v[a] < cell.Max(a) - 1e-9;
+            in = v[a] > cell.Min(a) + kInsideTol && v[a] < cell.Max(a) - kInsideTol;
         if (in) return 1;
     }
     return hvpexTriangleBoxOverlap(cell, f->GetVertex(0)->Position(), f->GetVertex(1)->Position(),

@@ -11,7 +11,7 @@ namespace {
 
 bool NearOne(double v) {
     double a = std::fabs(v);
-    return a > 0.99999 && a < 1.00001;
+    return a > 1.0 - kZeroTol && a < 1.0 + kZeroTol;
 }
 
 hvpexVec3 Unit(hvpexVec3 v) {

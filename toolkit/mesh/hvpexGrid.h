@@ -12,6 +12,10 @@ class hvpexPtrArray;
 
 // Sphere tests: a facet nearer the centre than the radius, in squared distance, by more than this blocks it.
 constexpr double kSphereContactTol = 1e-5;
+// Shortcuts of the facet-box overlap test: boxes farther apart than this are apart for it, and a corner
+// farther than kInsideTol inside the box lies in it, whatever the test's rounding.
+constexpr double kApartTol = 2e-8;
+constexpr double kInsideTol = 1e-9;
 // The inscribed-sphere bisection stops once the radius moves by less than half the minimum less this.
 constexpr double kSphereRadiusTol = 1e-5;
 

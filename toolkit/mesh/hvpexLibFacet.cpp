@@ -69,8 +69,8 @@ int hvpexLibFacet::HasSameVertices(hvpexLibFacet* other) {
 int hvpexLibFacet::OverlapsBox(const hvpexBox& box) {
     hvpexBox wide = box;
     for (int i = 0; i < 3; ++i) {
-        wide.m[i] -= 5e-6;
-        wide.m[i + 3] += 5e-6;
+        wide.m[i] -= kOverlapSlack;
+        wide.m[i + 3] += kOverlapSlack;
     }
     return hvpexTriangleBoxOverlap(wide, m_vertices[0]->Position(), m_vertices[1]->Position(),
                                    m_vertices[2]->Position());

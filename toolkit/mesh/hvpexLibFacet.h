@@ -29,7 +29,7 @@ public:
     void GetBoundingBox(hvpexBox& out) override;
 
     int HasSameVertices(hvpexLibFacet* other);
-    // Triangle-box overlap with the box widened by 5e-6.
+    // Triangle-box overlap with the box widened by kOverlapSlack.
     int OverlapsBox(const hvpexBox& box);
     hvpexLibVertex* const* GetVertices() const { return m_vertices; }
     hvpexLibVertex* GetVertex(int i) const {

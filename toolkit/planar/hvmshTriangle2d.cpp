@@ -4,6 +4,7 @@
 
 #include "hvmshPoint2d.h"
 #include "hvpexGeometry.h"
+#include "hvpexTolerances.h"
 
 namespace {
 
@@ -67,8 +68,8 @@ int hvmshTriangle2d::IsSame(hvpexEntity* other) {
 int hvmshTriangle2d::IsInBox(const hvpexBox& box) {
     hvpexBox wide = box;
     for (int k = 0; k < 2; ++k) {
-        wide.m[k] -= 5e-6;
-        wide.m[k + 3] += 5e-6;
+        wide.m[k] -= kOverlapSlack;
+        wide.m[k + 3] += kOverlapSlack;
     }
     auto v = [](const hvmshPoint2d* p) { return hvpexVec3(p->GetX(), p->GetY(), 0.0); };
     return hvpexTriangleBoxOverlap(wide, v(m_corners[0]), v(m_corners[1]), v(m_corners[2]));

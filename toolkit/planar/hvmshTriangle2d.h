@@ -18,7 +18,7 @@ public:
 
     // Every corner of one is the same point as a corner of the other.
     int IsSame(hvpexEntity* other) override;
-    // Overlap with the box widened by 5e-6 in x and y.
+    // Overlap with the box widened by kOverlapSlack in x and y.
     int IsInBox(const hvpexBox& box) override;
     double GetValue() override { return 0.0; }
     double GetDisplayValue() override { return 0.0; }

@@ -367,7 +367,7 @@ bool ShowsCorner(const hvpexLoop& loop) {
         if (IsZeroStep(d1) || IsZeroStep(d2)) continue;
         double angle = hvpexAngleBetween(d1, d2);
         if (std::fabs(angle) <= kTol) continue;
-        if (angle >= 179.99999 && angle <= 180.00001) continue;
+        if (angle >= 180.0 - kAngleTolDeg && angle <= 180.0 + kAngleTolDeg) continue;
         return true;
     }
     return false;
@@ -552,7 +552,7 @@ void hvpexCleanLoops(hvpexLoopList* list, const std::vector<hvpexLoop*>& marked)
     doomed.clear();
     for (int i = 0; i < list->GetCount(); ++i) {
         hvpexLoop* loop = list->GetAt(i);
-        loop->RemoveClosePoints(5e-5);
+        loop->RemoveClosePoints(kLoopPointMergeTol);
         if (!ShowsCorner(*loop)) doomed.insert(loop);
     }
     RemoveAndDestroy(list, doomed);

@@ -185,7 +185,7 @@ void hvpexLoop::ComputeNormal(hvpexVec3& out) const {
         hvpexVec3 p = m_points[i - 1]->Vec(), c = m_points[i]->Vec(), q = m_points[i + 1]->Vec();
         hvpexVec3 e = q - c, f = p - c;
         double angle = hvpexAngleBetween(e, f);
-        if (!(angle > kAngleTolDeg && angle < 179.99999)) continue;
+        if (!(angle > kAngleTolDeg && angle < 180.0 - kAngleTolDeg)) continue;
         hvpexVec3 centroid;
         hvpexCentroid3(p, c, q, centroid);
         if (PolygonIndex().Contains(centroid))
@@ -285,7 +285,7 @@ void hvpexLoop::RemoveClosePoints(double tolerance) {
 
 void hvpexLoop::Simplify(double tolerance) {
     if (GetPointCount() < 4) return;
-    RemoveClosePoints(5e-5);
+    RemoveClosePoints(kLoopPointMergeTol);
     const int n = GetPointCount();
     const int last = n - 1;
     auto P = [&](int k) { return m_points[k]->Vec(); };

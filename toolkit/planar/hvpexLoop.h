@@ -25,6 +25,9 @@ struct hvpexLoopPoint {
 
 // One polyline of a plane section, closed or open, with its edges, boundary items and nesting links.
 // Owns its points, edges and items; the parent and the children are not owned.
+// Points of a finished loop closer than this are merged into one.
+constexpr double kLoopPointMergeTol = 5e-5;
+
 class hvpexLoop {
 public:
     hvpexLoop();

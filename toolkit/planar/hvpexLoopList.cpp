@@ -74,7 +74,7 @@ void hvpexLoopList::BuildNesting(const hvpexVec3& normal, const hvpexVec3& point
     hvpexLoopList work;
     for (int k = 0; k < n; ++k) {
         hvpexLoop* loop = GetAt(k);
-        loop->RemoveClosePoints(5e-5);
+        loop->RemoveClosePoints(kLoopPointMergeTol);
         loop->SetId(k);
         loop->SetParent(nullptr);
         loop->GetChildren()->Clear();

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "hvpexGeometry.h"
+#include "hvpexTolerances.h"
 
 hvpexPlaneFrame& hvpexPlaneFrame::Set(const hvpexVec3& normal, const hvpexVec3& origin) {
     assert(std::fabs(hvpexDot(normal, normal) - 1.0) < kZeroTol);
@@ -10,7 +11,8 @@ hvpexPlaneFrame& hvpexPlaneFrame::Set(const hvpexVec3& normal, const hvpexVec3& 
     m_origin = origin;
     const hvpexVec3 z(0.0, 0.0, 1.0);
     double d = hvpexDot(normal, z);
-    bool alongZ = (d > 0.99999 && d < 1.00001) || (d > -1.00001 && d < -0.99999);
+    bool alongZ =
+        (d > 1.0 - kZeroTol && d < 1.0 + kZeroTol) || (d > -(1.0 + kZeroTol) && d < -(1.0 - kZeroTol));
     // v is world z projected into the plane; for a plane across z it is world y.
     if (alongZ) {
         m_v = hvpexVec3(0.0, 1.0, 0.0);

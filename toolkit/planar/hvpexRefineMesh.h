@@ -11,6 +11,9 @@ class hvpexRefineEdge;
 class hvpexRefineElement;
 
 // The refiner's mesh: vertices, edges and elements in chunked arrays, so they never move. Owns them all.
+// Refinement vertices closer than this on every axis are one vertex; it is also the smallest target length.
+constexpr double kRefineMergeTol = 1e-6;
+
 class hvpexRefineMesh {
 public:
     hvpexRefineMesh();
@@ -45,6 +48,6 @@ private:
     hvpexChunkedArray m_elements;
     int m_triangleCount = 0;
     int m_quadCount = 0;
-    double m_tolerance = 1e-6;
+    double m_tolerance = kRefineMergeTol;
     std::unique_ptr<hvpexPointHash<hvpexRefineVertex*>> m_merge;
 };

@@ -10,7 +10,7 @@
 
 int hvpexRefineSurfaceMesh(const hvpexMeshRecord& mesh, double target, hvpexMeshRecord& out, int mode) {
     const int np = mesh.GetPointCount(), nt = mesh.GetTriangleCount();
-    if (np == 0 || nt == 0 || !(target >= 1e-6) || !std::isfinite(target)) return 0;
+    if (np == 0 || nt == 0 || !(target >= kRefineMergeTol) || !std::isfinite(target)) return 0;
     for (double c : mesh.points)
         if (!std::isfinite(c)) return 0;
     for (int i : mesh.indices)
@@ -19,7 +19,7 @@ int hvpexRefineSurfaceMesh(const hvpexMeshRecord& mesh, double target, hvpexMesh
     // Owned here so that every way out, an exception included, frees it.
     auto refiner = std::make_unique<hvpexMeshRefiner>();
     hvpexRefineMesh& rm = refiner->GetMesh();
-    rm.SetTolerance(1e-6);
+    rm.SetTolerance(kRefineMergeTol);
     std::vector<hvpexRefineVertex*> vertices(np);
     for (int i = 0; i < np; ++i)
         vertices[i] =
