@@ -247,7 +247,7 @@ void hvpexKdTreeGrid::Finalize(hvpexTraceHook) {
 int hvpexKdTreeGrid::HasLeafAt(const hvpexVec3& p) const {
     if (m_rays && m_rays->ready) {
         const RayIndex& r = *m_rays;
-        int32_t stack[kMaxDepth + 8];
+        int32_t stack[kWalkStack];
         int top = 0;
         stack[top++] = 0;
         while (top > 0) {
@@ -259,7 +259,7 @@ int hvpexKdTreeGrid::HasLeafAt(const hvpexVec3& p) const {
         }
         return 0;
     }
-    const hvpexKdTreeGrid* stack[kMaxDepth + 8];
+    const hvpexKdTreeGrid* stack[kWalkStack];
     int top = 0;
     if (!hvpexPointInBox(p, m_box)) return 0;
     stack[top++] = this;
@@ -273,7 +273,7 @@ int hvpexKdTreeGrid::HasLeafAt(const hvpexVec3& p) const {
 }
 
 void hvpexKdTreeGrid::CollectStartLeaves(const hvpexVec3& p, hvpexPtrArray* out) {
-    hvpexKdTreeGrid* stack[kMaxDepth + 8];
+    hvpexKdTreeGrid* stack[kWalkStack];
     int top = 0;
     if (!hvpexPointInBox(p, m_box)) return;
     stack[top++] = this;

@@ -18,6 +18,9 @@ public:
     // holds many times that, leaves go on splitting down to the cube of the mean longest edge.
     static constexpr int kDenseFactor = 8;
     static constexpr int kMaxDepth = 64;
+    // Depth-first walks pop one node and push at most its two children: one entry per level and one more.
+    static constexpr int kWalkStack = kMaxDepth + 8;
+    static_assert(kWalkStack >= kMaxDepth + 1, "the walk stack must hold the deepest path");
 
     explicit hvpexKdTreeGrid(hvpexLibBody* body);
     ~hvpexKdTreeGrid() override;
