@@ -163,4 +163,21 @@ TEST_F(Frame, CatiaRotationIndicatorWhileRotating) {
     EXPECT_GT(after[1], before[1]);
 }
 
+TEST_F(Frame, ProEPanMarkerFromThePressToTheMouse) {
+    tvICadSys* proe = Make("PROE");
+    proe->DrawBackground();
+    proe->DrawNavigationIndicator(); // no drag step yet: nothing
+    EXPECT_TRUE(Near(Pixel(60, 50), Pixel(10, 50), 0));
+    Send(*proe, MouseAt(uiInputKind::MButtonDown, uiMiddleButton | uiShiftKey, 60, 50));
+    m_camera->SetMousePosition(60, 50);
+    m_camera->SetMousePosition(200, 150);
+    Send(*proe, MouseAt(uiInputKind::MouseMove, uiMiddleButton | uiShiftKey, 200, 150));
+    proe->DrawBackground();
+    proe->DrawNavigationIndicator();
+    // Green ring dots at the press and at the mouse, joined by a red line.
+    EXPECT_TRUE(AnyDominant(59, 49, 61, 51, G)) << "press";
+    EXPECT_TRUE(AnyDominant(199, 149, 201, 151, G)) << "mouse";
+    EXPECT_TRUE(AnyDominant(128, 98, 132, 102, R)) << "line";
+}
+
 } // namespace
