@@ -432,16 +432,24 @@ void tvCadDecorations::DrawRubberBand() const {
     glOrtho(0, m_camera->m_width, m_camera->m_height, 0, -1, 1); // window pixels, origin top left
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    // Inverted pixels show on any background, as the pen of the window system's XOR band did.
-    glEnable(GL_COLOR_LOGIC_OP);
-    glLogicOp(GL_INVERT);
+    // Black dashed with white shows on any background, and drawing it again in the frame's second pass
+    // changes nothing (an inverting band would cancel itself out there).
     glLineWidth(1.0f);
     const double x0 = m_bandAnchor.x + 0.5, y0 = m_bandAnchor.y + 0.5;
     const double x1 = m_bandCorner.x + 0.5, y1 = m_bandCorner.y + 0.5;
-    glBegin(GL_LINE_LOOP);
-    glVertex2d(x0, y0);
-    glVertex2d(x1, y0);
-    glVertex2d(x1, y1);
-    glVertex2d(x0, y1);
-    glEnd();
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 0) {
+            glColor3d(0, 0, 0);
+        } else {
+            glColor3d(1, 1, 1);
+            glEnable(GL_LINE_STIPPLE);
+            glLineStipple(1, 0x0F0F);
+        }
+        glBegin(GL_LINE_LOOP);
+        glVertex2d(x0, y0);
+        glVertex2d(x1, y0);
+        glVertex2d(x1, y1);
+        glVertex2d(x0, y1);
+        glEnd();
+    }
 }

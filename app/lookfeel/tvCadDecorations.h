@@ -35,7 +35,7 @@ public:
     bool IsRubberBandShown() const { return m_bandShown; }
     tvWindowPoint GetRubberBandAnchor() const { return m_bandAnchor; }
     tvWindowPoint GetRubberBandCorner() const { return m_bandCorner; }
-    // The band in inverted colours over the frame, when shown.
+    // The band over the frame, when shown, in black and white dashes.
     void DrawRubberBand() const;
 
 protected:

@@ -129,17 +129,24 @@ TEST_F(Frame, DefaultBlueGradientWithoutTriad) {
         EXPECT_TRUE(Near(Pixel(x, y), Pixel(10, y))) << x << ", " << y;
 }
 
-TEST_F(Frame, RubberBandInvertsTheFrameAlongItsEdges) {
+bool BlackOrWhite(const Rgb& p) {
+    return p == Rgb{0, 0, 0} || p == Rgb{255, 255, 255};
+}
+
+TEST_F(Frame, RubberBandIsDrawnOverTheFrameAlongItsEdges) {
     tvICadSys* catia = Make("CATIA");
     catia->SetMode(tvModeZoomWindow);
     catia->DrawBackground();
     const Rgb background = Pixel(30, 10);
     Send(*catia, MouseAt(uiInputKind::LButtonDown, uiLeftButton, 10, 10));
     Send(*catia, MouseAt(uiInputKind::MouseMove, uiLeftButton, 50, 40));
+    // Both passes of a frame draw it: it stays.
     catia->DrawNavigationIndicator();
-    EXPECT_TRUE(Near(Pixel(30, 10), {255 - background[0], 255 - background[1], 255 - background[2]}, 1));
-    EXPECT_TRUE(Near(Pixel(50, 25), {255 - background[0], 255 - background[1], 255 - background[2]}, 3));
+    catia->DrawNavigationIndicator();
+    for (auto [x, y] : {std::array<int, 2>{30, 10}, {31, 10}, {50, 25}, {10, 30}, {40, 40}})
+        EXPECT_TRUE(BlackOrWhite(Pixel(x, y))) << x << ", " << y;
     EXPECT_TRUE(Near(Pixel(30, 25), Pixel(5, 25), 1)); // inside stays
+    EXPECT_TRUE(Near(Pixel(30, 5), Pixel(5, 5), 1));   // outside too
     // Released: the next frame has no band.
     Send(*catia, MouseAt(uiInputKind::LButtonUp, 0, 50, 40));
     catia->DrawBackground();
