@@ -84,19 +84,9 @@ inline Input KeyEvent(uiInputKind kind, int key, unsigned flags, bool repeat = f
     return {kind, flags, 0, 0, key, false, repeat, 0};
 }
 
-inline void Send(tvICadSys& cadSys, const Input& in) {
-    uiInputRecord r;
-    r.kind = in.kind;
-    r.flags = in.flags;
-    r.x = in.x;
-    r.y = in.y;
-    r.alt = in.alt;
-    r.key = in.key;
-    r.repeatCount = 1;
-    r.autoRepeat = in.repeat;
-    r.keyFlags = in.repeat ? uiKeyRepeatFlag : 0u;
-    r.wheelDelta = in.wheel;
-    switch (in.kind) {
+// Hands the record to the handler of its kind, as the 3D view does.
+inline void Dispatch(tvICadSys& cadSys, const uiInputRecord& r) {
+    switch (r.kind) {
     case uiInputKind::KeyDown:
         cadSys.OnKeyDown(r);
         break;
@@ -130,4 +120,19 @@ inline void Send(tvICadSys& cadSys, const Input& in) {
     default:
         break;
     }
+}
+
+inline void Send(tvICadSys& cadSys, const Input& in) {
+    uiInputRecord r;
+    r.kind = in.kind;
+    r.flags = in.flags;
+    r.x = in.x;
+    r.y = in.y;
+    r.alt = in.alt;
+    r.key = in.key;
+    r.repeatCount = 1;
+    r.autoRepeat = in.repeat;
+    r.keyFlags = in.repeat ? uiKeyRepeatFlag : 0u;
+    r.wheelDelta = in.wheel;
+    Dispatch(cadSys, r);
 }
