@@ -240,6 +240,7 @@ TEST(tvProEViewTransformations, AnimatedFitSteps) {
         {"already fitted", 10, 1000, 31},          {"ten times wider: trunc(10 / 0.45) = 22", 100, 1000, 23},
         {"ten times narrower: 22", 1, 1000, 23},   {"twice as wide: 4 becomes 30", 20, 1000, 31},
         {"large model: one step", 100, 200000, 2},
+        {"collapsed window: no division by zero", 0, 1000, 31},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
