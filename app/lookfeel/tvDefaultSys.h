@@ -29,7 +29,7 @@ public:
     void DrawNavigationOverlay() override {}
     bool CanShowContextMenu() const override { return true; }
     void ResetContextMenuFlag() override {}
-    void DrawBackground() override {}
+    void DrawBackground() override { m_decorations.DrawBlueGradient(); }
     void DrawTriad() override {}
     void AnimatedFitAll() override {}
     const tvICadUIParameters* GetUIParameters() const override { return &m_parameters; }

@@ -2,6 +2,8 @@
 // Mouse cursors of the navigation modes; some are made from our bitmaps with white as the transparent
 // colour and the hot spot at the top left.
 
+#include "tvSetModeCursor.h"
+
 #include <QCursor>
 #include <QImage>
 
@@ -33,6 +35,3 @@ public:
 private:
     std::optional<QCursor> m_cursor;
 };
-
-// Through the program's one holder.
-bool tvSetModeCursor(QWidget* window, int mode);
