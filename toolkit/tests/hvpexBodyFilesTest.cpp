@@ -114,22 +114,35 @@ TEST_F(BodyFiles, BinaryStlReadsWithTheSameOrientationAsAscii) {
 TEST_F(BodyFiles, FormatDetectionAndTruncatedBinary) {
     auto soup = hvpexTest::BoxPlate(1, 1, 1);
     hvpexLibrary lib;
-    // Header count one more than the records: the size no longer matches, so the file is taken for text
-    // and rejected, not half-read.
-    std::string wrong = Path("wrong.stl");
-    WriteBinaryStl(wrong, soup, static_cast<uint32_t>(soup.Size() + 1));
-    EXPECT_EQ(lib.AddBody(0, nullptr, wrong.c_str(), 1.0), nullptr);
+    // Exporters write 0 or a stale count: the records up to the end of the file are what counts.
+    for (uint32_t count : {0u, 1u, 13u}) {
+        SCOPED_TRACE(count);
+        std::string wrong = Path("wrong.stl");
+        WriteBinaryStl(wrong, soup, count);
+        hvpexLibrary one;
+        hvpexLibBody* body = one.AddBody(0, nullptr, wrong.c_str(), 1.0);
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->GetFacetCount(), 12);
+    }
+    // Cut inside the last record, whether the count fits the records or not.
+    for (uint32_t count : {12u, 1u}) {
+        std::string cut = Path("cut.stl");
+        WriteBinaryStl(cut, soup, count);
+        fs::resize_file(cut, fs::file_size(cut) - 7);
+        EXPECT_EQ(lib.AddBody(0, nullptr, cut.c_str(), 1.0), nullptr) << count;
+    }
     EXPECT_EQ(lib.GetBodyCount(), 0); // the failed import leaves no empty body
-    // Cut inside the last record.
-    std::string cut = Path("cut.stl");
-    WriteBinaryStl(cut, soup, static_cast<uint32_t>(soup.Size()));
-    fs::resize_file(cut, fs::file_size(cut) - 7);
-    EXPECT_EQ(lib.AddBody(0, nullptr, cut.c_str(), 1.0), nullptr);
-    // An ASCII file that starts with "solid" is text whatever its size.
+    // An ASCII file that starts with "solid" is text whatever its size, also when the size is a whole number
+    // of binary records.
     std::string text = Path("text.stl");
     Write(text, "solid x\nendsolid x\n");
     ASSERT_NE(lib.AddBody(1, nullptr, text.c_str(), 1.0), nullptr);
     EXPECT_EQ(lib.GetBody(0)->GetFacetCount(), 0);
+    std::string padded = Path("padded.stl");
+    Write(padded, "solid x\n" + std::string(114, ' ') + "\nendsolid x\n"); // 84 + 50 bytes
+    ASSERT_EQ(fs::file_size(padded), 134u);
+    ASSERT_NE(lib.AddBody(2, nullptr, padded.c_str(), 1.0), nullptr);
+    EXPECT_EQ(lib.GetBody(1)->GetFacetCount(), 0);
 }
 
 TEST_F(BodyFiles, AsciiErrorsAndTolerances) {

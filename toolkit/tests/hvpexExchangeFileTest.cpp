@@ -15,6 +15,7 @@
 #include "hvpexImpExp.h"
 #include "hvpexLibBody.h"
 #include "hvpexLibrary.h"
+#include "hvpexLibraryImpl.h"
 #include "hvpexLoop.h"
 #include "hvpexSectionFace.h"
 #include "hvpexTestSolids.h"
@@ -779,8 +780,10 @@ TEST(ExchangeFile, FailedWriteLeavesTargetAlone) {
     EXPECT_EQ(ReadBytes(path), (std::vector<uint8_t>{'o', 'l', 'd'}));
     fs::remove(path + ".part");
     EXPECT_EQ(model.lib.ExportFile("/nonexistent-dir/x.tvx", &model.data), 0);
-    // A device that takes no bytes: the write error is reported.
-    FILE* full = std::fopen("/dev/full", "wb");
+    // A device that takes no bytes: the write error is reported. Only the device itself: opening a missing
+    // one for writing would leave a plain file in its place.
+    std::error_code ec;
+    FILE* full = fs::is_character_file("/dev/full", ec) ? std::fopen("/dev/full", "wb") : nullptr;
     if (full) {
         std::setvbuf(full, nullptr, _IONBF, 0);
         EXPECT_EQ(hvpexWriteExchangeStream(full, &model.data, model.lib.GetImpl()), 0);

@@ -2,16 +2,20 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "hvpexGeometry.h"
 #include "hvpexGrid.h"
+#include "hvpexKdTreeGrid.h"
 #include "hvpexLibBody.h"
 #include "hvpexLibFace.h"
 #include "hvpexLibFacet.h"
 #include "hvpexLibVertex.h"
 #include "hvpexRayTriangles.h"
+#include "hvpexTestMath.h"
 #include "hvpexTestSolids.h"
 
 // Shared by the grid and operation tests.
@@ -97,30 +101,42 @@ inline hvpexLibFacet* BruteFarthest(const std::vector<hvpexLibFacet*>& facets, c
     return found;
 }
 
-// Small deterministic generator, the same on every platform.
-struct Random {
-    uint64_t state;
-    explicit Random(uint64_t seed) : state(seed * 6364136223846793005ULL + 1442695040888963407ULL) {}
-    double Next() {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<double>(state >> 11) / 9007199254740992.0;
+using hvpexTest::Random;
+
+// A kd-tree grid over every facet of the body, finished.
+inline std::unique_ptr<hvpexKdTreeGrid> MakeKdTree(hvpexLibBody* body) {
+    auto g = std::make_unique<hvpexKdTreeGrid>(body);
+    for (hvpexLibFacet* f : Facets(body))
+        g->Insert(f);
+    g->Finalize(nullptr);
+    return g;
+}
+
+// An environment variable set (or, with null, removed) for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        const char* old = std::getenv(name);
+        m_had = old != nullptr;
+        if (old) m_old = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
-    hvpexVec3 Direction() {
-        double z = 2.0 * Next() - 1.0, a = 2.0 * 3.14159265358979323846 * Next();
-        double s = std::sqrt(1.0 - z * z);
-        return {s * std::cos(a), s * std::sin(a), z};
+    ~ScopedEnv() {
+        if (m_had)
+            setenv(m_name, m_old.c_str(), 1);
+        else
+            unsetenv(m_name);
     }
-    // A point on the triangle, away from its edges.
-    hvpexVec3 OnFacet(const hvpexLibFacet* f) {
-        double u = 0.05 + 0.9 * Next(), v = 0.05 + 0.9 * Next();
-        if (u + v > 1.0) {
-            u = 1.0 - u;
-            v = 1.0 - v;
-        }
-        const hvpexVec3 &a = f->GetVertex(0)->Position(), &b = f->GetVertex(1)->Position(),
-                        &c = f->GetVertex(2)->Position();
-        return a + (b - a) * u + (c - a) * v;
-    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* m_name;
+    bool m_had = false;
+    std::string m_old;
 };
 
 } // namespace hvpexGridTest

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
@@ -14,6 +17,10 @@ int main(int argc, char** argv) {
             return RUN_ALL_TESTS(); // lists only; the build machine may have no display
         }
     setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // A fresh configuration folder per run: Qt's file dialog keeps its history and last folder there, and
+    // stale entries from earlier runs change how it behaves.
+    std::string config = (std::filesystem::temp_directory_path() / "tavrin-guitest-XXXXXX").string();
+    if (mkdtemp(config.data())) setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     // Qt's own dialogs, whatever desktop the machine has, so that tests can reach their widgets.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -15,19 +16,33 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <fstream>
 
 namespace {
-// Runs act on the first modal dialog of type T once it shows (polling, as the dialog blocks the caller).
+// Runs act on the first modal dialog of type T once it shows, and again every 20 ms until it closes:
+// under load a file dialog can still be filling its model when first asked to accept (polling, as
+// the dialog blocks the caller).
 template <class T> void WhenShown(std::function<void(T*)> act) {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(qApp); // the application frees it if the loop never runs again
     timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (T* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
+    struct Target {
+        QPointer<T> widget;
+        bool found = false;
+    };
+    auto target = std::make_shared<Target>();
+    QObject::connect(timer, &QTimer::timeout, [timer, act, target] {
+        if (!target->found) {
+            target->widget = qobject_cast<T*>(QApplication::activeModalWidget());
+            target->found = !target->widget.isNull();
+            if (!target->found) return;
+        }
+        if (target->widget.isNull() || !target->widget->isVisible()) {
             timer->stop();
             timer->deleteLater();
-            act(w);
+            return;
         }
+        act(target->widget.data());
     });
     timer->start();
 }
@@ -92,7 +107,7 @@ TEST(uiWindowFileDialog, SaveNamesANewFileOpenNeedsAnExistingOne) {
     WhenShown<QFileDialog>([&](QFileDialog* d) {
         mode = d->fileMode();
         filters = d->nameFilters();
-        d->selectFile(QString::fromStdString(dir + "/model.tvx"));
+        d->findChild<QLineEdit*>()->setText(QString::fromStdString(dir + "/model.tvx"));
         QMetaObject::invokeMethod(d, "accept");
     });
     auto opened = runner.Run(open);

@@ -1,0 +1,4 @@
+#include "tvDefaultSys.h"
+
+tvDefaultSys::tvDefaultSys(const tvCadViewBinding& view)
+    : m_transformations(view), m_decorations(view.camera) {}

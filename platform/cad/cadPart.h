@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cadBody.h"
+#include "cadBaseObject.h"
+#include "cadPtr.h"
+
+class cadDocument;
+
+// The part of a part document: its bodies in order. Late type "MechanicalPart", whose automation objects
+// (extensions bound by alias) plug-ins provide.
+class cadPart : public cadBaseObject {
+    CAD_DECLARE_CLASS()
+public:
+    explicit cadPart(cadDocument* document);
+    ~cadPart() override;
+
+    // A new body, appended; the part owns it.
+    cadBody* AddBody(const std::string& alias);
+    int GetBodyCount() const { return static_cast<int>(m_bodies.size()); }
+    cadBody* GetBody(int i) const { return i >= 0 && i < GetBodyCount() ? m_bodies[i].get() : nullptr; }
+    cadBody* FindBody(const std::string& alias) const;
+    cadDocument* GetDocument() const { return m_document; }
+
+    // The automation object with that alias (an extension of the part): S_OK with out pointing to the
+    // alias's interface and holding one reference.
+    HRESULT GetAutomationObject(const std::string& alias, void*& out);
+
+    HRESULT GetItem(const cadBSTR& name, cadIABase*& out) override;
+
+private:
+    cadDocument* m_document; // the document owns its part
+    std::vector<cadRef<cadBody>> m_bodies;
+};

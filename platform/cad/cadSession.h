@@ -1,0 +1,101 @@
+#pragma once
+
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "cadDocument.h"
+#include "cadProcess.h"
+#include "cadPtr.h"
+#include "cadSelectionSet.h"
+#include "cadTypes.h"
+
+// The editor of the current window: its document and selection sets.
+struct cadEditor {
+    cadRef<cadDocument> document;
+    cadSelectionSet cso; // current selection
+    cadSelectionSet hso; // highlight
+};
+
+// The running host: main-window flag, notification windows, temporary folder, clock, process launcher,
+// length-unit settings, platform level and the current editor. One per process; tests replace its parts.
+class cadSession {
+public:
+    static cadSession& Get();
+
+    // Without a main window (batch use) messages go to standard output.
+    bool HasMainWindow() const { return m_mainWindow; }
+    void SetMainWindow(bool present) { m_mainWindow = present; }
+    // Shows a notification window and waits for OK; the default writes the window to stderr.
+    using Notifier = std::function<void(const std::string& title, const std::string& text)>;
+    void SetNotifier(Notifier notifier) { m_notifier = std::move(notifier); }
+    void Notify(const std::string& title, const std::string& text) const;
+
+    // The temporary folder, ending with '/': TMPDIR, else /tmp.
+    std::string GetTempFolder() const;
+    void SetTempFolder(std::string folder) { m_tempFolder = std::move(folder); }
+
+    // Seconds since 1970; replaceable so that file names made from the time are testable.
+    std::time_t Now() const { return m_clock ? m_clock() : std::time(nullptr); }
+    void SetClock(std::function<std::time_t()> clock) { m_clock = std::move(clock); }
+
+    cadProcessLauncher& GetLauncher() const { return m_launcher ? *m_launcher : m_systemLauncher; }
+    // Not owned: the caller keeps the launcher alive while it is installed; null restores the system's.
+    void SetLauncher(cadProcessLauncher* launcher) { m_launcher = launcher; }
+
+    // Decimals of lengths in editable and in read-only fields; E_FAIL while the settings cannot be reached.
+    HRESULT GetLengthDecimals(bool readOnly, int& out) const;
+    void SetLengthDecimals(int readWrite, int readOnly);
+    void SetSettingsReachable(bool reachable) { m_settingsReachable = reachable; }
+
+    int GetVersion() const { return 5; }
+    int GetRelease() const { return 28; }
+
+    // Exits around every automation call: the object's interface name and the operation's number.
+    using AutomationExit = std::function<void(const char* interfaceName, int method)>;
+    void SetAutomationExits(AutomationExit before, AutomationExit after) {
+        m_exitBefore = std::move(before);
+        m_exitAfter = std::move(after);
+    }
+    void ExitBeforeCall(const char* interfaceName, int method) const {
+        if (m_exitBefore) m_exitBefore(interfaceName, method);
+    }
+    void ExitAfterCall(const char* interfaceName, int method) const {
+        if (m_exitAfter) m_exitAfter(interfaceName, method);
+    }
+
+    cadEditor* GetCurrentEditor() { return m_editor.get(); }
+    // Makes an editor on the document current (null closes it).
+    cadEditor* OpenEditor(cadDocument* document);
+
+private:
+    cadSession();
+    bool m_mainWindow = true;
+    Notifier m_notifier;
+    std::string m_tempFolder;
+    std::function<std::time_t()> m_clock;
+    cadProcessLauncher* m_launcher = nullptr;
+    mutable cadSystemLauncher m_systemLauncher;
+    bool m_settingsReachable = true;
+    int m_decimalsReadWrite = 3;
+    int m_decimalsReadOnly = 3;
+    std::unique_ptr<cadEditor> m_editor;
+    AutomationExit m_exitBefore;
+    AutomationExit m_exitAfter;
+};
+
+// Brackets one automation call with the session's exits (after-call also on early returns).
+class cadAutomationCall {
+public:
+    cadAutomationCall(const char* interfaceName, int method) : m_name(interfaceName), m_method(method) {
+        cadSession::Get().ExitBeforeCall(m_name, m_method);
+    }
+    ~cadAutomationCall() { cadSession::Get().ExitAfterCall(m_name, m_method); }
+    cadAutomationCall(const cadAutomationCall&) = delete;
+    cadAutomationCall& operator=(const cadAutomationCall&) = delete;
+
+private:
+    const char* m_name;
+    int m_method;
+};

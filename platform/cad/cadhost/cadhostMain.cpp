@@ -1,0 +1,146 @@
+// The CAD host: loads the plug-in libraries, opens a part (STEP or recipe) and runs one command.
+//   cadhost tessellate PART OUT.tv [-sag S] [-step L] [-res R]
+#include <dirent.h>
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "HVNIATVRTavrin.h"
+#include "cadDocument.h"
+#include "cadOcctPart.h"
+#include "cadPtr.h"
+#include "cadSession.h"
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr, "usage: cadhost tessellate PART OUT.tv [-sag S] [-step L] [-res R]\n"
+                         "  PART: a STEP file (.step, .stp) or a recipe of primitives and booleans\n"
+                         "  -sag S   chordal deviation in mm (default 0.05)\n"
+                         "  -step L  longest triangle edge in mm (default: no limit)\n"
+                         "  -res R   resolution 0-100: step from the body's size instead of -step\n");
+    return 2;
+}
+
+bool Number(const char* text, double& out) {
+    const char* end = text + std::strlen(text);
+    auto [ptr, ec] = std::from_chars(text, end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+// Loads every plug-in library of the folders in CAD_PLUGIN_PATH (else the build's plug-in folder); their
+// static initialisers enter their classes and bindings in the dictionary.
+int LoadPlugins() {
+    const char* env = std::getenv("CAD_PLUGIN_PATH");
+    std::string folders = env && *env ? env : CAD_DEFAULT_PLUGIN_DIR;
+    int loaded = 0;
+    size_t start = 0;
+    while (start <= folders.size()) {
+        size_t end = folders.find(':', start);
+        if (end == std::string::npos) end = folders.size();
+        const std::string folder = folders.substr(start, end - start);
+        start = end + 1;
+        std::error_code ec;
+        std::vector<std::string> libs;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+            if (entry.path().extension() == ".so") libs.push_back(entry.path().string());
+        std::sort(libs.begin(), libs.end());
+        for (const std::string& lib : libs) {
+            if (dlopen(lib.c_str(), RTLD_NOW | RTLD_GLOBAL)) {
+                ++loaded;
+            } else {
+                std::fprintf(stderr, "cadhost: cannot load %s: %s\n", lib.c_str(), dlerror());
+            }
+        }
+    }
+    return loaded;
+}
+
+int ReadTriangleCount(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return -1;
+    unsigned char b[4] = {};
+    // Version (15) and begin (10) fields, then the common record whose triangle count is at 128.
+    bool ok = std::fseek(f, 15 + 10 + 128, SEEK_SET) == 0 && std::fread(b, 1, 4, f) == 4;
+    std::fclose(f);
+    return ok ? static_cast<int>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<unsigned>(b[3]) << 24) : -1;
+}
+
+int Tessellate(int argc, char** argv) {
+    if (argc < 4) return Usage();
+    const std::string part = argv[2], out = argv[3];
+    double sag = 0.05, step = 0.0, res = 0.0;
+    int resolutionMode = 0;
+    for (int i = 4; i < argc; ++i) {
+        const std::string opt = argv[i];
+        double* value = opt == "-sag" ? &sag : opt == "-step" ? &step : opt == "-res" ? &res : nullptr;
+        if (!value || i + 1 >= argc || !Number(argv[i + 1], *value)) return Usage();
+        if (opt == "-res") resolutionMode = 1;
+        ++i;
+    }
+    if (!(sag > 0.0) || step < 0.0 || res < 0.0 || res > 100.0) {
+        std::fprintf(stderr, "cadhost: sag must be positive, step not negative, res within 0-100\n");
+        return 2;
+    }
+    if (LoadPlugins() == 0) {
+        std::fprintf(stderr, "cadhost: no plug-in library found (set CAD_PLUGIN_PATH)\n");
+        return 1;
+    }
+    cadSession& session = cadSession::Get();
+    session.SetMainWindow(false);
+    cadRef<cadDocument> doc = cadMake<cadDocument>();
+    std::string error;
+    if (!cadOpenPart(part, *doc, error)) {
+        std::fprintf(stderr, "cadhost: %s\n", error.c_str());
+        return 1;
+    }
+    doc->SetStorageName(std::filesystem::absolute(part).string());
+    session.OpenEditor(doc.get());
+
+    void* object = nullptr;
+    if (!cadSucceeded(doc->GetPart()->GetAutomationObject("HVNTavrin", object)) || !object) {
+        std::fprintf(stderr, "cadhost: the part has no tessellation object (plug-in missing)\n");
+        return 1;
+    }
+    auto* tess = static_cast<HVNIATVRTavrin*>(object);
+    int bodies = 0;
+    for (int i = 0; i < doc->GetPart()->GetBodyCount(); ++i) {
+        cadBody* body = doc->GetPart()->GetBody(i);
+        if (body->IsBooleanOperand()) continue;
+        tess->AddBody(body, nullptr);
+        ++bodies;
+    }
+    // The plug-in writes into the temporary folder (its files go when it unloads); the result is copied out.
+    cadBSTR temp = session.GetTempFolder() + std::filesystem::path(part).filename().string() + "." +
+                   std::to_string(static_cast<long>(session.Now())) + "." + std::to_string(getpid()) + ".tv";
+    HRESULT rc = tess->WriteGeometryFile(temp, resolutionMode, res, step, sag, 0, 0, nullptr);
+    tess->Release();
+    std::error_code ec;
+    if (cadSucceeded(rc))
+        std::filesystem::copy_file(temp, out, std::filesystem::copy_options::overwrite_existing, ec);
+    std::filesystem::remove(temp);
+    if (!cadSucceeded(rc) || ec) {
+        std::fprintf(stderr, "cadhost: cannot write %s%s%s\n", out.c_str(), ec ? ": " : "",
+                     ec ? ec.message().c_str() : "");
+        return 1;
+    }
+    std::printf("%s: %d bodies, %d triangles written to %s\n", part.c_str(), bodies, ReadTriangleCount(out),
+                out.c_str());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "tessellate") == 0) return Tessellate(argc, argv);
+    return Usage();
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "cadDocument.h"
+
+// Opens a part into a document: a STEP file (".step", ".stp") or a recipe of primitives and booleans.
+// Returns 1, or 0 with a message in error (the document is then left empty).
+int cadOpenPart(const std::string& path, cadDocument& document, std::string& error);
+
+// The recipe format, one statement per line ('#' starts a comment; lengths in millimetres):
+//   box NAME x y z dx dy dz
+//   cylinder NAME x y z ax ay az radius height
+//   sphere NAME x y z radius
+//   torus NAME x y z ax ay az major minor
+//   fuse|cut|common NAME A B
+//   body ALIAS SHAPE
+// Without body lines the part has one body "PartBody" holding the last shape.
+int cadBuildRecipe(const std::string& text, cadDocument& document, std::string& error);

@@ -1,0 +1,292 @@
+// Body files: ASCII STL, triangle XML, point and value lists out; STL (ASCII or binary) and triangle XML in.
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "hvpexLibBody.h"
+#include "hvpexSectionFace.h"
+#include "hvpexTextUtil.h"
+
+namespace {
+
+// Closes the file and reports whether everything written reached it.
+int Finish(FILE* f, bool ok) {
+    if (std::ferror(f)) ok = false;
+    if (std::fclose(f) != 0) ok = false;
+    return ok ? 1 : 0;
+}
+
+template <class Fn> void ForEachFacet(hvpexLibBody* body, bool sectionFaces, Fn fn) {
+    int n = sectionFaces ? body->GetSectionFaceCount() : body->GetFaceCount();
+    for (int i = 0; i < n; ++i) {
+        hvpexLibFace* face = sectionFaces ? body->GetSectionFace(i) : body->GetFace(i);
+        for (int k = 0; k < face->GetFacetCount(); ++k)
+            fn(face->GetFacet(k));
+    }
+}
+
+int WriteTriangleXml(hvpexLibBody* body, const char* path) {
+    FILE* f = std::fopen(path, "w");
+    if (!f) return 0;
+    bool ok = std::fprintf(f, "<?xml version=\"1.0\" ?>\n<SESSION> \n") > 0;
+    ForEachFacet(body, false, [&](hvpexLibFacet* t) {
+        ok = ok && std::fprintf(f, "<TRIANGLE> \n") > 0;
+        for (int c = 2; c >= 0; --c) {
+            const hvpexVec3& p = t->GetVertex(c)->Position();
+            ok = ok && std::fprintf(f, "\t<POINT> %f\t %f\t %f </POINT>\n", p.x, p.y, p.z) > 0;
+        }
+        ok = ok && std::fprintf(f, "\t<VALUE> %f </VALUE>\n</TRIANGLE> \n", t->GetThickness()) > 0;
+    });
+    ok = ok && std::fprintf(f, "</SESSION>\n") > 0;
+    return Finish(f, ok);
+}
+
+int WritePointList(hvpexLibBody* body, const char* path) {
+    FILE* f = std::fopen(path, "w");
+    if (!f) return 0;
+    bool ok = true;
+    ForEachFacet(body, false, [&](hvpexLibFacet* t) {
+        for (int c = 0; c < 3; ++c) {
+            const hvpexVec3& p = t->GetVertex(c)->Position();
+            ok = ok && std::fprintf(f, "%10.5f\t%10.5f\t%10.5f\n", p.x, p.y, p.z) > 0;
+        }
+    });
+    return Finish(f, ok);
+}
+
+int WriteValueList(hvpexLibBody* body, const char* path) {
+    FILE* f = std::fopen(path, "w");
+    if (!f) return 0;
+    bool ok = true;
+    ForEachFacet(body, body->GetSectionFaceCount() > 0, [&](hvpexLibFacet* t) {
+        for (int c = 0; c < 3; ++c) {
+            const hvpexVec3& p = t->GetVertex(c)->Position();
+            ok = ok && std::fprintf(f, "%10.8f\t%10.8f\t%10.8f\t", p.x, p.y, p.z) > 0;
+        }
+        const hvpexVec3& n = t->Normal();
+        ok = ok && std::fprintf(f, "%10.8f\t%10.8f\t%10.8f\t%10.8f\n", n.x, n.y, n.z, t->GetThickness()) > 0;
+    });
+    return Finish(f, ok);
+}
+
+bool Finite(const double* v, int n) {
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(v[i])) return false;
+    return true;
+}
+
+// Parses "<keyword> x y z"; false unless three finite numbers follow the first word.
+bool ParseTriple(const std::string& line, double out[3], const char* keyword) {
+    std::istringstream in(line);
+    std::string word;
+    if (!(in >> word)) return false;
+    if (keyword && !hvpexPrefixEqualsNoCase(word.c_str(), keyword, static_cast<int>(std::strlen(keyword))))
+        return false;
+    for (int i = 0; i < 3; ++i) {
+        std::string tok;
+        if (!(in >> tok)) return false;
+        char* end = nullptr;
+        errno = 0;
+        out[i] = std::strtod(tok.c_str(), &end);
+        if (end == tok.c_str() || *end != '\0') return false;
+    }
+    return Finite(out, 3);
+}
+
+std::string Trimmed(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos) return std::string();
+    size_t b = s.find_last_not_of(" \t\r\n");
+    return s.substr(a, b - a + 1);
+}
+
+class StlReader {
+public:
+    StlReader(hvpexLibBody* body, double scale) : m_body(body), m_scale(scale) {
+        int tag = body->GetSourceBody() ? 1 : 0;
+        m_tag = tag;
+        m_face = body->AddFace(body->GetFaceCount(), tag);
+    }
+
+    void AddTriangle(const double c[9]) {
+        hvpexLibVertex* v[3];
+        for (int i = 0; i < 3; ++i)
+            v[i] =
+                m_body->AddVertex(c[3 * i] * m_scale, c[3 * i + 1] * m_scale, c[3 * i + 2] * m_scale, m_tag);
+        // Reversed: the file's triangles face outwards, the body's facets into the material.
+        if (m_face->AddFacet(v[2], v[1], v[0], m_nextId, m_tag)) ++m_nextId;
+    }
+
+    int ReadAscii(const char* path) {
+        std::ifstream in(path);
+        if (!in) return 0;
+        std::string line;
+        if (!std::getline(in, line)) return 0; // the "solid" line
+        auto next = [&](std::string& out) {
+            while (std::getline(in, line)) {
+                out = Trimmed(line);
+                if (!out.empty()) return true; // blank lines carry nothing
+            }
+            return false;
+        };
+        std::string text;
+        for (;;) {
+            if (!next(text)) return 0; // no "endsolid": the file stopped early
+            if (hvpexPrefixEqualsNoCase(text.c_str(), "endsolid", 8) && text.size() >= 8) return 1;
+            if (!hvpexPrefixEqualsNoCase(text.c_str(), "facet", 5) || text.size() < 5) return 0;
+            if (!next(text)) return 0; // outer loop
+            double c[9];
+            for (int i = 0; i < 3; ++i)
+                if (!next(text) || !ParseTriple(text, c + 3 * i, "vertex")) return 0;
+            if (!next(text) || !next(text)) return 0; // endloop, endfacet
+            AddTriangle(c);
+        }
+    }
+
+    // Records up to the end of the file; the header's count is not trusted (exporters write 0 or a stale
+    // one). A record cut short fails the read.
+    int ReadBinary(const char* path) {
+        FILE* f = std::fopen(path, "rb");
+        if (!f) return 0;
+        unsigned char header[84];
+        bool ok = std::fread(header, 1, sizeof header, f) == sizeof header;
+        while (ok) {
+            unsigned char rec[50];
+            size_t got = std::fread(rec, 1, sizeof rec, f);
+            if (got == 0 && std::feof(f)) break;
+            if (got != sizeof rec) {
+                ok = false;
+                break;
+            }
+            double c[9];
+            for (int i = 0; i < 9; ++i) {
+                const unsigned char* p = rec + 12 + 4 * i;
+                uint32_t bits =
+                    uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+                float value;
+                std::memcpy(&value, &bits, sizeof value);
+                c[i] = value;
+            }
+            if (!Finite(c, 9)) {
+                ok = false;
+                break;
+            }
+            AddTriangle(c);
+        }
+        std::fclose(f);
+        return ok ? 1 : 0;
+    }
+
+private:
+    hvpexLibBody* m_body;
+    double m_scale;
+    int m_tag = 0;
+    hvpexLibFace* m_face;
+    int m_nextId = 0;
+};
+
+// Binary when the size matches the count in the header, when the bytes after the header are not text, or
+// when the size is a whole number of records and the file does not open as ASCII STL does ("solid").
+bool IsBinaryStl(const char* path) {
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    unsigned char head[84 + 128];
+    size_t got = std::fread(head, 1, sizeof head, f);
+    bool binary = false;
+    if (got >= 84 && std::fseek(f, 0, SEEK_END) == 0) {
+        long size = std::ftell(f);
+        uint32_t n = uint32_t(head[80]) | uint32_t(head[81]) << 8 | uint32_t(head[82]) << 16 |
+                     uint32_t(head[83]) << 24;
+        bool countFits = static_cast<unsigned long long>(size) == 84ull + 50ull * n;
+        bool wholeRecords = (size - 84) % 50 == 0;
+        bool highBit = false;
+        for (size_t i = 84; i < got && !highBit; ++i)
+            highBit = (head[i] & 0x80) != 0;
+        bool solid = hvpexPrefixEqualsNoCase(reinterpret_cast<const char*>(head), "solid", 5) != 0;
+        binary = countFits || highBit || (wholeRecords && !solid);
+    }
+    std::fclose(f);
+    return binary;
+}
+
+int ReadTriangleXml(hvpexLibBody* body, const char* path) {
+    pugi::xml_document doc;
+    if (!doc.load_file(path)) return 0;
+    pugi::xml_node session = doc.child("SESSION");
+    if (!session) return 0;
+    hvpexLibFace* face = body->AddFace(body->GetFaceCount(), body->GetSourceBody() ? 1 : 0);
+    for (pugi::xml_node tri : session.children()) {
+        if (tri.type() != pugi::node_element) continue;
+        if (std::strcmp(tri.name(), "TRIANGLE") != 0) return 0;
+        hvpexLibVertex* v[3];
+        int n = 0;
+        for (pugi::xml_node pt : tri.children("POINT")) {
+            if (n == 3) return 0;
+            double c[3];
+            std::string line = std::string("p ") + pt.text().get();
+            if (!ParseTriple(line, c, nullptr)) return 0;
+            v[n++] = face->AddVertex(c[0], c[1], c[2], 0);
+        }
+        pugi::xml_node value = tri.child("VALUE");
+        if (n != 3 || !value) return 0;
+        char* end = nullptr;
+        std::string text = Trimmed(value.text().get());
+        double val = std::strtod(text.c_str(), &end);
+        if (text.empty() || *end != '\0' || !std::isfinite(val)) return 0;
+        hvpexLibFacet* f = face->AddFacet(v[2], v[1], v[0], face->GetFacetCount(), 0);
+        if (!f) return 0; // two corners merged: the file is not what the writer made
+        f->SetThickness(val);
+    }
+    return 1;
+}
+
+} // namespace
+
+int hvpexLibBody::ExportByExtension(const char* path) {
+    if (!path) return 0;
+    if (hvpexEndsWith(path, ".stl")) return ExportStl(path);
+    if (hvpexEndsWith(path, ".xml")) return WriteTriangleXml(this, path);
+    if (hvpexEndsWith(path, ".pt")) return WritePointList(this, path);
+    if (hvpexEndsWith(path, ".val")) return WriteValueList(this, path);
+    return 0;
+}
+
+int hvpexLibBody::ExportStl(const char* path) {
+    if (!path) return 0;
+    FILE* f = std::fopen(path, "w");
+    if (!f) return 0;
+    bool ok = std::fprintf(f, "solid \n") > 0;
+    ForEachFacet(this, false, [&](hvpexLibFacet* t) {
+        const hvpexVec3& n = t->Normal();
+        ok = ok && std::fprintf(f, "\tfacet normal %f %f %f\n\t\touter loop\n", -n.x, -n.y, -n.z) > 0;
+        for (int c = 2; c >= 0; --c) {
+            const hvpexVec3& p = t->GetVertex(c)->Position();
+            ok = ok && std::fprintf(f, "\t\t\tvertex %f %f %f\n", p.x, p.y, p.z) > 0;
+        }
+        ok = ok && std::fprintf(f, "\t\tendloop\n\tendfacet\n") > 0;
+    });
+    ok = ok && std::fprintf(f, "endsolid \n") > 0;
+    return Finish(f, ok);
+}
+
+int hvpexLibBody::ImportFile(const char* path, double scale) {
+    if (!path) return 0;
+    if (hvpexEndsWith(path, ".stl") || hvpexEndsWith(path, ".STL")) {
+        bool binary = IsBinaryStl(path);
+        StlReader reader(this, scale);
+        int ok = binary ? reader.ReadBinary(path) : reader.ReadAscii(path);
+        BuildTopology();
+        return ok;
+    }
+    if (hvpexEndsWith(path, ".xml")) return ReadTriangleXml(this, path);
+    return 0;
+}
