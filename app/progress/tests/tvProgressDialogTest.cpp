@@ -3,6 +3,7 @@
 // screen's key and mouse handling.
 
 #include "tvMultiProgressDlg.h"
+#include "tvProgressRecorder.h"
 #include "tvRunWithProgress.h"
 #include "tvSplashScreen.h"
 
@@ -150,15 +151,7 @@ TEST_F(tvProgressWindows, CancelFromTheUiThreadReachesEveryOpenMpWorker) {
 
 TEST_F(tvProgressWindows, FifteenThreadsOverAMillionReportsPostAFewHundredUpdates) {
     long posted = tvRunWithProgress(2, nullptr, [](tvMultiProgressIndicator& indicator) {
-        indicator.SetStage(1);
-        std::atomic<long> measured{0};
-        const long total = 1000000;
-#pragma omp parallel for num_threads(15) schedule(static)
-        for (long i = 0; i < total; ++i) {
-            long done = measured.fetch_add(1) + 1;
-            indicator.SetPercent(100.0 * done / total);
-            indicator.ShouldContinue();
-        }
+        tvReportAMillionFromFifteenThreads(indicator, [] {});
         return tvCurrentProgressDialog()->PostedUpdates();
     });
     RecordProperty("posted", static_cast<int>(posted));

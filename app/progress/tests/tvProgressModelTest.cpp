@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <omp.h>
-
 TEST(tvProgressBar, PositionsFromStagesAndWeights) {
     struct Case {
         const char* name;
@@ -146,18 +144,9 @@ TEST(tvProgressIndicator, BarUpdatesAreCoalescedWhileOneIsPending) {
 TEST(tvProgressIndicator, ManyThreadsPostAFewHundredUpdatesAtMost) {
     tvRecordingProgress progress;
     tvMultiProgressIndicator indicator(2, nullptr);
-    indicator.SetStage(1);
     tvProgressDialogModel* dialog = tvCurrentProgressDialog();
     // The window takes every update at once: the worst case for the number of posts.
-    std::atomic<long> measured{0};
-    const long total = 1000000;
-#pragma omp parallel for num_threads(15) schedule(static)
-    for (long i = 0; i < total; ++i) {
-        long done = measured.fetch_add(1) + 1;
-        indicator.SetPercent(100.0 * done / total);
-        if (!indicator.ShouldContinue()) continue;
-        if (omp_get_thread_num() == 0) dialog->TakeBarPosition();
-    }
+    tvReportAMillionFromFifteenThreads(indicator, [dialog] { dialog->TakeBarPosition(); });
     dialog->TakeBarPosition();
     // A thread that reported 99 % may store it after the one that reported 100 %.
     EXPECT_GE(dialog->ShownPosition(), 99);

@@ -3,6 +3,8 @@
 
 #include "tvProgressModel.h"
 
+#include <omp.h>
+
 #include <atomic>
 #include <string>
 #include <vector>
@@ -42,3 +44,17 @@ public:
     }
     tvRecordedWindows log;
 };
+
+// Reports a million measured facets of stage 1 from 15 OpenMP threads, as the toolkit's measuring loop
+// does; afterEach runs on thread 0 after each of its reports.
+template <class F> void tvReportAMillionFromFifteenThreads(tvMultiProgressIndicator& indicator, F afterEach) {
+    indicator.SetStage(1);
+    std::atomic<long> measured{0};
+    const long total = 1000000;
+#pragma omp parallel for num_threads(15) schedule(static)
+    for (long i = 0; i < total; ++i) {
+        long done = measured.fetch_add(1) + 1;
+        indicator.SetPercent(100.0 * done / total);
+        if (indicator.ShouldContinue() && omp_get_thread_num() == 0) afterEach();
+    }
+}
