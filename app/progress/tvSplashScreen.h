@@ -15,7 +15,7 @@ public:
     static tvSplashScreen* Instance();
     // How long the picture stays.
     static constexpr int kShowMilliseconds = 2000;
-    void StartTimer() { m_timer = startTimer(kShowMilliseconds); }
+    void StartTimer() { m_timer = startTimer(kShowMilliseconds, Qt::PreciseTimer); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
