@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QThread>
 
+#include <exception>
 #include <thread>
 
 void tvRunWithProgressVoid(int stageCount, const int* weights,

@@ -6,7 +6,6 @@
 
 #include "tvProgressModel.h"
 
-#include <exception>
 #include <functional>
 #include <optional>
 #include <type_traits>
