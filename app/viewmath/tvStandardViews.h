@@ -1,0 +1,10 @@
+#pragma once
+// The standard orientations of the 3D view as fixed rotation matrices.
+
+#include "tvMatrix4.h"
+
+enum class tvStandardView { Isometric = 0, Front = 1, Back = 2, Top = 3, Bottom = 4, Right = 5, Left = 6 };
+
+// The rotation of views 1 to 6 (no translation; the camera adds the one to its centre). False, out
+// unchanged, for any other index: index 0 is the camera's own default orientation, which it makes itself.
+bool tvStandardViewMatrix(int index, tvMatrix4* out);
