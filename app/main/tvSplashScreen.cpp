@@ -98,7 +98,8 @@ void tvShowSplashScreen(QWidget* owner) {
     splash->show();
     splash->repaint();
     QPointer<tvSplashScreen> guard(splash);
-    QTimer::singleShot(tvSplashScreen::kShowMilliseconds, [guard] {
+    // A coarse timer may fire up to 5 % early; the picture stays its full two seconds.
+    QTimer::singleShot(tvSplashScreen::kShowMilliseconds, Qt::PreciseTimer, [guard] {
         if (guard) guard->Close();
     });
 }

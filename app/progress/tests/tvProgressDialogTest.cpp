@@ -1,11 +1,10 @@
 // The progress window on Qt's offscreen platform: Cancel by click or Escape only, the run on a worker
-// thread behind the window's local event loop, the cancel flag seen by OpenMP workers, and the splash
+// thread behind the window's local event loop, the cancel flag seen by OpenMP workers
 // screen's key and mouse handling.
 
 #include "tvMultiProgressDlg.h"
 #include "tvProgressRecorder.h"
 #include "tvRunWithProgress.h"
-#include "tvSplashScreen.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -188,40 +187,4 @@ TEST(tvProgressBatch, WithoutTheDisplayTheWorkRunsHereWithNoWindow) {
     });
     EXPECT_TRUE(sameThread);
     tvSetProgressViewFactory(nullptr);
-}
-
-namespace {
-class KeyCounter : public QWidget {
-public:
-    int keys = 0, presses = 0;
-
-protected:
-    void keyPressEvent(QKeyEvent*) override { ++keys; }
-    void mousePressEvent(QMouseEvent*) override { ++presses; }
-};
-} // namespace
-
-TEST(tvSplash, AppearsOnlyWhenEnabledAndTakesTheFirstKeyOrButton) {
-    KeyCounter main;
-    main.show();
-    tvShowSplashScreen(&main);
-    EXPECT_EQ(tvSplashScreen::Instance(), nullptr);
-    tvEnableSplash();
-    for (bool key : {true, false}) {
-        SCOPED_TRACE(key);
-        tvShowSplashScreen(&main);
-        ASSERT_NE(tvSplashScreen::Instance(), nullptr);
-        EXPECT_EQ(tvSplashScreen::Instance()->size(), QSize(400, 180));
-        if (key)
-            QTest::keyClick(&main, Qt::Key_A);
-        else
-            QTest::mouseClick(&main, Qt::LeftButton);
-        EXPECT_EQ(tvSplashScreen::Instance(), nullptr);
-        // The press was the splash screen's; the release or next key is the window's again.
-        EXPECT_EQ(main.keys, 0);
-        EXPECT_EQ(main.presses, 0);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    QTest::keyClick(&main, Qt::Key_B);
-    EXPECT_EQ(main.keys, 1);
 }

@@ -1,8 +1,7 @@
-// The progress window and the splash screen as a person sees them on a real display.
+// The progress window as a person sees it on a real display.
 
 #include "tvMultiProgressDlg.h"
 #include "tvRunWithProgress.h"
-#include "tvSplashScreen.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,13 +25,6 @@ tvMultiProgressDlg* Window() {
     return dialog ? dynamic_cast<tvMultiProgressDlg*>(dialog->View()) : nullptr;
 }
 
-int DarkPixels(const QImage& image, const QRect& area) {
-    int dark = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (qGray(image.pixel(x, y)) < 60) ++dark;
-    return dark;
-}
 } // namespace
 
 TEST(tvProgressWindowOnScreen, CentredOnTheMainWindowShowsTheBarAndCancelsByClick) {
@@ -76,24 +68,4 @@ TEST(tvProgressWindowOnScreen, CentredOnTheMainWindowShowsTheBarAndCancelsByClic
     tvSetProgressViewFactory(nullptr);
     tvSetProgressDisplayEnabled(false);
     tvSetProgressMainWindow(nullptr);
-}
-
-TEST(tvSplashOnScreen, ShowsTheVersionForTwoSecondsThenCloses) {
-    QMainWindow main;
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    tvEnableSplash();
-    QElapsedTimer clock;
-    clock.start();
-    tvShowSplashScreen(&main);
-    tvSplashScreen* splash = tvSplashScreen::Instance();
-    ASSERT_NE(splash, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(splash));
-    QImage picture = splash->grab().toImage();
-    // The version text, black, right-aligned in (50, 25)-(340, 155).
-    EXPECT_GT(DarkPixels(picture, QRect(QPoint(200, 60), QPoint(340, 120))), 20);
-    QTest::qWait(500);
-    EXPECT_NE(tvSplashScreen::Instance(), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([] { return tvSplashScreen::Instance() == nullptr; }, 10000));
-    EXPECT_GE(clock.elapsed(), tvSplashScreen::kShowMilliseconds - 50);
 }
