@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "HVNETVRTavrin.h"
+#include "cadOcctPart.h"
+#include "cadPart.h"
+#include "cadSession.h"
+#include "engineTestSupport.h"
+#include "hvpexLibBody.h"
+#include "hvpexLibFace.h"
+#include "hvpexLibFacet.h"
+#include "hvpexLibrary.h"
+#include "tckItems.h"
+
+namespace {
+
+// The chordal deviation the parts are tessellated with; a measured wall lies within twice of it.
+constexpr double kSag = 0.01;
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class RecipeEngine : public EngineTest {
+protected:
+    // Tessellates the recipe's result bodies through the engine and loads the file.
+    void Load(const std::string& recipe, HVNCTVRAnaTavrin& engine) {
+        // The part's tessellation object comes from its plug-in library, loaded with this program.
+        ASSERT_NE(HVNETVRTavrin::MetaObject(), nullptr);
+        std::string error;
+        ASSERT_EQ(cadBuildRecipe(recipe, *m_doc, error), 1) << error;
+        std::vector<cadBody*> bodies;
+        for (int i = 0; i < m_doc->GetPart()->GetBodyCount(); ++i)
+            if (!m_doc->GetPart()->GetBody(i)->IsBooleanOperand())
+                bodies.push_back(m_doc->GetPart()->GetBody(i));
+        tckFaceItems faces;
+        tckFeatureItems features;
+        int mode = 0;
+        unsigned char resolutionMode = 0;
+        double resolution = 0, step = 4, sag = kSag;
+        const std::string path = Path("part.tv");
+        ASSERT_EQ(
+            engine.Tessellate(path, bodies, faces, features, mode, resolutionMode, resolution, step, sag),
+            S_OK);
+        ASSERT_EQ(engine.LoadLibrary(path.c_str()), S_OK);
+    }
+};
+
+struct Figures {
+    double min = 0, max = 0, avg = 0;
+};
+
+Figures Measure(HVNCTVRAnaTavrin& engine, eMethod method, unsigned char ignoreEdges) {
+    std::string text =
+        method == eRayMethod ? HVNCTVRAnaTavrin::RayMethodText() : HVNCTVRAnaTavrin::SphereMethodText();
+    EXPECT_EQ(engine.RunThicknessChecker(method, text), S_OK);
+    double threshold = 10;
+    EXPECT_EQ(engine.PostRunProcess(ignoreEdges, threshold, text), S_OK);
+    Figures f;
+    engine.GetModelMin(f.min);
+    engine.GetModelMax(f.max);
+    engine.GetModelAvg(f.avg);
+    return f;
+}
+
+// Every counted facet that the predicate picks measures the wall within the tolerance.
+template <class Pick> void ExpectWall(HVNCTVRAnaTavrin& engine, Pick pick, double wall, double tol) {
+    hvpexLibBody* body = engine.GetLibrary()->GetBody(0);
+    int counted = 0;
+    for (int i = 0; i < body->GetFaceCount(); ++i) {
+        hvpexLibFace* face = body->GetFace(i);
+        for (int k = 0; k < face->GetFacetCount(); ++k) {
+            hvpexLibFacet* f = face->GetFacet(k);
+            const double v = f->GetDisplayValue();
+            if (v <= 0 || f->IsVisited() || f->GetHighlight() || !pick(face, f)) continue;
+            ++counted;
+            EXPECT_NEAR(v, wall, tol) << "face " << i << " facet " << k;
+        }
+    }
+    EXPECT_GT(counted, 0);
+}
+
+} // namespace
+
+// The tube of examples/tube.recipe: outer radius 20, inner 16, 60 long along z.
+TEST_F(RecipeEngine, TubeWallByRayAndSphere) {
+    HVNCTVRAnaTavrin engine;
+    Load(ReadText(TAVRIN_EXAMPLES_DIR "/tube.recipe"), engine);
+    auto revolved = [](hvpexLibFace* face, hvpexLibFacet*) { return face->GetSurfaceType() == 2; };
+    Figures f = Measure(engine, eRayMethod, 0);
+    ExpectWall(engine, revolved, 4.0, 2 * kSag);
+    EXPECT_NEAR(f.min, 4.0, 2 * kSag);
+    EXPECT_NEAR(f.max, 60.0, 2 * kSag); // the caps see the tube's length
+    EXPECT_GT(f.avg, f.min);
+    EXPECT_LT(f.avg, f.max);
+
+    // A sphere is inscribed whole only a wall away from the caps; nearer, it shrinks into the corner.
+    f = Measure(engine, eSphereMethod, 1);
+    auto awayFromCaps = [](hvpexLibFace* face, hvpexLibFacet* facet) {
+        return face->GetSurfaceType() == 2 && facet->Centroid().z > 4.5 && facet->Centroid().z < 55.5;
+    };
+    ExpectWall(engine, awayFromCaps, 4.0, 2 * kSag);
+    EXPECT_NEAR(f.max, 4.0, 2 * kSag);
+    EXPECT_LT(f.min, f.avg);
+}
+
+// A plate 40 by 30, 3 thick.
+TEST_F(RecipeEngine, PlateWallByRayAndSphere) {
+    HVNCTVRAnaTavrin engine;
+    Load("box Plate 0 0 0 40 30 3\n", engine);
+    auto sides = [](hvpexLibFace*, hvpexLibFacet* facet) { return std::fabs(facet->Normal().z) > 0.9; };
+    Figures f = Measure(engine, eRayMethod, 0);
+    ExpectWall(engine, sides, 3.0, 1e-9);
+    EXPECT_NEAR(f.min, 3.0, 1e-9);
+    EXPECT_NEAR(f.max, 40.0, 1e-9);
+
+    f = Measure(engine, eSphereMethod, 0);
+    auto inner = [](hvpexLibFace*, hvpexLibFacet* facet) {
+        const hvpexVec3& c = facet->Centroid();
+        return std::fabs(facet->Normal().z) > 0.9 && c.x > 3.5 && c.x < 36.5 && c.y > 3.5 && c.y < 26.5;
+    };
+    ExpectWall(engine, inner, 3.0, 2 * kSag);
+    EXPECT_NEAR(f.max, 3.0, 2 * kSag);
+}
