@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -29,8 +31,9 @@ std::string ReadText(const std::string& path) {
 
 class RecipeEngine : public EngineTest {
 protected:
-    // Tessellates the recipe's result bodies through the engine and loads the file.
-    void Load(const std::string& recipe, HVNCTVRAnaTavrin& engine) {
+    // Tessellates the recipe's result bodies through the engine (only the given faces of the first one in
+    // selection mode 1) and loads the file.
+    void Load(const std::string& recipe, HVNCTVRAnaTavrin& engine, const std::vector<int>& faceIndices = {}) {
         // The part's tessellation object comes from its plug-in library, loaded with this program.
         ASSERT_NE(HVNETVRTavrin::MetaObject(), nullptr);
         std::string error;
@@ -40,8 +43,14 @@ protected:
             if (!m_doc->GetPart()->GetBody(i)->IsBooleanOperand())
                 bodies.push_back(m_doc->GetPart()->GetBody(i));
         tckFaceItems faces;
+        for (int index : faceIndices) {
+            auto item = std::make_unique<tckFaceItem>();
+            item->face = &bodies[0]->GetSolid()->GetFace(index);
+            item->bodyFeature = bodies[0];
+            faces.push_back(std::move(item));
+        }
         tckFeatureItems features;
-        int mode = 0;
+        int mode = faceIndices.empty() ? 0 : 1;
         unsigned char resolutionMode = 0;
         double resolution = 0, step = 4, sag = kSag;
         const std::string path = Path("part.tv");
@@ -127,4 +136,45 @@ TEST_F(RecipeEngine, PlateWallByRayAndSphere) {
     };
     ExpectWall(engine, inner, 3.0, 2 * kSag);
     EXPECT_NEAR(f.max, 3.0, 2 * kSag);
+}
+
+// Only the selected face is measured when a selection is given.
+TEST_F(RecipeEngine, OnlyTheSelectedFacesOfABodyAreMeasured) {
+    HVNCTVRAnaTavrin engine;
+    Load("box Plate 0 0 0 40 30 3\n", engine, {1});
+    Measure(engine, eRayMethod, 0);
+    hvpexLibBody* body = engine.GetLibrary()->GetBody(0);
+    ASSERT_EQ(body->GetFaceCount(), 6);
+    for (int i = 0; i < body->GetFaceCount(); ++i) {
+        SCOPED_TRACE(i);
+        hvpexLibFace* face = body->GetFace(i);
+        EXPECT_EQ(face->GetScaleSwitch() != 0, i == 1);
+        for (int k = 0; k < face->GetFacetCount(); ++k)
+            EXPECT_EQ(face->GetFacet(k)->GetDisplayValue() > 0, i == 1);
+    }
+}
+
+// In detail mode the run log carries each facet's measuring record with its nine detail columns.
+TEST_F(RecipeEngine, DetailModeWritesTheMeasuringRecords) {
+    const std::filesystem::path dumps = m_dir / "dumps";
+    std::filesystem::create_directories(dumps);
+    std::ofstream(Path("debug.hvn")) << dumps.string() << "\ndetail\n";
+    HVNCTVRAnaTavrin engine;
+    Load("box Plate 0 0 0 40 30 3\n", engine);
+    Measure(engine, eRayMethod, 0);
+    std::ifstream log(dumps / "Part1.CATPart.tck");
+    int records = 0, facets = 0;
+    for (std::string line; std::getline(log, line);) {
+        if (line.empty() || !std::isdigit(static_cast<unsigned char>(line.back()))) continue;
+        if (line.find(':') != std::string::npos) continue; // the summary
+        ++facets;
+        // Fields between tabs: 14 of the record, 9 of the detail, and the empty ones the format leaves.
+        int numbers = 0;
+        std::stringstream fields(line);
+        for (std::string field; std::getline(fields, field, '\t');)
+            numbers += !field.empty();
+        records += numbers == 23;
+    }
+    EXPECT_EQ(facets, engine.GetLibrary()->GetBody(0)->GetFacetCount());
+    EXPECT_EQ(records, facets);
 }
