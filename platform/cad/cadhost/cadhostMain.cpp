@@ -22,6 +22,9 @@
 #include "cadPart.h"
 #include "cadPtr.h"
 #include "cadSession.h"
+#include "hvpexLibBody.h"
+#include "hvpexLibFace.h"
+#include "hvpexLibFacet.h"
 #include "hvpexLibrary.h"
 #include "tckItems.h"
 
@@ -224,8 +227,21 @@ int Analyze(int argc, char** argv) {
         std::fprintf(stderr, "cadhost: no facet of %s has a measured wall\n", part.c_str());
         return 1;
     }
-    std::printf("%s: %s, %d bodies: minimum %.4f, maximum %.4f, average %.4f mm\n", part.c_str(),
-                method == eRayMethod ? "ray" : "sphere", engine.GetLibrary()->GetBodyCount(), min, max, avg);
+    // Facets left out (slivers, no opposite wall, tagged at an edge) are not in the figures: say how many.
+    int facets = 0, counted = 0;
+    hvpexLibrary* lib = engine.GetLibrary();
+    for (int b = 0; b < lib->GetBodyCount(); ++b) {
+        hvpexLibBody* body = lib->GetBody(b);
+        for (int i = 0; i < body->GetFaceCount(); ++i)
+            for (int k = 0; k < body->GetFace(i)->GetFacetCount(); ++k) {
+                hvpexLibFacet* f = body->GetFace(i)->GetFacet(k);
+                ++facets;
+                counted += f->GetDisplayValue() > 0.0 && !f->IsVisited() && !f->GetHighlight();
+            }
+    }
+    std::printf("%s: %s, %d bodies, %d of %d facets measured: minimum %.4f, maximum %.4f, average %.4f mm\n",
+                part.c_str(), method == eRayMethod ? "ray" : "sphere", lib->GetBodyCount(), counted, facets,
+                min, max, avg);
     return 0;
 }
 

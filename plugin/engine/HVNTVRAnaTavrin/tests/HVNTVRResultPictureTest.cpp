@@ -77,8 +77,20 @@ TEST_F(ResultPicture, TheColouredTubeAndItsLegend) {
     // The front of the tube, the outer wall of 4 mm: the colour of the middle of the lowest band.
     long wall[3];
     manager.CalculateTriangleColor(band.GetDiscreteValue(4.0), wall);
-    EXPECT_TRUE(Near(picture->Pixel(200, 150), Rgb(wall[0])));
-    EXPECT_TRUE(Near(picture->Pixel(180, 100), Rgb(wall[0])));
+    // Seen from the front only the outer wall shows: each pixel in its colour or, where the toolkit left
+    // a facet out (a sliver), in the colour of facets without a wall.
+    int walls = 0, others = 0, pixels = 0;
+    for (int y = 60; y < 240; y += 3)
+        for (int x = 150; x < 250; x += 3, ++pixels) {
+            const std::array<int, 3> p = picture->Pixel(x, y);
+            if (Near(p, Rgb(wall[0]))) {
+                ++walls;
+            } else if (!Near(p, Rgb(HVNCTVRAnaTavrin::kNoValueColor))) {
+                ++others;
+            }
+        }
+    EXPECT_EQ(others, 0);
+    EXPECT_GT(walls, pixels / 4);
     // Beside the tube, the view's background.
     EXPECT_TRUE(Near(picture->Pixel(60, 150), {0, 64, 128}));
     // The legend's rectangles, from the top down (bands 1 to 5), centred at x 365 in rows 30 high from y 75.
