@@ -95,6 +95,15 @@ template <class Pick> void ExpectWall(HVNCTVRAnaTavrin& engine, Pick pick, doubl
     EXPECT_GT(counted, 0);
 }
 
+int VisitedFacets(HVNCTVRAnaTavrin& engine) {
+    hvpexLibBody* body = engine.GetLibrary()->GetBody(0);
+    int n = 0;
+    for (int i = 0; i < body->GetFaceCount(); ++i)
+        for (int k = 0; k < body->GetFace(i)->GetFacetCount(); ++k)
+            n += body->GetFace(i)->GetFacet(k)->IsVisited();
+    return n;
+}
+
 } // namespace
 
 // The tube of examples/tube.recipe: outer radius 20, inner 16, 60 long along z.
@@ -102,7 +111,8 @@ TEST_F(RecipeEngine, TubeWallByRayAndSphere) {
     HVNCTVRAnaTavrin engine;
     Load(ReadText(TAVRIN_EXAMPLES_DIR "/tube.recipe"), engine);
     auto revolved = [](hvpexLibFace* face, hvpexLibFacet*) { return face->GetSurfaceType() == 2; };
-    Figures f = Measure(engine, eRayMethod, 0);
+    Figures f = Measure(engine, eRayMethod, 1);
+    EXPECT_EQ(VisitedFacets(engine), 0); // edges are filtered for the sphere method only
     ExpectWall(engine, revolved, 4.0, 2 * kSag);
     EXPECT_NEAR(f.min, 4.0, 2 * kSag);
     EXPECT_NEAR(f.max, 60.0, 2 * kSag); // the caps see the tube's length
@@ -136,6 +146,20 @@ TEST_F(RecipeEngine, PlateWallByRayAndSphere) {
     };
     ExpectWall(engine, inner, 3.0, 2 * kSag);
     EXPECT_NEAR(f.max, 3.0, 2 * kSag);
+    EXPECT_EQ(VisitedFacets(engine), 0);
+
+    // The edge filter leaves out border facets whose small sphere touches a neighbouring face.
+    const Figures filtered = Measure(engine, eSphereMethod, 1);
+    EXPECT_GT(VisitedFacets(engine), 0);
+    EXPECT_GT(filtered.min, f.min);
+    hvpexLibBody* body = engine.GetLibrary()->GetBody(0);
+    for (int i = 0; i < body->GetFaceCount(); ++i)
+        for (int k = 0; k < body->GetFace(i)->GetFacetCount(); ++k) {
+            hvpexLibFacet* facet = body->GetFace(i)->GetFacet(k);
+            if (!facet->IsVisited()) continue;
+            EXPECT_GT(facet->GetDisplayValue(), 0);
+            EXPECT_LT(facet->GetDisplayValue(), 10);
+        }
 }
 
 // Only the selected face is measured when a selection is given.
