@@ -1,5 +1,6 @@
 // The ".tv" reader and the model loader on fixtures written by the test-side writer.
 #include "ModelLoader.h"
+#include "hvpexBox.h"
 #include "hvpexLibBody.h"
 #include "hvpexLibFace.h"
 #include "hvpexLibFacet.h"
@@ -18,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -322,4 +325,29 @@ TEST(tvModelLoader, StlModel) {
     EXPECT_EQ(library.GetBodyCount(), 1);
     EXPECT_GT(library.GetBody(0)->GetFacetCount(), 0);
     EXPECT_EQ(host.meshBuilds, 1);
+}
+
+// A file of the CAD side's own writer (the recipe tube of outer radius 20, 60 long, tessellated by the
+// CAD host; the test's environment names it): every triangle is read and the box is the tube's.
+TEST(tvModelFile, ReadsTheCadSideFile) {
+    const char* path = std::getenv("TAVRIN_CAD_MODEL");
+    if (!path) GTEST_SKIP() << "TAVRIN_CAD_MODEL names no file written by the CAD host";
+    tvDocumentInfo info;
+    ASSERT_TRUE(tvReadModelHeader(path, &info));
+    hvpexLibrary library;
+    int steps = 0;
+    ASSERT_EQ(tvReadModelFile(path, library, [&](int, int) { return ++steps > 0; }), tvModelReadResult::Ok);
+    ASSERT_EQ(library.GetBodyCount(), 1);
+    hvpexLibBody* body = library.GetBody(0);
+    EXPECT_EQ(body->GetFacetCount(), 480);
+    EXPECT_EQ(steps, body->GetFaceCount());
+    hvpexBox box;
+    body->GetBoundingBox(box);
+    EXPECT_NEAR(box.Extent(2), 60.0, 1e-4);
+    // Every vertex on the outer or the inner wall.
+    for (int i = 0; i < body->GetVertexCount(); ++i) {
+        const hvpexVec3& p = body->GetVertex(i)->Position();
+        const double r = std::hypot(p.x, p.y);
+        EXPECT_TRUE(std::abs(r - 20.0) < 1e-4 || std::abs(r - 16.0) < 1e-4) << r;
+    }
 }
