@@ -1,0 +1,39 @@
+#pragma once
+// An opened model as the tool framework sees it: its toolkit library, its views in order, its path and
+// its report store. The opening of model and exchange files fills it (see tvIDocumentOpener).
+
+#include "tvReportStore.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class hvpexLibrary;
+class tvView;
+
+class CNativeTVDoc {
+public:
+    CNativeTVDoc();
+    virtual ~CNativeTVDoc();
+    CNativeTVDoc(const CNativeTVDoc&) = delete;
+    CNativeTVDoc& operator=(const CNativeTVDoc&) = delete;
+
+    hvpexLibrary* GetLibrary() const { return m_library.get(); }
+
+    // The views are observed: the frame owns them and removes them before they go.
+    void AddView(tvView* view);
+    void RemoveView(tvView* view);
+    const std::vector<tvView*>& GetViews() const { return m_views; }
+    // Redraws every 3D view of the model.
+    virtual void UpdateAllViews();
+
+    const std::string& GetPathName() const { return m_path; }
+    void SetPathName(std::string path) { m_path = std::move(path); }
+    tvReportStore& GetReportStore() { return m_reports; }
+
+private:
+    std::unique_ptr<hvpexLibrary> m_library;
+    std::vector<tvView*> m_views;
+    std::string m_path;
+    tvReportStore m_reports;
+};

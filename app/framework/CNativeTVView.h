@@ -1,0 +1,32 @@
+#pragma once
+// The 3D view of an opened model as the tool framework reaches it: look-and-feel mode, camera, model
+// view, redraw, reset and the model clipping plane. The real view overrides these; the base keeps the
+// clipping plane itself and does nothing else, so tool views work before a window exists.
+
+#include "hvpexVec3.h"
+#include "tvView.h"
+
+class ILumoCamera;
+
+class CNativeTVView : public tvView {
+public:
+    CNativeTVView* AsTVView() override { return this; }
+
+    // The look-and-feel's navigation mode (6 is probe).
+    virtual int GetCadMode() const { return 0; }
+    virtual ILumoCamera* GetCamera() const { return nullptr; }
+    // False (matrix untouched) without a camera.
+    virtual bool GetModelView(double matrix[16]) const;
+    virtual void SetViewMatrix(const double matrix[16]);
+    // Update now, erase, invalidate.
+    virtual void Redraw() {}
+    // The view's own camera reset (fit and standard orientation).
+    virtual void ResetView() {}
+
+    virtual void GetClipPlane(hvpexVec3* point, hvpexVec3* normal) const;
+    virtual void SetClipPlane(const hvpexVec3& point, const hvpexVec3& normal);
+
+private:
+    hvpexVec3 m_clipPoint{0, 0, 0};
+    hvpexVec3 m_clipNormal{0, 0, 1};
+};

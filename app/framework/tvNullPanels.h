@@ -1,0 +1,64 @@
+#pragma once
+// Panels that do nothing, for tool documents until the real panels exist: every query answers as an
+// empty panel would (no regions, no boundaries) and every command is accepted and ignored.
+
+#include "tvICollapsiblePanel.h"
+#include "tvICriticalPanelFormView.h"
+#include "tvIPanelDlgColorBand.h"
+#include "tvIPanelDlgSectionPlane.h"
+#include "tvPanelInterfaces.h"
+
+class tvNullCriticalPanel : public tvICriticalPanelFormView {
+public:
+    void ShowPlainResults() override {}
+    void Refresh() override {}
+    void ClearSelection() override {}
+    bool ValidateInputs() override { return true; }
+    void PickRegion(int, int) override {}
+    void ViewSelectedRegion() override {}
+    void RefreshResults() override {}
+    void WriteRegionRecords(hvpexImpExpData&) override {}
+    void ReadRegionRecords(hvpexImpExpData&) override {}
+};
+
+class tvNullCollapsiblePanel : public tvICollapsiblePanel {
+public:
+    void UpdateWidth() override {}
+    void SetHeight(int height) override { m_height = height; }
+    int Height() const { return m_height; }
+
+private:
+    int m_height = 0;
+};
+
+class tvNullSectionPlanePanel : public tvIPanelDlgSectionPlane {
+public:
+    void SelectPlaneKind(int) override {}
+    void Calculate() override {}
+    void MoveByStep(double, const hvpexVec3&) override {}
+    bool IsPlaneShown() const override { return false; }
+    void SaveState(hvpexImpExpPlane&) override {}
+    void RestoreState(const hvpexImpExpPlane&) override {}
+};
+
+class tvNullColorBandPanel : public tvIPanelDlgColorBand {
+public:
+    void Rebuild(int) override {}
+    void GetMin(double&) const override {}
+    void GetMax(double&) const override {}
+    int GetBandCount() const override { return 0; }
+    void GetBandRange(int, double&, double&) const override {}
+    double GetBandShare(int) const override { return 0.0; }
+    double GetTotalArea() const override { return 0.0; }
+    bool IsDiscrete() const override { return true; }
+    void GetBandColor(int, double rgb[3]) const override { rgb[0] = rgb[1] = rgb[2] = 0.0; }
+    void GetOutsideColor(int, double rgb[3]) const override { rgb[0] = rgb[1] = rgb[2] = 0.0; }
+    void WriteExportBlock(hvpexImpExpColorBand&) override {}
+    void ReadExportBlock(const hvpexImpExpColorBand&) override {}
+    void Refresh() override {}
+};
+
+class tvNullSummaryPanel : public tvIPanelDlgSummary {
+public:
+    void Refresh() override {}
+};

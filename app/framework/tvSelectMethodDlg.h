@@ -1,0 +1,15 @@
+#pragma once
+// The method dialog of the thickness checker's and the 2D section's documents: the three fields the
+// shell reads and writes (the dialog itself belongs to the tools).
+
+#include <string>
+
+enum class tvMethod : int { Ray = 0, Sphere = 1, MultiRay = 2 };
+
+class tvSelectMethodDlg {
+public:
+    virtual ~tvSelectMethodDlg() = default;
+    int m_method = static_cast<int>(tvMethod::Ray);
+    int m_ignoreEdges = 0;       // "Ignore Thickness at Edges"
+    std::string m_thresholdText; // "Thickness Values Below:"
+};
