@@ -34,11 +34,14 @@ bool tvStatusBar::SetIndicators(const std::vector<int>& ids) {
     m_styles.clear();
     for (int id : ids) {
         m_styles.push_back(tvPaneStyle::Normal);
+        auto* pane = new QLabel(this);
+        pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         if (id == 0) {
-            m_panes.push_back(nullptr);
+            // The message pane takes the room the others leave.
+            addWidget(pane, 1);
+            m_panes.push_back(pane);
             continue;
         }
-        auto* pane = new QLabel(this);
         const std::string blank = tvLoadString(id);
         if (blank.empty()) return false;
         pane->setFixedWidth(pane->fontMetrics().horizontalAdvance(QString::fromStdString(blank)) +
@@ -52,19 +55,16 @@ bool tvStatusBar::SetIndicators(const std::vector<int>& ids) {
 
 void tvStatusBar::SetPaneText(int pane, const std::string& text) {
     if (pane < 0 || pane >= PaneCount()) return;
-    if (m_panes[pane])
-        m_panes[pane]->setText(QString::fromStdString(text));
-    else
-        showMessage(QString::fromStdString(text));
+    m_panes[pane]->setText(QString::fromStdString(text));
 }
 
 std::string tvStatusBar::GetPaneText(int pane) const {
     if (pane < 0 || pane >= PaneCount()) return {};
-    return m_panes[pane] ? m_panes[pane]->text().toStdString() : currentMessage().toStdString();
+    return m_panes[pane]->text().toStdString();
 }
 
 QRect tvStatusBar::PaneRect(int pane) const {
-    if (pane < 0 || pane >= PaneCount() || !m_panes[pane]) return {};
+    if (pane < 0 || pane >= PaneCount()) return {};
     return m_panes[pane]->geometry();
 }
 
@@ -116,7 +116,7 @@ void tvStatusBar::PlaceValueEdits() {
     bar.sizeGrip = isSizeGripEnabled();
     for (tvEdit* edit : m_edits) {
         const int pane = edit->GetPane();
-        if (pane >= PaneCount() || !m_panes[pane]) continue;
+        if (pane >= PaneCount()) continue;
         const QRect g = m_panes[pane]->geometry();
         tvPaneFrame frame;
         frame.pane = {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};

@@ -21,6 +21,7 @@ public:
     ~tvStatusBar() override;
 
     // One pane per id: 0 is the stretching message pane, any other id's text (blanks) sets the width.
+    // False when an id has no text.
     bool SetIndicators(const std::vector<int>& ids);
     int PaneCount() const { return static_cast<int>(m_panes.size()); }
     void SetPaneText(int pane, const std::string& text);
@@ -51,7 +52,7 @@ private:
     void SetEditText(int pane, const std::string& text);
     bool IsBorderless(int pane) const;
 
-    std::vector<QLabel*> m_panes; // children of the bar; null for the message pane
+    std::vector<QLabel*> m_panes; // children of the bar
     std::vector<tvPaneStyle> m_styles;
     int m_styledPanes = 0;
     tvColorRef m_background;

@@ -1,0 +1,156 @@
+#include "CMainFrame.h"
+
+#include "tvEdit.h"
+#include "tvMainResources.h"
+#include "tvStatusBar.h"
+#include "tvStrings.h"
+#include "tvToolBar.h"
+#include "uiCommandActions.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QMenuBar>
+
+namespace {
+constexpr int kCmdExit = 57665;
+constexpr int kCmdShowAllBars = 32992;
+// Bar toggles of the View menu and the bars they toggle.
+const std::pair<int, int> kBarToggles[] = {{32981, 59392}, {33009, 59424}, {32989, 59425}, {32982, 59426},
+                                           {32987, 59427}, {32990, 59430}, {32988, 59428}};
+constexpr int kBarsList1[] = {59392, 59424, 59425, 59426, 59427, 59430};
+constexpr int kBarsList2[] = {59428, 59429};
+constexpr int kBarsList3[] = {59431};
+// Probe and Locate are shown for every tool.
+constexpr int kEveryToolMark = 9;
+constexpr tvColorRef kStatusBackground = tvRGB(207, 207, 230);
+} // namespace
+
+CMainFrame::CMainFrame() : m_actions(new uiCommandActions(&m_route, this)) {
+    tvRegisterMainResources();
+    setWindowTitle(QString::fromStdString(tvLoadString(tvStrProgramName)));
+    AddCommands();
+    m_route.Push(&m_commands);
+    m_actions->SetIdleInterval(500);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::AddCommands() {
+    m_commands.Add(kCmdExit, [this] { close(); });
+    for (auto [command, barId] : kBarToggles)
+        m_commands.Add(
+            command, [this, id = barId] { ToggleBar(id); },
+            [this, id = barId](uiCommandState& s) {
+                tvToolBar* bar = GetToolBar(id);
+                s.SetCheck(bar && bar->isVisible() ? 1 : 0);
+            });
+    m_commands.Add(kCmdShowAllBars, [this] { ShowBarList1(); });
+}
+
+tvToolBar* CMainFrame::GetToolBar(int barId) const {
+    for (tvToolBar* bar : m_bars)
+        if (bar->BarId() == barId) return bar;
+    return nullptr;
+}
+
+void CMainFrame::ToggleBar(int barId) {
+    if (tvToolBar* bar = GetToolBar(barId)) bar->setVisible(!bar->isVisible());
+}
+
+bool CMainFrame::LoadFrame() {
+    for (const tvToolBarSpec& spec : tvMainToolBars()) {
+        auto* bar = new tvToolBar(m_actions);
+        if (!bar->CreateBar(this, spec.resource, spec.barId, spec.titleId) ||
+            !bar->SetImages(spec.images[0], spec.images[1], spec.images[2])) {
+            delete bar;
+            return false;
+        }
+        for (int id : bar->Buttons())
+            if (QAction* a = m_actions->Find(id)) {
+                a->setText(tvButtonTip(id));
+                a->setToolTip(tvButtonTip(id));
+            }
+        m_bars.push_back(bar);
+    }
+    // Locate on the right, Probe beside it; the others along the top in creation order.
+    addToolBar(Qt::RightToolBarArea, GetToolBar(59429));
+    addToolBar(Qt::RightToolBarArea, GetToolBar(59428));
+    for (int id : kBarsList1)
+        m_barList1.push_back(GetToolBar(id));
+    for (int id : kBarsList2) {
+        GetToolBar(id)->SetToolMark(kEveryToolMark);
+        m_barList2.push_back(GetToolBar(id));
+    }
+    for (int id : kBarsList3)
+        m_barList3.push_back(GetToolBar(id));
+
+    m_statusBar = new tvStatusBar(this);
+    m_statusBar->setObjectName(QString::number(59393));
+    if (!m_statusBar->SetIndicators(tvStatusIndicators())) return false;
+    m_statusBar->SetBackgroundColor(kStatusBackground);
+    m_statusBar->SetPaneCount(static_cast<int>(tvStatusIndicators().size()));
+    m_statusBar->SetPanesStyle(tvPaneStyle::NoBorders);
+    setStatusBar(m_statusBar);
+
+    // Bars appear only while a document is open.
+    HideBarList1();
+    HideBarList2();
+    HideBarList3();
+    return true;
+}
+
+void CMainFrame::HideBarList1() {
+    for (tvToolBar* bar : m_barList1)
+        bar->hide();
+}
+void CMainFrame::HideBarList2() {
+    for (tvToolBar* bar : m_barList2)
+        bar->hide();
+}
+void CMainFrame::HideBarList3() {
+    for (tvToolBar* bar : m_barList3)
+        bar->hide();
+}
+void CMainFrame::ShowBarList1() {
+    for (tvToolBar* bar : m_barList1)
+        bar->show();
+}
+void CMainFrame::ShowBarList3() {
+    for (tvToolBar* bar : m_barList3)
+        bar->show();
+}
+
+void CMainFrame::HideAllBars() {
+    HideBarList1();
+    HideBarList2();
+    HideBarList3();
+}
+
+void CMainFrame::HideStatusBar() {
+    if (m_statusBar) m_statusBar->hide();
+}
+
+void CMainFrame::ShowMainWindow(bool visible) {
+    if (!visible) return;
+    // Without a window manager a maximised window keeps its own size: give it the screen first.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
+    showMaximized();
+}
+
+void CMainFrame::UpdateWindow() {
+    if (isVisible()) update();
+}
+
+void CMainFrame::ShowDefaultMenu() {
+    m_current = m_mainMenu;
+    DrawMenuBar();
+}
+
+void CMainFrame::DrawMenuBar() {
+    m_current.Build(menuBar(), m_actions);
+}
+
+void CMainFrame::ClearReadout() {
+    if (m_statusBar) m_statusBar->ClearReadout();
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The program's main window: the menu (without a document the short one), the nine tool bars in their
+// three lists (shown only while a document is open), and the status bar with its read-out.
+
+#include "tvAppInterfaces.h"
+#include "tvMenu.h"
+#include "uiCommandTable.h"
+
+#include <QMainWindow>
+
+#include <vector>
+
+class tvStatusBar;
+class tvToolBar;
+class uiCommandActions;
+
+class CMainFrame : public QMainWindow, public tvIMainFrame {
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    bool LoadFrame() override;
+    void HideAllBars() override;
+    void HideStatusBar() override;
+    void ShowMainWindow(bool visible) override;
+    void UpdateWindow() override;
+    tvMenu& GetMenu() override { return m_current; }
+    void SetDefaultMenu(const tvMenu& menu) override { m_mainMenu = menu; }
+    void SetDocumentMenu(const tvMenu& menu) override { m_documentMenu = menu; }
+    void ShowDefaultMenu() override;
+    void DrawMenuBar() override;
+    CChildFrame* GetActiveFrame() const override { return nullptr; }
+    CNativeTVDoc* GetActiveDocument() const override { return nullptr; }
+    tvView* GetActiveView() const override { return nullptr; }
+    CNativeTVView* GetActiveTVView() const override { return nullptr; }
+    void ClearReadout() override;
+
+    void HideBarList1();
+    void HideBarList2();
+    void HideBarList3();
+    void ShowBarList1();
+    void ShowBarList3();
+
+    tvStatusBar* GetStatusBar() const { return m_statusBar; }
+    tvToolBar* GetToolBar(int barId) const;
+    const std::vector<tvToolBar*>& GetToolBars() const { return m_bars; }
+    uiCommandActions* GetActions() const { return m_actions; }
+    const uiCommandRoute& GetRoute() const { return m_route; }
+
+private:
+    void AddCommands();
+    void ToggleBar(int barId);
+
+    uiCommandTable m_commands;
+    uiCommandRoute m_route;
+    uiCommandActions* m_actions; // child of the frame
+    tvMenu m_documentMenu;
+    tvMenu m_mainMenu;
+    tvMenu m_current;
+    std::vector<tvToolBar*> m_bars; // children of the frame, in creation order
+    std::vector<tvToolBar*> m_barList1, m_barList2, m_barList3;
+    tvStatusBar* m_statusBar = nullptr; // child of the frame
+};

@@ -1,0 +1,5 @@
+#include "tvProgram.h"
+
+int main(int argc, char** argv) {
+    return tvRunProgram(argc, argv);
+}

@@ -1,0 +1,103 @@
+#include "tvProgram.h"
+
+#include "CMainFrame.h"
+#include "tvDisplayPrecision.h"
+#include "tvSplashScreen.h"
+#include "tvStandInParts.h"
+#include "tvStandInTools.h"
+#include "uiFileDialog.h"
+#include "uiMessageSink.h"
+#include "uiWindowFileDialog.h"
+#include "uiWindowMessageSink.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cctype>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+namespace {
+// Lets the splash screen see key and mouse presses before anything else does.
+class tvSplashEventFilter : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return tvSplashFilterMessage(event); }
+};
+} // namespace
+
+int tvRunStandInBatchJob(CNativeTVApp& app, const tvCommandLineInfo& info) {
+    if (!info.ErrorText().empty()) {
+        std::cout << info.ErrorText() << std::flush;
+        return 1;
+    }
+    if (info.InputFile().empty()) return 0;
+    return app.OpenDocumentFile(info.InputFile()) ? 0 : 1;
+}
+
+tvAppParts tvMakeProgramParts() {
+    tvAppParts parts;
+    parts.mainFrame = [](CNativeTVApp&) { return std::make_unique<CMainFrame>(); };
+    parts.optionsSheet = [] { return std::make_unique<tvDefaultOptionsSheet>(); };
+    parts.opener = std::make_unique<tvStandInDocumentOpener>();
+    parts.tools = tvStandInToolFactories();
+    parts.showSplash = [] {
+        tvEnableSplash();
+        tvShowSplashScreen(nullptr);
+    };
+    parts.runBatch = tvRunStandInBatchJob;
+    parts.postQuit = [](int status) {
+        QTimer::singleShot(0, qApp, [status] { QCoreApplication::exit(status); });
+    };
+    return parts;
+}
+
+bool tvIsBatchCommandLine(const std::vector<std::string>& args) {
+    for (const tvCommandArg& a : tvMarkArguments(args)) {
+        if (!a.isOption || a.text.size() != 5) continue;
+        std::string lower = a.text;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower == "batch") return true;
+    }
+    return false;
+}
+
+int tvRunProgram(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const bool batch = tvIsBatchCommandLine(args);
+    if (!std::getenv("QT_QPA_PLATFORM")) {
+        const char* display = std::getenv("DISPLAY");
+        if (display && *display) {
+            // The 3D view hosts its GL window in an X11 window.
+            setenv("QT_QPA_PLATFORM", "xcb", 1);
+        } else if (batch) {
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        } else {
+            std::cerr
+                << "Tavrin: no display to show the window on (DISPLAY is not set); -batch runs without one\n";
+            return 1;
+        }
+    }
+    QApplication qt(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    tvSetDecimalPlaces(2);
+    if (!batch) {
+        uiSetMessageSink(std::make_unique<uiWindowMessageSink>());
+        uiSetFileDialogRunner(std::make_unique<uiWindowFileDialogRunner>());
+    }
+    tvSplashEventFilter splashFilter;
+    qt.installEventFilter(&splashFilter);
+
+    int status = 1;
+    {
+        CNativeTVApp app(tvMakeProgramParts());
+        if (app.InitInstance(args)) status = QApplication::exec();
+        status = app.ExitInstance(status);
+    }
+    qt.removeEventFilter(&splashFilter);
+    uiSetMessageSink(nullptr);
+    uiSetFileDialogRunner(nullptr);
+    return status;
+}
