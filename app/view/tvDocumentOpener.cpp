@@ -77,8 +77,8 @@ void tvDocumentOpener::CloseDocument() {
         if (CNativeTVApp* app = tvGetApp()) app->RemoveToolDocs(m_document.get());
         if (m_view) m_document->RemoveView(m_view);
     }
-    delete m_view; // leaves the main window's centre empty
-    m_view = nullptr;
+    delete m_view.data(); // leaves the main window's centre empty
+    m_view.clear();
     m_document.reset();
 }
 

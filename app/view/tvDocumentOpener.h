@@ -3,12 +3,14 @@
 // opened into them, and on success the view takes the main window's centre (the model shown before
 // closes); a failed opening leaves what was open as it was.
 
+#include "tv3DView.h"
 #include "tvAppInterfaces.h"
+
+#include <QPointer>
 
 #include <memory>
 
 class QWidget;
-class tv3DView;
 class tvModelDoc;
 
 class tvDocumentOpener : public tvIDocumentOpener {
@@ -20,11 +22,11 @@ public:
     CNativeTVDoc* NewDocument() override;
 
     tvModelDoc* GetDocument() const { return m_document.get(); }
-    tv3DView* GetView() const { return m_view; }
+    tv3DView* GetView() const { return m_view.data(); }
 
 private:
     void CloseDocument();
 
     std::unique_ptr<tvModelDoc> m_document;
-    tv3DView* m_view = nullptr; // child of the main window, or owned here before it is placed
+    QPointer<tv3DView> m_view; // the main window's centre; gone with the window
 };
