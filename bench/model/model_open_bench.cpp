@@ -49,9 +49,9 @@ void PutText(std::ofstream& out, const char* text, size_t width) {
 
 // One part, one body, a face per CAD face of the soup, each with its own shared vertex list.
 std::string WriteSphereFile() {
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("model_open_bench_" + std::to_string(getpid()) + ".tv"))
-                                 .string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("model_open_bench_" + std::to_string(getpid()) + ".tv"))
+            .string();
     const hvpexTest::Soup soup = hvpexTest::HollowSphere(100.0, 90.0, 354);
     std::map<int, std::vector<size_t>> faces;
     for (size_t i = 0; i < soup.Size(); ++i)
@@ -62,8 +62,8 @@ std::string WriteSphereFile() {
     PutText(out, "CATIA", 30);
     PutZeros(out, 128 - 30);
     PutI32(out, static_cast<int32_t>(soup.Size()));
-    PutI32(out, 1);         // parts
-    PutI32(out, 1);         // bodies
+    PutI32(out, 1); // parts
+    PutI32(out, 1); // bodies
     PutZeros(out, 48);
     PutI32(out, static_cast<int32_t>(faces.size()));
     PutZeros(out, 4);
@@ -73,7 +73,8 @@ std::string WriteSphereFile() {
         std::unordered_map<std::string, int32_t> seen;
         for (size_t t : triangles)
             for (const hvpexVec3& p : soup.triangles[t]) {
-                const float xyz[3] = {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
+                const float xyz[3] = {static_cast<float>(p.x), static_cast<float>(p.y),
+                                      static_cast<float>(p.z)};
                 const std::string key(reinterpret_cast<const char*>(xyz), sizeof xyz);
                 auto [it, added] = seen.emplace(key, static_cast<int32_t>(vertices.size() / 3));
                 if (added) vertices.insert(vertices.end(), xyz, xyz + 3);
