@@ -195,3 +195,49 @@ TEST_F(tvModelDocumentTest, StlKeepsTheFileAndTheDefaultLookAndFeel) {
     EXPECT_EQ(host.cadSystems, std::vector<std::string>{""});
     EXPECT_TRUE(fs::exists(path));
 }
+
+// The bar's total is the CAD side's (faces of the body x bodies of the part), so a later body of fewer
+// faces would carry the count past it: the percent stops at 100 and starts again at every opening.
+TEST_F(tvModelDocumentTest, ProgressNeverPassesAHundred) {
+    tvtest::Model m;
+    m.parts = {{tvtest::UnitBox(), {tvtest::Square(3, 0)}}};
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        tvtest::WriteFile(Path("two.tv"), tvtest::Write(m));
+        hvpexLibrary library;
+        tvModelDocument doc(library, api);
+        RecordingHost host;
+        ASSERT_TRUE(doc.OnOpenDocument(Path("two.tv"), host));
+        EXPECT_EQ(host.percents, (std::vector<int>{8, 16, 25, 33, 41, 50, 100}));
+    }
+    struct Case {
+        int step, total, percent;
+    };
+    for (const Case& c : {Case{0, 10, 0}, Case{5, 10, 50}, Case{11, 10, 100}, Case{3, 0, 0}, Case{1, -4, 0}})
+        EXPECT_EQ(tvLoadPercent(c.step, c.total), c.percent);
+}
+
+// Gap analysis: the reference surface joins the opened document; the loader's result is returned.
+TEST_F(tvModelDocumentTest, ReferenceModelJoinsTheDocument) {
+    hvpexLibrary library;
+    tvModelDocument doc(library, api);
+    RecordingHost host;
+    ASSERT_TRUE(doc.OnOpenDocument(BoxFile("compare.tv"), host));
+    tvtest::Model far;
+    tvtest::Body moved = tvtest::UnitBox();
+    for (tvtest::Face& f : moved)
+        for (size_t i = 0; i < f.vertices.size(); i += 3)
+            f.vertices[i] += 5;
+    far.parts = {{moved}};
+    tvtest::WriteFile(Path("reference.tv"), tvtest::Write(far));
+    EXPECT_TRUE(doc.LoadReferenceModel(Path("reference.tv"), host));
+    ASSERT_EQ(library.GetBodyCount(), 2);
+    EXPECT_EQ(doc.GetLoader()->GetCompareBodies(), std::vector<hvpexLibBody*>{library.GetBody(0)});
+    EXPECT_EQ(doc.GetLoader()->GetReferenceBodies(), std::vector<hvpexLibBody*>{library.GetBody(1)});
+    double box[6];
+    ASSERT_EQ(doc.GetSecondScene()->GetBoundBox(box), 0);
+    EXPECT_EQ(box[3], 6.0);
+    // A reference that cannot be read: the loader's false and its message.
+    EXPECT_FALSE(doc.LoadReferenceModel(BoxFile("bad.tv", true), host));
+    EXPECT_EQ(sink->ShownIds(), std::vector<int>{tvStrCouldNotLoadModel});
+}
