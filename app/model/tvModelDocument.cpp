@@ -205,3 +205,41 @@ void tvModelDocument::DrawMesh(bool cap) {
     m_displayMesh->Draw(cap);
     if (m_outline) m_displayMesh->DrawOutline();
 }
+
+bool tvModelDocument::BuildDisplayMeshFromLoader() {
+    if (!m_loader) return false;
+    m_displayMesh = tvBuildReferenceDisplayMesh(*m_meshBuilder, m_loader->GetReferenceBodies());
+    return m_displayMesh != nullptr;
+}
+
+bool tvModelDocument::ApplyMeshValues(const std::vector<tvTexel>& colors,
+                                      const std::vector<double>& boundaries, bool vertexMode,
+                                      bool outsideMode, bool valuesOnly, tvColorRef below, tvColorRef above) {
+    return m_displayMesh &&
+           m_displayMesh->SetColors(colors, boundaries, vertexMode, outsideMode, valuesOnly, below, above);
+}
+
+void tvModelDocument::EnableMeshColors() {
+    if (m_displayMesh) m_displayMesh->EnableColors();
+}
+
+void tvModelDocument::DisableMeshColors() {
+    if (m_displayMesh) m_displayMesh->DisableColors();
+}
+
+void tvModelDocument::SetMeshOpacity(float opacity) {
+    if (m_displayMesh) m_displayMesh->SetOpacity(opacity);
+}
+
+void tvModelDocument::ReleaseMeshDisplayLists() {
+    if (m_displayMesh) m_displayMesh->ReleaseDisplayLists();
+}
+
+std::string tvModelDocument::GetModelName() const {
+    return tvPathParts(m_pathName).GetName();
+}
+
+void tvModelDocument::OnCloseDocument() {
+    tvLogMessage("Closing Document");
+    tvCloseSessionLog();
+}

@@ -4,10 +4,13 @@
 // application's modes come in through tvIOpeningHost, so the opening runs headless in tests.
 
 #include "ModelLoader.h"
+#include "tvColor.h"
+#include "tvColorTexMap.h"
 #include "tvDocumentInfo.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class ILumoApi;
 class ILumoScene;
@@ -53,9 +56,23 @@ public:
     void ExpandSceneBounds(const double box[6]);
     // Gap analysis: the reference surface loaded into this document's library.
     bool LoadReferenceModel(const std::string& path, tvIOpeningHost& host);
+    // Gap analysis: the display mesh of the loader's reference bodies, by their measured values.
+    bool BuildDisplayMeshFromLoader();
     // Nothing without a loader or a display mesh.
     void DrawMesh(bool cap);
     void ToggleOutline() { m_outline = !m_outline; }
+    // Per-facet colours for the display mesh; with valuesOnly only the texture values are replaced.
+    bool ApplyMeshValues(const std::vector<tvTexel>& colors, const std::vector<double>& boundaries,
+                         bool vertexMode, bool outsideMode, bool valuesOnly, tvColorRef below,
+                         tvColorRef above);
+    void EnableMeshColors();
+    void DisableMeshColors();
+    void SetMeshOpacity(float opacity);
+    void ReleaseMeshDisplayLists();
+    // The name part of the opened file's path (no folder, no extension).
+    std::string GetModelName() const;
+    // The document goes: logged, and the session log closed.
+    void OnCloseDocument();
 
     hvpexLibrary& GetLibrary() const { return m_library; }
     ILumoScene* GetModelScene() const { return m_modelScene.get(); }

@@ -203,7 +203,7 @@ void tv3DView::GetViewportSize(int& w, int& h) const {
 }
 
 void tv3DView::ReleaseDisplayLists() {
-    if (m_document && m_document->GetDisplayMesh()) m_document->GetDisplayMesh()->ReleaseDisplayLists();
+    if (m_document) m_document->ReleaseMeshDisplayLists();
 }
 
 void tv3DView::DrawScene() {

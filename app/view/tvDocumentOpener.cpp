@@ -75,6 +75,7 @@ tvDocumentOpener::~tvDocumentOpener() {
 void tvDocumentOpener::CloseDocument() {
     if (m_document) {
         if (CNativeTVApp* app = tvGetApp()) app->RemoveToolDocs(m_document.get());
+        m_document->Model().OnCloseDocument();
         if (m_view) m_document->RemoveView(m_view);
     }
     delete m_view.data(); // leaves the main window's centre empty

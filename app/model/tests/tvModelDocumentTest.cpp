@@ -237,6 +237,11 @@ TEST_F(tvModelDocumentTest, ReferenceModelJoinsTheDocument) {
     double box[6];
     ASSERT_EQ(doc.GetSecondScene()->GetBoundBox(box), 0);
     EXPECT_EQ(box[3], 6.0);
+    // The display mesh of the reference alone.
+    ASSERT_TRUE(doc.BuildDisplayMesh());
+    EXPECT_EQ(doc.GetDisplayMesh()->GetFacetCount(), 24);
+    ASSERT_TRUE(doc.BuildDisplayMeshFromLoader());
+    EXPECT_EQ(doc.GetDisplayMesh()->GetFacetCount(), 12);
     // A reference that cannot be read: the loader's false and its message.
     EXPECT_FALSE(doc.LoadReferenceModel(BoxFile("bad.tv", true), host));
     EXPECT_EQ(sink->ShownIds(), std::vector<int>{tvStrCouldNotLoadModel});
