@@ -138,6 +138,7 @@ int main(int argc, char** argv) {
             ::testing::InitGoogleTest(&argc, argv);
             return RUN_ALL_TESTS(); // lists only; the build machine may have no display
         }
+    setenv("QT_QPA_PLATFORM", TAVRIN_QPA_PLATFORM, 1);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
