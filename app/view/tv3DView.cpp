@@ -1,5 +1,6 @@
 #include "tv3DView.h"
 
+#include "CNativeTVApp.h"
 #include "ILumoApi.h"
 #include "ILumoCamera.h"
 #include "ILumoScene.h"
@@ -8,17 +9,24 @@
 #include "glOffscreenSurface.h"
 #include "glWindow.h"
 #include "lmoCamera.h"
+#include "qmMetaDoc.h"
+#include "qmMetaTool.h"
+#include "qmMetaView.h"
 #include "tvCadSysFactory.h"
 #include "tvDisplayMesh.h"
 #include "tvICadSys.h"
+#include "tvIPanelDlgColorBand.h"
 #include "tvModelDocument.h"
 #include "tvPathParts.h"
+#include "uiMessageSink.h"
 #include "uiQtInput.h"
 
 #include <GL/gl.h>
 
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
 #include <QResizeEvent>
 
 #include <cstring>
@@ -157,17 +165,37 @@ void tv3DView::DrawMesh() {
     m_document->DrawMesh(m_showCap);
 }
 
+qmMetaDoc* tv3DView::CurrentToolDoc() const {
+    CNativeTVApp* app = tvGetApp();
+    qmMetaTool* tool = app ? app->GetCurrentTool() : nullptr;
+    return tool && m_toolDocument ? tool->FindDoc(m_toolDocument) : nullptr;
+}
+
+qmMetaView* tv3DView::CurrentToolView() const {
+    qmMetaDoc* doc = CurrentToolDoc();
+    if (!doc) return nullptr;
+    for (int i = 0; i < doc->GetViewCount(); ++i)
+        if (doc->GetView(i)->IsForView(this)) return doc->GetView(i);
+    return nullptr;
+}
+
 void tv3DView::OnDraw() {
     // A print goes on white paper.
     if (!m_printing) DrawBackground();
-    glPushAttrib(GL_ENABLE_BIT | GL_VIEWPORT_BIT | GL_ACCUM_BUFFER_BIT | GL_DEPTH_BUFFER_BIT |
-                 GL_LIGHTING_BIT | GL_POLYGON_STIPPLE_BIT);
-    DrawMesh();
-    glPopAttrib();
+    // The current tool's view draws the model in its own colours; otherwise the grey display mesh.
+    if (qmMetaView* toolView = CurrentToolView()) {
+        toolView->OnDraw();
+    } else {
+        glPushAttrib(GL_ENABLE_BIT | GL_VIEWPORT_BIT | GL_ACCUM_BUFFER_BIT | GL_DEPTH_BUFFER_BIT |
+                     GL_LIGHTING_BIT | GL_POLYGON_STIPPLE_BIT);
+        DrawMesh();
+        glPopAttrib();
+    }
     if (tvICadSys* cad = GetCadSystem()) cad->DrawNavigationIndicator();
 }
 
 void tv3DView::OnPresent() {
+    if (qmMetaView* toolView = CurrentToolView()) toolView->OnPresent();
     if (tvICadSys* cad = GetCadSystem()) cad->DrawNavigationIndicator();
 }
 
@@ -204,6 +232,41 @@ void tv3DView::GetViewportSize(int& w, int& h) const {
 
 void tv3DView::ReleaseDisplayLists() {
     if (m_document) m_document->ReleaseMeshDisplayLists();
+}
+
+void tv3DView::RebuildColors() {
+    if (qmMetaDoc* doc = CurrentToolDoc())
+        if (tvIPanelDlgColorBand* bands = doc->GetColorBandPanel()) bands->Rebuild(0);
+}
+
+const tvIPanelDlgColorBand* tv3DView::GetLegendBands() const {
+    qmMetaDoc* doc = CurrentToolDoc();
+    return doc && doc->HasResults() ? doc->GetColorBandPanel() : nullptr;
+}
+
+bool tv3DView::ShowOutsideRange() const {
+    qmMetaDoc* doc = CurrentToolDoc();
+    return doc && doc->GetShowOutsideRange();
+}
+
+bool tv3DView::LegendWithShares() const {
+    CNativeTVApp* app = tvGetApp();
+    return app && app->GetCurrentToolName() == "Thickness Checker";
+}
+
+bool tv3DView::Print(QPrinter& printer) {
+    QPainter painter;
+    bool ok = painter.begin(&printer);
+    if (ok) {
+        const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+        tvGLObj print;
+        ok = print.Print(painter, QRect(0, 0, page.width(), page.height()), *this);
+        painter.end();
+    }
+    // The view's own context again, whatever the print did.
+    if (m_view) m_view->MakeCurrent();
+    if (!ok) uiShowMessageText(0, "The view could not be drawn for printing.");
+    return ok;
 }
 
 void tv3DView::DrawScene() {

@@ -17,7 +17,11 @@
 #include <optional>
 #include <string>
 
+class CNativeTVDoc;
 class ILumoView;
+class QPrinter;
+class qmMetaDoc;
+class qmMetaView;
 class glSurface;
 class tvModelDocument;
 
@@ -65,14 +69,20 @@ public:
     void GetImageSize(int& width, int& height) const override;
     void GetViewportSize(int& width, int& height) const override;
     void ReleaseDisplayLists() override;
-    void RebuildColors() override {}
+    void RebuildColors() override;
     void DrawScene() override;
-    const tvIPanelDlgColorBand* GetLegendBands() const override { return nullptr; }
-    bool ShowOutsideRange() const override { return false; }
-    bool LegendWithShares() const override { return false; }
+    const tvIPanelDlgColorBand* GetLegendBands() const override;
+    bool ShowOutsideRange() const override;
+    bool LegendWithShares() const override;
     std::string GetUnitName() const override;
     std::string GetModelName() const override;
     void SetModelName(std::string name) { m_modelName = std::move(name); }
+
+    // The document as the tool framework knows it: the current tool's document and view for it are
+    // found through it. Observed.
+    void SetToolDocument(CNativeTVDoc* document) { m_toolDocument = document; }
+    // One page of the view on the printer; false, after its message, when the print image cannot be had.
+    bool Print(QPrinter& printer);
 
     // The frame read back from the GL window (top row first); null without a viewer.
     QImage GrabFrame();
@@ -89,11 +99,14 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    qmMetaDoc* CurrentToolDoc() const;
+    qmMetaView* CurrentToolView() const;
     void SetLights();
     void DrawBackground();
     void DrawMesh();
 
-    tvModelDocument* m_document; // observed
+    tvModelDocument* m_document;            // observed
+    CNativeTVDoc* m_toolDocument = nullptr; // observed
     std::unique_ptr<glSurface> m_window;
     std::unique_ptr<ILumoView> m_view;
     tvCadViewHost m_cadHost;

@@ -100,6 +100,7 @@ CNativeTVDoc* tvDocumentOpener::OpenDocumentFile(const std::string& path) {
     auto view = std::make_unique<tv3DView>(&document->Model(), main);
     if (main) view->resize(main->centralWidget() ? main->centralWidget()->size() : main->size());
     document->AddView(view.get());
+    view->SetToolDocument(document.get());
     view->InitialUpdate();
     view->SetModelName(tvPathParts(path).GetName());
     OpeningHost host(app, *document, *view);

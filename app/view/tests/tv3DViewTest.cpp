@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPrinter>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -100,6 +101,42 @@ TEST(tv3DView, ClearsToTheBackgroundAndDrawsTheBox) {
     const QRgb centre = larger.pixel(150, 100);
     EXPECT_EQ(qRed(centre), qBlue(centre));
     EXPECT_LT(qRed(centre), 230);
+}
+
+// The view prints itself on white paper: the model in the middle of the page, no background.
+TEST(tv3DView, PrintsTheModelOnWhitePaper) {
+    OpenedBox box;
+    ASSERT_TRUE(box.opened);
+    QWidget top;
+    top.resize(200, 200);
+    auto* view = new tv3DView(box.doc.get(), &top);
+    view->setGeometry(0, 0, 200, 200);
+    top.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+    ASSERT_TRUE(view->InitialUpdate());
+    view->SetCustomBackground(tvRGB(20, 60, 200));
+    view->SetModelName("box");
+    const std::string pdf =
+        (fs::temp_directory_path() / ("tvview_print_" + std::to_string(::getpid()) + ".pdf")).string();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    printer.setResolution(100);
+    ASSERT_TRUE(view->Print(printer));
+    const std::string png = pdf + "-page";
+    ASSERT_EQ(std::system(("pdftoppm -r 40 -png -singlefile '" + pdf + "' '" + png + "'").c_str()), 0);
+    const QImage page = QImage(QString::fromStdString(png + ".png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(page.isNull());
+    const QRgb middle = page.pixel(page.width() / 2, page.height() / 2);
+    EXPECT_EQ(qRed(middle), qBlue(middle));
+    EXPECT_LT(qRed(middle), 230);
+    int blue = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            blue += Is(page.pixel(x, y), 20, 60, 200, 30) ? 1 : 0;
+    EXPECT_EQ(blue, 0);
+    fs::remove(pdf);
+    fs::remove(png + ".png");
 }
 
 // The current 3D view is the most recent one alive; destroying it clears it.
