@@ -1,11 +1,8 @@
 #include "tvEdit.h"
 
-#include <QColor>
-#include <QPalette>
+#include "tvControlColors.h"
 
-QColor tvToQColor(tvColorRef colour) {
-    return QColor(tvRedOf(colour), tvGreenOf(colour), tvBlueOf(colour));
-}
+#include <QPalette>
 
 tvEdit::tvEdit(QWidget* parent)
     : QLineEdit(parent), m_background(tvRGB(192, 192, 192)), m_text(tvRGB(0, 0, 0)) {

@@ -26,7 +26,3 @@ private:
     int m_pane = 1;
     bool m_hasBrush = false;
 };
-
-// The colour as Qt takes it.
-class QColor;
-QColor tvToQColor(tvColorRef colour);

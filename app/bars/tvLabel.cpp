@@ -1,6 +1,6 @@
 #include "tvLabel.h"
 
-#include "tvEdit.h"
+#include "tvControlColors.h"
 
 #include <QColor>
 #include <QCursor>

@@ -3,6 +3,7 @@
 #include "tvBarGeometry.h"
 #include "tvBarsStrings.h"
 #include "tvDisplayPrecision.h"
+#include "tvControlColors.h"
 #include "tvEdit.h"
 #include "tvNumberText.h"
 #include "tvStrings.h"

@@ -1,7 +1,7 @@
 #include "tvToolBar.h"
 
 #include "tvBarGeometry.h"
-#include "tvEdit.h"
+#include "tvControlColors.h"
 #include "tvStrings.h"
 #include "uiCommandActions.h"
 
@@ -25,8 +25,7 @@ std::function<QImage(int)>& BitmapSource() {
 }
 
 tvColorRef ButtonFace() {
-    const QColor c = QApplication::palette().color(QPalette::Button);
-    return tvRGB(c.red(), c.green(), c.blue());
+    return tvFromQColor(QApplication::palette().color(QPalette::Button));
 }
 } // namespace
 

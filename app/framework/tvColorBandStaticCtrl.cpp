@@ -1,6 +1,7 @@
 #include "tvColorBandStaticCtrl.h"
 
 #include "hvpexColorMap.h"
+#include "tvControlColors.h"
 
 #include <QColor>
 #include <QColorDialog>
@@ -19,10 +20,6 @@ std::optional<tvColorRef> PickColor(tvColorRef initial) {
         QColorDialog::getColor(QColor(tvRedOf(initial), tvGreenOf(initial), tvBlueOf(initial)));
     if (!chosen.isValid()) return std::nullopt;
     return tvRGB(chosen.red(), chosen.green(), chosen.blue());
-}
-
-QColor ToQ(tvColorRef c) {
-    return QColor(tvRedOf(c), tvGreenOf(c), tvBlueOf(c));
 }
 
 void ToRgb(tvColorRef c, double rgb[3]) {
@@ -101,7 +98,7 @@ void tvColorBandStaticCtrl::SetIntervalCount(int n) {
             --a;
         }
         // New colours step in HSL from the last but one towards the last.
-        const QColor p = ToQ(m_colors[count - 2]).toHsl(), q = ToQ(m_colors[count - 1]).toHsl();
+        const QColor p = tvToQColor(m_colors[count - 2]).toHsl(), q = tvToQColor(m_colors[count - 1]).toHsl();
         const int hueP = std::max(p.hslHue(), 0), hueQ = std::max(q.hslHue(), 0);
         const int dh = (hueQ - hueP) / (a + 1), dl = (q.lightness() - p.lightness()) / (a + 1),
                   ds = (q.hslSaturation() - p.hslSaturation()) / (a + 1);
@@ -178,7 +175,7 @@ void tvColorBandStaticCtrl::paintEvent(QPaintEvent*) {
             const tvColorRef c = m_outsideMode
                                      ? m_outside[std::min(i, 1)]
                                      : m_colors[static_cast<size_t>(std::min<int>(i, m_colors.size() - 1))];
-            p.fillRect(0, top, width(), bottom - top, ToQ(c));
+            p.fillRect(0, top, width(), bottom - top, tvToQColor(c));
             if (i == m_selected) {
                 p.setPen(Qt::white);
                 p.drawLine(0, top, width() - 1, top);
@@ -191,7 +188,7 @@ void tvColorBandStaticCtrl::paintEvent(QPaintEvent*) {
         return;
     }
     for (int y = 0; y < h; ++y) {
-        p.setPen(ToQ(RampColor(y * 100.0 / h)));
+        p.setPen(tvToQColor(RampColor(y * 100.0 / h)));
         p.drawLine(0, y, width() - 1, y);
     }
 }

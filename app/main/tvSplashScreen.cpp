@@ -21,6 +21,7 @@ const QRect kVersionRect(QPoint(50, 25), QPoint(340, 155));
 } // namespace
 
 QImage tvPaintSplashPicture() {
+    tvRegisterMainResources();
     QImage picture(390, 180, QImage::Format_RGB32);
     QPainter p(&picture);
     QLinearGradient shade(0, 0, 0, picture.height());
@@ -42,6 +43,7 @@ QImage tvPaintSplashPicture() {
     p.drawText(QRect(24, 20, 300, 50), Qt::AlignLeft | Qt::AlignVCenter,
                QString::fromStdString(tvLoadString(tvStrProgramName)));
     p.setPen(QColor(60, 60, 60));
+    p.setBrush(Qt::NoBrush);
     p.drawRect(picture.rect().adjusted(0, 0, -1, -1));
     return picture;
 }

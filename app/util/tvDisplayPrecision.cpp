@@ -17,11 +17,17 @@ Precision& State() {
 }
 } // namespace
 
-int tvGetDecimalPlaces() { return State().places; }
+int tvGetDecimalPlaces() {
+    return State().places;
+}
 
-double tvGetHalfUnitTolerance() { return State().halfUnit; }
+double tvGetHalfUnitTolerance() {
+    return State().halfUnit;
+}
 
-double tvGetDecimalScale() { return State().scale; }
+double tvGetDecimalScale() {
+    return State().scale;
+}
 
 void tvSetDecimalPlaces(int n) {
     Precision& s = State();
@@ -29,9 +35,10 @@ void tvSetDecimalPlaces(int n) {
     s.halfUnit = 0.5 / s.scale;
     if (n != s.places) {
         s.places = n;
-        if (s.changed)
-            s.changed(n);
+        if (s.changed) s.changed(n);
     }
 }
 
-void tvSetDecimalPlacesChangedHook(std::function<void(int)> hook) { State().changed = std::move(hook); }
+void tvSetDecimalPlacesChangedHook(std::function<void(int)> hook) {
+    State().changed = std::move(hook);
+}

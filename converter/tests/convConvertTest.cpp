@@ -78,7 +78,7 @@ TEST_P(GoldenConversion, IgnoresWhatTheSourceLeavesUnused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, GoldenConversion, ::testing::ValuesIn(SampleModels()),
-                         [](const auto& info) { return info.param.first; });
+                         [](const auto& p) { return p.param.first; });
 
 TEST(Conversion, WritesVersionAndSwapsStepAndSag) {
     TempFolder folder;

@@ -12,7 +12,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <sys/resource.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -74,11 +76,30 @@ TEST(ResultCode, SourceWithoutReadPermissionGivesThree) {
     TempFolder folder;
     WriteFile(folder / "locked.tvx", Write20(ThicknessCheckerModel()));
     ::chmod((folder / "locked.tvx").c_str(), 0);
-    if (::access((folder / "locked.tvx").c_str(), R_OK) == 0)
-        GTEST_SKIP() << "this user reads files without read permission (root)";
-    FixedSpaceApi converter(kPlenty);
-    EXPECT_EQ(converter.Convert((folder / "locked.tvx").c_str(), (folder / "new.tvx").c_str()),
-              convResultSourceUnreadable);
+    auto convert = [&] {
+        FixedSpaceApi converter(kPlenty);
+        return converter.Convert((folder / "locked.tvx").c_str(), (folder / "new.tvx").c_str());
+    };
+    if (::geteuid() != 0) {
+        EXPECT_EQ(convert(), convResultSourceUnreadable);
+    } else {
+        // Root reads any file: the conversion runs in a child that has given root up for an ordinary user.
+        const uid_t nobody = 65534;
+        ASSERT_EQ(::chown(folder.Path().c_str(), nobody, nobody), 0);
+        ASSERT_EQ(::chown((folder / "locked.tvx").c_str(), nobody, nobody), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(100);
+            if (::access((folder / "locked.tvx").c_str(), R_OK) == 0) ::_exit(101);
+            ::_exit(convert());
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), convResultSourceUnreadable)
+            << "100: could not drop root, 101: still reads";
+    }
     EXPECT_FALSE(std::filesystem::exists(folder / "new.tvx"));
 }
 
@@ -285,7 +306,7 @@ TEST_P(CorruptSource, IsRejectedWithoutTarget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CorruptSource, ::testing::ValuesIn(kCorruptions),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // The vertex index checks must not refuse the last valid index.
 TEST(CorruptSource, LastVertexIndexIsAccepted) {

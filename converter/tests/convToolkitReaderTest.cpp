@@ -77,6 +77,6 @@ TEST_P(ToolkitReaderCrossCheck, OpensConvertedFileWithSameHeaderAndFacets) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, ToolkitReaderCrossCheck, ::testing::ValuesIn(SampleModels()),
-                         [](const auto& info) { return info.param.first; });
+                         [](const auto& p) { return p.param.first; });
 
 } // namespace

@@ -14,10 +14,10 @@ glContextBinding glContextBinding::Current() {
         binding.m_context = context;
         binding.m_glxDraw = glXGetCurrentDrawable();
         binding.m_glxRead = glXGetCurrentReadDrawable();
-    } else if (EGLContext context = eglGetCurrentContext(); context != EGL_NO_CONTEXT) {
+    } else if (EGLContext eglContext = eglGetCurrentContext(); eglContext != EGL_NO_CONTEXT) {
         binding.m_api = Api::Egl;
         binding.m_display = eglGetCurrentDisplay();
-        binding.m_context = context;
+        binding.m_context = eglContext;
         binding.m_eglDraw = eglGetCurrentSurface(EGL_DRAW);
         binding.m_eglRead = eglGetCurrentSurface(EGL_READ);
     }

@@ -11,6 +11,7 @@
 
 #include "hvmshTriangulation2d.h"
 #include "hvpexErrorCode.h"
+#include "hvpexTestMath.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ TEST(Triangulation2d, JaggedRingsWithHoles) {
     auto ring = [](double cx, double cy, double r, int n, double jag) {
         std::vector<double> xy;
         for (int i = 0; i < n; ++i) {
-            double a = 2 * std::numbers::pi * i / n, rr = r * (1.0 + (i % 2 ? jag : -jag));
+            double a = 2 * hvpexTest::kPi * i / n, rr = r * (1.0 + (i % 2 ? jag : -jag));
             xy.push_back(cx + rr * std::cos(a));
             xy.push_back(cy + rr * std::sin(a));
         }

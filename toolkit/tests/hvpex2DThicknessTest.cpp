@@ -17,6 +17,7 @@
 #include "hvpexLoop.h"
 #include "hvpexLoopList.h"
 #include "hvpexSectionFace.h"
+#include "hvpexTestMath.h"
 #include "hvpexTestSolids.h"
 
 namespace {
@@ -37,7 +38,7 @@ std::unique_ptr<hvpexLoop> PlaneLoop(const Polygon& points) {
 Polygon Circle(double radius, int n, bool clockwise) {
     Polygon out;
     for (int i = 0; i < n; ++i) {
-        double a = 2.0 * M_PI * (clockwise ? -i : i) / n;
+        double a = 2.0 * hvpexTest::kPi * (clockwise ? -i : i) / n;
         out.emplace_back(radius * std::cos(a), radius * std::sin(a));
     }
     return out;
@@ -110,7 +111,8 @@ TEST(TwoDGrid, CellsCoverTheRectangleAndBordersGoToTheLowerCell) {
 TEST(TwoDThickness, AnnulusGivesTheWallOnEveryEdgeByBothMethods) {
     const double R = 10.0, r = 6.0;
     const int n = 72;
-    const double tol = R * (1.0 - std::cos(M_PI / n)) + 1e-6; // the polygons' distance from the circles
+    const double tol =
+        R * (1.0 - std::cos(hvpexTest::kPi / n)) + 1e-6; // the polygons' distance from the circles
     for (int circle = 0; circle <= 1; ++circle) {
         Measured m = Measure({Circle(R, n, true), Circle(r, n, false)}, circle);
         ASSERT_EQ(m.rc, 0);
@@ -293,6 +295,13 @@ TEST(TwoDThickness, ProgressRunsPerFaceAndCancelKeepsEarlierValues) {
     EXPECT_EQ(last, 200);
     std::vector<double> before = Thicknesses(second);
 
+    // The first face's values by the second method, measured alone and uncancelled.
+    g_cancelAbove = -1;
+    ASSERT_EQ(first->Compute2DThickness(nullptr, 0, 1, 0.1), 0);
+    const std::vector<double> firstByCircles = Thicknesses(first);
+    ASSERT_NE(firstByCircles, std::vector<double>(firstByCircles.size(), -1.0));
+    ASSERT_EQ(first->Compute2DThickness(nullptr, 0, 0, 0.1), 0);
+
     // Cancelled within the second face: 1, the first face keeps its new values, the second its old ones.
     g_reports.clear();
     g_cancelAbove = 150;
@@ -300,8 +309,7 @@ TEST(TwoDThickness, ProgressRunsPerFaceAndCancelKeepsEarlierValues) {
     EXPECT_EQ(Thicknesses(second), before);
     g_cancelAbove = 150;
     EXPECT_EQ(body.MeasureSections2D(0.1, 1, Record), 1);
-    for (double t : Thicknesses(first))
-        EXPECT_GT(t, 0.0);
+    EXPECT_EQ(Thicknesses(first), firstByCircles);
     g_cancelAbove = -1;
 }
 
@@ -315,7 +323,7 @@ TEST(TwoDThickness, TubeCutAcrossItsAxisGivesTheWallByBothMethods) {
     ASSERT_EQ(body->GetSectionFaceCount(), 1);
     hvpexSectionFace* face = body->GetSectionFace(0);
     ASSERT_EQ(face->GetInnerLoopCount(), 1);
-    const double tol = R * (1.0 - std::cos(M_PI / n)) + 1e-6;
+    const double tol = R * (1.0 - std::cos(hvpexTest::kPi / n)) + 1e-6;
     for (int circle = 0; circle <= 1; ++circle) {
         ASSERT_EQ(body->MeasureSections2D(0.1, circle, nullptr), 0);
         std::vector<double> t = Thicknesses(face);
@@ -379,7 +387,7 @@ TEST(TwoDThickness, RayWalkFindsWhatAFullQuadrantScanFinds) {
     std::uniform_real_distribution<double> radius(6.0, 10.0);
     Polygon star;
     for (int i = 0; i < 300; ++i) {
-        double a = -2.0 * M_PI * i / 300;
+        double a = -2.0 * hvpexTest::kPi * i / 300;
         double rad = radius(rng);
         star.emplace_back(rad * std::cos(a), rad * std::sin(a));
     }

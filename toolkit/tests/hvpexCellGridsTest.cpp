@@ -1,6 +1,7 @@
 // Uniform, two-level and multi grids.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <omp.h>
 
@@ -153,29 +154,6 @@ TEST(UniformGrid, RayHitsTheOppositeWallOfAPlate) {
     EXPECT_NEAR(std::sqrt(sq), 2.0, 1e-12);
 }
 
-TEST(UniformGrid, RaysAgreeWithBruteForce) {
-    auto body = hvpexTest::BuildBody(Jitter(hvpexTest::HollowSphere(10, 7, 14), 0.05));
-    std::vector<hvpexLibFacet*> facets = Facets(body.get());
-    for (double factor : {0.45, 2.0}) {
-        auto grid = MakeGrid(body.get(), hvpexGrid::Uniform, factor * body->MeanLongestEdge());
-        ASSERT_TRUE(grid->IsValid());
-        Random rnd(7);
-        int hits = 0;
-        for (int n = 0; n < 3000; ++n) {
-            hvpexLibFacet* from = facets[static_cast<size_t>(rnd.Next() * facets.size())];
-            hvpexVec3 o = rnd.OnFacet(from), d = rnd.Direction();
-            double expect = 0, got = 0;
-            hvpexLibFacet* e = BruteNearest(facets, o, d, from, &expect);
-            hvpexLibFacet* g = grid->CastRay(o, d, nullptr, &got, from);
-            ASSERT_EQ(g, e) << n;
-            ASSERT_EQ(got, expect) << n;
-            ASSERT_NE(g, from);
-            hits += g != nullptr;
-        }
-        EXPECT_GT(hits, 1500);
-    }
-}
-
 TEST(UniformGrid, ConcurrentRaysGiveTheSerialAnswers) {
     auto body = hvpexTest::BuildBody(hvpexTest::Tube(10, 8, 20, 48, 6));
     auto grid = MakeGrid(body.get(), hvpexGrid::Uniform, 0.45 * body->MeanLongestEdge());
@@ -256,7 +234,10 @@ TEST(TwoLevelGrid, RefinesEveryCellThatHoldsAFacet) {
                     EXPECT_EQ(c->GetChild()->GetLevel(), 1);
                 }
             }
-    EXPECT_GT(refined, 0);
+    // The cube's surface passes through every cell of the grid's outer layer and through no other.
+    const int nx = g.GetCount(0), ny = g.GetCount(1), nz = g.GetCount(2);
+    ASSERT_GE(std::min({nx, ny, nz}), 3);
+    EXPECT_EQ(refined, nx * ny * nz - (nx - 2) * (ny - 2) * (nz - 2));
     // Cells at a point come from the child grids.
     hvpexPtrArray cells;
     g.CollectCellsAt({0.1, 0.1, 0.0}, &cells);

@@ -9,6 +9,8 @@
 #include "hvpexGridTestHelpers.h"
 #include "hvpexLibBody.h"
 #include "hvpexLibrary.h"
+#include "hvpexLibraryImpl.h"
+#include "hvpexTestMath.h"
 #include "hvpexTestSolids.h"
 
 namespace {
@@ -82,7 +84,7 @@ TEST(Driver, TubeAndHollowSphereWalls) {
             ASSERT_EQ(lib.RunAnalysis(&params, op, 0, 0, nullptr, nullptr, 0), 0);
             // The outer wall's normal rays hit the inner polygon between its corners: R cos(pi/n) - r at
             // worst.
-            const double lo = 10 * std::cos(M_PI / 48) - 8, hi = 2.0 + 1e-6;
+            const double lo = 10 * std::cos(hvpexTest::kPi / 48) - 8, hi = 2.0 + 1e-6;
             for (int face : {0, 1})
                 ForFacets(body, face, [&](hvpexLibFacet* f) {
                     EXPECT_GE(f->GetThickness(), lo - 1e-6);
@@ -216,7 +218,8 @@ TEST(Driver, GapBetweenParallelPlatesIsTheirSeparation) {
     // Set B of two bodies: the second lies outside the first one's box and still counts.
     auto far = hvpexTest::BoxPlate(10, 10, 1, 5, 5);
     for (auto& t : far.triangles)
-        for (auto& p : t) p.z -= 3.0; // top face at z = -2, two below the first plate's bottom
+        for (auto& p : t)
+            p.z -= 3.0; // top face at z = -2, two below the first plate's bottom
     hvpexLibBody* c = AddSolid(lib, far);
     hvpexLibBody* setBC[] = {b, c};
     lib.ResetResults();

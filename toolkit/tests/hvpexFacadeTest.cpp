@@ -6,6 +6,7 @@
 #include "hvpexEdge.h"
 #include "hvpexLibBody.h"
 #include "hvpexLibrary.h"
+#include "hvpexLibraryImpl.h"
 #include "hvpexLoop.h"
 #include "hvpexSectionFace.h"
 #include "hvpexTestSolids.h"
@@ -72,8 +73,8 @@ TEST(Facade, SectionCutWithoutGridFailsCleanly) {
     EXPECT_EQ(lib.BuildSphereGrids(), 0);
     hvpexLibrary bare;
     AddSolid(bare, hvpexTest::BoxPlate(10, 10, 2));
-    EXPECT_NE(bare.RunSection2D({5, 5, 1}, {1, 0, 0}, 0.5, 0, nullptr), 0);
-    EXPECT_NE(bare.RunSection3D({5, 5, 1}, {1, 0, 0}, 1.0, nullptr), 0);
+    EXPECT_EQ(bare.RunSection2D({5, 5, 1}, {1, 0, 0}, 0.5, 0, nullptr), -1);
+    EXPECT_EQ(bare.RunSection3D({5, 5, 1}, {1, 0, 0}, 1.0, nullptr), -1);
     EXPECT_EQ(bare.GetBody(0)->GetSectionFaceCount(), 0);
     hvpexLibrary empty;
     EXPECT_EQ(empty.BuildSphereGrids(), -1);

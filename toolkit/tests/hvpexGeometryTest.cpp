@@ -1,5 +1,7 @@
 #include "hvpexEntity.h"
 #include "hvpexGeometry.h"
+#include "hvpexTestExpect.h"
+#include "hvpexTestMath.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +16,7 @@
 namespace {
 
 using V = hvpexVec3;
-constexpr double kPi = std::numbers::pi;
-constexpr double kDeg = 180.0 / std::numbers::pi;
+constexpr double kDeg = 180.0 / hvpexTest::kPi;
 
 hvpexBox Box(double x0, double y0, double z0, double x1, double y1, double z1) {
     hvpexBox b;
@@ -29,28 +30,10 @@ hvpexBox Box(double x0, double y0, double z0, double x1, double y1, double z1) {
 }
 
 void ExpectVec(const V& got, const V& want, double tol = 1e-12) {
-    EXPECT_NEAR(got.x, want.x, tol);
-    EXPECT_NEAR(got.y, want.y, tol);
-    EXPECT_NEAR(got.z, want.z, tol);
+    hvpexTest::ExpectNear(got, want, tol);
 }
 
-// Deterministic numbers, independent of the standard library's distributions.
-class Rng {
-public:
-    explicit Rng(uint64_t seed) : state_(seed) {}
-    double Uniform(double lo, double hi) {
-        state_ += 0x9E3779B97F4A7C15ull;
-        uint64_t z = state_;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        z ^= z >> 31;
-        return lo + (hi - lo) * (double(z >> 11) / double(1ull << 53));
-    }
-    V Point(double lo, double hi) { return V(Uniform(lo, hi), Uniform(lo, hi), Uniform(lo, hi)); }
-
-private:
-    uint64_t state_;
-};
+using Rng = hvpexTest::Random;
 
 // Calls f with every point of a barycentric grid of n steps over the triangle, edges and vertices included.
 template <class F> void ForEachSample(const V& a, const V& b, const V& c, int n, F f) {
@@ -545,7 +528,7 @@ TEST(hvpexGeometryTest, TriangleBoxOverlapRandomAgainstSampling) {
     Rng rng(20260101);
     const V centre(0.3, -0.2, 0.1), half(1.0, 0.5, 0.75);
     int decided[2] = {0, 0};
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < 900; ++i) {
         V base = rng.Point(-2.5, 2.5);
         double size = i % 2 ? 1.5 : 4.0;
         V a = base + rng.Point(-size, size), b = base + rng.Point(-size, size),

@@ -16,14 +16,17 @@ TEST(GridBatch, UniformBatchInsertEqualsOneByOne) {
     auto body = hvpexTest::BuildBody(hvpexTest::HollowSphere(10, 8, 20));
     std::vector<hvpexLibFacet*> facets;
     for (int i = 0; i < body->GetFaceCount(); ++i)
-        for (int k = 0; k < body->GetFace(i)->GetFacetCount(); ++k) facets.push_back(body->GetFace(i)->GetFacet(k));
+        for (int k = 0; k < body->GetFace(i)->GetFacetCount(); ++k)
+            facets.push_back(body->GetFace(i)->GetFacet(k));
     const double cell = 0.45 * body->MeanLongestEdge();
     std::unique_ptr<hvpexGrid> one(hvpexCreateGrid(body.get(), cell, hvpexGrid::Uniform));
     std::unique_ptr<hvpexGrid> batch(hvpexCreateGrid(body.get(), cell, hvpexGrid::Uniform));
     ASSERT_TRUE(one && batch);
-    for (hvpexLibFacet* f : facets) one->Insert(f);
+    for (hvpexLibFacet* f : facets)
+        one->Insert(f);
     batch->InsertBatch(facets.data(), static_cast<int>(facets.size()) / 2);
-    batch->InsertBatch(facets.data() + facets.size() / 2, static_cast<int>(facets.size() - facets.size() / 2));
+    batch->InsertBatch(facets.data() + facets.size() / 2,
+                       static_cast<int>(facets.size() - facets.size() / 2));
     one->Finalize(nullptr);
     batch->Finalize(nullptr);
     int compared = 0;
@@ -38,13 +41,15 @@ TEST(GridBatch, UniformBatchInsertEqualsOneByOne) {
                 hvpexCell* ca = a.At<hvpexCell>(c);
                 hvpexCell* cb = b.At<hvpexCell>(c);
                 ASSERT_EQ(ca->GetCount(), cb->GetCount());
-                for (int n = 0; n < ca->GetCount(); ++n) ASSERT_EQ(ca->GetAt(n), cb->GetAt(n));
+                for (int n = 0; n < ca->GetCount(); ++n)
+                    ASSERT_EQ(ca->GetAt(n), cb->GetAt(n));
                 compared += ca->GetCount();
             }
             double da = 1e9, db = 1e9;
             hvpexVec3 dir(0.3, -0.5, 0.8);
             dir.Normalize();
-            EXPECT_EQ(one->CastRay(p, dir, nullptr, &da, nullptr), batch->CastRay(p, dir, nullptr, &db, nullptr));
+            EXPECT_EQ(one->CastRay(p, dir, nullptr, &da, nullptr),
+                      batch->CastRay(p, dir, nullptr, &db, nullptr));
             EXPECT_EQ(da, db);
         }
     EXPECT_GT(compared, 100);

@@ -15,6 +15,7 @@
 #include "hvpexLibFacet.h"
 #include "hvpexLibVertex.h"
 #include "hvpexRayTriangles.h"
+#include "hvpexTestMath.h"
 #include "hvpexTestSolids.h"
 
 // Shared by the grid and operation tests.
@@ -100,31 +101,7 @@ inline hvpexLibFacet* BruteFarthest(const std::vector<hvpexLibFacet*>& facets, c
     return found;
 }
 
-// Small deterministic generator, the same on every platform.
-struct Random {
-    uint64_t state;
-    explicit Random(uint64_t seed) : state(seed * 6364136223846793005ULL + 1442695040888963407ULL) {}
-    double Next() {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<double>(state >> 11) / 9007199254740992.0;
-    }
-    hvpexVec3 Direction() {
-        double z = 2.0 * Next() - 1.0, a = 2.0 * 3.14159265358979323846 * Next();
-        double s = std::sqrt(1.0 - z * z);
-        return {s * std::cos(a), s * std::sin(a), z};
-    }
-    // A point on the triangle, away from its edges.
-    hvpexVec3 OnFacet(const hvpexLibFacet* f) {
-        double u = 0.05 + 0.9 * Next(), v = 0.05 + 0.9 * Next();
-        if (u + v > 1.0) {
-            u = 1.0 - u;
-            v = 1.0 - v;
-        }
-        const hvpexVec3 &a = f->GetVertex(0)->Position(), &b = f->GetVertex(1)->Position(),
-                        &c = f->GetVertex(2)->Position();
-        return a + (b - a) * u + (c - a) * v;
-    }
-};
+using hvpexTest::Random;
 
 // A kd-tree grid over every facet of the body, finished.
 inline std::unique_ptr<hvpexKdTreeGrid> MakeKdTree(hvpexLibBody* body) {

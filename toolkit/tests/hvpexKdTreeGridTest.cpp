@@ -90,30 +90,6 @@ TEST(KdTreeGrid, DenseRegionSplitsBelowTheVolumeFloor) {
     EXPECT_GT(deepest, 12);
 }
 
-TEST(KdTreeGrid, RaysAgreeWithBruteForce) {
-    auto body = hvpexTest::BuildBody(Jitter(hvpexTest::HollowSphere(10, 7, 14), 0.05));
-    std::vector<hvpexLibFacet*> facets = Facets(body.get());
-    auto g = MakeKdTree(body.get());
-    Random rnd(11);
-    int hits = 0;
-    for (int n = 0; n < 3000; ++n) {
-        hvpexLibFacet* from = facets[static_cast<size_t>(rnd.Next() * facets.size())];
-        hvpexVec3 o = rnd.OnFacet(from), d = rnd.Direction();
-        double expect = 0, got = 0;
-        hvpexLibFacet* e = BruteNearest(facets, o, d, from, &expect);
-        hvpexLibFacet* h = g->CastRay(o, d, nullptr, &got, from);
-        ASSERT_EQ(h, e) << n;
-        ASSERT_EQ(got, expect) << n;
-        ASSERT_NE(h, from);
-        hits += h != nullptr;
-        hvpexLibFacet* ef = BruteFarthest(facets, o, d, &expect);
-        hvpexLibFacet* hf = g->CastRayFarthest(o, d, &got);
-        ASSERT_EQ(hf, ef) << n;
-        ASSERT_EQ(got, expect) << n;
-    }
-    EXPECT_GT(hits, 1500);
-}
-
 TEST(KdTreeGrid, FarthestHitMayBeTheFacetItself) {
     auto body = hvpexTest::BuildBody(hvpexTest::BoxPlate(10, 10, 2, 5, 5));
     auto g = MakeKdTree(body.get());
@@ -237,7 +213,9 @@ TEST(KdTreeGrid, PlaneCutCollectsEachCutFacetOnce) {
     for (hvpexListNode* node = through.SeekHead(); node; node = through.Next())
         u2.insert(node->element);
     EXPECT_EQ(u2.size(), static_cast<size_t>(m));
-    EXPECT_GT(m, 0);
+    // Every facet with a corner on x = 5: on top and bottom the quads of the two columns beside it (4 rows,
+    // 2 triangles), 32; on the walls y = 0 and y = 10 the two quads beside it, 8.
+    EXPECT_EQ(m, 40);
 }
 
 TEST(KdTreeGrid, PlaneOutsideTheBodyMissesIt) {

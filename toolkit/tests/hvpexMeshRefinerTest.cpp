@@ -159,6 +159,20 @@ TEST(MeshRefiner, NoElementsGiveNoSliverShare) {
               "Refinement level 1\nSwapping edges\nTotal faces: 0 Slivers: 0(0 %)\n");
 }
 
+TEST(MeshRefiner, SliverShareCountsTheNeedles) {
+    // Two separate triangles, too short to split and with no edge to swap: a needle (longest edge squared
+    // 200 times its area) and an equilateral one.
+    Built b;
+    Fill(b, {{0, 0, 0}, {1, 0, 0}, {0.5, 0.01, 0}, {5, 0, 0}, {6, 0, 0}, {5.5, kH, 0}},
+         {{0, 1, 2}, {3, 4, 5}});
+    b.refiner.SetTargetLength(10.0);
+    b.refiner.MarkFeatureEdges(0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(b.refiner.Refine(0), 0.5);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Refinement level 1\nSwapping edges\nTotal faces: 2 Slivers: 1(50 %)\n");
+}
+
 TEST(MeshRefiner, VertexMergeTakesTheFirstWithinTolerance) {
     hvpexRefineMesh m;
     m.SetTolerance(1e-6);

@@ -8,6 +8,7 @@
 #include "hvpexFaceSurface.h"
 #include "hvpexGeometry.h"
 #include "hvpexLibBody.h"
+#include "hvpexTestMath.h"
 #include "hvpexTestSolids.h"
 #include "kdTree.h"
 
@@ -310,7 +311,7 @@ TEST(Facet, CutByPlaneCases) {
     const hvpexVec3 origin(0, 0, 0), up(0, 0, 1);
     EXPECT_TRUE(vertical->IsCutByPlane(origin, up));
     // A plane whose normal is 0.4 degrees off the facet normal: no cut even with vertices on both sides.
-    double a = 0.4 * M_PI / 180;
+    double a = 0.4 * hvpexTest::kPi / 180;
     hvpexLibFacet* flat = face->AddFacet(v(-1, -1, -0.01), v(1, -1, -0.01), v(0, 2, 0.01), 1, 0);
     hvpexVec3 n = flat->Normal();
     hvpexVec3 tilted(n.x, n.y * std::cos(a) - n.z * std::sin(a), n.y * std::sin(a) + n.z * std::cos(a));

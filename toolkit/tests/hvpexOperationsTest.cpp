@@ -12,12 +12,13 @@
 #include "hvpexSectionThickness.h"
 #include "hvpexSphereClearance.h"
 #include "hvpexSphereThickness.h"
+#include "hvpexTestMath.h"
 
 using namespace hvpexGridTest;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using hvpexTest::kPi;
 
 // Facets of a face whose centroid lies at least `margin` inside the xy rectangle [0, sx] x [0, sy].
 std::vector<hvpexLibFacet*> Interior(hvpexLibBody* body, int face, double sx, double sy, double margin) {
@@ -170,7 +171,7 @@ TEST(Operations, FiveRayDirections) {
     for (const Case& c : cases) {
         auto body = OneFacet(c.a, c.b, c.c);
         hvpexLibFacet* f = body->GetFace(0)->GetFacet(0);
-        hvpexPtrArray dirs;
+        hvpexDirectionList dirs;
         hvpex5RayThickness().GetDirections(f, &dirs);
         ASSERT_EQ(dirs.GetCount(), 5);
         hvpexVec3 n = f->Normal();
@@ -184,7 +185,6 @@ TEST(Operations, FiveRayDirections) {
             if (i > 0) {
                 EXPECT_NEAR(hvpexDot(d, n), std::sqrt(0.5), 1e-12); // 45 degrees off the normal
             }
-            delete dirs.At<hvpexVec3>(i);
         }
     }
 }

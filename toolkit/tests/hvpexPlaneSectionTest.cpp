@@ -12,6 +12,7 @@
 #include "hvpexLoopList.h"
 #include "hvpexPlaneFrame.h"
 #include "hvpexSectionFace.h"
+#include "hvpexTestMath.h"
 #include "hvpexTestSolids.h"
 
 namespace {
@@ -49,7 +50,7 @@ double SignedArea(const hvpexLoop& loop, const hvpexVec3& normal) {
 }
 
 double PolygonArea(double radius, int n) {
-    return 0.5 * n * radius * radius * std::sin(2.0 * std::numbers::pi / n);
+    return hvpexTest::RegularPolygonArea(radius, n);
 }
 
 bool HasPoint(const hvpexLoop& loop, const hvpexVec3& p) {

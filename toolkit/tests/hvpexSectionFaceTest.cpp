@@ -10,6 +10,7 @@
 #include "hvpexMeshRecord.h"
 #include "hvpexRefineSectionMesh.h"
 #include "hvpexSectionFace.h"
+#include "hvpexTestMath.h"
 #include "hvpexTestSolids.h"
 
 namespace {
@@ -41,7 +42,7 @@ hvpexSectionFace* RectangleWithHole(hvpexLibBody* body) {
 }
 
 double PolygonArea(double radius, int n) {
-    return 0.5 * n * radius * radius * std::sin(2.0 * std::numbers::pi / n);
+    return hvpexTest::RegularPolygonArea(radius, n);
 }
 
 } // namespace

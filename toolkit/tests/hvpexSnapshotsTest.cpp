@@ -11,6 +11,7 @@
 #include "hvpexLibFacet.h"
 #include "hvpexLibVertex.h"
 #include "hvpexLibrary.h"
+#include "hvpexLibraryImpl.h"
 #include "hvpexLoop.h"
 #include "hvpexSectionFace.h"
 #include "hvpexTestSolids.h"

@@ -1,6 +1,7 @@
 // The sphere touching a facet at its measuring point and a candidate facet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "hvpexGridTestHelpers.h"
@@ -61,18 +62,47 @@ TEST(SphereCalculation, TangentPointInsideGivesThePlaneRadius) {
     EXPECT_DOUBLE_EQ(r, 1.0);
 }
 
+namespace {
+
+// Independent of the calculation: the radius r at which the sphere centred p + r n comes within r of the
+// triangle, by bisection on the distance to its closest point; -1 when no sphere up to 100 reaches it.
+double BisectedRadius(const hvpexVec3& p, const hvpexVec3& n, const hvpexLibFacet* g) {
+    auto gap = [&](double r) {
+        hvpexVec3 q;
+        return std::sqrt(hvpexClosestPointOnTriangle(p + n * r, g->GetVertex(0)->Position(),
+                                                     g->GetVertex(1)->Position(), g->GetVertex(2)->Position(),
+                                                     q)) -
+               r;
+    };
+    double lo = 0.0, hi = 100.0;
+    if (gap(hi) > 0.0) return -1.0;
+    for (int i = 0; i < 200; ++i) {
+        double mid = 0.5 * (lo + hi);
+        (gap(mid) > 0.0 ? lo : hi) = mid;
+    }
+    return hi;
+}
+
+} // namespace
+
 TEST(SphereCalculation, CandidateBesideTheFacetTouchesAtAnEdgeOrCorner) {
-    // A side wall x = 4 seen from a bottom facet near it: the sphere reaches the wall's plane where the wall
-    // is, or its corner; a facet in the measured facet's own plane gives no sphere.
+    // A side wall seen from a bottom facet: the sphere reaches the wall's plane where the wall is, or one of
+    // its edges or corners. A wall facet may leave a corner it shares to its neighbour, but every radius
+    // given is the true one, and the smallest over the wall's facets is the wall's.
     auto body = hvpexTest::BuildBody(hvpexTest::BoxPlate(4, 4, 2, 2, 2));
     hvpexLibFacet* f = body->GetFace(0)->GetFacet(0);
-    double r = 0;
+    double r = 0, smallest = 1e300, smallestWanted = 1e300;
     for (int k = 0; k < body->GetFace(3)->GetFacetCount(); ++k) {
+        SCOPED_TRACE(k);
         hvpexLibFacet* wall = body->GetFace(3)->GetFacet(k);
-        if (hvpexSphereCalculation(f, wall).Compute(&r)) {
-            EXPECT_GT(r, 0.0);
-        }
+        const double want = BisectedRadius(f->MeasurePoint(), f->Normal(), wall);
+        ASSERT_GT(want, 0.0);
+        smallestWanted = std::min(smallestWanted, want);
+        if (!hvpexSphereCalculation(f, wall).Compute(&r)) continue;
+        EXPECT_NEAR(r, want, 1e-9);
+        smallest = std::min(smallest, r);
     }
+    EXPECT_NEAR(smallest, smallestWanted, 1e-9);
     hvpexLibFacet* coplanar = body->GetFace(0)->GetFacet(3);
     EXPECT_FALSE(hvpexSphereCalculation(f, coplanar).Compute(&r));
 }

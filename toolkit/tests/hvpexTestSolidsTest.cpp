@@ -5,11 +5,12 @@
 #include <tuple>
 
 #include "hvpexGeometry.h"
+#include "hvpexTestMath.h"
 #include "hvpexTestSolids.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using hvpexTest::kPi;
 
 // Signed volume by the divergence theorem: positive exactly when the triangles face outwards.
 double SignedVolume(const hvpexTest::Soup& s) {
@@ -38,7 +39,7 @@ bool ClosedAndConsistent(const hvpexTest::Soup& s) {
 }
 
 double Polygon(double r, int n) {
-    return 0.5 * n * r * r * std::sin(2 * kPi / n);
+    return hvpexTest::RegularPolygonArea(r, n);
 }
 
 TEST(TestSolids, AreClosedOutwardFacingWithTheirVolumes) {

@@ -2,6 +2,7 @@
 
 #include "hvpexLibBody.h"
 #include "hvpexLibrary.h"
+#include "hvpexLibraryImpl.h"
 #include "hvpexTestSolids.h"
 
 namespace {

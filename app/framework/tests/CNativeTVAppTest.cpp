@@ -14,10 +14,9 @@ namespace {
 const std::vector<std::string> kToolOrder = {"Thickness Checker", "Voxel Comparator", "Section Thickness",
                                              "Gap Analysis ...", "Section 2D"};
 
+// A file of that name (extension and all) of this test run in the temporary folder.
 fs::path TempFile(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("tvapp_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const fs::path path = dir / name;
+    const fs::path path = fs::temp_directory_path() / ("tvapp_" + std::to_string(::getpid()) + "_" + name);
     std::ofstream(path) << "x";
     return path;
 }

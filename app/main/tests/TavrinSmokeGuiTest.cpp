@@ -68,6 +68,17 @@ QImage Grab(Display* display, Window window) {
     return image;
 }
 
+// Ends the program when a check gives up before it was reaped, so no window outlives the test.
+struct ChildGuard {
+    pid_t pid;
+    bool reaped = false;
+    ~ChildGuard() {
+        if (reaped || pid <= 0) return;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+};
+
 int CountPixels(const QImage& image, QRect area, const std::function<bool(QColor)>& test) {
     int n = 0;
     area = area.intersected(image.rect());
@@ -90,6 +101,7 @@ TEST(TavrinSmoke, MainWindowShowsMenusAndStatusBarAndClosesCleanly) {
         execl(TAVRIN_BINARY, TAVRIN_BINARY, static_cast<char*>(nullptr));
         _exit(127);
     }
+    ChildGuard guard{child};
 
     // The main window appears at once; the splash screen over it goes after its two seconds.
     Found found;
@@ -144,10 +156,9 @@ TEST(TavrinSmoke, MainWindowShowsMenusAndStatusBarAndClosesCleanly) {
     while ((done = waitpid(child, &raw, WNOHANG)) == 0 && Clock::now() < exitDeadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (done == 0) {
-        kill(child, SIGKILL);
-        waitpid(child, &raw, 0);
         ADD_FAILURE() << "the program did not end after its window was closed";
     } else {
+        guard.reaped = true;
         ASSERT_TRUE(WIFEXITED(raw));
         EXPECT_EQ(WEXITSTATUS(raw), 0);
     }

@@ -2,6 +2,7 @@
 #include "tvSplashScreen.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QTest>
 
@@ -58,4 +59,16 @@ TEST(tvSplashScreen, ShowsOnATimerAndAKeyPressClosesItUnseenByOthers) {
     tvShowSplashScreen(&owner);
     ASSERT_NE(tvSplashScreen::Current(), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([] { return tvSplashScreen::Current() == nullptr; }, 5000));
+}
+
+TEST(tvSplashScreen, PictureShowsTheNameOnALightGround) {
+    const QImage picture = tvPaintSplashPicture();
+    ASSERT_EQ(picture.size(), QSize(390, 180));
+    EXPECT_GT(picture.pixelColor(10, 10).lightness(), 200);
+    EXPECT_GT(picture.pixelColor(380, 100).lightness(), 120);
+    int dark = 0; // the program's name in the top left
+    for (int y = 25; y < 65; ++y)
+        for (int x = 24; x < 160; ++x)
+            dark += picture.pixelColor(x, y).lightness() < 100 ? 1 : 0;
+    EXPECT_GT(dark, 200);
 }

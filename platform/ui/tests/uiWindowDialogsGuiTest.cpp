@@ -24,7 +24,7 @@ namespace {
 // under load a file dialog can still be filling its model when first asked to accept (polling, as
 // the dialog blocks the caller).
 template <class T> void WhenShown(std::function<void(T*)> act) {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(qApp); // the application frees it if the loop never runs again
     timer->setInterval(20);
     struct Target {
         QPointer<T> widget;

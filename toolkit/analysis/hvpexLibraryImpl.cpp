@@ -1,0 +1,564 @@
+#include "hvpexLibraryImpl.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <omp.h>
+
+#include "hvpexCursorList.h"
+#include "hvpexErrorCode.h"
+#include "hvpexGeometry.h"
+#include "hvpexGrid.h"
+#include "hvpexKdTreeGrid.h"
+#include "hvpexLibBody.h"
+#include "hvpexLibrary.h"
+#include "hvpexSectionFace.h"
+#include "hvpexThreads.h"
+#include "hvpexTolerances.h"
+
+namespace {
+
+int KindOf(hvpexOperationFn op) {
+    if (op == &hvpexLibrary::Op1RayThickness) return hvpexOp1Ray;
+    if (op == &hvpexLibrary::Op5RayThickness) return hvpexOp5Ray;
+    if (op == &hvpexLibrary::OpSphereThickness) return hvpexOpSphere;
+    if (op == &hvpexLibrary::OpSphereClearance) return hvpexOpClearance;
+    if (op == &hvpexLibrary::OpSectionThickness) return hvpexOpSection;
+    return -1;
+}
+
+// Operations whose value depends only on the facet measured (and the grid): no provisional values, no
+// retries, so their facets can be spread over the threads regardless of faces.
+bool IsPerFacet(int kind) {
+    return kind == hvpexOp1Ray || kind == hvpexOp5Ray || kind == hvpexOpClearance;
+}
+
+bool RunsSerially(int kind) {
+    return kind == hvpexOpSection || hvpexSerialRequested();
+}
+
+// Pairs the forward unit scale of a run with its backward scale on every way out.
+class ScaleGuard {
+public:
+    ScaleGuard(hvpexLibraryImpl* impl, hvpexLibBody* body, bool active) : m_impl(impl), m_body(body) {
+        if (!active) return;
+        m_impl->ComputeUnitScale();
+        m_impl->ApplyUnitScale(1, 0, m_body);
+        m_active = true;
+    }
+    ~ScaleGuard() { Release(); }
+    void Release() {
+        if (m_active) m_impl->ApplyUnitScale(0, 1, m_body);
+        m_active = false;
+    }
+
+private:
+    hvpexLibraryImpl* m_impl;
+    hvpexLibBody* m_body;
+    bool m_active = false;
+};
+
+} // namespace
+
+int hvpexDecimalExponent(double x) {
+    double a = std::fabs(x);
+    int n = 0;
+    if (a == 0.0 || !std::isfinite(a)) return 0;
+    if (a < 1.0) {
+        while (a < 1.0) {
+            a *= 10.0;
+            ++n;
+        }
+    } else if (a > 10.0) {
+        while (a > 10.0) {
+            a /= 10.0;
+            --n;
+        }
+    }
+    return n;
+}
+
+namespace {
+
+hvpexLibFacet* FirstUnvisited(hvpexLibFace* face) {
+    for (int k = 0; k < face->GetFacetCount(); ++k)
+        if (!face->GetFacet(k)->IsVisited()) return face->GetFacet(k);
+    return nullptr;
+}
+
+// A face flood goes on into a neighbour that exists, is on the same face, selected and not yet visited. The
+// face is asked first: another face's facets are marked by another thread's flood.
+bool FloodsInto(const hvpexLibFacet* nb, const hvpexLibFace* face) {
+    return nb && nb->GetFace() == face && nb->IsSelected() && !nb->IsVisited();
+}
+
+} // namespace
+
+struct hvpexLibraryImpl::Run {
+    hvpexLibBody* body = nullptr;
+    hvpexOperationFn operation = nullptr;
+    int kind = -1;
+    const hvpexOperationParams* params = nullptr;
+    const hvpexBox* filter = nullptr;
+    hvpexProgressContext progress;
+    std::atomic<int> cancel{0};
+    std::atomic<int> measured{0};
+    std::vector<hvpexLibFace*> faces;
+    // Sphere retries that read facets of other faces, kept per face and run in a fixed order afterwards so
+    // that values do not depend on thread timing.
+    std::vector<std::vector<hvpexLibFacet*>> retries;
+    std::vector<hvpexLibFacet*> lateRetries;
+    bool serial = true;
+
+    void Report(unsigned stage, int count) { progress.Report(stage, count, &cancel); }
+};
+
+hvpexLibraryImpl::~hvpexLibraryImpl() {
+    ClearResults();
+    for (int i = 0; i < m_bodies.GetCount(); ++i)
+        delete m_bodies.At<hvpexLibBody>(i);
+}
+
+hvpexLibBody* hvpexLibraryImpl::AddBody(int id, hvpexLibBody* source, const char* file, double scale) {
+    hvpexLibBody* body = new (std::nothrow) hvpexLibBody(id, source);
+    if (!body) return nullptr;
+    m_bodies.Add(body);
+    if (file && !body->ImportFile(file, scale)) {
+        // A failed read leaves nothing behind: a half-read body would be analysed as if it were the part.
+        m_bodies.RemoveAt(m_bodies.GetCount() - 1);
+        delete body;
+        return nullptr;
+    }
+    return body;
+}
+
+hvpexLibBody* hvpexLibraryImpl::GetBody(int index) const {
+    return static_cast<hvpexLibBody*>(m_bodies.GetAt(index));
+}
+
+void hvpexLibraryImpl::ComputeUnitScale() {
+    if (m_unitScale > 0.0) return;
+    hvpexBoxUnionOf extent;
+    for (int i = 0; i < m_bodies.GetCount(); ++i) {
+        hvpexLibBody* body = GetBody(i);
+        if (body->GetFacetCount() == 0 && body->GetSectionFaceCount() == 0) continue;
+        hvpexBox b;
+        body->GetBoundingBox(b);
+        extent.Add(b);
+    }
+    m_unitScale = 1.0;
+    if (!extent.any) return;
+    const hvpexBox& all = extent.box;
+    double e = all.Extent(0), d = all.Extent(0);
+    for (int i = 1; i < 3; ++i) {
+        if (all.Extent(i) < e - kSameExtentTol) e = all.Extent(i);
+        if (all.Extent(i) > d + kSameExtentTol) d = all.Extent(i);
+    }
+    if (e > kZeroTol && e < 9.0 - kZeroTol) {
+        m_unitScale = std::pow(10.0, hvpexDecimalExponent(e) + 1);
+    } else if (d > 1000.0 - kZeroTol) {
+        int k = hvpexDecimalExponent(d) + 2;
+        if (k < 0) m_unitScale = std::pow(10.0, k);
+    }
+}
+
+void hvpexLibraryImpl::ApplyUnitScale(int forward, int withResults, hvpexLibBody* body) {
+    if (m_unitScale == 1.0 || m_unitScale <= 0.0) return;
+    double factor = forward ? m_unitScale : 1.0 / m_unitScale;
+    if (body) {
+        body->Scale(withResults, factor);
+        return;
+    }
+    for (int i = 0; i < m_bodies.GetCount(); ++i)
+        GetBody(i)->Scale(withResults, factor);
+}
+
+void hvpexLibraryImpl::ScaleQuery(hvpexVec3* point, hvpexVec3* direction, double* length) const {
+    double s = m_unitScale > 0.0 ? m_unitScale : 1.0;
+    if (point) *point *= s;
+    if (direction) *direction *= s;
+    if (length) *length *= s;
+}
+
+void hvpexLibraryImpl::ResetAllResults() {
+    for (int i = 0; i < m_bodies.GetCount(); ++i)
+        GetBody(i)->ResetResults();
+}
+
+int hvpexLibraryImpl::CollectFaces(Run& run, int count, const int* indices, hvpexLibBody* body) {
+    bool section = run.kind == hvpexOpSection;
+    int available = section ? body->GetSectionFaceCount() : body->GetFaceCount();
+    auto faceAt = [&](int i) -> hvpexLibFace* {
+        return section ? static_cast<hvpexLibFace*>(body->GetSectionFace(i)) : body->GetFace(i);
+    };
+    int total = 0;
+    if (indices) { // checked by RunAnalysis before anything was changed
+        for (int i = 0; i < count; ++i)
+            run.faces.push_back(faceAt(indices[i]));
+    } else {
+        for (int i = 0; i < available; ++i)
+            run.faces.push_back(faceAt(i));
+    }
+    for (hvpexLibFace* face : run.faces) {
+        if (!section) face->SelectFacets(1);
+        total += face->GetFacetCount();
+    }
+    return total;
+}
+
+int hvpexLibraryImpl::RunAnalysis(hvpexLibrary* facade, const hvpexOperationParams* params,
+                                  hvpexOperationFn operation, int bodyIndex, int faceCount,
+                                  const int* faceIndices, const hvpexBox* filter) {
+    hvpexLibBody* body = GetBody(bodyIndex);
+    if (!body || !params || !operation) return hvpexNoOwningBody;
+    Run run;
+    run.body = body;
+    run.operation = operation;
+    run.kind = KindOf(operation);
+    run.params = params;
+    run.filter = filter;
+    run.progress = hvpexProgressContext(m_progress);
+    run.serial = RunsSerially(run.kind);
+    const bool section = run.kind == hvpexOpSection;
+    if (faceIndices) {
+        int available = section ? body->GetSectionFaceCount() : body->GetFaceCount();
+        if (faceCount < 0) return hvpexNoOwningBody;
+        for (int i = 0; i < faceCount; ++i)
+            if (faceIndices[i] < 0 || faceIndices[i] >= available) return hvpexNoOwningBody;
+    }
+
+    int result = hvpexOK;
+    {
+        ScaleGuard scale(this, body, !section);
+        // The clearance diameter is a length in model units like the geometry it is tried against: the run
+        // tries it at the run's scale, and the blocked facets' values go back with the others.
+        hvpexOperationParams scaledParams;
+        if (run.kind == hvpexOpClearance && m_unitScale > 0.0) {
+            scaledParams = *params;
+            scaledParams.clearanceDiameter *= m_unitScale;
+            run.params = &scaledParams;
+        }
+        bool ready = true;
+        if (!section) {
+            body->ResetResults();
+            body->BuildGrid(run.kind, run.progress, &run.cancel, nullptr, 0.0);
+            if (!body->HasValidGrid()) {
+                result = hvpexNoValidGrid;
+                ResetAllResults();
+                ready = false;
+            }
+        }
+        if (ready) {
+            int total = CollectFaces(run, faceCount, faceIndices, body);
+            run.Report(2, total);
+            run.retries.assign(run.faces.size(), {});
+            MeasureFaces(run);
+            if (!run.cancel.load()) MeasureRemainingFacets(run);
+            if (!run.cancel.load()) RunDeferredRetries(run);
+            if (run.cancel.load()) {
+                result = hvpexCancelled;
+                ResetAllResults();
+            }
+            if (!section) body->DeselectFacets();
+        }
+        scale.Release();
+    }
+    if (!section) facade->ClassifyFacetHits(run.kind == hvpexOp1Ray ? 0 : 2);
+    return result;
+}
+
+void hvpexLibraryImpl::MeasureFaces(Run& run) {
+    const int n = static_cast<int>(run.faces.size());
+    if (run.serial) {
+        for (int i = 0; i < n; ++i)
+            MeasureFace(run, i);
+        return;
+    }
+    if (IsPerFacet(run.kind)) {
+        MeasureFacesByFacet(run);
+        return;
+    }
+#pragma omp parallel for schedule(static)
+    for (int i = 0; i < n; ++i)
+        MeasureFace(run, i);
+}
+
+void hvpexLibraryImpl::MeasureFace(Run& run, int faceIndex) {
+    if (run.cancel.load()) return;
+    hvpexLibFace* face = run.faces[faceIndex];
+    hvpexLibFacet* first = FirstUnvisited(face);
+    if (!first) return;
+    hvpexFacetQueue queue;
+    queue.Push(first);
+    first->SetVisited(1);
+    while (!queue.IsEmpty()) {
+        hvpexLibFacet* f = static_cast<hvpexLibFacet*>(queue.Head());
+        queue.Pop();
+        if (f->IsSliver()) {
+            f->SetThickness(hvpexValueSliver);
+        } else {
+            if (f->GetThickness() != hvpexValueNoOpposite) MeasureFacet(run, f, faceIndex);
+            run.Report(3, ++run.measured);
+        }
+        if (run.cancel.load()) continue;
+        for (int n = 0; n < 3; ++n) {
+            hvpexLibFacet* nb = f->GetNeighbour(n);
+            if (FloodsInto(nb, face)) {
+                queue.Push(nb);
+                nb->SetVisited(1);
+            }
+        }
+    }
+}
+
+// The face floods of the per-facet operations, spread over the threads by facet: first the floods mark
+// which facets they reach (cheap, no measuring), then every reached facet is measured as the flood would.
+void hvpexLibraryImpl::MeasureFacesByFacet(Run& run) {
+    const int n = static_cast<int>(run.faces.size());
+    std::vector<std::vector<hvpexLibFacet*>> reached(n);
+#pragma omp parallel for schedule(static)
+    for (int i = 0; i < n; ++i) {
+        hvpexLibFace* face = run.faces[i];
+        hvpexLibFacet* first = FirstUnvisited(face);
+        if (!first) continue;
+        std::vector<hvpexLibFacet*>& order = reached[i];
+        order.push_back(first);
+        first->SetVisited(1);
+        for (size_t q = 0; q < order.size(); ++q) {
+            hvpexLibFacet* f = order[q];
+            for (int k = 0; k < 3; ++k) {
+                hvpexLibFacet* nb = f->GetNeighbour(k);
+                if (FloodsInto(nb, face)) {
+                    order.push_back(nb);
+                    nb->SetVisited(1);
+                }
+            }
+        }
+    }
+    std::vector<std::pair<hvpexLibFacet*, int>> all;
+    for (int i = 0; i < n; ++i)
+        for (hvpexLibFacet* f : reached[i])
+            all.emplace_back(f, i);
+    MeasureListedFacets(run, all, true, run.measured);
+}
+
+// The facets are marked visited before they are measured, so one passed by under a cancel would stay
+// unmeasured for good if the callback took the cancel back. Passed-by facets are therefore measured once the
+// flag clears; while it stays set after the parallel pass, the first of them is measured alone, and its
+// report decides, as the next report of a serial flood would.
+void hvpexLibraryImpl::MeasureListedFacets(Run& run, const std::vector<std::pair<hvpexLibFacet*, int>>& list,
+                                           bool sliversApart, std::atomic<int>& counter) {
+    const long long m = static_cast<long long>(list.size());
+    std::vector<char> done(list.size(), 0);
+    // True when the facet's measuring was reported.
+    auto measure = [&](long long j) {
+        hvpexLibFacet* f = list[j].first;
+        done[j] = 1;
+        if (sliversApart && f->IsSliver()) {
+            f->SetThickness(hvpexValueSliver);
+            return false;
+        }
+        if (f->GetThickness() != hvpexValueNoOpposite) MeasureFacet(run, f, list[j].second);
+        run.Report(3, ++counter);
+        return true;
+    };
+    long long next = 0; // every facet before it is done
+    for (;;) {
+#pragma omp parallel for schedule(static)
+        for (long long j = next; j < m; ++j) {
+            if (done[j] || run.cancel.load()) continue;
+            measure(j);
+        }
+        while (next < m && done[next])
+            ++next;
+        if (next == m) return;
+        if (!run.cancel.load()) continue;
+        while (next < m && !measure(next))
+            ++next;
+        if (run.cancel.load()) return;
+    }
+}
+
+int hvpexLibraryImpl::MeasureFacet(Run& run, hvpexLibFacet* facet, int faceIndex) {
+    if (run.filter) {
+        hvpexBox box;
+        facet->GetBoundingBox(box);
+        if (!hvpexBoxesOverlap(box, *run.filter)) return 0;
+    }
+    int rc = run.operation(facet, run.params);
+    if (run.kind == hvpexOpSphere) CheckSphereAtFaceBoundary(run, facet, faceIndex);
+    return rc;
+}
+
+// The retry of a facet thin at its face's border reads facets of other faces: it is kept and run after the
+// loop (RunDeferredRetries).
+void hvpexLibraryImpl::CheckSphereAtFaceBoundary(Run& run, hvpexLibFacet* facet, int faceIndex) {
+    if (!facet->IsThinAtFaceBorder()) return;
+    if (faceIndex >= 0)
+        run.retries[faceIndex].push_back(facet);
+    else
+        run.lateRetries.push_back(facet);
+}
+
+int hvpexLibraryImpl::MeasureRemainingFacets(Run& run) {
+    std::vector<hvpexLibFacet*> left;
+    for (hvpexLibFace* face : run.faces)
+        for (int k = 0; k < face->GetFacetCount(); ++k)
+            if (!face->GetFacet(k)->IsVisited()) left.push_back(face->GetFacet(k));
+    run.Report(2, static_cast<int>(left.size()));
+    if (run.cancel.load()) return 1;
+    int counter = 0;
+    if (!run.serial && IsPerFacet(run.kind)) {
+        // Nothing here depends on the order; the flood only decides which facets are measured, and that is
+        // every one left.
+        std::vector<std::pair<hvpexLibFacet*, int>> list;
+        for (hvpexLibFacet* f : left) {
+            f->SetVisited(1);
+            list.emplace_back(f, -1);
+        }
+        std::atomic<int> shared{0};
+        MeasureListedFacets(run, list, false, shared);
+        return run.cancel.load() ? 1 : 0;
+    }
+    for (hvpexLibFacet* start : left) {
+        if (run.cancel.load()) return 1;
+        if (start->IsVisited()) continue;
+        hvpexFacetQueue queue;
+        queue.Push(start);
+        start->SetVisited(1);
+        while (!queue.IsEmpty()) {
+            hvpexLibFacet* f = static_cast<hvpexLibFacet*>(queue.Head());
+            queue.Pop();
+            if (f->GetThickness() != hvpexValueNoOpposite) MeasureFacet(run, f, -1);
+            if (run.cancel.load()) return 1;
+            run.Report(3, ++counter);
+            for (int n = 0; n < 3; ++n) {
+                hvpexLibFacet* nb = f->GetNeighbour(n);
+                if (nb && !nb->IsVisited() && nb->IsSelected()) {
+                    queue.Push(nb);
+                    nb->SetVisited(1);
+                }
+            }
+        }
+    }
+    return 0;
+}
+
+void hvpexLibraryImpl::RunDeferredRetries(Run& run) {
+    for (auto& list : run.retries)
+        for (hvpexLibFacet* f : list)
+            RetrySphereAtConcaveEdges(f, run.params);
+    for (hvpexLibFacet* f : run.lateRetries)
+        RetrySphereAtConcaveEdges(f, run.params);
+}
+
+namespace {
+
+int hvpexCountFacets(const std::vector<hvpexLibBody*>& bodies) {
+    int n = 0;
+    for (hvpexLibBody* body : bodies)
+        n += body->GetFacetCount();
+    return n;
+}
+
+// 1.1 x the smallest mean longest facet edge among the bodies.
+double hvpexGapCellSize(const std::vector<hvpexLibBody*>& bodies) {
+    double cell = 0.0;
+    for (hvpexLibBody* body : bodies) {
+        double e = body->MeanLongestEdge();
+        if (cell == 0.0 || e < cell) cell = e;
+    }
+    return 1.1 * cell;
+}
+
+void hvpexInsertBodyFacets(hvpexGrid* grid, hvpexLibBody* body, const hvpexProgressContext& progress,
+                           std::atomic<int>* cancel, int* inserted) {
+    for (int i = 0; i < body->GetFaceCount() && !cancel->load(); ++i) {
+        hvpexLibFace* face = body->GetFace(i);
+        for (int k = 0; k < face->GetFacetCount(); ++k) {
+            grid->Insert(face->GetFacet(k));
+            progress.Report(1, ++*inserted, cancel);
+        }
+    }
+}
+
+// One kd-tree over every body of the set; null when it cannot be made or the run is cancelled meanwhile.
+hvpexGrid* hvpexBuildGapGrid(const std::vector<hvpexLibBody*>& bodies, const hvpexProgressContext& progress,
+                             std::atomic<int>* cancel) {
+    hvpexGrid* grid = hvpexCreateGrid(bodies[0], hvpexGapCellSize(bodies), hvpexGrid::KdTree);
+    if (!grid) return nullptr;
+    // The grid is made from the first body; its root must hold every body of the set, or the facets of the
+    // others that lie outside the first one's box would be dropped.
+    hvpexBoxUnionOf all;
+    for (hvpexLibBody* body : bodies) {
+        hvpexBox box;
+        body->GetBoundingBox(box);
+        all.Add(box);
+    }
+    static_cast<hvpexKdTreeGrid*>(grid)->SetRootBox(all.box);
+    int inserted = 0;
+    for (hvpexLibBody* body : bodies) {
+        if (cancel->load()) break;
+        hvpexInsertBodyFacets(grid, body, progress, cancel, &inserted);
+        grid->Finalize(nullptr);
+    }
+    if (cancel->load()) {
+        hvpexDeleteGrid(grid);
+        return nullptr;
+    }
+    return grid;
+}
+
+// 0, or the first non-zero measuring result; stops early when the run is cancelled.
+int hvpexGapMeasureBody(hvpexLibBody* body, hvpexGrid* grid, double distance,
+                        const hvpexProgressContext& progress, std::atomic<int>* cancel, int* counter) {
+    for (int i = 0; i < body->GetFaceCount(); ++i) {
+        hvpexLibFace* face = body->GetFace(i);
+        for (int k = 0; k < face->GetFacetCount(); ++k) {
+            ++*counter;
+            if (cancel->load()) return 0;
+            hvpexLibFacet* f = face->GetFacet(k);
+            if (f->IsVisited()) continue;
+            int result = hvpexGapMeasureFacet(f, grid, distance);
+            progress.Report(3, *counter, cancel);
+            if (result != 0) return result;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int hvpexLibraryImpl::RunGapAnalysis(hvpexLibBody** setA, int countA, hvpexLibBody** setB, int countB,
+                                     double distance, const hvpexProgressContext& progress,
+                                     std::atomic<int>* cancel) {
+    std::vector<hvpexLibBody*> a, b;
+    for (int i = 0; setA && i < countA; ++i)
+        if (setA[i] && setA[i]->GetFacetCount() > 0) a.push_back(setA[i]);
+    for (int i = 0; setB && i < countB; ++i)
+        if (setB[i] && setB[i]->GetFacetCount() > 0) b.push_back(setB[i]);
+    if (b.empty()) return hvpexNoValidGrid; // nothing to measure against
+    progress.Report(0, hvpexCountFacets(b), cancel);
+    hvpexGrid* grid = hvpexBuildGapGrid(b, progress, cancel);
+    if (!grid) return cancel->load() ? hvpexCancelled : hvpexNoValidGrid;
+    // A second run on the same set must measure again: the flags of the last run would hide every facet.
+    for (hvpexLibBody* body : a)
+        for (int i = 0; i < body->GetFaceCount(); ++i)
+            for (int k = 0; k < body->GetFace(i)->GetFacetCount(); ++k)
+                body->GetFace(i)->GetFacet(k)->SetVisited(0);
+
+    progress.Report(2, hvpexCountFacets(a), cancel);
+    int counter = 0, result = 0;
+    for (hvpexLibBody* body : a) {
+        result = hvpexGapMeasureBody(body, grid, distance, progress, cancel, &counter);
+        if (cancel->load()) {
+            result = hvpexCancelled;
+            break;
+        }
+        if (result != 0) break;
+    }
+    hvpexDeleteGrid(grid);
+    return result;
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <atomic>
+#include <utility>
+#include <vector>
+
+#include "hvpexBox.h"
+#include "hvpexOperation.h"
+#include "hvpexOperationParams.h"
+#include "hvpexPtrArray.h"
+#include "hvpexVec3.h"
+
+class hvpexLibBody;
+class hvpexLibFace;
+class hvpexLibFacet;
+class hvpexGrid;
+class hvpexLibrary;
+class hvpexFileOut;
+class hvpexFileIn;
+
+// The engine behind the facade: the model's bodies, the progress callback, kept snapshots, the unit scale.
+class hvpexLibraryImpl {
+public:
+    hvpexLibraryImpl() = default;
+    ~hvpexLibraryImpl();
+    hvpexLibraryImpl(const hvpexLibraryImpl&) = delete;
+    hvpexLibraryImpl& operator=(const hvpexLibraryImpl&) = delete;
+
+    // Null when a named file cannot be read; the failed body is not kept.
+    hvpexLibBody* AddBody(int id, hvpexLibBody* source, const char* file, double scale);
+    hvpexLibBody* GetBody(int index) const;
+    int GetBodyCount() const { return m_bodies.GetCount(); }
+    void SetProgressCallback(hvpexProgressFn fn) { m_progress = fn; }
+    hvpexProgressFn GetProgressCallback() const { return m_progress; }
+
+    void ComputeUnitScale();
+    double GetUnitScale() const { return m_unitScale; }
+    void ApplyUnitScale(int forward, int withResults, hvpexLibBody* body);
+    void ScaleQuery(hvpexVec3* point, hvpexVec3* direction, double* length) const;
+
+    // One analysis run over the selected faces of one body (the facade's RunAnalysis).
+    int RunAnalysis(hvpexLibrary* facade, const hvpexOperationParams* params, hvpexOperationFn operation,
+                    int bodyIndex, int faceCount, const int* faceIndices, const hvpexBox* filter);
+    int RunGapAnalysis(hvpexLibBody** setA, int countA, hvpexLibBody** setB, int countB, double distance,
+                       const hvpexProgressContext& progress, std::atomic<int>* cancel);
+
+    void ResetAllResults();
+
+    // The operation callbacks' bodies.
+    static int Run1Ray(hvpexLibFacet* facet, const hvpexOperationParams* params);
+    static int Run5Ray(hvpexLibFacet* facet, const hvpexOperationParams* params);
+    static int RunSphere(hvpexLibFacet* facet, const hvpexOperationParams* params);
+    static int RunClearance(hvpexLibFacet* facet, const hvpexOperationParams* params);
+    static int RunSection(hvpexLibFacet* facet, const hvpexOperationParams* params);
+    static void RetrySphereAtConcaveEdges(hvpexLibFacet* facet, const hvpexOperationParams* params);
+
+    hvpexPtrArray& Snapshots() { return m_snapshots; }
+
+    // Result snapshots by analysis type (0 thickness checker, 1 2D section, 2 3D section).
+    int StoreResults(int type);
+    // 0, or the code of a failed re-cut; the plane is in model units, null for none.
+    int RestoreResults(int type, const hvpexVec3* point, const hvpexVec3* normal, double size);
+    int HasResults(int type) const;
+    void ClearResults();
+
+    // Exchange-file payload (hvpexImpExpPayload.cpp): 1 on success, 0 on a write error or an unsound file.
+    // touchedExisting tells whether bodies that were there before the read were read into.
+    int WritePayload(hvpexFileOut& out, const char* analysisType);
+    int ReadPayload(hvpexFileIn& in, const char* analysisType, int* touchedExisting = nullptr);
+    // Deletes the bodies from this index on.
+    void DiscardReadBodies(int first);
+
+private:
+    struct Run;
+    int CollectFaces(Run& run, int count, const int* indices, hvpexLibBody* body);
+    void MeasureFaces(Run& run);
+    void MeasureFace(Run& run, int faceIndex);
+    void MeasureFacesByFacet(Run& run);
+    void MeasureListedFacets(Run& run, const std::vector<std::pair<hvpexLibFacet*, int>>& list,
+                             bool sliversApart, std::atomic<int>& counter);
+    int MeasureFacet(Run& run, hvpexLibFacet* facet, int faceIndex);
+    void CheckSphereAtFaceBoundary(Run& run, hvpexLibFacet* facet, int faceIndex);
+    int MeasureRemainingFacets(Run& run);
+    void RunDeferredRetries(Run& run);
+
+    hvpexPtrArray m_bodies;
+    hvpexProgressFn m_progress = nullptr;
+    hvpexPtrArray m_snapshots;
+    double m_unitScale = -1.0;
+};
+
+// One facet of the gap run against the grid over the other set: its distance to the nearest wall within the
+// gap distance, handed on to its unvisited neighbours.
+int hvpexGapMeasureFacet(hvpexLibFacet* facet, hvpexGrid* grid, double distance);
+
+// The model's box extents closer than this are equal when the unit scale picks its smallest and largest.
+constexpr double kSameExtentTol = 1e-8;
+
+// Power-of-ten exponent that brings |x| into [1, 10]: positive for |x| < 1, negative for |x| > 10.
+int hvpexDecimalExponent(double x);

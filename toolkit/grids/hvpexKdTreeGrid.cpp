@@ -1,0 +1,568 @@
+#include "hvpexKdTreeGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "hvpexCursorList.h"
+#include "hvpexCutFacetsIntoLoops.h"
+#include "hvpexEntity.h"
+#include "hvpexFaceSurface.h"
+#include "hvpexGeometry.h"
+#include "hvpexLibBody.h"
+#include "hvpexLibFace.h"
+#include "hvpexLibFacet.h"
+#include "hvpexLibVertex.h"
+#include "hvpexLoopList.h"
+#include "hvpexPtrArray.h"
+#include "hvpexRayBvh.h"
+#include "hvpexRayTriangles.h"
+#include "hvpexSphereCalculation.h"
+#include "hvpexTolerances.h"
+
+// Rays search the tree's facets through a bounding-volume tree of their own, nearest first: each facet's box
+// is widened by what its own hit test tolerates outside the triangle, so every hit the facets' test accepts
+// is met.
+struct hvpexKdTreeGrid::RayIndex {
+    hvpexRayTriangles triangles; // by insertion
+    hvpexRayBvh bvh;
+    int root = -1;
+    int ready = 0;
+    // The tree's boxes in depth-first order, to find whether a ray's origin lies in a leaf without
+    // chasing node pointers; second[i] is the index of node i's second child, -1 on a leaf.
+    std::vector<hvpexBox> boxes;
+    std::vector<int32_t> second;
+
+    void Flatten(const hvpexKdTreeGrid* tree) {
+        boxes.clear();
+        second.clear();
+        std::vector<std::pair<const hvpexKdTreeGrid*, int32_t>> stack{{tree, -1}};
+        while (!stack.empty()) {
+            auto [node, parent] = stack.back();
+            stack.pop_back();
+            int32_t self = static_cast<int32_t>(boxes.size());
+            // A second child is pushed first and so comes after its sibling's subtree.
+            if (parent >= 0) second[parent] = self;
+            boxes.push_back(node->GetBox());
+            second.push_back(-1);
+            if (node->IsLeaf()) continue;
+            stack.push_back({node->Second(), self});
+            stack.push_back({node->First(), -1});
+        }
+    }
+};
+
+namespace {
+
+bool SamePoint(const hvpexVec3& a, const hvpexVec3& b) {
+    return std::fabs(a.x - b.x) < kSamePointTol && std::fabs(a.y - b.y) < kSamePointTol &&
+           std::fabs(a.z - b.z) < kSamePointTol;
+}
+
+// True when the facet's box lies outside the solid sphere, with a relative slack far above rounding.
+bool OutsideSphere(const hvpexLibFacet* g, const hvpexVec3& centre, double r) {
+    double d2 = 0.0;
+    for (int a = 0; a < 3; ++a) {
+        double lo = g->GetVertex(0)->Position()[a], hi = lo;
+        for (int k = 1; k < 3; ++k) {
+            double v = g->GetVertex(k)->Position()[a];
+            lo = v < lo ? v : lo;
+            hi = v > hi ? v : hi;
+        }
+        double c = centre[a];
+        double d = c < lo ? lo - c : (c > hi ? c - hi : 0.0);
+        d2 += d * d;
+    }
+    double limit = r * (1.0 + 1e-7) + 1e-7;
+    return d2 > limit * limit;
+}
+
+// A degenerate triangle keeps a zero normal (its sliver flag is set too, but so is a thin one's).
+bool HasNoPlane(const hvpexLibFacet* g) {
+    const hvpexVec3& n = g->Normal();
+    return n.x == 0.0 && n.y == 0.0 && n.z == 0.0;
+}
+
+bool SameNormal(const hvpexVec3& a, const hvpexVec3& b) {
+    return std::fabs(a.x - b.x) < kSameNormalTol && std::fabs(a.y - b.y) < kSameNormalTol &&
+           std::fabs(a.z - b.z) < kSameNormalTol;
+}
+
+} // namespace
+
+hvpexKdTreeGrid::hvpexKdTreeGrid(hvpexLibBody* body) : m_rays(new RayIndex) {
+    if (!body) {
+        m_minVolume = HUGE_VAL; // no box to split: one leaf
+        return;
+    }
+    body->GetBoundingBox(m_box);
+    m_fullBox = m_box;
+    m_meanEdge = body->MeanLongestEdge();
+    double largest = std::max({m_box.Extent(0), m_box.Extent(1), m_box.Extent(2)});
+    double root = std::pow(largest, 1.0 / 13.0);
+    m_minVolume = root * root * root;
+    m_denseFloor = m_meanEdge * m_meanEdge * m_meanEdge;
+}
+
+hvpexKdTreeGrid::hvpexKdTreeGrid(hvpexKdTreeGrid* parent) {
+    m_parent = parent;
+    m_minVolume = parent->m_minVolume;
+    m_denseFloor = parent->m_denseFloor;
+    m_capacity = parent->m_capacity;
+    m_depth = parent->m_depth + 1;
+}
+
+hvpexKdTreeGrid::~hvpexKdTreeGrid() = default;
+
+hvpexKdTreeGrid* hvpexKdTreeGrid::CreateNode(hvpexKdTreeGrid* parent) {
+    return new hvpexKdTreeGrid(parent);
+}
+
+void hvpexKdTreeGrid::CreateChildren(kdTree* parent) {
+    hvpexKdTreeGrid* p = static_cast<hvpexKdTreeGrid*>(parent);
+    m_first = CreateNode(p);
+    m_second = CreateNode(p);
+}
+
+int hvpexKdTreeGrid::FacetInBox(hvpexLibFacet* f) const {
+    // The facet's own overlap test (triangle-box with the box widened by kOverlapSlack) decides; boxes
+    // clearly apart or clearly nested give its answer without it.
+    hvpexBox fb;
+    f->GetBoundingBox(fb);
+    bool inside = true;
+    for (int a = 0; a < 3; ++a) {
+        if (fb.Min(a) > m_box.Max(a) + kOverlapSlack + kApartTol ||
+            fb.Max(a) < m_box.Min(a) - kOverlapSlack - kApartTol)
+            return 0;
+        if (fb.Min(a) < m_box.Min(a) - kOverlapSlack || fb.Max(a) > m_box.Max(a) + kOverlapSlack)
+            inside = false;
+    }
+    if (inside) return 1;
+    // A corner inside the widened box: they overlap, as the triangle-box test also finds.
+    for (int k = 0; k < 3; ++k) {
+        const hvpexVec3& v = f->GetVertex(k)->Position();
+        bool in = true;
+        for (int a = 0; a < 3 && in; ++a)
+            in = v[a] > m_box.Min(a) - kOverlapSlack + kInsideTol &&
+                 v[a] < m_box.Max(a) + kOverlapSlack - kInsideTol;
+        if (in) return 1;
+    }
+    return f->OverlapsBox(m_box);
+}
+
+int hvpexKdTreeGrid::Contains(hvpexEntity* item) {
+    if (item->GetPointCoords()) return item->IsInBox(m_box);
+    return FacetInBox(static_cast<hvpexLibFacet*>(item));
+}
+
+int hvpexKdTreeGrid::NeedsSplit() {
+    if (m_depth >= kMaxDepth || GetItemCount() <= m_capacity) return 0;
+    double v = GetVolume();
+    // A box without volume cannot be split into smaller ones: every item would land in both halves.
+    if (!(v > 0.0)) return 0;
+    if (v >= m_minVolume) return 1;
+    return GetItemCount() > kDenseFactor * m_capacity && v >= m_denseFloor && m_denseFloor > 0.0;
+}
+
+void hvpexKdTreeGrid::Untighten() {
+    if (IsLeaf()) {
+        if (m_tightened) m_box = m_fullBox;
+        m_tightened = 0;
+        return;
+    }
+    First()->Untighten();
+    Second()->Untighten();
+}
+
+void hvpexKdTreeGrid::Insert(hvpexLibFacet* facet) {
+    if (!facet) return;
+    // Facets may come after a Finalize (a grid over several bodies): leaves take them at their full size.
+    if (m_tightened) {
+        Untighten();
+        m_tightened = 0;
+    }
+    if (m_rays) {
+        m_rays->triangles.Add(facet);
+        m_rays->ready = 0;
+    }
+    InsertItem(facet);
+}
+
+void hvpexKdTreeGrid::TightenLeaves() {
+    ForEachLeaf([](const hvpexBox&) { return true; },
+                [](hvpexKdTreeGrid* node) {
+                    if (node->IsEmpty()) return;
+                    if (!node->m_tightened) node->m_fullBox = node->m_box;
+                    hvpexBoxUnionOf u;
+                    for (int i = 0; i < node->GetItemCount(); ++i) {
+                        hvpexBox fb;
+                        static_cast<hvpexLibFacet*>(node->GetItem(i))->GetBoundingBox(fb);
+                        u.Add(fb);
+                    }
+                    for (int a = 0; a < 3; ++a) {
+                        node->m_box.m[a] = std::max(node->m_box.m[a], u.box.m[a]);
+                        node->m_box.m[a + 3] = std::min(node->m_box.m[a + 3], u.box.m[a + 3]);
+                    }
+                    node->m_tightened = 1;
+                });
+}
+
+void hvpexKdTreeGrid::Finalize(hvpexTraceHook) {
+    TightenLeaves();
+    m_tightened = 1;
+    if (!m_rays) return;
+    RayIndex& r = *m_rays;
+    r.triangles.Build();
+    std::unordered_map<const hvpexLibFacet*, int32_t> index;
+    index.reserve(static_cast<size_t>(r.triangles.Count()) * 2);
+    for (int i = 0; i < r.triangles.Count(); ++i)
+        index.emplace(r.triangles.Facet(i), i);
+    // The facets the leaves hold, once each.
+    std::vector<char> stored(static_cast<size_t>(r.triangles.Count()), 0);
+    ForEachLeaf([](const hvpexBox&) { return true; },
+                [&](hvpexKdTreeGrid* node) {
+                    for (int i = 0; i < node->GetItemCount(); ++i) {
+                        auto it = index.find(static_cast<const hvpexLibFacet*>(node->GetItem(i)));
+                        if (it != index.end()) stored[it->second] = 1;
+                    }
+                });
+    std::vector<int32_t> items;
+    std::vector<hvpexBox> boxes;
+    for (int i = 0; i < r.triangles.Count(); ++i) {
+        if (!stored[i]) continue;
+        int rec = r.triangles.RecordOf(i);
+        hvpexBox b;
+        r.triangles.RecordBox(rec, &b);
+        // The angle-sum hit test accepts points up to about 0.00125 x an edge outside the triangle.
+        double margin = 0.002 * r.triangles.LongestEdge(rec) + kBoxSlack;
+        for (int a = 0; a < 3; ++a) {
+            b.m[a] -= margin;
+            b.m[a + 3] += margin;
+        }
+        items.push_back(rec);
+        boxes.push_back(b);
+    }
+    r.bvh.Clear();
+    r.root = r.bvh.Build(items, boxes);
+    r.Flatten(this);
+    r.ready = 1;
+}
+
+int hvpexKdTreeGrid::HasLeafAt(const hvpexVec3& p) const {
+    if (m_rays && m_rays->ready) {
+        const RayIndex& r = *m_rays;
+        int32_t stack[kWalkStack];
+        int top = 0;
+        stack[top++] = 0;
+        while (top > 0) {
+            int32_t i = stack[--top];
+            if (!hvpexPointInBox(p, r.boxes[i])) continue;
+            if (r.second[i] < 0) return 1;
+            stack[top++] = r.second[i];
+            stack[top++] = i + 1;
+        }
+        return 0;
+    }
+    const hvpexKdTreeGrid* stack[kWalkStack];
+    int top = 0;
+    if (!hvpexPointInBox(p, m_box)) return 0;
+    stack[top++] = this;
+    while (top > 0) {
+        const hvpexKdTreeGrid* node = stack[--top];
+        if (node->IsLeaf()) return 1;
+        if (hvpexPointInBox(p, node->Second()->m_box)) stack[top++] = node->Second();
+        if (hvpexPointInBox(p, node->First()->m_box)) stack[top++] = node->First();
+    }
+    return 0;
+}
+
+void hvpexKdTreeGrid::CollectStartLeaves(const hvpexVec3& p, hvpexPtrArray* out) {
+    hvpexKdTreeGrid* stack[kWalkStack];
+    int top = 0;
+    if (!hvpexPointInBox(p, m_box)) return;
+    stack[top++] = this;
+    while (top > 0) {
+        hvpexKdTreeGrid* node = stack[--top];
+        if (node->IsLeaf()) {
+            out->Add(node);
+            continue;
+        }
+        if (hvpexPointInBox(p, node->Second()->m_box)) stack[top++] = node->Second();
+        if (hvpexPointInBox(p, node->First()->m_box)) stack[top++] = node->First();
+    }
+}
+
+hvpexLibFacet* hvpexKdTreeGrid::RayQuery(const hvpexVec3& o, const hvpexVec3& d, hvpexLibFacet* exclude,
+                                         int farthest, double* squaredDistance) {
+    double best = farthest ? -1e9 : 1e9;
+    int bestOrder = -1;
+    hvpexLibFacet* found = nullptr;
+    auto done = [&]() {
+        if (squaredDistance) *squaredDistance = best;
+        return found;
+    };
+    if (!HasLeafAt(o)) return done();
+    const double len = d.Length();
+    if (!(len > 0.0)) return done();
+
+    if (!m_rays || !m_rays->ready || m_rays->root < 0) {
+        // Not finalized: every leaf the ray meets, tested by the facets themselves.
+        std::vector<const hvpexKdTreeGrid*> stack{this};
+        while (!stack.empty()) {
+            const hvpexKdTreeGrid* node = stack.back();
+            stack.pop_back();
+            if (!node->IsLeaf()) {
+                stack.push_back(node->Second());
+                stack.push_back(node->First());
+                continue;
+            }
+            for (int i = 0; i < node->GetItemCount(); ++i) {
+                hvpexLibFacet* f = static_cast<hvpexLibFacet*>(node->GetItem(i));
+                if (f == exclude) continue;
+                double sq = hvpexRayTriangles::ExactHit(f, o, d, nullptr);
+                if (sq < 0.0) continue;
+                if (farthest ? sq > best : sq < best) {
+                    best = sq;
+                    found = f;
+                }
+            }
+        }
+        return done();
+    }
+
+    const RayIndex& r = *m_rays;
+    double inv[3];
+    hvpexRayBvh::Inverse(d, inv);
+    auto test = [&](const int32_t* items, int count) {
+        for (int k = 0; k < count; ++k) {
+            int i = items[k];
+            if (r.triangles.RecordFacet(i) == exclude) continue;
+            double sq = farthest ? r.triangles.Farther(i, o, d, best, bestOrder)
+                                 : r.triangles.Nearer(i, o, d, nullptr, best, bestOrder);
+            if (sq < 0.0) continue;
+            best = sq;
+            bestOrder = r.triangles.RecordOrder(i);
+            found = r.triangles.RecordOwner(i);
+        }
+        return found ? std::sqrt(best) / len : (farthest ? -1.0 : 1e300);
+    };
+    if (farthest)
+        r.bvh.Farthest(r.root, o, inv, test);
+    else
+        r.bvh.Nearest(r.root, o, inv, 1e300, test);
+    return done();
+}
+
+hvpexLibFacet* hvpexKdTreeGrid::CastRay(const hvpexVec3& origin, const hvpexVec3& direction,
+                                        const hvpexOperationParams*, double* squaredDistance,
+                                        hvpexLibFacet* exclude) {
+    return RayQuery(origin, direction, exclude, 0, squaredDistance);
+}
+
+hvpexLibFacet* hvpexKdTreeGrid::CastRayFarthest(const hvpexVec3& origin, const hvpexVec3& direction,
+                                                double* squaredDistance) {
+    return RayQuery(origin, direction, nullptr, 1, squaredDistance);
+}
+
+int hvpexKdTreeGrid::SphereOverlapsBox(const hvpexVec3& c, double radius, const hvpexBox& box) {
+    return hvpexSolidSphereBox(c.x, c.y, c.z, radius, box);
+}
+
+int hvpexKdTreeGrid::BlockedIn(const hvpexLibFacet* f, const hvpexVec3& c, double limit, double reach) const {
+    if (!SphereOverlapsBox(c, reach, m_box)) return 0;
+    if (!IsLeaf()) return First()->BlockedIn(f, c, limit, reach) || Second()->BlockedIn(f, c, limit, reach);
+    const hvpexVec3& nf = f->Normal();
+    for (int i = 0; i < GetItemCount(); ++i) {
+        const hvpexLibFacet* g = static_cast<const hvpexLibFacet*>(GetItem(i));
+        if (SameNormal(g->Normal(), nf)) continue;
+        hvpexVec3 q;
+        if (hvpexClosestPointOnTriangle(c, g->GetVertex(0)->Position(), g->GetVertex(1)->Position(),
+                                        g->GetVertex(2)->Position(), q) < limit)
+            return 1;
+    }
+    return 0;
+}
+
+int hvpexKdTreeGrid::IsSphereFree(hvpexLibFacet* facet, const hvpexVec3&, const hvpexVec3& centre,
+                                  double radius) {
+    if (!facet) return 1;
+    // A facet blocks only when it enters the sphere: the neighbours that touch it along the shared edge lie
+    // at the radius, within the tolerance.
+    double limit = radius * radius - kSphereContactTol;
+    return BlockedIn(facet, centre, limit, radius) ? 0 : 1;
+}
+
+int hvpexKdTreeGrid::NearestIn(const hvpexVec3& q, double* d, hvpexLibFacet** out, double margin) const {
+    // A margin larger than the distance left can find nothing nearer.
+    if (margin > *d) return 0;
+    if (!SphereOverlapsBox(q, *d, m_box)) return 0;
+    if (IsLeaf()) {
+        int found = 0;
+        for (int i = 0; i < GetItemCount(); ++i) {
+            hvpexLibFacet* g = static_cast<hvpexLibFacet*>(GetItem(i));
+            if (hvpexCloserTriangle(q, g->GetVertex(0)->Position(), g->GetVertex(1)->Position(),
+                                    g->GetVertex(2)->Position(), d, margin)) {
+                *out = g;
+                found = 1;
+            }
+        }
+        return found;
+    }
+    int second = Second()->NearestIn(q, d, out, margin);
+    int first = First()->NearestIn(q, d, out, margin);
+    return second || first;
+}
+
+int hvpexKdTreeGrid::FindNearest(const hvpexVec3& point, double* distance, hvpexLibFacet** out,
+                                 double margin) {
+    if (!distance || !out) return 0;
+    return NearestIn(point, distance, out, margin);
+}
+
+hvpexLibFacet* hvpexKdTreeGrid::FindNearestFacet(const hvpexVec3& point, double* distance) {
+    hvpexLibFacet* found = nullptr;
+    if (!distance) return nullptr;
+    return FindNearest(point, distance, &found, kBoxSlack) ? found : nullptr;
+}
+
+int hvpexKdTreeGrid::IsBehind(const hvpexLibFacet* f, const hvpexLibFacet* g) {
+    return hvpexDot(f->Normal(), g->Centroid() - f->Centroid()) < -1e-8;
+}
+
+int hvpexKdTreeGrid::SameRevolvedSurface(const hvpexLibFacet* f, const hvpexLibFacet* g) {
+    hvpexLibFace* a = f->GetFace();
+    hvpexLibFace* b = g->GetFace();
+    if (!a || !b) return 0;
+    return a->GetSurfaceType() == 2 && b->GetSurfaceType() == 2 &&
+           hvpexSameSurfaceGroup(a->GetSurfaceGroup(), b->GetSurfaceGroup());
+}
+
+int hvpexKdTreeGrid::SearchLeafForSphere(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f,
+                                         double* radius) {
+    int found = 0;
+    for (int i = 0; i < GetItemCount(); ++i) {
+        hvpexLibFacet* g = static_cast<hvpexLibFacet*>(GetItem(i));
+        // Slivers are walls like any other facet; only a facet without a plane cannot hold the sphere.
+        if (g == f || IsBehind(f, g) || HasNoPlane(g)) continue;
+        double out = *radius;
+        bool computed = true;
+        if (SameRevolvedSurface(f, g)) {
+            out = f->GetFace()->GetSurfaceRadius();
+            computed = f->GetFace()->GetSameSurfaceFlag() != 0;
+        }
+        if (computed) {
+            if (f->GetMark()) {
+                bool touching = f->FindSharedEdge(g) || f->FindSharedVertex(g);
+                if (touching && !hvpexFacing(f->Centroid(), f->Normal(), g->Centroid(), g->Normal()))
+                    continue;
+                const hvpexVec3& mp = f->MeasurePoint();
+                if (std::fabs(hvpexDot(g->Normal(), mp - g->GetVertex(0)->Position())) <= kSamePointTol) {
+                    hvpexLibVertex* at = nullptr;
+                    for (int k = 0; k < 3 && !at; ++k)
+                        if (SamePoint(f->GetVertex(k)->Position(), mp)) at = f->GetVertex(k);
+                    if (at) {
+                        bool sameFace = false;
+                        for (int k = 0; k < at->IncidentCount() && !sameFace; ++k)
+                            sameFace = at->IncidentFacet(k)->GetFace() == g->GetFace();
+                        if (sameFace) continue;
+                    }
+                }
+            }
+            // The spheres touching f at p from inside are nested, growing with their radius: a facet that
+            // lies wholly outside the current sphere can only give a larger one, so it is passed over
+            // without the calculation.
+            if (OutsideSphere(g, p + s * *radius, *radius)) continue;
+            if (!hvpexSphereCalculation(f, g).Compute(&out)) continue;
+        }
+        if (out < *radius) {
+            *radius = out;
+            f->SetOppositeFacet(g);
+            found = 1;
+        }
+    }
+    return found;
+}
+
+int hvpexKdTreeGrid::SphereDown(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f, double* r) {
+    if (IsLeaf()) return SearchLeafForSphere(p, s, f, r);
+    int found = 0;
+    for (hvpexKdTreeGrid* child : {First(), Second()})
+        if (SphereOverlapsBox(p + s * *r, *r, child->m_box)) found |= child->SphereDown(p, s, f, r);
+    return found;
+}
+
+int hvpexKdTreeGrid::SphereUp(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f,
+                              hvpexKdTreeGrid* child, double* r) {
+    int found = 0;
+    if (Parent()) found |= Parent()->SphereUp(p, s, f, this, r);
+    hvpexKdTreeGrid* other = First() == child ? Second() : First();
+    if (other && SphereOverlapsBox(p + s * *r, *r, other->m_box)) found |= other->SphereDown(p, s, f, r);
+    return found;
+}
+
+int hvpexKdTreeGrid::SearchSphere(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f,
+                                  hvpexKdTreeGrid* leaf, hvpexKdTreeGrid* origin, double* radius) {
+    if (!leaf) return 0;
+    if (origin) return leaf->SphereUp(p, s, f, origin, radius);
+    int found = leaf->SearchLeafForSphere(p, s, f, radius);
+    if (leaf->Parent()) found |= leaf->Parent()->SphereUp(p, s, f, leaf, radius);
+    return found;
+}
+
+double hvpexKdTreeGrid::FindInscribedSphere(const hvpexOperationParams*, hvpexLibFacet* facet, hvpexVec3* p,
+                                            hvpexVec3* q) {
+    if (!facet || !p || !q) return -1.0;
+    double r = hvpexDistance(*p, *q) / 2.0;
+    hvpexVec3 s = *q - *p;
+    hvpexNormalize(s);
+    hvpexPtrArray starts;
+    CollectStartLeaves(*p, &starts);
+    if (starts.GetCount() == 0) return -1.0;
+    for (int step = 0; step < 6; ++step) {
+        r += m_meanEdge;
+        for (int i = 0; i < starts.GetCount(); ++i)
+            if (SearchSphere(*p, s, facet, starts.At<hvpexKdTreeGrid>(i), nullptr, &r)) return r;
+    }
+    return -1.0;
+}
+
+void hvpexKdTreeGrid::CollectLeavesOnPlane(const hvpexVec3& point, const hvpexVec3& n, hvpexPtrArray* out) {
+    ForEachLeaf([&](const hvpexBox& box) { return hvpexPlaneCrossesBox(point, n, box) != 0; },
+                [&](hvpexKdTreeGrid* node) { out->Add(node); });
+}
+
+int hvpexKdTreeGrid::CollectCutFacets(const hvpexVec3& point, const hvpexVec3& n, hvpexCursorList* out) {
+    hvpexPtrArray leaves;
+    CollectLeavesOnPlane(point, n, &leaves);
+    // A local record of the facets seen: the facets' own visited flags belong to the analysis flood.
+    std::unordered_set<const hvpexLibFacet*> seen;
+    int count = 0;
+    if (out) out->SeekTail();
+    for (int l = 0; l < leaves.GetCount(); ++l) {
+        hvpexKdTreeGrid* leaf = leaves.At<hvpexKdTreeGrid>(l);
+        for (int i = 0; i < leaf->GetItemCount(); ++i) {
+            hvpexLibFacet* f = static_cast<hvpexLibFacet*>(leaf->GetItem(i));
+            if (!seen.insert(f).second) continue;
+            if (!f->IsCutByPlane(point, n)) continue;
+            if (out) out->InsertAfterCursor(f);
+            ++count;
+        }
+    }
+    return count;
+}
+
+int hvpexKdTreeGrid::CutByPlane(const hvpexVec3& point, const hvpexVec3& normal, hvpexLoopList* result) {
+    hvpexVec3 n = normal;
+    hvpexNormalize(n);
+    hvpexCursorList facets;
+    if (CollectCutFacets(point, n, &facets) == 0) return 1005;
+    hvpexLoopList scratch; // a caller without a list still gets the code
+    hvpexLoopList* loops = result ? result : &scratch;
+    int rc = hvpexCutFacetsIntoLoops(point, n, &facets, loops);
+    if (rc == 0) loops->BuildNesting(n, point);
+    hvpexDestroyLoops(&scratch);
+    return rc;
+}

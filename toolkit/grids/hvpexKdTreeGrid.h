@@ -1,0 +1,118 @@
+#pragma once
+
+#include <cassert>
+#include <memory>
+#include <vector>
+
+#include "kdTree.h"
+
+class hvpexCursorList;
+class hvpexLibFacet;
+
+// Grid type 2: a kd-tree of facets. It answers the nearest and farthest ray hit, the inscribed-sphere
+// search, the sphere test of the clearance operation, the nearest facet to a point and the facets a plane
+// cuts. All queries are called on the root; all but the plane cut may run on many threads at once.
+class hvpexKdTreeGrid : public kdTree {
+public:
+    // Leaves hold up to 20 facets above the minimum volume; in a region so dense that a leaf below it still
+    // holds many times that, leaves go on splitting down to the cube of the mean longest edge.
+    static constexpr int kDenseFactor = 8;
+    static constexpr int kMaxDepth = 64;
+    // Depth-first walks pop one node and push at most its two children: one entry per level and one more.
+    static constexpr int kWalkStack = kMaxDepth + 8;
+    static_assert(kWalkStack >= kMaxDepth + 1, "the walk stack must hold the deepest path");
+
+    explicit hvpexKdTreeGrid(hvpexLibBody* body);
+    ~hvpexKdTreeGrid() override;
+    // Widens the root before anything is inserted, for a grid over several bodies.
+    void SetRootBox(const hvpexBox& box) {
+        assert(GetItemCount() == 0);
+        m_box = box;
+        m_fullBox = box;
+    }
+
+    int GetType() override { return KdTree; }
+    // Tightens every non-empty leaf box to its facets.
+    void Finalize(hvpexTraceHook trace) override;
+    int IsValid() override { return 1; }
+    void Insert(hvpexLibFacet* facet) override;
+    // Rays start in a leaf: an origin that lies in none hits nothing.
+    hvpexLibFacet* CastRay(const hvpexVec3& origin, const hvpexVec3& direction,
+                           const hvpexOperationParams* params, double* squaredDistance,
+                           hvpexLibFacet* exclude) override;
+    hvpexLibFacet* CastRayFarthest(const hvpexVec3& origin, const hvpexVec3& direction,
+                                   double* squaredDistance) override;
+    // Blocked when a facet whose normal differs from the measured facet's comes nearer than the radius.
+    int IsSphereFree(hvpexLibFacet* facet, const hvpexVec3& point, const hvpexVec3& centre,
+                     double radius) override;
+    // A facet nearer than *distance by more than the margin: 1 and *distance, *out updated; 0 when none.
+    int FindNearest(const hvpexVec3& point, double* distance, hvpexLibFacet** out, double margin) override;
+    // Growing sphere search; -1 when no candidate within six growth steps (or p lies in no leaf).
+    double FindInscribedSphere(const hvpexOperationParams* params, hvpexLibFacet* facet, hvpexVec3* p,
+                               hvpexVec3* q) override;
+    // 1005 when the plane cuts no facet; else the cut's nested loops are appended to result.
+    int CutByPlane(const hvpexVec3& point, const hvpexVec3& normal, hvpexLoopList* result) override;
+    hvpexLibFacet* FindNearestFacet(const hvpexVec3& point, double* distance) override;
+
+    int Contains(hvpexEntity* item) override;
+    int NeedsSplit() override;
+    void CreateChildren(kdTree* parent) override;
+
+    static hvpexKdTreeGrid* CreateNode(hvpexKdTreeGrid* parent);
+    void TightenLeaves();
+    // Visits the leaves depth first, first child before second; a node whose box enter() refuses is skipped
+    // with everything below it.
+    template <class Enter, class Visit> void ForEachLeaf(Enter enter, Visit visit) {
+        std::vector<hvpexKdTreeGrid*> stack{this};
+        while (!stack.empty()) {
+            hvpexKdTreeGrid* node = stack.back();
+            stack.pop_back();
+            if (!enter(node->m_box)) continue;
+            if (node->IsLeaf()) {
+                visit(node);
+                continue;
+            }
+            stack.push_back(node->Second());
+            stack.push_back(node->First());
+        }
+    }
+    // Leaves whose box holds the point (kBoxSlack slack), first child before second.
+    void CollectStartLeaves(const hvpexVec3& point, hvpexPtrArray* out);
+    void CollectLeavesOnPlane(const hvpexVec3& point, const hvpexVec3& unitNormal, hvpexPtrArray* out);
+    // Appends every facet the plane cuts, once, in leaf order; returns their number. Marks nothing.
+    int CollectCutFacets(const hvpexVec3& point, const hvpexVec3& unitNormal, hvpexCursorList* out);
+    // The sphere walk from a start leaf; 1 when a candidate lowered *radius.
+    int SearchSphere(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f, hvpexKdTreeGrid* leaf,
+                     hvpexKdTreeGrid* origin, double* radius);
+    int SearchLeafForSphere(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f, double* radius);
+    static int SphereOverlapsBox(const hvpexVec3& centre, double radius, const hvpexBox& box);
+    static int IsBehind(const hvpexLibFacet* f, const hvpexLibFacet* g);
+    static int SameRevolvedSurface(const hvpexLibFacet* f, const hvpexLibFacet* g);
+
+    double GetMeanLongestEdge() const { return m_meanEdge; }
+    double GetDenseFloor() const { return m_denseFloor; }
+    int GetDepth() const { return m_depth; }
+    hvpexKdTreeGrid* First() const { return static_cast<hvpexKdTreeGrid*>(m_first); }
+    hvpexKdTreeGrid* Second() const { return static_cast<hvpexKdTreeGrid*>(m_second); }
+    hvpexKdTreeGrid* Parent() const { return static_cast<hvpexKdTreeGrid*>(m_parent); }
+
+private:
+    struct RayIndex;
+    explicit hvpexKdTreeGrid(hvpexKdTreeGrid* parent);
+    int FacetInBox(hvpexLibFacet* f) const;
+    void Untighten();
+    int HasLeafAt(const hvpexVec3& point) const;
+    int SphereUp(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f, hvpexKdTreeGrid* child, double* r);
+    int SphereDown(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f, double* r);
+    int NearestIn(const hvpexVec3& q, double* d, hvpexLibFacet** out, double margin) const;
+    int BlockedIn(const hvpexLibFacet* f, const hvpexVec3& c, double limit, double reach) const;
+    hvpexLibFacet* RayQuery(const hvpexVec3& o, const hvpexVec3& d, hvpexLibFacet* exclude, int farthest,
+                            double* squaredDistance);
+
+    double m_meanEdge = 0.0; // on the root
+    double m_denseFloor = 0.0;
+    int m_depth = 0;
+    hvpexBox m_fullBox; // a leaf's box before tightening
+    int m_tightened = 0;
+    std::unique_ptr<RayIndex> m_rays; // on the root
+};

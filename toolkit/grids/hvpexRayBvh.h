@@ -1,0 +1,166 @@
+#pragma once
+
+#include <cassert>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "hvpexBox.h"
+#include "hvpexVec3.h"
+
+// Bounding-volume trees over item indices, all kept in one pool, for ordered ray traversal. The grids use it
+// to search the facets of a crowded cell, or of a whole tree, nearest first; boxes are given by the caller,
+// already widened by whatever the hit test tolerates.
+class hvpexRayBvh {
+public:
+    struct Node {
+        double lo[3], hi[3];
+        int32_t first; // a leaf's first item, or an inner node's first child (the second follows it)
+        int32_t count; // items of a leaf; 0 for an inner node
+    };
+
+    // Builds a tree over the items (their boxes given alongside); returns its root, -1 for no items.
+    int Build(const std::vector<int32_t>& items, const std::vector<hvpexBox>& boxes);
+    void Clear() {
+        m_nodes.clear();
+        m_items.clear();
+    }
+    size_t NodeCount() const { return m_nodes.size(); }
+    // Moves every tree of the other pool into this one; a root r of the other pool becomes r + the
+    // returned offset.
+    int Append(const hvpexRayBvh& other) {
+        const int32_t nodeOffset = static_cast<int32_t>(m_nodes.size());
+        const int32_t itemOffset = static_cast<int32_t>(m_items.size());
+        for (Node n : other.m_nodes) {
+            n.first += n.count > 0 ? itemOffset : nodeOffset;
+            m_nodes.push_back(n);
+        }
+        m_items.insert(m_items.end(), other.m_items.begin(), other.m_items.end());
+        return nodeOffset;
+    }
+
+    // Visits the leaves the ray meets nearest first. leaf(items, count) searches them and returns the
+    // parameter of the best hit so far (best, a huge value while there is none); nodes beyond it are skipped.
+    template <class Leaf>
+    void Nearest(int root, const hvpexVec3& o, const double inv[3], double best, Leaf leaf) const;
+    // Visits every leaf the ray meets, farthest first; leaf(...) returns the parameter of the farthest
+    // hit so far (negative while there is none); nodes wholly before it are skipped.
+    template <class Leaf> void Farthest(int root, const hvpexVec3& o, const double inv[3], Leaf leaf) const;
+
+    static void Inverse(const hvpexVec3& d, double inv[3]) {
+        for (int a = 0; a < 3; ++a)
+            inv[a] = d[a] != 0.0 ? 1.0 / d[a] : 0.0;
+    }
+
+private:
+    // Past this depth splits halve the items, so an int count of them reaches its leaves within 32 more.
+    static constexpr int kSahDepth = 48;
+    static constexpr int kMaxDepth = kSahDepth + 32;
+    static constexpr int kStack = 160;
+    // A traversal pops one node and pushes at most two, so it holds at most one entry per level plus one.
+    static_assert(kStack >= kMaxDepth + 1, "the traversal stack must hold the deepest path");
+    static bool Slab(const Node& n, const hvpexVec3& o, const double inv[3], double* tnear, double* tfar) {
+        double t0 = 0.0, t1 = 1e300;
+        for (int a = 0; a < 3; ++a) {
+            if (inv[a] == 0.0) {
+                if (o[a] < n.lo[a] || o[a] > n.hi[a]) return false;
+                continue;
+            }
+            double ta = (n.lo[a] - o[a]) * inv[a], tb = (n.hi[a] - o[a]) * inv[a];
+            if (ta > tb) {
+                double s = ta;
+                ta = tb;
+                tb = s;
+            }
+            if (ta > t0) t0 = ta;
+            if (tb < t1) t1 = tb;
+            if (t0 > t1) return false;
+        }
+        *tnear = t0;
+        *tfar = t1;
+        return true;
+    }
+
+    std::vector<Node> m_nodes;
+    std::vector<int32_t> m_items;
+};
+
+template <class Leaf>
+void hvpexRayBvh::Nearest(int root, const hvpexVec3& o, const double inv[3], double best, Leaf leaf) const {
+    if (root < 0) return;
+    struct Entry {
+        int32_t node;
+        double t;
+    } stack[kStack];
+    int top = 0;
+    double tn = 0.0, tf = 0.0;
+    if (!Slab(m_nodes[root], o, inv, &tn, &tf)) return;
+    stack[top++] = {root, tn};
+    while (top > 0) {
+        Entry e = stack[--top];
+        if (e.t > best * (1.0 + 1e-12) + 1e-9) continue;
+        const Node& n = m_nodes[e.node];
+        if (n.count > 0) {
+            best = leaf(&m_items[n.first], n.count);
+            continue;
+        }
+        assert(top + 2 <= kStack);
+        double an = 0.0, af = 0.0, bn = 0.0, bf = 0.0;
+        bool ha = Slab(m_nodes[n.first], o, inv, &an, &af);
+        bool hb = Slab(m_nodes[n.first + 1], o, inv, &bn, &bf);
+        if (ha && hb) {
+            // The nearer child goes on top.
+            if (an <= bn) {
+                stack[top++] = {n.first + 1, bn};
+                stack[top++] = {n.first, an};
+            } else {
+                stack[top++] = {n.first, an};
+                stack[top++] = {n.first + 1, bn};
+            }
+        } else if (ha) {
+            stack[top++] = {n.first, an};
+        } else if (hb) {
+            stack[top++] = {n.first + 1, bn};
+        }
+    }
+}
+
+template <class Leaf>
+void hvpexRayBvh::Farthest(int root, const hvpexVec3& o, const double inv[3], Leaf leaf) const {
+    if (root < 0) return;
+    struct Entry {
+        int32_t node;
+        double t;
+    } stack[kStack];
+    int top = 0;
+    double tn = 0.0, tf = 0.0;
+    if (!Slab(m_nodes[root], o, inv, &tn, &tf)) return;
+    stack[top++] = {root, tf};
+    double best = -1.0;
+    while (top > 0) {
+        Entry e = stack[--top];
+        if (best >= 0.0 && e.t < best * (1.0 - 1e-12) - 1e-9) continue;
+        const Node& n = m_nodes[e.node];
+        if (n.count > 0) {
+            best = leaf(&m_items[n.first], n.count);
+            continue;
+        }
+        assert(top + 2 <= kStack);
+        double an = 0.0, af = 0.0, bn = 0.0, bf = 0.0;
+        bool ha = Slab(m_nodes[n.first], o, inv, &an, &af);
+        bool hb = Slab(m_nodes[n.first + 1], o, inv, &bn, &bf);
+        if (ha && hb) {
+            if (af >= bf) {
+                stack[top++] = {n.first + 1, bf};
+                stack[top++] = {n.first, af};
+            } else {
+                stack[top++] = {n.first, af};
+                stack[top++] = {n.first + 1, bf};
+            }
+        } else if (ha) {
+            stack[top++] = {n.first, af};
+        } else if (hb) {
+            stack[top++] = {n.first + 1, bf};
+        }
+    }
+}

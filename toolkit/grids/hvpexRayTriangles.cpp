@@ -1,0 +1,176 @@
+#include "hvpexRayTriangles.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "hvpexGeometry.h"
+#include "hvpexLibFacet.h"
+#include "hvpexLibVertex.h"
+#include "hvpexTolerances.h"
+
+int hvpexRayTriangles::Add(hvpexLibFacet* facet) {
+    m_facets.push_back(facet);
+    m_built = 0;
+    return static_cast<int>(m_facets.size()) - 1;
+}
+
+void hvpexRayTriangles::Clear() {
+    m_facets.clear();
+    m_records.clear();
+    m_recordOf.clear();
+    m_built = 0;
+}
+
+namespace {
+
+// 21 bits of v spread to every third bit.
+uint64_t Spread(uint64_t v) {
+    v &= 0x1fffff;
+    v = (v | v << 32) & 0x1f00000000ffffULL;
+    v = (v | v << 16) & 0x1f0000ff0000ffULL;
+    v = (v | v << 8) & 0x100f00f00f00f00fULL;
+    v = (v | v << 4) & 0x10c30c30c30c30c3ULL;
+    v = (v | v << 2) & 0x1249249249249249ULL;
+    return v;
+}
+
+} // namespace
+
+void hvpexRayTriangles::Build() {
+    const long long n = static_cast<long long>(m_facets.size());
+    double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+    for (const hvpexLibFacet* f : m_facets)
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = std::min(lo[a], f->Centroid()[a]);
+            hi[a] = std::max(hi[a], f->Centroid()[a]);
+        }
+    std::vector<std::pair<uint64_t, int32_t>> keys(static_cast<size_t>(n));
+    for (long long i = 0; i < n; ++i) {
+        uint64_t code = 0;
+        for (int a = 0; a < 3; ++a) {
+            double ext = hi[a] - lo[a];
+            double u = ext > 0.0 ? (m_facets[i]->Centroid()[a] - lo[a]) / ext : 0.0;
+            code |= Spread(static_cast<uint64_t>(std::clamp(u, 0.0, 1.0) * 2097151.0)) << a;
+        }
+        keys[i] = {code, static_cast<int32_t>(i)};
+    }
+    std::sort(keys.begin(), keys.end());
+    m_records.assign(static_cast<size_t>(n), Record{});
+    m_recordOf.assign(static_cast<size_t>(n), 0);
+    for (long long k = 0; k < n; ++k) {
+        const int32_t i = keys[k].second;
+        m_recordOf[i] = static_cast<int32_t>(k);
+        const hvpexLibFacet* f = m_facets[i];
+        Record& r = m_records[k];
+        r.facet = f;
+        r.order = i;
+        const hvpexVec3& nrm = f->Normal();
+        const hvpexVec3 &A = f->GetVertex(0)->Position(), &B = f->GetVertex(1)->Position(),
+                        &C = f->GetVertex(2)->Position();
+        for (int d = 0; d < 3; ++d) {
+            r.n[d] = nrm[d];
+            r.a[d] = A[d];
+            r.b[d] = B[d];
+            r.c[d] = C[d];
+        }
+        r.w = hvpexDot(nrm, A);
+        double longest = std::max({(B - A).Length(), (C - A).Length(), (C - B).Length()});
+        r.longest = static_cast<float>(longest);
+        double area2 = hvpexCross(B - A, C - A).Length();
+        // The angle-sum test accepts points up to about 0.00125 x the edge length outside an edge; the
+        // margin here is eight times that, so nothing it accepts is dropped.
+        r.reach = (0.01 * longest + 1e-7) * longest * area2;
+        r.exactOnly = std::isfinite(r.reach) && area2 > 0.0 ? 0 : 1;
+    }
+    m_built = 1;
+}
+
+void hvpexRayTriangles::RecordBox(int rec, hvpexBox* out) const {
+    const Record& r = m_records[rec];
+    for (int a = 0; a < 3; ++a) {
+        out->m[a] = std::min({r.a[a], r.b[a], r.c[a]});
+        out->m[a + 3] = std::max({r.a[a], r.b[a], r.c[a]});
+    }
+}
+
+inline bool hvpexRayTriangles::PlaneHit(const Record& r, const hvpexVec3& o, const hvpexVec3& d, double* t,
+                                        double* sq) {
+    double nd = r.n[0] * d.x + r.n[1] * d.y + r.n[2] * d.z;
+    if (std::fabs(nd) < kZeroTol) return false;
+    double no = r.n[0] * o.x + r.n[1] * o.y + r.n[2] * o.z;
+    double tt = -(no - r.w) / nd;
+    if (tt <= kRayStartTol) return false;
+    hvpexVec3 td = d * tt;
+    *t = tt;
+    *sq = td.x * td.x + td.y * td.y + td.z * td.z;
+    return true;
+}
+
+inline int hvpexRayTriangles::Classify(const Record& r, const hvpexVec3& p) {
+    if (r.exactOnly) return 1;
+    // Edge functions against the winding's own normal N: each is |N| x |edge| x the distance inside that
+    // edge. Clearly outside: the angle-sum test refuses it too. Clearly inside (by a hundredth of the
+    // longest edge from every edge, so far from the corners): its angles sum to 2 pi to rounding, and it
+    // accepts. Only what lies between needs that test itself.
+    const double e1[3] = {r.b[0] - r.a[0], r.b[1] - r.a[1], r.b[2] - r.a[2]};
+    const double e2[3] = {r.c[0] - r.a[0], r.c[1] - r.a[1], r.c[2] - r.a[2]};
+    const double N[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                         e1[0] * e2[1] - e1[1] * e2[0]};
+    auto edge = [&](const double* v, const double* w) {
+        double e[3] = {w[0] - v[0], w[1] - v[1], w[2] - v[2]};
+        double q[3] = {p.x - v[0], p.y - v[1], p.z - v[2]};
+        double c0 = e[1] * q[2] - e[2] * q[1], c1 = e[2] * q[0] - e[0] * q[2], c2 = e[0] * q[1] - e[1] * q[0];
+        return N[0] * c0 + N[1] * c1 + N[2] * c2;
+    };
+    double ea = edge(r.a, r.b);
+    if (ea < -r.reach) return 0;
+    double eb = edge(r.b, r.c);
+    if (eb < -r.reach) return 0;
+    double ec = edge(r.c, r.a);
+    if (ec < -r.reach) return 0;
+    return ea > r.reach && eb > r.reach && ec > r.reach ? 2 : 1;
+}
+
+inline bool hvpexRayTriangles::Inside(const Record& r, const hvpexVec3& p) {
+    int c = Classify(r, p);
+    if (c != 1) return c == 2;
+    return hvpexPointInTriangle(p, hvpexVec3(r.a[0], r.a[1], r.a[2]), hvpexVec3(r.b[0], r.b[1], r.b[2]),
+                                hvpexVec3(r.c[0], r.c[1], r.c[2])) != 0;
+}
+
+double hvpexRayTriangles::ExactHit(const hvpexLibFacet* facet, const hvpexVec3& o, const hvpexVec3& d,
+                                   const hvpexBox* box) {
+    const hvpexVec3& n = facet->Normal();
+    const hvpexVec3& a = facet->GetVertex(0)->Position();
+    double nd = hvpexDot(n, d);
+    if (std::fabs(nd) < kZeroTol) return -1.0;
+    double t = -(hvpexDot(n, o) - hvpexDot(n, a)) / nd;
+    if (t <= kRayStartTol) return -1.0;
+    hvpexVec3 p = o + d * t;
+    if (box && !hvpexPointInBox(p, *box)) return -1.0;
+    if (!hvpexPointInTriangle(p, a, facet->GetVertex(1)->Position(), facet->GetVertex(2)->Position()))
+        return -1.0;
+    hvpexVec3 td = d * t;
+    return hvpexDot(td, td);
+}
+
+double hvpexRayTriangles::Nearer(int rec, const hvpexVec3& o, const hvpexVec3& d, const hvpexBox* box,
+                                 double best, int bestOrder) const {
+    const Record& r = m_records[rec];
+    double t, sq;
+    if (!PlaneHit(r, o, d, &t, &sq)) return -1.0;
+    if (sq > best || (sq == best && (bestOrder < 0 || r.order >= bestOrder))) return -1.0;
+    hvpexVec3 p = o + d * t;
+    if (box && !hvpexPointInBox(p, *box)) return -1.0;
+    return Inside(r, p) ? sq : -1.0;
+}
+
+double hvpexRayTriangles::Farther(int rec, const hvpexVec3& o, const hvpexVec3& d, double best,
+                                  int bestOrder) const {
+    const Record& r = m_records[rec];
+    double t, sq;
+    if (!PlaneHit(r, o, d, &t, &sq)) return -1.0;
+    if (sq < best || (sq == best && (bestOrder < 0 || r.order >= bestOrder))) return -1.0;
+    hvpexVec3 p = o + d * t;
+    return Inside(r, p) ? sq : -1.0;
+}

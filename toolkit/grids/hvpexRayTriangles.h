@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cassert>
+#include <cstdint>
+#include <vector>
+
+#include "hvpexBox.h"
+#include "hvpexVec3.h"
+
+class hvpexLibFacet;
+
+// Compact ray-test copies of a grid's facets, by insertion index. Cheap edge tests settle the points plainly
+// outside or inside a triangle; the rest are decided by the facet's own test (plane hit beyond kRayStartTol,
+// angle-sum point-in-triangle), so the answers are exactly those of the facets.
+// The copies keep the geometry the grid was built on: query in the same units.
+class hvpexRayTriangles {
+public:
+    // Facets by insertion index.
+    int Add(hvpexLibFacet* facet);
+    void Clear();
+    // Makes the records of every facet added so far, in space-filling-curve order of their centroids so
+    // that facets near each other are near in memory.
+    void Build();
+    int IsBuilt() const { return m_built; }
+    int Count() const { return static_cast<int>(m_facets.size()); }
+    hvpexLibFacet* Facet(int insertion) const { return m_facets[insertion]; }
+    // Where a facet's record lies (valid after Build).
+    int RecordOf(int insertion) const {
+        assert(m_recordOf.size() == m_facets.size());
+        return m_recordOf[insertion];
+    }
+
+    // By record position:
+    const hvpexLibFacet* RecordFacet(int rec) const { return m_records[rec].facet; }
+    int RecordOrder(int rec) const { return m_records[rec].order; }
+    double LongestEdge(int rec) const { return m_records[rec].longest; }
+    hvpexLibFacet* RecordOwner(int rec) const { return m_facets[m_records[rec].order]; }
+    void RecordBox(int rec, hvpexBox* out) const;
+    // Squared distance to the record's facet along the ray when the hit beats (best, bestOrder): nearer,
+    // or as near and inserted earlier; -1 otherwise. With a box, the hit point must also lie in it (kBoxSlack
+    // slack).
+    double Nearer(int rec, const hvpexVec3& o, const hvpexVec3& d, const hvpexBox* box, double best,
+                  int bestOrder) const;
+    // The same for the farthest hit: farther, or as far and inserted earlier.
+    double Farther(int rec, const hvpexVec3& o, const hvpexVec3& d, double best, int bestOrder) const;
+
+    // The facet's own test, read from the facet: squared distance or -1.
+    static double ExactHit(const hvpexLibFacet* facet, const hvpexVec3& o, const hvpexVec3& d,
+                           const hvpexBox* box);
+
+private:
+    // The facet's test reads the copies of its corners here, bit for bit what the facet holds, so a ray
+    // touches nothing but this record until it has its answer.
+    struct Record {
+        const hvpexLibFacet* facet;
+        double n[3];
+        double w; // n . a, as the facet's plane test forms it
+        double a[3], b[3], c[3];
+        double
+            reach; // allowed undershoot of the edge tests: 0.01 x longest edge (and a little) x |N| x longest
+        float longest;
+        int32_t order; // insertion index: ties go to the earlier facet
+        int32_t exactOnly;
+    };
+    // Plane parameter and squared distance as the facet's test computes them; false on no plane hit.
+    static bool PlaneHit(const Record& r, const hvpexVec3& o, const hvpexVec3& d, double* t, double* sq);
+    // 0 the facet's test refuses the point, 2 it accepts it, 1 it must be asked.
+    static int Classify(const Record& r, const hvpexVec3& p);
+    static bool Inside(const Record& r, const hvpexVec3& p);
+
+    std::vector<hvpexLibFacet*> m_facets;
+    std::vector<Record> m_records;
+    std::vector<int32_t> m_recordOf;
+    int m_built = 0;
+};

@@ -1,0 +1,419 @@
+#include "hvpexUniformGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <omp.h>
+
+#include "hvpexThreads.h"
+
+#include "hvpexCell.h"
+#include "hvpexCellIndex.h"
+#include "hvpexGeometry.h"
+#include "hvpexLibBody.h"
+#include "hvpexLibFacet.h"
+#include "hvpexLibVertex.h"
+#include "hvpexPtrArray.h"
+#include "hvpexTolerances.h"
+
+namespace {
+
+double CellProduct(const double extent[3], double s) {
+    return std::ceil(extent[0] / s) * std::ceil(extent[1] / s) * std::ceil(extent[2] / s);
+}
+
+} // namespace
+
+int hvpexUniformGrid::FacetOverlapsCell(const hvpexBox& facetBox, const hvpexBox& cell,
+                                        const hvpexLibFacet* f) {
+    // Boxes clearly apart or clearly nested give the triangle-box test's answer without it.
+    bool inside = true;
+    for (int a = 0; a < 3; ++a) {
+        if (facetBox.Min(a) > cell.Max(a) + kApartTol || facetBox.Max(a) < cell.Min(a) - kApartTol) return 0;
+        if (facetBox.Min(a) < cell.Min(a) || facetBox.Max(a) > cell.Max(a)) inside = false;
+    }
+    if (inside) return 1;
+    // A corner inside the cell: they overlap.
+    for (int k = 0; k < 3; ++k) {
+        const hvpexVec3& v = f->GetVertex(k)->Position();
+        bool in = true;
+        for (int a = 0; a < 3 && in; ++a)
+            in = v[a] > cell.Min(a) + kInsideTol && v[a] < cell.Max(a) - kInsideTol;
+        if (in) return 1;
+    }
+    return hvpexTriangleBoxOverlap(cell, f->GetVertex(0)->Position(), f->GetVertex(1)->Position(),
+                                   f->GetVertex(2)->Position());
+}
+
+int hvpexUniformGrid::AxisCellsAt(double f, int n, int out[2]) {
+    if (!(f <= n + kCellBoundaryTol) || !(f >= -kCellBoundaryTol)) return 0;
+    int i = static_cast<int>(f); // the integer part
+    if (std::fabs(f - i) >= kCellBoundaryTol) {
+        out[0] = std::min(i, n - 1);
+        return 1;
+    }
+    // On a boundary plane: the cell below it, and the one above while that is inside.
+    if (i == 0) {
+        out[0] = 0;
+        return 1;
+    }
+    out[0] = i - 1;
+    if (i < n) {
+        out[1] = i;
+        return 2;
+    }
+    return 1;
+}
+
+hvpexUniformGrid::hvpexUniformGrid(hvpexLibBody* body, double cellSize) {
+    if (!body || !(cellSize > 0.0)) return;
+    hvpexBox box;
+    body->GetBoundingBox(box);
+    Build(box, cellSize);
+}
+
+hvpexUniformGrid::hvpexUniformGrid(const hvpexBox& box, double cellSize) {
+    if (!(cellSize > 0.0)) return;
+    Build(box, cellSize);
+}
+
+hvpexUniformGrid::~hvpexUniformGrid() {
+    for (hvpexCell* c : m_cells)
+        delete c;
+}
+
+double hvpexUniformGrid::LimitCellSize(const double extent[3], double size, int cap) {
+    double s = size;
+    if ((extent[0] / s) * (extent[1] / s) * (extent[2] / s) > cap)
+        s = std::cbrt(extent[0] * extent[1] * extent[2] / cap);
+    if (!(CellProduct(extent, s) > cap)) return s;
+    // Rounding each count up can still pass the cap (a plate thinner than a cell counts one layer): take
+    // the smallest size whose whole cell count fits.
+    double lo = s, hi = std::max({extent[0], extent[1], extent[2]});
+    if (!(CellProduct(extent, hi) <= cap)) return hi;
+    for (int it = 0; it < 200 && hi - lo > 1e-13 * hi; ++it) {
+        double mid = 0.5 * (lo + hi);
+        if (CellProduct(extent, mid) > cap)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return hi;
+}
+
+void hvpexUniformGrid::Build(const hvpexBox& box, double cellSize) {
+    double extent[3] = {box.Extent(0), box.Extent(1), box.Extent(2)};
+    for (double e : extent)
+        if (!std::isfinite(e) || e < 0.0) return;
+    double s = LimitCellSize(extent, cellSize, kCellCap);
+    if (!(s > 0.0) || !std::isfinite(s)) return;
+    for (int a = 0; a < 3; ++a)
+        m_n[a] = static_cast<int>(std::ceil(extent[a] / s));
+    m_size = s;
+    m_origin = hvpexVec3(box.Min(0), box.Min(1), box.Min(2));
+    if (m_n[0] <= 0 || m_n[1] <= 0 || m_n[2] <= 0) {
+        m_n[0] = std::max(m_n[0], 0);
+        m_n[1] = std::max(m_n[1], 0);
+        m_n[2] = std::max(m_n[2], 0);
+        return; // flat along an axis: no cells, an invalid grid
+    }
+    m_cells.resize(static_cast<size_t>(m_n[0]) * m_n[1] * m_n[2]);
+    for (int i = 0; i < m_n[0]; ++i)
+        for (int j = 0; j < m_n[1]; ++j)
+            for (int k = 0; k < m_n[2]; ++k)
+                m_cells[Linear(i, j, k)] = new hvpexCell(i, j, k);
+}
+
+int hvpexUniformGrid::IsValid() {
+    return !m_cells.empty() && m_n[0] > 0 && m_n[1] > 0 && m_n[2] > 0 && m_size > 0.0;
+}
+
+hvpexCell* hvpexUniformGrid::GetCell(int i, int j, int k) const {
+    if (i < 0 || j < 0 || k < 0 || i >= m_n[0] || j >= m_n[1] || k >= m_n[2] || m_cells.empty())
+        return nullptr;
+    return m_cells[Linear(i, j, k)];
+}
+
+void hvpexUniformGrid::GetCellBox(int i, int j, int k, hvpexBox* out) const {
+    hvpexCellIndex{m_origin, m_size, m_n}.CellBox(i, j, k, out);
+}
+
+void hvpexUniformGrid::CellBoxOf(int linear, hvpexBox* out) const {
+    int k = linear % m_n[2];
+    int j = (linear / m_n[2]) % m_n[1];
+    int i = linear / (m_n[2] * m_n[1]);
+    GetCellBox(i, j, k, out);
+}
+
+void hvpexUniformGrid::CollectCellsInBox(const hvpexBox& box, int lo[3], int hi[3]) const {
+    hvpexCellIndex{m_origin, m_size, m_n}.RangeOfBox(box, lo, hi);
+}
+
+void hvpexUniformGrid::OverlappedCells(hvpexLibFacet* facet, std::vector<int>& out) const {
+    hvpexBox fb;
+    facet->GetBoundingBox(fb);
+    hvpexCellIndex{m_origin, m_size, m_n}.ForEachCell(
+        fb, [facet](const hvpexBox& b, const hvpexBox& cb) { return FacetOverlapsCell(b, cb, facet); },
+        [&](int i, int j, int k) { out.push_back(Linear(i, j, k)); });
+}
+
+void hvpexUniformGrid::AddToCells(hvpexLibFacet* facet, const std::vector<int>& cells) {
+    if (cells.empty()) return;
+    int index = m_triangles.Add(facet);
+    for (int linear : cells) {
+        m_cells[linear]->Add(facet);
+        m_refs.emplace_back(linear, index);
+    }
+}
+
+void hvpexUniformGrid::Insert(hvpexLibFacet* facet) {
+    if (!facet || !IsValid()) return;
+    std::vector<int> cells;
+    OverlappedCells(facet, cells);
+    AddToCells(facet, cells);
+    m_ready = 0;
+}
+
+void hvpexUniformGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
+    if (!IsValid() || count <= 0) return;
+    // Overlapping cells of each facet, found in parallel and kept per facet so the appends below happen in
+    // exactly the order that inserting one facet after the other would give.
+    std::vector<std::vector<int>> cellsOf(static_cast<size_t>(count));
+#pragma omp parallel for schedule(dynamic, 1024) num_threads(hvpexThreadCount())
+    for (int n = 0; n < count; ++n)
+        if (facets[n]) OverlappedCells(facets[n], cellsOf[n]);
+    for (int n = 0; n < count; ++n)
+        AddToCells(facets[n], cellsOf[n]);
+    m_ready = 0;
+}
+
+void hvpexUniformGrid::Finalize(hvpexTraceHook) {
+    if (!IsValid()) return;
+    // Each cell's facet indices in insertion order, as its list holds the facets.
+    const size_t cells = m_cells.size();
+    m_cellStart.assign(cells + 1, 0);
+    for (const auto& r : m_refs)
+        ++m_cellStart[r.first + 1];
+    for (size_t c = 0; c < cells; ++c)
+        m_cellStart[c + 1] += m_cellStart[c];
+    m_triangles.Build();
+    m_cellFacets.assign(m_refs.size(), 0);
+    std::vector<int32_t> fill(m_cellStart.begin(), m_cellStart.end() - 1);
+    for (const auto& r : m_refs)
+        m_cellFacets[fill[r.first]++] = m_triangles.RecordOf(r.second);
+    m_cellTrees.Clear();
+    m_cellRoot.assign(cells, -1);
+    // The crowded cells' trees are built on all threads, each into a pool of its own, and the pools are
+    // then joined; a tree does not depend on where it is built.
+    std::vector<int> crowded;
+    for (size_t c = 0; c < cells; ++c)
+        if (m_cellStart[c + 1] - m_cellStart[c] > kTreeThreshold) crowded.push_back(static_cast<int>(c));
+    const int threads = std::max(1, hvpexThreadCount());
+    std::vector<hvpexRayBvh> pools(static_cast<size_t>(threads));
+    std::vector<int> owner(crowded.size(), 0);
+#pragma omp parallel num_threads(threads)
+    {
+        const int tid = omp_get_thread_num();
+        std::vector<int32_t> items;
+        std::vector<hvpexBox> boxes;
+#pragma omp for schedule(dynamic, 64)
+        for (long long n = 0; n < static_cast<long long>(crowded.size()); ++n) {
+            const int c = crowded[n];
+            owner[n] = tid;
+            BuildCellTree(c, pools[tid], items, boxes);
+        }
+    }
+    std::vector<int> offset(static_cast<size_t>(threads), 0);
+    for (int t = 0; t < threads; ++t)
+        offset[t] = m_cellTrees.Append(pools[t]);
+    for (size_t n = 0; n < crowded.size(); ++n)
+        if (m_cellRoot[crowded[n]] >= 0) m_cellRoot[crowded[n]] += offset[owner[n]];
+    m_ready = 1;
+}
+
+void hvpexUniformGrid::BuildCellTree(int c, hvpexRayBvh& pool, std::vector<int32_t>& items,
+                                     std::vector<hvpexBox>& boxes) {
+    {
+        int begin = m_cellStart[c], end = m_cellStart[c + 1];
+        hvpexBox cb;
+        CellBoxOf(static_cast<int>(c), &cb);
+        items.clear();
+        boxes.clear();
+        for (int r = begin; r < end; ++r) {
+            int i = m_cellFacets[r];
+            hvpexBox b;
+            m_triangles.RecordBox(i, &b);
+            // Widened by what the angle-sum hit test accepts outside a triangle, and cut to the cell (with
+            // the kBoxSlack slack of its box), where the hit must lie.
+            double margin = 0.002 * m_triangles.LongestEdge(i) + kBoxSlack;
+            for (int a = 0; a < 3; ++a) {
+                b.m[a] = std::max(b.m[a] - margin, cb.m[a] - 2e-5);
+                b.m[a + 3] = std::min(b.m[a + 3] + margin, cb.m[a + 3] + 2e-5);
+            }
+            items.push_back(i);
+            boxes.push_back(b);
+        }
+        m_cellRoot[c] = pool.Build(items, boxes);
+    }
+}
+
+int hvpexUniformGrid::CellsAt(const hvpexVec3& p, int out[8]) const {
+    if (m_cells.empty()) return 0;
+    int idx[3][2], cnt[3];
+    for (int a = 0; a < 3; ++a)
+        if ((cnt[a] = AxisCellsAt((p[a] - m_origin[a]) / m_size, m_n[a], idx[a])) == 0) return 0;
+    int count = 0;
+    for (int x = 0; x < cnt[0]; ++x)
+        for (int y = 0; y < cnt[1]; ++y)
+            for (int z = 0; z < cnt[2]; ++z)
+                out[count++] = Linear(idx[0][x], idx[1][y], idx[2][z]);
+    return count;
+}
+
+void hvpexUniformGrid::CollectCellsAt(const hvpexVec3& point, hvpexPtrArray* out) {
+    if (!out) return;
+    int cells[8];
+    int n = CellsAt(point, cells);
+    for (int c = 0; c < n; ++c)
+        out->Add(m_cells[cells[c]]);
+}
+
+int hvpexUniformGrid::NextPlaneIndex(int axis, double o, double d) const {
+    double f = (o - m_origin[axis]) / m_size;
+    if (d > 0.0) return static_cast<int>(std::ceil(f));
+    if (d < 0.0) return static_cast<int>(std::floor(f));
+    return -1;
+}
+
+double hvpexUniformGrid::PlaneParameter(int axis, const hvpexVec3& o, const hvpexVec3& d, int index) const {
+    // Any non-zero component crosses planes: a ray that drifts slowly across one must still visit the cell
+    // behind it.
+    if (d[axis] == 0.0) return 1e9;
+    return (m_origin[axis] + index * m_size - o[axis]) / d[axis];
+}
+
+int hvpexUniformGrid::NearestPlane(const hvpexRayWalk* w) {
+    // On equal parameters z goes before y before x.
+    int best = 2;
+    if (w->plane[1] < w->plane[best]) best = 1;
+    if (w->plane[0] < w->plane[best]) best = 0;
+    return best;
+}
+
+void hvpexUniformGrid::StartRayWalk(const hvpexVec3& origin, const hvpexVec3& direction,
+                                    hvpexRayWalk* w) const {
+    w->origin = origin;
+    w->direction = direction;
+    for (int a = 0; a < 3; ++a) {
+        w->index[a] = NextPlaneIndex(a, origin[a], direction[a]);
+        w->plane[a] = PlaneParameter(a, origin, direction, w->index[a]);
+        w->pending[a] = 0;
+    }
+    int a = NearestPlane(w);
+    w->pending[a] = 1;
+    w->previous = 0.0;
+    w->next = w->plane[a];
+}
+
+void hvpexUniformGrid::StepPlaneIndex(hvpexRayWalk* w, int axis) {
+    w->index[axis] += w->direction[axis] > 0.0 ? 1 : -1;
+}
+
+int hvpexUniformGrid::StepRayWalk(hvpexRayWalk* w) const {
+    int a = w->pending[0] ? 0 : (w->pending[1] ? 1 : 2);
+    if (w->index[a] < 0 || w->index[a] > m_n[a] || w->direction[a] == 0.0) return 0;
+    StepPlaneIndex(w, a);
+    w->plane[a] = PlaneParameter(a, w->origin, w->direction, w->index[a]);
+    w->pending[a] = 0;
+    int b = NearestPlane(w);
+    w->pending[b] = 1;
+    w->previous = w->next;
+    w->next = w->plane[b];
+    return 1;
+}
+
+void hvpexUniformGrid::NearestHitInCell(int linear, const Ray& ray, hvpexLibFacet* exclude, double* best,
+                                        int* bestOrder, hvpexLibFacet** bestFacet) const {
+    hvpexBox box;
+    CellBoxOf(linear, &box);
+    const hvpexVec3& o = ray.o;
+    const hvpexVec3& d = ray.d;
+    if (m_ready && m_cellRoot[linear] >= 0) {
+        auto test = [&](const int32_t* items, int count) {
+            for (int k = 0; k < count; ++k) {
+                int i = items[k];
+                if (m_triangles.RecordFacet(i) == exclude) continue;
+                double sq = m_triangles.Nearer(i, o, d, &box, *best, *bestOrder);
+                if (sq < 0.0) continue;
+                *best = sq;
+                *bestOrder = m_triangles.RecordOrder(i);
+                *bestFacet = m_triangles.RecordOwner(i);
+            }
+            return *bestFacet ? std::sqrt(*best) / ray.length : 1e300;
+        };
+        m_cellTrees.Nearest(m_cellRoot[linear], o, ray.inv,
+                            *bestFacet ? std::sqrt(*best) / ray.length : 1e300, test);
+        return;
+    }
+    if (m_ready) {
+        for (int r = m_cellStart[linear]; r < m_cellStart[linear + 1]; ++r) {
+            int i = m_cellFacets[r];
+            if (m_triangles.RecordFacet(i) == exclude) continue;
+            double sq = m_triangles.Nearer(i, o, d, &box, *best, *bestOrder);
+            if (sq < 0.0) continue;
+            *best = sq;
+            *bestOrder = m_triangles.RecordOrder(i);
+            *bestFacet = m_triangles.RecordOwner(i);
+        }
+        return;
+    }
+    hvpexCell* cell = m_cells[linear];
+    for (int r = 0; r < cell->GetCount(); ++r) {
+        hvpexLibFacet* f = cell->GetAt(r);
+        if (f == exclude) continue;
+        double sq = hvpexRayTriangles::ExactHit(f, o, d, &box);
+        if (sq < 0.0 || !(sq < *best)) continue;
+        *best = sq;
+        *bestFacet = f;
+    }
+}
+
+hvpexLibFacet* hvpexUniformGrid::CastRay(const hvpexVec3& origin, const hvpexVec3& direction,
+                                         const hvpexOperationParams*, double* squaredDistance,
+                                         hvpexLibFacet* exclude) {
+    double best = 1e9;
+    int bestOrder = -1;
+    hvpexLibFacet* found = nullptr;
+    if (IsValid()) {
+        Ray ray;
+        ray.o = origin;
+        ray.d = direction;
+        ray.length = direction.Length();
+        hvpexRayBvh::Inverse(direction, ray.inv);
+        const double len = ray.length;
+        hvpexRayWalk w;
+        StartRayWalk(origin, direction, &w);
+        // A segment that starts beyond the best hit cannot hold a nearer one: its cells' hits lie behind it.
+        for (int steps = 0;; ++steps) {
+            if (found && std::sqrt(best) / len + 1e-7 < w.previous) break;
+            hvpexVec3 mid = origin + direction * (0.5 * (w.previous + w.next));
+            int cells[8];
+            int n = CellsAt(mid, cells);
+            for (int c = 0; c < n; ++c)
+                NearestHitInCell(cells[c], ray, exclude, &best, &bestOrder, &found);
+            if (!StepRayWalk(&w) || steps > 4 * (m_n[0] + m_n[1] + m_n[2]) + 16) break;
+        }
+    }
+    if (squaredDistance) *squaredDistance = best;
+    return found;
+}
+
+int hvpexUniformGrid::IsSphereFree(hvpexLibFacet* facet, const hvpexVec3&, const hvpexVec3& centre,
+                                   double radius) {
+    if (!IsValid()) return 1;
+    double h = 0.5 * m_size;
+    if (radius / h < 5.0) h = radius / 5.0;
+    return SphereFreeBySamples(facet, centre, radius, h);
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "hvpexBox.h"
+#include "hvpexGrid.h"
+#include "hvpexRayBvh.h"
+#include "hvpexRayTriangles.h"
+#include "hvpexRayWalk.h"
+
+class hvpexCell;
+
+// A cell coordinate (in cells) closer than this to a whole number lies on the boundary plane between two
+// cells.
+constexpr double kCellBoundaryTol = 1e-5;
+
+// Grid type 0: equal cubic cells over the body's box, each listing the facets that overlap it. Rays walk
+// the cells in order; a sphere is tested in the cells its surface samples meet.
+class hvpexUniformGrid : public hvpexGrid {
+public:
+    static constexpr int kCellCap = 200000;
+    // Cells holding more facets than this get a small tree of their own for rays.
+    static constexpr int kTreeThreshold = 8;
+
+    hvpexUniformGrid(hvpexLibBody* body, double cellSize);
+    // Over an explicit box; used for the child grids of other cell grids.
+    hvpexUniformGrid(const hvpexBox& box, double cellSize);
+    ~hvpexUniformGrid() override;
+
+    int GetType() override { return Uniform; }
+    // The overlap tests run on all threads; the cells then take the facets in the given order.
+    void InsertBatch(hvpexLibFacet* const* facets, int count) override;
+    void Finalize(hvpexTraceHook trace) override;
+    int IsValid() override;
+    void Insert(hvpexLibFacet* facet) override;
+    hvpexLibFacet* CastRay(const hvpexVec3& origin, const hvpexVec3& direction,
+                           const hvpexOperationParams* params, double* squaredDistance,
+                           hvpexLibFacet* exclude) override;
+    int IsSphereFree(hvpexLibFacet* facet, const hvpexVec3& point, const hvpexVec3& centre,
+                     double radius) override;
+    double GetCellSize() override { return m_size; }
+    void CollectCellsAt(const hvpexVec3& point, hvpexPtrArray* out) override;
+
+    // The cell size that keeps the integer cell count of these extents within the cap.
+    static double LimitCellSize(const double extent[3], double size, int cap);
+
+    int GetCount(int axis) const { return m_n[axis]; }
+    const hvpexVec3& GetOrigin() const { return m_origin; }
+    hvpexCell* GetCell(int i, int j, int k) const;
+    void GetCellBox(int i, int j, int k, hvpexBox* out) const;
+    // Index ranges of the cells a box may touch (one cell more on each side, clamped).
+    void CollectCellsInBox(const hvpexBox& box, int lo[3], int hi[3]) const;
+
+    void StartRayWalk(const hvpexVec3& origin, const hvpexVec3& direction, hvpexRayWalk* walk) const;
+    // Advances to the next segment; 0 when the walk has left the grid.
+    int StepRayWalk(hvpexRayWalk* walk) const;
+    int NextPlaneIndex(int axis, double o, double d) const;
+    // The axis's next boundary plane along the ray's direction.
+    static void StepPlaneIndex(hvpexRayWalk* w, int axis);
+    // Cells at a point (one to eight, by the boundary rule of CollectCellsAt) as linear indices.
+    int CellsAt(const hvpexVec3& point, int out[8]) const;
+
+    // Shared with the other cell grids. Cell indices on one axis at grid coordinate f (0 when outside).
+    static int AxisCellsAt(double f, int n, int out[2]);
+    // The triangle-box overlap of insertion.
+    static int FacetOverlapsCell(const hvpexBox& facetBox, const hvpexBox& cell, const hvpexLibFacet* f);
+
+private:
+    void Build(const hvpexBox& box, double cellSize);
+    double PlaneParameter(int axis, const hvpexVec3& o, const hvpexVec3& d, int index) const;
+    static int NearestPlane(const hvpexRayWalk* walk);
+    int Linear(int i, int j, int k) const { return (i * m_n[1] + j) * m_n[2] + k; }
+    void CellBoxOf(int linear, hvpexBox* out) const;
+    // The ray tree of one crowded cell, built into the given pool (its root stored relative to that pool).
+    // Linear indices of the cells the facet overlaps, in insertion order; then the insertion itself.
+    void OverlappedCells(hvpexLibFacet* facet, std::vector<int>& out) const;
+    void AddToCells(hvpexLibFacet* facet, const std::vector<int>& cells);
+    void BuildCellTree(int c, hvpexRayBvh& pool, std::vector<int32_t>& items, std::vector<hvpexBox>& boxes);
+    struct Ray {
+        hvpexVec3 o, d;
+        double inv[3];
+        double length;
+    };
+    void NearestHitInCell(int linear, const Ray& ray, hvpexLibFacet* exclude, double* best, int* bestOrder,
+                          hvpexLibFacet** bestFacet) const;
+
+    std::vector<hvpexCell*> m_cells; // [i][j][k], k fastest
+    int m_n[3] = {0, 0, 0};
+    double m_size = 0.0;
+    hvpexVec3 m_origin;
+
+    // Ray-test copies of the facets and each cell's facet indices (rebuilt by Finalize).
+    hvpexRayTriangles m_triangles;
+    std::vector<std::pair<int32_t, int32_t>> m_refs; // (cell, facet index) in insertion order
+    std::vector<int32_t> m_cellStart;
+    std::vector<int32_t> m_cellFacets; // record positions
+    // Crowded cells search their facets through a small tree each, nearest first.
+    hvpexRayBvh m_cellTrees;
+    std::vector<int32_t> m_cellRoot;
+    int m_ready = 0;
+};

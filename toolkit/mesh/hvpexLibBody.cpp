@@ -1,0 +1,337 @@
+#include "hvpexLibBody.h"
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+#include <cmath>
+#include <cstdio>
+
+#include "hvpexCell.h"
+#include "hvpexErrorCode.h"
+#include "hvpexGeometry.h"
+#include "kdTree.h"
+#include "hvpexTolerances.h"
+
+double hvpexCellSizeFactor(int operation) {
+    switch (operation) {
+    case hvpexOp1Ray:
+        return 0.45;
+    case hvpexOp5Ray:
+        return 0.5;
+    case hvpexOpSphere:
+    case hvpexOpClearance:
+    case hvpexOpSection:
+        return 1.1;
+    default:
+        return 1.0;
+    }
+}
+
+hvpexLibBody::hvpexLibBody(int id, hvpexLibBody* sourceBody)
+    : m_id(id), m_source(sourceBody), m_hash(std::make_unique<hvpexKdTreeHash>(kSamePointTol, 10)) {}
+
+hvpexLibBody::~hvpexLibBody() {
+    for (int i = 0; i < m_faces.GetCount(); ++i)
+        delete m_faces.At<hvpexLibFace>(i);
+    DeleteSectionFaces();
+    m_hash.reset();
+    ClearGrids();
+    m_pickGrid.reset();
+    m_box.reset();
+    // Vertices go last: the facets unlink themselves from them.
+}
+
+void hvpexLibBody::GetBoundingBox(hvpexBox& out) {
+    if (m_box) {
+        out = *m_box;
+        return;
+    }
+    hvpexBoxUnionOf all;
+    auto take = [&](hvpexLibFace* face) {
+        if (face->GetFacetCount() == 0) return; // an empty face's zero box would pull in the origin
+        hvpexBox b;
+        face->GetBoundingBox(b);
+        all.Add(b);
+    };
+    for (int i = 0; i < m_faces.GetCount(); ++i)
+        take(m_faces.At<hvpexLibFace>(i));
+    for (int i = 0; i < m_sectionFaces.GetCount(); ++i)
+        take(GetSectionFaceBase(i));
+    out = all.box;
+    if (!all.any) return;
+    m_box = std::make_unique<hvpexBox>(out);
+}
+
+hvpexLibFace* hvpexLibBody::AddFace(int id, int selected) {
+    hvpexLibFace* face = new hvpexLibFace(id, this, selected);
+    m_faces.Add(face);
+    return face;
+}
+
+hvpexLibVertex* hvpexLibBody::AddVertex(double x, double y, double z, int tag) {
+    if (!m_hash) {
+        // Dropped after the topology build; inserting the vertices again in id order gives the same tree.
+        m_hash = std::make_unique<hvpexKdTreeHash>(kSamePointTol, 10);
+        for (int i = 0; i < m_vertices.GetCount(); ++i)
+            m_hash->InsertItem(GetVertex(i));
+    }
+    return hvpexLibVertex::Merge(*m_hash, m_vertexStore, m_vertices, x, y, z, tag);
+}
+
+int hvpexLibBody::CastRay(const hvpexVec3& origin, hvpexVec3& direction, hvpexVec3& hit) {
+    if (!m_currentGrid) return 0;
+    hvpexNormalize(direction);
+    double sq = 0.0;
+    if (!m_currentGrid->CastRayFarthest(origin, direction, &sq)) return 0;
+    hit = origin + direction * std::sqrt(sq);
+    return 1;
+}
+
+hvpexLibFacet* hvpexLibBody::QueryGrid(const hvpexVec3& point, double* distance) {
+    return m_currentGrid ? m_currentGrid->FindNearestFacet(point, distance) : nullptr;
+}
+
+void hvpexLibBody::BuildTopology() {
+    auto eachFacet = [this](auto&& fn) {
+        for (int i = 0; i < m_faces.GetCount(); ++i) {
+            hvpexLibFace* face = m_faces.At<hvpexLibFace>(i);
+            for (int k = 0; k < face->GetFacetCount(); ++k)
+                fn(face->GetFacet(k));
+        }
+    };
+    for (int i = 0; i < m_faces.GetCount(); ++i)
+        m_faces.At<hvpexLibFace>(i)->ClearAdjacentFaces();
+    eachFacet([](hvpexLibFacet* f) {
+        for (int c = 0; c < 3; ++c)
+            f->GetVertex(c)->ClearIncidentFacets();
+    });
+    // Count first so every incidence list is allocated once at its final size.
+    std::vector<int> counts;
+    eachFacet([&](hvpexLibFacet* f) {
+        for (int c = 0; c < 3; ++c) {
+            hvpexLibVertex* v = f->GetVertex(c);
+            if (v->GetId() >= 0 && v->GetId() < m_vertices.GetCount() && GetVertex(v->GetId()) == v) {
+                if (counts.empty()) counts.assign(m_vertices.GetCount(), 0);
+                ++counts[v->GetId()];
+            }
+        }
+    });
+    for (int i = 0; i < static_cast<int>(counts.size()); ++i)
+        GetVertex(i)->ReserveIncidentFacets(counts[i]);
+    eachFacet([](hvpexLibFacet* f) {
+        for (int c = 0; c < 3; ++c)
+            f->GetVertex(c)->AddIncidentFacet(f);
+    });
+    eachFacet([](hvpexLibFacet* f) { f->ComputeNeighbours(); });
+    for (int i = 0; i < m_vertices.GetCount(); ++i)
+        GetVertex(i)->LinkAdjacentFaces();
+    // A complete body rarely takes more vertices; the hash is a large share of its memory.
+    m_hash.reset();
+}
+
+hvpexVec3 hvpexLibBody::GetVertexCentroid() const {
+    hvpexVec3 sum;
+    int n = m_vertices.GetCount();
+    for (int i = 0; i < n; ++i)
+        sum += GetVertex(i)->Position();
+    return n > 0 ? sum / n : sum;
+}
+
+void hvpexLibBody::MoveVertices(const hvpexVec3& offset) {
+    for (int i = 0; i < m_vertices.GetCount(); ++i)
+        GetVertex(i)->MoveBy(offset);
+}
+
+void hvpexLibBody::AlignCentroidTo(hvpexLibBody* other) {
+    if (!other) return;
+    MoveVertices(GetVertexCentroid() - other->GetVertexCentroid());
+}
+
+void hvpexLibBody::BuildPickGrid() {
+    if (m_pickGridBuilt) return;
+    if (!m_pickGrid) m_pickGrid.reset(hvpexCreateGrid(this, 0.5 * MeanLongestEdge(), hvpexGrid::Uniform));
+    if (!m_pickGrid) return;
+    std::vector<hvpexLibFacet*> facets;
+    for (int i = 0; i < m_faces.GetCount(); ++i) {
+        hvpexLibFace* face = m_faces.At<hvpexLibFace>(i);
+        for (int k = 0; k < face->GetFacetCount(); ++k)
+            facets.push_back(face->GetFacet(k));
+    }
+    m_pickGrid->InsertBatch(facets.data(), static_cast<int>(facets.size()));
+    m_pickGridBuilt = 1;
+}
+
+void hvpexLibBody::CollectNearFacets(const hvpexVec3& point, hvpexPtrArray* out) {
+    if (!m_pickGrid || !m_pickGridBuilt) return;
+    hvpexPtrArray cells;
+    m_pickGrid->CollectCellsAt(point, &cells);
+    for (int i = 0; i < cells.GetCount(); ++i) {
+        hvpexCell* cell = cells.At<hvpexCell>(i);
+        for (int k = 0; k < cell->GetCount(); ++k)
+            out->Add(cell->GetAt(k));
+    }
+}
+
+void hvpexLibBody::ResetResults() {
+    for (int i = 0; i < m_faces.GetCount(); ++i) {
+        hvpexLibFace* face = m_faces.At<hvpexLibFace>(i);
+        for (int k = 0; k < face->GetFacetCount(); ++k)
+            face->GetFacet(k)->ResetResult();
+    }
+}
+
+void hvpexLibBody::DeselectFacets() {
+    for (int i = 0; i < m_faces.GetCount(); ++i)
+        m_faces.At<hvpexLibFace>(i)->SelectFacets(0);
+}
+
+int hvpexLibBody::GetFacetCount() const {
+    int n = 0;
+    for (int i = 0; i < m_faces.GetCount(); ++i)
+        n += m_faces.At<hvpexLibFace>(i)->GetFacetCount();
+    return n;
+}
+
+double hvpexLibBody::GetArea() const {
+    double a = 0.0;
+    for (int i = 0; i < m_faces.GetCount(); ++i) {
+        hvpexLibFace* face = m_faces.At<hvpexLibFace>(i);
+        for (int k = 0; k < face->GetFacetCount(); ++k)
+            a += face->GetFacet(k)->GetArea();
+    }
+    return a;
+}
+
+double hvpexLibBody::MeanLongestEdge() const {
+    double sum = 0.0;
+    int n = 0;
+    for (int i = 0; i < m_faces.GetCount(); ++i) {
+        hvpexLibFace* face = m_faces.At<hvpexLibFace>(i);
+        for (int k = 0; k < face->GetFacetCount(); ++k, ++n)
+            sum += face->GetFacet(k)->GetLongestEdge();
+    }
+    return n > 0 ? sum / n : 0.0;
+}
+
+int hvpexLibBody::GridTypeFor(int operation) {
+    return (operation == hvpexOp1Ray || operation == hvpexOp5Ray) ? hvpexGrid::Uniform : hvpexGrid::KdTree;
+}
+
+int hvpexLibBody::SelectGrid(double cellSize, int type) {
+    for (const std::unique_ptr<hvpexGrid>& g : m_grids) {
+        if (g->GetType() == type) {
+            m_currentGrid = g.get();
+            return 1;
+        }
+    }
+    std::unique_ptr<hvpexGrid> made(hvpexCreateGrid(this, cellSize, type));
+    m_currentGrid = made.get();
+    if (made) m_grids.push_back(std::move(made));
+    return 0;
+}
+
+void hvpexLibBody::FillCurrentGrid(const hvpexProgressContext* progress, std::atomic<int>* cancel,
+                                   hvpexTraceHook trace) {
+    using clock = std::chrono::steady_clock;
+    auto t0 = clock::now();
+    int count = 0;
+    // Facets go in by batches (the grid may spread the work over threads); progress and cancel are
+    // checked after each batch.
+    const int batch = progress && progress->GetFn() ? 4096 : 1 << 20;
+    std::vector<hvpexLibFacet*> facets;
+    for (int i = 0; i < m_faces.GetCount() && m_currentGrid; ++i) {
+        hvpexLibFace* face = m_faces.At<hvpexLibFace>(i);
+        if (cancel && cancel->load()) break;
+        for (int k = 0; k < face->GetFacetCount() && m_currentGrid; k += batch) {
+            int n = std::min(batch, face->GetFacetCount() - k);
+            facets.clear();
+            for (int j = 0; j < n; ++j)
+                facets.push_back(face->GetFacet(k + j));
+            m_currentGrid->InsertBatch(facets.data(), n);
+            count += n;
+            if (progress) {
+                int flag = 0;
+                progress->Report(1, count, &flag);
+                if (cancel) cancel->store(flag);
+            }
+            if (cancel && cancel->load()) RemoveCurrentGrid();
+        }
+    }
+    auto t1 = clock::now();
+    if (m_currentGrid) m_currentGrid->Finalize(trace);
+    auto t2 = clock::now();
+    if (trace) {
+        double insertTime = std::chrono::duration<double>(t1 - t0).count();
+        double finishTime = std::chrono::duration<double>(t2 - t1).count();
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "\n<T1>%lf</T1> \n<T2>%lf</T2> \n<TotalSetUpTime>%lf</TotalSetUpTime", insertTime,
+                      finishTime, insertTime + finishTime);
+        trace(text);
+    }
+}
+
+void hvpexLibBody::BuildGrid(int operation, const hvpexProgressContext& progress, std::atomic<int>* cancel,
+                             hvpexTraceHook trace, double increment) {
+    double factor = hvpexCellSizeFactor(operation) + increment;
+    double cellSize = factor * MeanLongestEdge();
+    int flag = 0;
+    progress.Report(0, GetFacetCount(), &flag);
+    if (cancel && progress.GetFn()) cancel->store(flag);
+    if (trace) {
+        char text[64];
+        std::snprintf(text, sizeof text, "\n<FACTOR>%lf</FACTOR>", factor);
+        trace(text);
+    }
+    if (SelectGrid(cellSize, GridTypeFor(operation))) return;
+    if (m_currentGrid) FillCurrentGrid(&progress, cancel, trace);
+}
+
+int hvpexLibBody::PrepareGrid(int operation, double increment) {
+    double cellSize = (hvpexCellSizeFactor(operation) + increment) * MeanLongestEdge();
+    if (!SelectGrid(cellSize, GridTypeFor(operation)) && m_currentGrid)
+        FillCurrentGrid(nullptr, nullptr, nullptr);
+    return m_currentGrid ? 0 : -1;
+}
+
+int hvpexLibBody::BuildSectionGrid() {
+    if (!SelectGrid(1.1 * MeanLongestEdge(), hvpexGrid::KdTree) && m_currentGrid)
+        FillCurrentGrid(nullptr, nullptr, nullptr);
+    return m_currentGrid ? 0 : -1;
+}
+
+void hvpexLibBody::RemoveCurrentGrid() {
+    if (!m_currentGrid) return;
+    int type = m_currentGrid->GetType();
+    for (auto g = m_grids.begin(); g != m_grids.end(); ++g) {
+        if ((*g)->GetType() == type) {
+            m_grids.erase(g);
+            break;
+        }
+    }
+    m_currentGrid = nullptr;
+}
+
+void hvpexLibBody::ClearGrids() {
+    m_currentGrid = nullptr;
+    m_grids.clear();
+}
+
+int hvpexLibBody::HasValidGrid() const {
+    return m_currentGrid ? m_currentGrid->IsValid() : 0;
+}
+
+void hvpexLibBody::Scale(int withResults, double factor) {
+    if (m_box)
+        for (double& d : m_box->m)
+            d *= factor;
+    for (int i = 0; i < m_vertices.GetCount(); ++i)
+        GetVertex(i)->ScaleBy(factor);
+    for (int i = 0; i < m_faces.GetCount(); ++i)
+        m_faces.At<hvpexLibFace>(i)->Scale(factor);
+    ScaleSectionGeometry(factor);
+    if (!withResults) return;
+    for (int i = 0; i < m_faces.GetCount(); ++i)
+        m_faces.At<hvpexLibFace>(i)->ScaleResults(factor);
+    ScaleSectionResults(factor);
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "hvpexBody.h"
+#include "hvpexCompactList.h"
+#include "hvpexGrid.h"
+#include "hvpexLibFace.h"
+#include "hvpexOperationParams.h"
+#include "hvpexPtrArray.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class hvpexKdTreeHash;
+class hvpexLoopList;
+class hvpexSectionFace;
+struct hvpexPayloadWriter;
+struct hvpexPayloadReader;
+
+// Cell size of a run's grid, as a multiple of the body's mean longest facet edge.
+double hvpexCellSizeFactor(int operation);
+
+// A body: faces, section faces from plane cuts, merged vertices, topology and cached spatial grids.
+class hvpexLibBody : public hvpexBody {
+public:
+    hvpexLibBody(int id, hvpexLibBody* sourceBody);
+    ~hvpexLibBody() override;
+    hvpexLibBody(const hvpexLibBody&) = delete;
+    hvpexLibBody& operator=(const hvpexLibBody&) = delete;
+
+    int IsSame(hvpexEntity*) override { return 0; }
+    int IsInBox(const hvpexBox&) override { return 0; }
+    double GetValue() override { return 0.0; }
+    double GetDisplayValue() override { return 0.0; }
+    // Computed once (faces without facets do not count), then only scaled.
+    void GetBoundingBox(hvpexBox& out) override;
+
+    hvpexLibFace* AddFace(int id, int selected);
+    // The body's vertex at this position (within kSamePointTol), made when there is none.
+    hvpexLibVertex* AddVertex(double x, double y, double z, int tag);
+    int GetFaceCount() override { return m_faces.GetCount(); }
+    hvpexLibFace* GetFace(int i) const { return static_cast<hvpexLibFace*>(m_faces.GetAt(i)); }
+    int GetId() override { return m_id; }
+    hvpexLibBody* GetSourceBody() const { return m_source; }
+    void SetSourceBody(hvpexLibBody* body) { m_source = body; }
+    // Body files: 1 on success, 0 when nothing (or not everything) could be written or read.
+    int ExportByExtension(const char* path) override;
+    int ImportFile(const char* path, double scale);
+    hvpexSectionFace* AddSectionFace();
+    // Takes ownership of a section face made elsewhere (plane cut, file reader).
+    void AdoptSectionFace(hvpexSectionFace* face);
+    int GetSectionFaceCount() override { return m_sectionFaces.GetCount(); }
+    hvpexSectionFace* GetSectionFace(int i) const;
+    void ClearSectionFaces();
+    // Farthest facet hit of the current grid; the direction is normalised in place.
+    int CastRay(const hvpexVec3& origin, hvpexVec3& direction, hvpexVec3& hit);
+    hvpexLibFacet* QueryGrid(const hvpexVec3& point, double* distance);
+    void BuildTopology();
+    void AlignCentroidTo(hvpexLibBody* other);
+    int GetVertexCount() override { return m_vertices.GetCount(); }
+    hvpexLibVertex* GetVertex(int i) const { return static_cast<hvpexLibVertex*>(m_vertices.GetAt(i)); }
+    void BuildPickGrid();
+    // Facets of every pick-grid cell touching the point (a facet in two cells is listed twice).
+    void CollectNearFacets(const hvpexVec3& point, hvpexPtrArray* out);
+    int ExportStl(const char* path) override;
+    // Section faces of the plane's cut; 0, 1005 when no facet is cut, -1 without a cutting grid. Coordinates
+    // of the point within kZeroTol of zero are moved to kZeroTol (the caller's point changes).
+    int CutByPlane(hvpexVec3& point, hvpexVec3 normal);
+    // Turns the nested loops into section faces, level by level; the faces take the loops and the list is
+    // emptied.
+    int BuildSectionFaces(const hvpexVec3& normal, hvpexLoopList* list);
+
+    void ResetResults();
+    void DeselectFacets();
+    int GetFacetCount() const;
+    double GetArea() const;
+    double MeanLongestEdge() const;
+    static int GridTypeFor(int operation);
+    // Builds or reuses the operation's grid with progress and cancel.
+    void BuildGrid(int operation, const hvpexProgressContext& progress, std::atomic<int>* cancel,
+                   hvpexTraceHook trace, double increment);
+    // 0 when a grid is current afterwards, -1 when none could be made.
+    int PrepareGrid(int operation, double increment);
+    int BuildSectionGrid();
+    // 1 when a cached grid of the type was made current, 0 when a new one was made (or none could be).
+    int SelectGrid(double cellSize, int type);
+    void RemoveCurrentGrid();
+    void ClearGrids();
+    int HasValidGrid() const;
+    hvpexGrid* GetCurrentGrid() const { return m_currentGrid; }
+    hvpexGrid* GetPickGrid() const { return m_pickGrid.get(); }
+    void Scale(int withResults, double factor);
+    hvpexVec3 GetVertexCentroid() const;
+    void MoveVertices(const hvpexVec3& offset);
+
+    int PrepareSectionLoops(const hvpexVec3& normal, double size);
+    int MeasureSections2D(double size, int circleMethod, hvpexProgressFn progress);
+    int MeshSectionFaces(int* facetCounter, double meshSize);
+
+    hvpexFace* GetFaceInterface(int i) override { return GetFace(i); }
+    hvpexFace* GetSectionFaceInterface(int i) override;
+    hvpexVertex* GetVertexInterface(int i) override { return GetVertex(i); }
+
+    // Exchange-file records (hvpexLibBodyFile.cpp): 1 on success, 0 on a write error or an unsound record.
+    int WriteToFile(hvpexPayloadWriter& writer);
+    int ReadFromFile(hvpexPayloadReader& reader);
+    int ResolveOppositeFacets(hvpexPayloadReader& reader, const std::vector<hvpexLibFacet*>& facets,
+                              const std::vector<int32_t>& pairs);
+
+private:
+    // Section-face work the mesh layer cannot see into (hvpexLibBodySections.cpp).
+    void DeleteSectionFaces();
+    hvpexLibFace* GetSectionFaceBase(int i) const;
+    void ScaleSectionGeometry(double factor);
+    void ScaleSectionResults(double factor);
+    void FillCurrentGrid(const hvpexProgressContext* progress, std::atomic<int>* cancel,
+                         hvpexTraceHook trace);
+
+    std::vector<std::unique_ptr<hvpexGrid>> m_grids; // one per type
+    int m_id;
+    hvpexLibBody* m_source;
+    hvpexGrid* m_currentGrid = nullptr; // one of m_grids
+    hvpexPtrArray m_faces;
+    hvpexPtrArray m_sectionFaces;
+    std::unique_ptr<hvpexKdTreeHash> m_hash;
+    hvpexPtrArray m_vertices;
+    std::unique_ptr<hvpexBox> m_box;
+    std::unique_ptr<hvpexGrid> m_pickGrid;
+    int m_pickGridBuilt = 0;
+    hvpexArena<hvpexLibVertex> m_vertexStore;
+};

@@ -1,0 +1,138 @@
+#include "hvpexLibFace.h"
+
+#include <cmath>
+
+#include "hvpexFaceSurface.h"
+#include "hvpexGeometry.h"
+#include "hvpexLibBody.h"
+#include "kdTree.h"
+#include "hvpexTolerances.h"
+
+hvpexLibFace::hvpexLibFace(int id, hvpexLibBody* body, int selected)
+    : m_id(id), m_selected(selected), m_body(body) {}
+
+hvpexLibFace::~hvpexLibFace() {
+    m_facetStore.Clear(); // facets unlink themselves from vertices that may be face-local
+    m_hash.reset();
+    delete m_surface;
+}
+
+void hvpexLibFace::GetBoundingBox(hvpexBox& out) {
+    out = hvpexBox();
+    for (int i = 0; i < m_facets.GetCount(); ++i) {
+        hvpexBox b;
+        m_facets.At<hvpexLibFacet>(i)->GetBoundingBox(b);
+        if (i == 0)
+            out = b;
+        else
+            hvpexBoxUnion(out, b, out);
+    }
+}
+
+hvpexLibVertex* hvpexLibFace::AddVertex(double x, double y, double z, int tag) {
+    if (!m_hash) m_hash = std::make_unique<hvpexKdTreeHash>(kSamePointTol, 10);
+    return hvpexLibVertex::Merge(*m_hash, m_vertexStore, m_vertices, x, y, z, tag);
+}
+
+hvpexLibFacet* hvpexLibFace::AddFacet(hvpexLibVertex* a, hvpexLibVertex* b, hvpexLibVertex* c, int id,
+                                      int tag) {
+    if (!a || !b || !c || a == b || b == c || a == c) return nullptr;
+    hvpexLibFacet* f = m_facetStore.Make(a, b, c, id, this, tag);
+    m_facets.Add(f);
+    return f;
+}
+
+hvpexLibFacet* hvpexLibFace::GetFacet(int i) const {
+    return static_cast<hvpexLibFacet*>(m_facets.GetAt(i));
+}
+
+hvpexLibFacet* hvpexLibFace::GetFacetById(int id) const {
+    int n = m_facets.GetCount();
+    if (n == 0) return nullptr;
+    int first = m_facets.At<hvpexLibFacet>(0)->Id();
+    long long pos = static_cast<long long>(id) - first;
+    if (pos >= 0 && pos < n) {
+        hvpexLibFacet* f = m_facets.At<hvpexLibFacet>(static_cast<int>(pos));
+        if (f->Id() == id) return f;
+    }
+    // Ids with gaps (facets refused as degenerate): fall back to a search rather than return a wrong facet.
+    for (int i = 0; i < n; ++i)
+        if (m_facets.At<hvpexLibFacet>(i)->Id() == id) return m_facets.At<hvpexLibFacet>(i);
+    return nullptr;
+}
+
+int hvpexLibFace::GetSurfaceType() {
+    return m_surface ? m_surface->type : 1;
+}
+int hvpexLibFace::GetSurfaceGroup() {
+    return m_surface ? m_surface->group : -1;
+}
+double hvpexLibFace::GetSurfaceRadius() {
+    return m_surface ? m_surface->radius : -1.0;
+}
+int hvpexLibFace::GetScaleSwitch() {
+    return m_surface ? m_surface->scaleSwitch : -1;
+}
+int hvpexLibFace::GetSameSurfaceFlag() {
+    return m_surface ? m_surface->sameSurfaceFlag : -1;
+}
+
+hvpexFaceSurface* hvpexLibFace::SetSurface(const hvpexFaceSurface& surface) {
+    hvpexFaceSurface* copy = new hvpexFaceSurface(surface);
+    delete m_surface;
+    m_surface = copy;
+    return m_surface;
+}
+
+int hvpexLibFace::ClosestPointOnSurface(const hvpexVec3& point, hvpexVec3& out) {
+    if (!m_surface || m_surface->type != 2) return 0;
+    hvpexVec3 centre(m_surface->centre[0], m_surface->centre[1], m_surface->centre[2]);
+    hvpexVec3 axis(m_surface->axis[0], m_surface->axis[1], m_surface->axis[2]);
+    hvpexNormalize(axis);
+    double spine = m_surface->spineRadius;
+    if (spine == 0.0) {
+        out = centre;
+    } else if (spine == -1.0) {
+        hvpexProjectOnLine(point, centre, axis, out);
+    } else {
+        hvpexVec3 projected;
+        hvpexProjectOnPlane(point, centre, axis, projected);
+        hvpexVec3 dir = projected - centre;
+        hvpexNormalize(dir);
+        out = centre + dir * spine;
+    }
+    return 1;
+}
+
+void hvpexLibFace::SelectFacets(int selected) {
+    for (int i = 0; i < m_facets.GetCount(); ++i)
+        m_facets.At<hvpexLibFacet>(i)->SetSelected(selected);
+}
+
+int hvpexLibFace::AddAdjacentFace(hvpexLibFace* face) {
+    int at = m_adjacent.IndexOf(face);
+    return at >= 0 ? at : m_adjacent.Add(face);
+}
+
+void hvpexLibFace::Scale(double factor) {
+    if (m_surface && m_surface->scaleSwitch != 0 && m_surface->type == 2) {
+        for (double& d : m_surface->axis)
+            d *= factor;
+        for (double& d : m_surface->centre)
+            d *= factor;
+        m_surface->radius *= factor;
+        // -1 (straight spine) and 0 (point spine) are markers, not lengths.
+        if (m_surface->spineRadius > 0.0) m_surface->spineRadius *= factor;
+    }
+    for (int i = 0; i < m_facets.GetCount(); ++i)
+        m_facets.At<hvpexLibFacet>(i)->ScaleCentroid(factor);
+}
+
+void hvpexLibFace::ScaleResults(double factor) {
+    for (int i = 0; i < m_facets.GetCount(); ++i)
+        m_facets.At<hvpexLibFacet>(i)->ScaleResults(factor);
+}
+
+hvpexBody* hvpexLibFace::GetBodyInterface() {
+    return m_body;
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <memory>
+
+#include "hvpexCompactList.h"
+#include "hvpexFace.h"
+#include "hvpexLibFacet.h"
+#include "hvpexLibVertex.h"
+#include "hvpexPtrArray.h"
+
+class hvpexLibBody;
+class hvpexKdTreeHash;
+class hvpexLoop;
+struct hvpexFaceSurface;
+struct hvpexPayloadWriter;
+class hvpexFacetNumbering;
+
+// A face of a body: a list of facets over shared vertices, with an optional analytic surface record.
+class hvpexLibFace : public hvpexFace {
+public:
+    hvpexLibFace(int id, hvpexLibBody* body, int selected);
+    ~hvpexLibFace() override;
+    hvpexLibFace(const hvpexLibFace&) = delete;
+    hvpexLibFace& operator=(const hvpexLibFace&) = delete;
+
+    int IsSame(hvpexEntity*) override { return 0; }
+    int IsInBox(const hvpexBox&) override { return 0; }
+    double GetValue() override { return 0.0; }
+    double GetDisplayValue() override { return 0.0; }
+    // Union of the facets' boxes; all zero without facets.
+    void GetBoundingBox(hvpexBox& out) override;
+
+    // Face-local vertex, merged through the face's own hash.
+    hvpexLibVertex* AddVertex(double x, double y, double z, int tag);
+    // Null when two of the corners are the same vertex.
+    hvpexLibFacet* AddFacet(hvpexLibVertex* a, hvpexLibVertex* b, hvpexLibVertex* c, int id, int tag);
+    int GetFacetCount() override { return m_facets.GetCount(); }
+    hvpexLibFacet* GetFacet(int i) const;
+    int GetId() override { return m_id; }
+    int Id() const { return m_id; }
+    hvpexLibBody* GetBody() const { return m_body; }
+    hvpexLibFacet* GetFacetById(int id) const;
+    int IsSelected() override { return m_selected; }
+    void SetSelected(int selected) override { m_selected = selected; }
+    int GetSurfaceType() override;
+    int GetSurfaceGroup() override;
+    double GetSurfaceRadius() override;
+    int IsAdjacentFace(const hvpexLibFace* face) const { return m_adjacent.IndexOf(face) >= 0; }
+    int GetScaleSwitch();
+    int IsPlanar() override { return GetSurfaceType() == 1; }
+    int GetSameSurfaceFlag();
+    hvpexFaceSurface* SetSurface(const hvpexFaceSurface& surface) override;
+    hvpexFaceSurface* GetSurface() const { return m_surface; }
+    int ClosestPointOnSurface(const hvpexVec3& point, hvpexVec3& out) override;
+
+    // Section-face operations; a plain face has no loops.
+    virtual void GetNormal(hvpexVec3& out) { (void)out; }
+    virtual void SetOuterLoop(hvpexLoop* loop) { (void)loop; }
+    virtual int AddInnerLoop(hvpexLoop* loop) {
+        (void)loop;
+        return 0;
+    }
+    virtual int TriangulatePlain(int* facetCounter, double size) {
+        (void)facetCounter, (void)size;
+        return -1;
+    }
+    virtual int GetOuterLoopPoints(double* out) {
+        (void)out;
+        return 0;
+    }
+    virtual hvpexLoop* GetOuterLoop() { return nullptr; }
+    virtual int GetInnerLoopPoints(double* out, int index) {
+        (void)out, (void)index;
+        return 0;
+    }
+    virtual hvpexLoop* GetInnerLoop(int index) {
+        (void)index;
+        return nullptr;
+    }
+    virtual void RelinkVertices() {}
+    virtual void GetPlaneCoords(const hvpexVec3& point, double* u, double* v) {
+        (void)point, (void)u, (void)v;
+    }
+    virtual void SetPlaneCoordBox(const double* box) { (void)box; }
+    virtual int GetOuterLoopPointCount() { return 0; }
+    virtual int GetInnerLoopCount() { return 0; }
+    virtual int GetInnerLoopPointCount(int index) {
+        (void)index;
+        return 0;
+    }
+    virtual double GetLastSize() { return 0.0; }
+
+    void SelectFacets(int selected);
+    void ClearAdjacentFaces() { m_adjacent.Reset(); }
+    int AddAdjacentFace(hvpexLibFace* face);
+    int GetAdjacentFaceCount() const { return m_adjacent.GetCount(); }
+    hvpexLibFace* GetAdjacentFace(int i) const { return static_cast<hvpexLibFace*>(m_adjacent.GetAt(i)); }
+    void Scale(double factor);
+    void ScaleResults(double factor);
+    int GetVertexCount() const { return m_vertices.GetCount(); }
+    hvpexLibVertex* GetLocalVertex(int i) const { return static_cast<hvpexLibVertex*>(m_vertices.GetAt(i)); }
+
+    hvpexFacet* GetFacetInterface(int i) override { return GetFacet(i); }
+    hvpexFacet* GetFacetByIdInterface(int id) override { return GetFacetById(id); }
+    hvpexBody* GetBodyInterface() override;
+
+    // Exchange-file record of the face (hvpexLibBodyFile.cpp): 1 on success, 0 on a write error.
+    int WriteToFile(hvpexPayloadWriter& writer, hvpexFacetNumbering& numbering);
+
+private:
+    hvpexPtrArray m_vertices;
+    int m_id;
+    hvpexPtrArray m_facets;
+    int m_selected;
+    hvpexLibBody* m_body;
+    std::unique_ptr<hvpexKdTreeHash> m_hash; // made on the first face-local vertex
+    hvpexFaceSurface* m_surface = nullptr;
+    hvpexPtrArray m_adjacent;
+    // Facets and face-local vertices live exactly as long as the face.
+    hvpexArena<hvpexLibFacet> m_facetStore;
+    hvpexArena<hvpexLibVertex> m_vertexStore;
+};

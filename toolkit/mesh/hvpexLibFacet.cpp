@@ -1,0 +1,406 @@
+#include "hvpexLibFacet.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "hvpex3DEdge.h"
+#include "hvpexDisplayRecord.h"
+#include "hvpexFaceSurface.h"
+#include "hvpexGeometry.h"
+#include "hvpexLibFace.h"
+#include "hvpexLibVertex.h"
+#include "hvpexPtrArray.h"
+#include "hvpexTolerances.h"
+
+namespace {
+
+bool SamePoint(const hvpexVec3& a, const hvpexVec3& b) {
+    return std::fabs(a.x - b.x) < kSamePointTol && std::fabs(a.y - b.y) < kSamePointTol &&
+           std::fabs(a.z - b.z) < kSamePointTol;
+}
+
+bool SameSurfaceGroup(const hvpexLibFace* a, const hvpexLibFace* b) {
+    if (!a || !b || !a->GetSurface() || !b->GetSurface()) return false;
+    return hvpexSameSurfaceGroup(a->GetSurface()->group, b->GetSurface()->group);
+}
+
+} // namespace
+
+hvpexLibFacet::hvpexLibFacet(hvpexLibVertex* a, hvpexLibVertex* b, hvpexLibVertex* c, int id,
+                             hvpexLibFace* face, int tag)
+    : m_face(face), m_vertices{a, b, c}, m_id(id), m_tag(tag) {
+    const hvpexVec3 &pa = a->Position(), &pb = b->Position(), &pc = c->Position();
+    m_centroid = (pa + pb + pc) / 3.0;
+    m_measurePoint = m_centroid;
+    hvpexVec3 n = hvpexCross(pb - pa, pc - pa);
+    hvpexNormalize(n);
+    m_normal = n;
+    if (n.x == 0.0 && n.y == 0.0 && n.z == 0.0) {
+        m_sliver = 1;
+    } else {
+        double l0 = (pa - pb).Length(), l1 = (pb - pc).Length(), l2 = (pc - pa).Length();
+        double area = hvpexCross(pa - pb, pb - pc).Length() / 2.0;
+        double longest = std::max({l0, l1, l2});
+        m_sliver = static_cast<uint8_t>(area <= 0.0 || longest * longest / area > 60.0);
+    }
+}
+
+hvpexLibFacet::~hvpexLibFacet() {
+    m_record.reset();
+    for (hvpexLibVertex* v : m_vertices)
+        v->RemoveIncidentFacet(this);
+}
+
+void hvpexLibFacet::GetBoundingBox(hvpexBox& out) {
+    hvpexTriangleBox(m_vertices[0]->Position(), m_vertices[1]->Position(), m_vertices[2]->Position(), out);
+}
+
+int hvpexLibFacet::HasSameVertices(hvpexLibFacet* other) {
+    if (other == this) return 1;
+    for (hvpexLibVertex* v : other->m_vertices) {
+        bool found = false;
+        for (hvpexLibVertex* w : m_vertices)
+            if (w->IsSamePosition(v)) found = true;
+        if (!found) return 0;
+    }
+    return 1;
+}
+
+int hvpexLibFacet::OverlapsBox(const hvpexBox& box) {
+    hvpexBox wide = box;
+    for (int i = 0; i < 3; ++i) {
+        wide.m[i] -= kOverlapSlack;
+        wide.m[i + 3] += kOverlapSlack;
+    }
+    return hvpexTriangleBoxOverlap(wide, m_vertices[0]->Position(), m_vertices[1]->Position(),
+                                   m_vertices[2]->Position());
+}
+
+int hvpexLibFacet::SetNormal(hvpexVec3 n) {
+    int ok = hvpexNormalize(n);
+    m_normal = n;
+    return ok;
+}
+
+void hvpexLibFacet::SetDisplayRecord(hvpexDisplayRecord* record) {
+    if (record == m_record.get()) return;
+    m_record.reset(record);
+}
+
+double hvpexLibFacet::GetArea() {
+    hvpexVec3 a;
+    GetAreaVector(a);
+    return a.Length();
+}
+
+void hvpexLibFacet::GetAreaVector(hvpexVec3& out) {
+    const hvpexVec3& a = m_vertices[0]->Position();
+    out = hvpexCross(m_vertices[1]->Position() - a, m_vertices[2]->Position() - a) * 0.5;
+}
+
+int hvpexLibFacet::IsCutByPlane(const hvpexVec3& point, const hvpexVec3& normal) {
+    int above = 0, below = 0, on = 0;
+    bool onPlane[3];
+    for (int i = 0; i < 3; ++i) {
+        double d = hvpexDot(normal, m_vertices[i]->Position() - point);
+        onPlane[i] = std::fabs(d) < 1e-8;
+        if (onPlane[i])
+            ++on;
+        else if (d > 0)
+            ++above;
+        else
+            ++below;
+    }
+    bool cut = (above > 0 && below > 0) || (on > 0 && on < 3);
+    if (!cut) return 0;
+    double angle = hvpexAngleBetween(m_normal, normal);
+    if (angle < 0.50001 || (angle > 179.49999 && angle < 180.50001)) return 0;
+    if (on == 0) return 1;
+    // A touching vertex whose convex in-plane neighbour lies on the plane: that neighbour takes the cut.
+    for (int i = 0; i < 3; ++i) {
+        if (!onPlane[i]) continue;
+        hvpexLibVertex* v = m_vertices[i];
+        for (int k = 0; k < v->IncidentCount(); ++k) {
+            hvpexLibFacet* f = v->IncidentFacet(k);
+            if (f->m_id == m_id) continue;
+            if (!hvpexFacing(m_centroid, m_normal, f->m_centroid, f->m_normal)) continue;
+            bool inPlane = true;
+            for (hvpexLibVertex* w : f->m_vertices)
+                if (std::fabs(hvpexDot(normal, w->Position() - point)) >= 1e-8) inPlane = false;
+            if (inPlane) return 0;
+        }
+    }
+    return 1;
+}
+
+hvpexLibFacet* hvpexLibFacet::FindFacetSharingVertices(hvpexLibVertex* a, hvpexLibVertex* b) {
+    if (!a || !b) return nullptr;
+    for (int i = 0; i < a->IncidentCount(); ++i) {
+        hvpexLibFacet* f = a->IncidentFacet(i);
+        if (f == this) continue;
+        for (int j = 0; j < b->IncidentCount(); ++j)
+            if (b->IncidentFacet(j) == f) return f;
+    }
+    return nullptr;
+}
+
+hvpexLibFacet* hvpexLibFacet::GetNeighbourAcrossEdge(hvpexLibVertex* a, hvpexLibVertex* b,
+                                                     hvpexLibVertex** other) {
+    hvpexLibFacet* f = FindFacetSharingVertices(a, b);
+    if (other) {
+        *other = nullptr;
+        if (f)
+            for (hvpexLibVertex* v : f->m_vertices)
+                if (v != a && v != b) *other = v;
+    }
+    return f;
+}
+
+int hvpexLibFacet::HasNeighbour(const hvpexLibFacet* f) const {
+    return f && (m_neighbours[0] == f || m_neighbours[1] == f || m_neighbours[2] == f);
+}
+
+int hvpexLibFacet::FaceIdOf(const hvpexLibFacet* f) const {
+    return f->m_face->Id();
+}
+int hvpexLibFacet::OwnFaceId() const {
+    return m_face->Id();
+}
+
+int hvpexLibFacet::TouchesFace(hvpexLibFace* face) {
+    int id = face->Id();
+    if (OwnFaceId() == id) return 0;
+    for (hvpexLibFacet* n : m_neighbours)
+        if (n && FaceIdOf(n) == id) return 1;
+    for (hvpexLibVertex* v : m_vertices)
+        for (int k = 0; k < v->IncidentCount(); ++k)
+            if (FaceIdOf(v->IncidentFacet(k)) == id) return 1;
+    return 0;
+}
+
+int hvpexLibFacet::HasForeignNeighbour() {
+    for (hvpexLibFacet* n : m_neighbours)
+        if (!n || FaceIdOf(n) != OwnFaceId()) return 1;
+    return 0;
+}
+
+int hvpexLibFacet::IsOnFaceBorder() {
+    if (HasForeignNeighbour()) return 1;
+    for (hvpexLibVertex* v : m_vertices)
+        for (int k = 0; k < v->IncidentCount(); ++k)
+            if (FaceIdOf(v->IncidentFacet(k)) != OwnFaceId()) return 1;
+    return 0;
+}
+
+hvpex3DEdge hvpexLibFacet::FindSharedEdge(const hvpexLibFacet* other) const {
+    for (int k = 0; k < 3; ++k) {
+        hvpex3DEdge e = GetEdge(k);
+        if (other->HasVertex(e.first) && other->HasVertex(e.second)) return e;
+    }
+    return hvpex3DEdge{};
+}
+
+hvpexLibVertex* hvpexLibFacet::FindSharedVertex(const hvpexLibFacet* other) const {
+    for (hvpexLibVertex* v : m_vertices)
+        for (hvpexLibVertex* o : other->m_vertices)
+            if (v == o) return v;
+    return nullptr;
+}
+
+void hvpexLibFacet::SetMeasurePointAtVertex(const hvpexLibVertex* v) {
+    m_measurePoint = v->Position();
+}
+
+int hvpexLibFacet::IsThinAtFaceBorder() {
+    return HasForeignNeighbour() && m_value > kZeroTol && m_opposite && m_opposite->m_face != m_face;
+}
+
+int hvpexLibFacet::IsConcaveNeighbour(hvpexLibFacet* f) {
+    if (f->m_value == -2.0 || f->m_sliver || f->m_face == m_face) return 0;
+    return hvpexFacing(m_centroid, m_normal, f->m_centroid, f->m_normal) ? 0 : 1;
+}
+
+int hvpexLibFacet::MatchesEdgeFaces(hvpexLibFacet* f) {
+    if (!f || !m_opposite || !f->m_opposite) return 0;
+    return FaceIdOf(f) == OwnFaceId() && FaceIdOf(m_opposite) == FaceIdOf(f->m_opposite);
+}
+
+int hvpexLibFacet::IsMeasurePointAtCentroid() const {
+    return SamePoint(m_measurePoint, m_centroid);
+}
+
+hvpexLibVertex* hvpexLibFacet::GetVertexAtMeasurePoint() const {
+    if (IsMeasurePointAtCentroid()) return nullptr;
+    for (hvpexLibVertex* v : m_vertices)
+        if (SamePoint(v->Position(), m_measurePoint)) return v;
+    return nullptr;
+}
+
+void hvpexLibFacet::GetHitPoint(int mode, hvpexVec3& out) {
+    if (mode == 0) {
+        out = m_measurePoint + m_normal * m_value;
+    } else if (mode == 2 && m_opposite) {
+        hvpexVec3 centre = m_measurePoint + m_normal * (m_value / 2.0);
+        hvpexClosestPointOnTriangle(centre, m_opposite->m_vertices[0]->Position(),
+                                    m_opposite->m_vertices[1]->Position(),
+                                    m_opposite->m_vertices[2]->Position(), out);
+    }
+}
+
+int hvpexLibFacet::SharesVertexWith(hvpexLibFacet* f) {
+    if (!f) return 0;
+    for (hvpexLibVertex* v : m_vertices)
+        for (int k = 0; k < v->IncidentCount(); ++k)
+            if (v->IncidentFacet(k)->m_id == f->m_id) return 1;
+    return 0;
+}
+
+int hvpexLibFacet::IsHitNearOwnFace(int mode) {
+    hvpexLibFacet* opp = m_opposite;
+    if (!opp) return 0;
+    if (SharesVertexWith(opp)) return FaceIdOf(opp) == OwnFaceId();
+    hvpexVec3 hit;
+    GetHitPoint(mode, hit);
+    for (hvpexLibFacet* r : opp->m_neighbours) {
+        if (!r) continue;
+        hvpex3DEdge e = opp->FindSharedEdge(r);
+        if (!e) continue;
+        const hvpexVec3 &ea = e.first->Position(), &eb = e.second->Position();
+        if (!hvpexPointOnSegment(ea, eb, hit)) continue;
+        if (FaceIdOf(r) == OwnFaceId() && SharesVertexWith(r)) return 1;
+        for (hvpexLibVertex* end : {e.first, e.second}) {
+            if (!SamePoint(hit, end->Position())) continue;
+            for (int k = 0; k < end->IncidentCount(); ++k) {
+                hvpexLibFacet* g = end->IncidentFacet(k);
+                if (FaceIdOf(g) == OwnFaceId() && SharesVertexWith(g)) return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+int hvpexLibFacet::HitsFaceSet(hvpexLibFace* face) {
+    hvpexLibFacet* opp = m_opposite;
+    if (!opp) return 0;
+    if (face->IsAdjacentFace(opp->m_face)) return 1;
+    if (!opp->IsOnFaceBorder()) return 0;
+    hvpexVec3 hit;
+    GetHitPoint(2, hit);
+    for (hvpexLibFacet* r : opp->m_neighbours) {
+        if (!r || FaceIdOf(r) == FaceIdOf(opp)) continue;
+        hvpex3DEdge e = opp->FindSharedEdge(r);
+        if (!e || !hvpexPointOnSegment(e.first->Position(), e.second->Position(), hit)) continue;
+        if (face->IsAdjacentFace(r->m_face)) return 1;
+        for (hvpexLibVertex* end : {e.first, e.second}) {
+            if (!SamePoint(hit, end->Position())) continue;
+            for (int k = 0; k < end->IncidentCount(); ++k)
+                if (face->IsAdjacentFace(end->IncidentFacet(k)->m_face)) return 1;
+        }
+    }
+    return 0;
+}
+
+int hvpexLibFacet::ComputeContactDistance(int sameSurface) {
+    if (!m_opposite) return 0;
+    if (sameSurface && SameSurfaceGroup(m_face, m_opposite->m_face)) {
+        m_contact = m_value;
+        return 1;
+    }
+    hvpexVec3 hit;
+    GetHitPoint(2, hit);
+    m_contact = (m_measurePoint - hit).Length();
+    return 0;
+}
+
+void hvpexLibFacet::ClassifyHit(int mode, int sameSurface) {
+    m_edgeFlag = m_steepFlag = 0;
+    if (!m_opposite) return;
+    if (sameSurface && SameSurfaceGroup(m_face, m_opposite->m_face)) return;
+    if (IsHitNearOwnFace(mode)) {
+        m_edgeFlag = 1;
+    } else if (mode == 2 && m_contact > 0.0) {
+        // A zero or unset contact distance says nothing about steepness.
+        m_steepFlag = static_cast<uint8_t>(m_value / m_contact > 2.92379);
+    }
+}
+
+void hvpexLibFacet::CollectVertexFacets(hvpexPtrArray* out) {
+    out->Add(this);
+    for (hvpexLibVertex* v : m_vertices)
+        for (int k = 0; k < v->IncidentCount(); ++k)
+            if (v->IncidentFacet(k) != this) out->Add(v->IncidentFacet(k));
+}
+
+void hvpexLibFacet::MarkIfFlipped() {
+    hvpexVec3 sum;
+    for (hvpexLibVertex* v : m_vertices)
+        for (int k = 0; k < v->IncidentCount(); ++k) {
+            hvpexLibFacet* f = v->IncidentFacet(k);
+            if (f->m_id != m_id) sum += f->m_normal;
+        }
+    if (hvpexDot(m_normal, sum) < 0.0) m_value = -2.0;
+}
+
+void hvpexLibFacet::ComputeVariation() {
+    hvpexPtrArray partners;
+    CollectVertexFacets(&partners);
+    for (int i = 0; i < partners.GetCount(); ++i) {
+        hvpexLibFacet* f = partners.At<hvpexLibFacet>(i);
+        if (f->m_sliver || f->m_id == m_id || FaceIdOf(f) != OwnFaceId() ||
+            f->m_measurePoint == m_measurePoint)
+            continue;
+        m_thicknessVariation = std::max(m_thicknessVariation, std::fabs(m_value - f->m_value));
+        m_contactVariation = std::max(m_contactVariation, std::fabs(m_contact - f->m_contact));
+    }
+}
+
+void hvpexLibFacet::ResetResult() {
+    if (m_value != -2.0) m_value = -1.0;
+    m_contact = -1.0;
+    m_visited = 0;
+    m_selected = 0;
+    m_record.reset();
+    m_mark = 0;
+    m_measurePoint = m_centroid;
+    for (hvpexLibVertex* v : m_vertices)
+        v->SetValue(-1.0);
+    m_thicknessVariation = m_contactVariation = -1.0;
+    m_edgeFlag = m_steepFlag = m_highlight = 0;
+}
+
+double hvpexLibFacet::GetLongestEdge() const {
+    const hvpexVec3 &a = m_vertices[0]->Position(), &b = m_vertices[1]->Position(),
+                    &c = m_vertices[2]->Position();
+    return std::max({(a - b).Length(), (b - c).Length(), (c - a).Length()});
+}
+
+void hvpexLibFacet::ScaleResults(double factor) {
+    if (m_value > 0.0) m_value *= factor;
+    if (m_contact > 0.0) m_contact *= factor;
+    m_measurePoint *= factor;
+}
+
+void hvpexLibFacet::ComputeNeighbours() {
+    m_neighbours[0] = FindFacetSharingVertices(m_vertices[1], m_vertices[2]);
+    m_neighbours[1] = FindFacetSharingVertices(m_vertices[2], m_vertices[0]);
+    m_neighbours[2] = FindFacetSharingVertices(m_vertices[0], m_vertices[1]);
+}
+
+hvpexFace* hvpexLibFacet::GetFaceInterface() {
+    return m_face;
+}
+hvpexVertex* hvpexLibFacet::GetVertexInterface(int i) {
+    return (i >= 0 && i < 3) ? m_vertices[i] : nullptr;
+}
+
+double hvpexLibFacet::RayHit(const hvpexVec3& origin, const hvpexVec3& direction) const {
+    const hvpexVec3& a = m_vertices[0]->Position();
+    double nd = hvpexDot(m_normal, direction);
+    if (std::fabs(nd) < kZeroTol) return -1.0;
+    double t = -(hvpexDot(m_normal, origin) - hvpexDot(m_normal, a)) / nd;
+    if (t <= kRayStartTol) return -1.0;
+    hvpexVec3 p = origin + direction * t;
+    if (!hvpexPointInTriangle(p, a, m_vertices[1]->Position(), m_vertices[2]->Position())) return -1.0;
+    hvpexVec3 td = direction * t;
+    return hvpexDot(td, td);
+}

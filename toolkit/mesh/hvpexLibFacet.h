@@ -1,0 +1,163 @@
+#pragma once
+
+#include <cassert>
+#include <cstdint>
+#include <memory>
+
+#include "hvpex3DEdge.h"
+#include "hvpexFacet.h"
+
+class hvpexLibFace;
+class hvpexLibVertex;
+class hvpexPtrArray;
+struct hvpexDisplayRecord;
+
+// One triangle of a face with its whole per-facet result.
+class hvpexLibFacet : public hvpexFacet {
+public:
+    hvpexLibFacet(hvpexLibVertex* a, hvpexLibVertex* b, hvpexLibVertex* c, int id, hvpexLibFace* face,
+                  int tag);
+    ~hvpexLibFacet() override;
+    hvpexLibFacet(const hvpexLibFacet&) = delete;
+    hvpexLibFacet& operator=(const hvpexLibFacet&) = delete;
+
+    // Entity slots.
+    int IsSame(hvpexEntity* other) override { return HasSameVertices(static_cast<hvpexLibFacet*>(other)); }
+    int IsInBox(const hvpexBox& box) override { return OverlapsBox(box); }
+    double GetValue() override { return m_value; }
+    double GetDisplayValue() override { return m_displayValue; }
+    void GetBoundingBox(hvpexBox& out) override;
+
+    int HasSameVertices(hvpexLibFacet* other);
+    // Triangle-box overlap with the box widened by kOverlapSlack.
+    int OverlapsBox(const hvpexBox& box);
+    hvpexLibVertex* const* GetVertices() const { return m_vertices; }
+    hvpexLibVertex* GetVertex(int i) const {
+        assert(i >= 0 && i < 3);
+        return m_vertices[i];
+    }
+    void GetNormal(hvpexVec3& out) override { out = m_normal; }
+    const hvpexVec3& Normal() const { return m_normal; }
+    int SetNormal(hvpexVec3 n);
+    int GetId() override { return m_id; }
+    int Id() const { return m_id; }
+    hvpexLibFace* GetFace() const { return m_face; }
+    void SetOppositeFacet(hvpexLibFacet* f) { m_opposite = f; }
+    hvpexLibFacet* GetOppositeFacet() const { return m_opposite; }
+    int GetTag() override { return m_tag; }
+    void SetTag(int tag) override { m_tag = tag; }
+    hvpexDisplayRecord* GetDisplayRecord() override { return m_record.get(); }
+    // Takes ownership; frees the previous record.
+    void SetDisplayRecord(hvpexDisplayRecord* record);
+    double GetArea() override;
+    void GetCentroid(hvpexVec3& out) override { out = m_centroid; }
+    const hvpexVec3& Centroid() const { return m_centroid; }
+    void GetAreaVector(hvpexVec3& out) override;
+    int IsCutByPlane(const hvpexVec3& point, const hvpexVec3& normal);
+    hvpexLibFacet* GetNeighbourAcrossEdge(hvpexLibVertex* a, hvpexLibVertex* b, hvpexLibVertex** other);
+    hvpexLibFacet* FindFacetSharingVertices(hvpexLibVertex* a, hvpexLibVertex* b);
+    hvpexLibFacet* GetNeighbour(int i) const { return (i >= 0 && i < 3) ? m_neighbours[i] : nullptr; }
+    int HasNeighbour(const hvpexLibFacet* f) const;
+    int TouchesFace(hvpexLibFace* face);
+    int IsVisited() const { return m_visited; }
+    void SetVisited(int v) { m_visited = static_cast<uint8_t>(v != 0); }
+    int IsOnFaceBorder();
+    int HasForeignNeighbour();
+    double GetThickness() override { return m_value; }
+    void SetThickness(double v) override { m_value = v; }
+    void SetDisplayValue(double v) override { m_displayValue = v; }
+    // Edges a-b, b-c, c-a.
+    hvpex3DEdge GetEdge(int k) const {
+        assert(k >= 0 && k < 3);
+        return hvpex3DEdge{m_vertices[k], m_vertices[(k + 1) % 3]};
+    }
+    // The first of this facet's edges that the other facet also holds; an empty edge when none.
+    hvpex3DEdge FindSharedEdge(const hvpexLibFacet* other) const;
+    int HasVertex(const hvpexLibVertex* v) const {
+        return m_vertices[0] == v || m_vertices[1] == v || m_vertices[2] == v;
+    }
+    hvpexLibVertex* FindSharedVertex(const hvpexLibFacet* other) const;
+    double GetContactDistance() override { return m_contact; }
+    void SetContactDistance(double v) override { m_contact = v; }
+    void GetMeasurePoint(hvpexVec3& out) override { out = m_measurePoint; }
+    const hvpexVec3& MeasurePoint() const { return m_measurePoint; }
+    void SetMeasurePointAtVertex(const hvpexLibVertex* v);
+    void SetMeasurePoint(const hvpexVec3& p) override { m_measurePoint = p; }
+    void ResetMeasurePoint() { m_measurePoint = m_centroid; }
+    void SetMark(int m) { m_mark = static_cast<uint8_t>(m != 0); }
+    int GetMark() const { return m_mark; }
+    int IsThinAtFaceBorder();
+    int IsConcaveNeighbour(hvpexLibFacet* f);
+    int MatchesEdgeFaces(hvpexLibFacet* f);
+    int IsMeasurePointAtCentroid() const;
+    int IsHitNearOwnFace(int mode);
+    hvpexLibVertex* GetVertexAtMeasurePoint() const;
+    void GetHitPoint(int mode, hvpexVec3& out);
+    int SharesVertexWith(hvpexLibFacet* f);
+    int HitsFaceSet(hvpexLibFace* face);
+    int ComputeContactDistance(int sameSurface);
+    int GetEdgeFlag() override { return m_edgeFlag; }
+    int GetSteepFlag() override { return m_steepFlag; }
+    void ClassifyHit(int mode, int sameSurface);
+    void SetHighlight(int on) override { m_highlight = static_cast<uint8_t>(on != 0); }
+    int GetHighlight() override { return m_highlight; }
+    void SetEdgeFlag(int on) { m_edgeFlag = static_cast<uint8_t>(on != 0); }
+    void SetSteepFlag(int on) { m_steepFlag = static_cast<uint8_t>(on != 0); }
+    void MarkIfFlipped();
+    void SetId(int id) { m_id = id; }
+    void ComputeVariation();
+    double GetThicknessVariation() override { return m_thicknessVariation; }
+    double GetContactVariation() override { return m_contactVariation; }
+    void SetVariations(double thickness, double contact) {
+        m_thicknessVariation = thickness;
+        m_contactVariation = contact;
+    }
+    void ResetResult() override;
+
+    int IsSliver() const { return m_sliver; }
+    double GetLongestEdge() const;
+    int IsSelected() const { return m_selected; }
+    void SetSelected(int s) { m_selected = static_cast<uint8_t>(s != 0); }
+    void ScaleCentroid(double factor) { m_centroid *= factor; }
+    void ScaleResults(double factor);
+    void ComputeNeighbours();
+    // Facets incident to the three vertices: this one once, others once per shared vertex.
+    void CollectVertexFacets(hvpexPtrArray* out);
+
+    // Interface accessors.
+    hvpexFace* GetFaceInterface() override;
+    hvpexFacet* GetOppositeFacetInterface() override { return m_opposite; }
+    hvpexVertex* GetVertexInterface(int i) override;
+    hvpexFacet* GetNeighbourInterface(int i) override { return GetNeighbour(i); }
+
+    // Squared distance along the ray to the triangle, or -1 when the ray misses it.
+    double RayHit(const hvpexVec3& origin, const hvpexVec3& direction) const;
+
+private:
+    int FaceIdOf(const hvpexLibFacet* f) const;
+    int OwnFaceId() const;
+
+    hvpexLibFace* m_face;
+    hvpexLibFacet* m_opposite = nullptr;
+    hvpexLibFacet* m_neighbours[3] = {nullptr, nullptr, nullptr};
+    hvpexLibVertex* m_vertices[3];
+    hvpexVec3 m_normal;
+    hvpexVec3 m_centroid;
+    hvpexVec3 m_measurePoint;
+    double m_value = -1.0;
+    double m_contact = -1.0;
+    double m_displayValue = 0.0;
+    double m_thicknessVariation = -1.0;
+    double m_contactVariation = -1.0;
+    std::unique_ptr<hvpexDisplayRecord> m_record;
+    int m_id;
+    int m_tag;
+    // Flags kept in bytes: a large body holds millions of facets.
+    uint8_t m_selected = 0;
+    uint8_t m_visited = 0;
+    uint8_t m_sliver = 0;
+    uint8_t m_mark = 0;
+    uint8_t m_edgeFlag = 0;
+    uint8_t m_steepFlag = 0;
+    uint8_t m_highlight = 0;
+};

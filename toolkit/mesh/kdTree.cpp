@@ -1,0 +1,191 @@
+#include "kdTree.h"
+
+#include <cmath>
+
+#include "hvpexEntity.h"
+#include "hvpexPtrArray.h"
+#include "hvpexTolerances.h"
+
+void kdTree::DeleteChildren() {
+    delete m_first;
+    delete m_second;
+    m_first = m_second = nullptr;
+}
+
+void kdTree::CollectLeaves(hvpexEntity* item, hvpexPtrArray* out) {
+    // Depth-first, first child before second, without recursion: the hash is deep.
+    kdTree* stack[256];
+    int top = 0;
+    if (!Contains(item)) return;
+    stack[top++] = this;
+    while (top > 0) {
+        kdTree* node = stack[--top];
+        if (node->IsLeaf()) {
+            out->Add(node);
+            continue;
+        }
+        bool inSecond = node->m_second->Contains(item);
+        bool inFirst = node->m_first->Contains(item);
+        if (top + 2 > 256) { // pathological depth: fall back to recursion
+            if (inFirst) node->m_first->CollectLeaves(item, out);
+            if (inSecond) node->m_second->CollectLeaves(item, out);
+            continue;
+        }
+        if (inSecond) stack[top++] = node->m_second;
+        if (inFirst) stack[top++] = node->m_first;
+    }
+}
+
+int kdTree::NeedsSplit() {
+    return GetVolume() >= m_minVolume && GetItemCount() > m_capacity;
+}
+
+int kdTree::LongestAxis(double dx, double dy, double dz) {
+    if (dx > dy && dx > dz) return 0;
+    if (dy > dz) return 1;
+    return 2;
+}
+
+void kdTree::SplitBox(hvpexBox* a, hvpexBox* b) {
+    switch (LongestAxis(std::fabs(m_box.Extent(0)), std::fabs(m_box.Extent(1)), std::fabs(m_box.Extent(2)))) {
+    case 0:
+        SplitBoxX(a, b);
+        break;
+    case 1:
+        SplitBoxY(a, b);
+        break;
+    default:
+        SplitBoxZ(a, b);
+        break;
+    }
+}
+
+void kdTree::SplitAxis(int axis, double overlap, hvpexBox* a, hvpexBox* b) {
+    *a = m_box;
+    *b = m_box;
+    double lo = m_box.Min(axis), hi = m_box.Max(axis);
+    a->m[axis + 3] = (lo + hi + overlap) / 2.0;
+    b->m[axis] = (lo + hi - overlap) / 2.0;
+}
+
+double kdTree::GetVolume() const {
+    return std::fabs(m_box.Extent(0) * m_box.Extent(1) * m_box.Extent(2));
+}
+
+int kdTree::InsertItem(hvpexEntity* item) {
+    if (!IsLeaf()) {
+        int stored = 0;
+        if (m_first->Contains(item)) stored |= m_first->InsertItem(item);
+        if (m_second->Contains(item)) stored |= m_second->InsertItem(item);
+        return stored;
+    }
+    m_items.push_back(item);
+    if (NeedsSplit()) Split();
+    return 1;
+}
+
+void kdTree::AppendToLeaves(hvpexEntity* item, const hvpexPtrArray& leaves) {
+    for (int i = 0; i < leaves.GetCount(); ++i) {
+        kdTree* leaf = leaves.At<kdTree>(i);
+        leaf->m_items.push_back(item);
+        if (leaf->NeedsSplit()) leaf->Split();
+    }
+}
+
+void kdTree::Split() {
+    m_split = 1;
+    CreateChildren(this);
+    hvpexBox a, b;
+    SplitBox(&a, &b);
+    m_first->SetBox(a);
+    m_second->SetBox(b);
+    for (int i = 0; i < 3; ++i)
+        if (a.m[i + 3] != m_box.m[i + 3] || b.m[i] != m_box.m[i]) m_splitAxis = i;
+    std::vector<hvpexEntity*> items;
+    items.swap(m_items);
+    for (hvpexEntity* item : items) {
+        if (m_first->Contains(item)) m_first->InsertItem(item);
+        if (m_second->Contains(item)) m_second->InsertItem(item);
+    }
+}
+
+hvpexEntity* kdTree::FindSameItem(hvpexEntity* item) {
+    if (!IsLeaf()) return nullptr;
+    for (hvpexEntity* stored : m_items)
+        if (stored->IsSame(item)) return stored;
+    return nullptr;
+}
+
+hvpexKdTreeHash::hvpexKdTreeHash(double tolerance, int capacity) {
+    m_capacity = capacity;
+    m_minVolume = tolerance * tolerance * tolerance;
+    m_box.m[0] = m_box.m[1] = m_box.m[2] = -1e12;
+    m_box.m[3] = m_box.m[4] = m_box.m[5] = 1e12;
+}
+
+int hvpexKdTreeHash::Contains(hvpexEntity* item) {
+    return item->IsInBox(m_box);
+}
+
+void hvpexKdTreeHash::CollectLeaves(hvpexEntity* item, hvpexPtrArray* out) {
+    const double* p = item->GetPointCoords();
+    if (!p) {
+        kdTree::CollectLeaves(item, out);
+        return;
+    }
+    // A point: a child's box differs from its parent's only on the split axis, so only that axis needs
+    // testing below the root (same kBoxSlack slack as the point-in-box rule).
+    if (!Contains(item)) return;
+    kdTree* stack[256];
+    int top = 0;
+    stack[top++] = this;
+    while (top > 0) {
+        kdTree* node = stack[--top];
+        if (node->IsLeaf()) {
+            out->Add(node);
+            continue;
+        }
+        int a = static_cast<hvpexKdTreeHash*>(node)->m_splitAxis;
+        bool inFirst, inSecond;
+        if (a < 0) {
+            inFirst = node->GetFirst()->Contains(item);
+            inSecond = node->GetSecond()->Contains(item);
+        } else {
+            inFirst = p[a] < node->GetFirst()->GetBox().m[a + 3] + kBoxSlack;
+            inSecond = node->GetSecond()->GetBox().m[a] - kBoxSlack < p[a];
+        }
+        if (top + 2 > 256) {
+            if (inFirst) node->GetFirst()->CollectLeaves(item, out);
+            if (inSecond) node->GetSecond()->CollectLeaves(item, out);
+            continue;
+        }
+        if (inSecond) stack[top++] = node->GetSecond();
+        if (inFirst) stack[top++] = node->GetFirst();
+    }
+}
+
+void hvpexKdTreeHash::CreateChildren(kdTree* parent) {
+    hvpexKdTreeHash* a = new hvpexKdTreeHash();
+    hvpexKdTreeHash* b = new hvpexKdTreeHash();
+    for (hvpexKdTreeHash* c : {a, b}) {
+        c->m_capacity = m_capacity;
+        c->m_minVolume = m_minVolume;
+        c->m_parent = parent;
+    }
+    m_first = a;
+    m_second = b;
+}
+
+hvpexEntity* hvpexKdTreeHash::FindOrInsert(hvpexEntity* item, int* stored) {
+    if (stored) *stored = 0;
+    hvpexPtrArray leaves;
+    CollectLeaves(item, &leaves);
+    for (int i = 0; i < leaves.GetCount(); ++i)
+        if (hvpexEntity* same = leaves.At<kdTree>(i)->FindSameItem(item)) return same;
+    if (leaves.GetCount() == 0) return nullptr;
+    // Store it in every leaf that contains it, not only the first: a later neighbour within the tolerance
+    // then finds it whichever leaf that neighbour falls in.
+    AppendToLeaves(item, leaves);
+    if (stored) *stored = 1;
+    return nullptr;
+}

@@ -1,0 +1,48 @@
+// Rays through every grid type that casts them, against the facets' own test over all facets.
+#include <gtest/gtest.h>
+
+#include "hvpexGridTestHelpers.h"
+
+using namespace hvpexGridTest;
+
+TEST(GridRays, NearestAndFarthestHitsAgreeWithBruteForce) {
+    struct Case {
+        const char* name;
+        int type;
+        double cellFactor; // of the mean longest edge
+        uint64_t seed;
+        bool farthest; // the grid answers farthest-hit queries
+    };
+    const Case cases[] = {
+        {"uniform, fine cells", hvpexGrid::Uniform, 0.45, 7, false},
+        {"uniform, coarse cells", hvpexGrid::Uniform, 2.0, 7, false},
+        {"kd-tree", hvpexGrid::KdTree, 1.0, 11, true},
+        {"multi", hvpexGrid::Multi, 1.0, 13, false},
+    };
+    auto body = hvpexTest::BuildBody(Jitter(hvpexTest::HollowSphere(10, 7, 14), 0.05));
+    std::vector<hvpexLibFacet*> facets = Facets(body.get());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto grid = MakeGrid(body.get(), c.type, c.cellFactor * body->MeanLongestEdge());
+        ASSERT_TRUE(grid && grid->IsValid());
+        Random rnd(c.seed);
+        int hits = 0;
+        for (int n = 0; n < 3000; ++n) {
+            hvpexLibFacet* from = facets[static_cast<size_t>(rnd.Next() * facets.size())];
+            hvpexVec3 o = rnd.OnFacet(from), d = rnd.Direction();
+            double expect = 0, got = 0;
+            hvpexLibFacet* e = BruteNearest(facets, o, d, from, &expect);
+            hvpexLibFacet* h = grid->CastRay(o, d, nullptr, &got, from);
+            ASSERT_EQ(h, e) << n;
+            ASSERT_EQ(got, expect) << n;
+            ASSERT_NE(h, from);
+            hits += h != nullptr;
+            if (!c.farthest) continue;
+            hvpexLibFacet* ef = BruteFarthest(facets, o, d, &expect);
+            hvpexLibFacet* hf = grid->CastRayFarthest(o, d, &got);
+            ASSERT_EQ(hf, ef) << n;
+            ASSERT_EQ(got, expect) << n;
+        }
+        EXPECT_GT(hits, 1500);
+    }
+}
