@@ -1,8 +1,11 @@
 // The 3D view as a person sees it: a loaded box drawn grey over the custom background, read back from
 // the GL window (an X11 child window under Xvfb, or the off-screen image without a display).
 #include "ILumoApi.h"
+#include "ILumoCamera.h"
 #include "hvpexLibrary.h"
 #include "tv3DView.h"
+#include "tvCadModes.h"
+#include "tvICadSys.h"
 #include "tvDocumentOpener.h"
 #include "tvModelDoc.h"
 #include "tvModelDocument.h"
@@ -16,8 +19,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <numbers>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -28,7 +35,7 @@ public:
     bool IsImportMode() const override { return false; }
     void SetImportMode(bool) override {}
     bool IsBatchMode() const override { return true; }
-    void SetCadSystem(const std::string&) override {}
+    void SetCadSystem(const std::string& name) override { cadName = name; }
     void ShowOpeningDialog(bool) override {}
     bool ShowLoadProgress(int) override { return true; }
     void CreateToolDocs() override {}
@@ -37,6 +44,7 @@ public:
     void CreateAnimation(int) override {}
     void InitClippingPlane(ILumoScene&) override {}
     void RestoreImportedAnalysis(hvpexImpExpData&) override {}
+    std::string cadName;
 };
 
 struct OpenedBox {
@@ -51,16 +59,64 @@ struct OpenedBox {
         doc = std::make_unique<tvModelDocument>(library, api);
         QuietHost host;
         opened = doc->OnOpenDocument(path, host);
+        cadName = host.cadName;
         fs::remove_all(dir);
     }
     ILumoApi* api = nullptr;
     hvpexLibrary library;
     std::unique_ptr<tvModelDocument> doc;
     bool opened = false;
+    std::string cadName; // the file's CAD system, as the opening handed it to the view's host
 };
 
 bool Is(QRgb p, int r, int g, int b, int tol = 3) {
     return std::abs(qRed(p) - r) <= tol && std::abs(qGreen(p) - g) <= tol && std::abs(qBlue(p) - b) <= tol;
+}
+
+// A column-major GL matrix as four printed rows.
+std::string MatrixText(const double m[16]) {
+    std::ostringstream out;
+    out.setf(std::ios::fixed);
+    out.precision(6);
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 4; ++col)
+            out << (col ? " " : "  [") << m[col * 4 + row];
+        out << "]\n";
+    }
+    return out.str();
+}
+
+// a * b for column-major 4 x 4 matrices.
+void Multiply(const double a[16], const double b[16], double out[16]) {
+    for (int col = 0; col < 4; ++col)
+        for (int row = 0; row < 4; ++row) {
+            out[col * 4 + row] = 0.0;
+            for (int k = 0; k < 4; ++k)
+                out[col * 4 + row] += a[k * 4 + row] * b[col * 4 + k];
+        }
+}
+
+// The inverse of a rotation followed by a translation: the transposed rotation, the translation undone.
+void RigidInverse(const double m[16], double out[16]) {
+    for (int col = 0; col < 3; ++col)
+        for (int row = 0; row < 3; ++row)
+            out[col * 4 + row] = m[row * 4 + col];
+    for (int row = 0; row < 3; ++row) {
+        out[12 + row] = 0.0;
+        for (int k = 0; k < 3; ++k)
+            out[12 + row] -= out[k * 4 + row] * m[12 + k];
+        out[row * 4 + 3] = 0.0;
+    }
+    out[15] = 1.0;
+}
+
+int CountChangedPixels(const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += Is(a.pixel(x, y), qRed(b.pixel(x, y)), qGreen(b.pixel(x, y)), qBlue(b.pixel(x, y)), 8) ? 0
+                                                                                                        : 1;
+    return n;
 }
 
 } // namespace
@@ -103,6 +159,73 @@ TEST(tv3DView, ClearsToTheBackgroundAndDrawsTheBox) {
     const QRgb centre = larger.pixel(150, 100);
     EXPECT_EQ(qRed(centre), qBlue(centre));
     EXPECT_LT(qRed(centre), 230);
+}
+
+// A part made in CATIA navigates like CATIA: a drag with the middle button held and the left one pressed
+// turns the model about the window's vertical axis, a quarter degree per pixel on a fitted view.
+TEST(tv3DView, CatiaMiddleAndLeftDragTurnsThePart) {
+    OpenedBox box;
+    ASSERT_TRUE(box.opened);
+    ASSERT_EQ(box.cadName, "CATIA");
+    QWidget top;
+    top.resize(240, 180);
+    auto* view = new tv3DView(box.doc.get(), &top);
+    view->setGeometry(0, 0, 240, 180);
+    top.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+    ASSERT_TRUE(view->InitialUpdate());
+    view->SetCadSystem(box.cadName);
+    ASSERT_NE(view->GetCadSystem(), nullptr);
+    EXPECT_EQ(view->GetCadSystem()->GetDisplayName(), std::string("CATIA"));
+    view->ResetView();
+    QApplication::processEvents();
+    view->Render();
+    const QImage before = view->GrabFrame();
+    double m0[16];
+    ASSERT_EQ(view->GetCamera()->GetModelView(m0), LUMO_OK);
+
+    const int x0 = 100, y = 90, dx = 60;
+    QTest::mousePress(view, Qt::MiddleButton, {}, QPoint(x0, y));
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(x0, y));
+    EXPECT_EQ(view->GetCadMode(), tvModeRotate);
+    for (int x = x0 + 10; x <= x0 + dx; x += 10)
+        QTest::mouseMove(view, QPoint(x, y));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(x0 + dx, y));
+    QTest::mouseRelease(view, Qt::MiddleButton, {}, QPoint(x0 + dx, y));
+    EXPECT_EQ(view->GetCadMode(), tvModeSelect);
+    QApplication::processEvents();
+    view->Render();
+    const QImage after = view->GrabFrame();
+    double m1[16];
+    ASSERT_EQ(view->GetCamera()->GetModelView(m1), LUMO_OK);
+
+    std::cout << "modelview before the drag:\n"
+              << MatrixText(m0) << "modelview after the drag:\n"
+              << MatrixText(m1);
+    RecordProperty("modelview_before", MatrixText(m0));
+    RecordProperty("modelview_after", MatrixText(m1));
+
+    // Still a rotation: orthonormal columns.
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            double dot = 0.0;
+            for (int k = 0; k < 3; ++k)
+                dot += m1[i * 4 + k] * m1[j * 4 + k];
+            EXPECT_NEAR(dot, i == j ? 1.0 : 0.0, 1e-9) << "columns " << i << ", " << j;
+        }
+    // The change is the turn about the eye's Y axis by 60 px * 0.25 degrees, to the right: after * before^-1.
+    double inverse[16], turn[16];
+    RigidInverse(m0, inverse);
+    Multiply(m1, inverse, turn);
+    const double a = dx * 0.25 * std::numbers::pi / 180.0;
+    const double expected[16] = {std::cos(a), 0, -std::sin(a), 0, 0, 1, 0, 0,
+                                 std::sin(a), 0, std::cos(a),  0, 0, 0, 0, 1};
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(turn[i], expected[i], 1e-9) << "element " << i;
+    EXPECT_GT(std::abs(turn[8]), 0.2); // not the identity
+
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_GT(CountChangedPixels(before, after), 1000) << "the turned part draws as before";
 }
 
 // The view prints itself on white paper: the model in the middle of the page, no background.
