@@ -176,9 +176,15 @@ void BM_Stl(benchmark::State& state) {
             }
         } else if (stage == kSphere) {
             hvpexOperationParams params;
+            g_gridSeen = false;
+            lib->SetProgressCallback(&NoteGridDone);
+            auto r0 = clock_type::now();
             int rc = lib->RunAnalysis(&params, &hvpexLibrary::OpSphereThickness, 0, 0, nullptr, nullptr, 0);
+            auto r1 = clock_type::now();
             if (rc != 0) state.SkipWithError("analysis failed");
-            tavrin = Seconds(t0, clock_type::now());
+            tavrin = Seconds(t0, r1);
+            state.counters["tavrin_build_s"] = Seconds(r0, g_gridDone);
+            state.counters["tavrin_spheres_s"] = Seconds(g_gridDone, r1);
             if (benchPeers::HaveCgal()) {
                 benchPeers::SphereTimes c = benchPeers::CgalShrinkingBall(soup);
                 double whole = peerRead + c.build + c.balls;

@@ -82,17 +82,23 @@ SphereTimes CgalShrinkingBall(const Soup& soup) {
     for (int i = 0; i < n; ++i) {
         double p[3], nn[3];
         CentroidAndInwardNormal(soup, i, p, nn);
-        // Shrink a ball touching p until the nearest surface point to its centre lies on its boundary.
+        // Start from the ball on the inward ray's chord, then shrink it until the nearest surface point to
+        // its centre lies on its boundary (to a relative 1e-6).
         double r = diag;
+        K::Ray_3 ray(K::Point_3(p[0], p[1], p[2]), K::Vector_3(nn[0], nn[1], nn[2]));
+        Iterator self = tris.begin() + i;
+        auto hit = tree.first_intersection(ray, [&](Iterator id) { return id == self; });
+        if (hit)
+            if (const K::Point_3* h = boost::get<K::Point_3>(&hit->first))
+                r = 0.5 * std::sqrt(CGAL::squared_distance(*h, ray.source()));
         for (int step = 0; step < 50; ++step) {
             K::Point_3 centre(p[0] + r * nn[0], p[1] + r * nn[1], p[2] + r * nn[2]);
             K::Point_3 q = tree.closest_point(centre);
             double w[3] = {q.x() - p[0], q.y() - p[1], q.z() - p[2]};
-            double d = std::sqrt(CGAL::squared_distance(centre, q));
             double nw = nn[0] * w[0] + nn[1] * w[1] + nn[2] * w[2];
-            if (d >= r - 1e-7 || nw <= 1e-12) break;
+            if (nw <= 1e-12) break; // the nearest point is p itself: r holds
             double next = (w[0] * w[0] + w[1] * w[1] + w[2] * w[2]) / (2.0 * nw);
-            if (next >= r) break;
+            if (next >= r * (1.0 - 1e-6)) break;
             r = next;
         }
         sum += 2.0 * r;
