@@ -92,6 +92,20 @@ int NoteGridDone(unsigned stage, int) {
     return 1;
 }
 
+// RunAnalysis of the operation on body 0, with its grid build timed apart; seconds of the whole run.
+double RunTimed(benchmark::State& state, hvpexLibrary& lib, hvpexOperationFn op, const char* measuring) {
+    hvpexOperationParams params;
+    g_gridSeen = false;
+    lib.SetProgressCallback(&NoteGridDone);
+    auto r0 = clock_type::now();
+    int rc = lib.RunAnalysis(&params, op, 0, 0, nullptr, nullptr, 0);
+    auto r1 = clock_type::now();
+    if (rc != 0) state.SkipWithError("analysis failed");
+    state.counters["tavrin_build_s"] = Seconds(r0, g_gridDone);
+    state.counters[measuring] = Seconds(g_gridDone, r1);
+    return Seconds(r0, r1);
+}
+
 void Ratio(benchmark::State& state, const char* name, double tavrin, double peer) {
     if (peer > 0.0) state.counters[name] = tavrin / peer;
 }
@@ -152,16 +166,7 @@ void BM_Stl(benchmark::State& state) {
             state.counters["peer_read_s"] = peerRead;
             Ratio(state, "tavrin/peer", tavrin, peerRead);
         } else if (stage == kOneRay) {
-            hvpexOperationParams params;
-            g_gridSeen = false;
-            lib->SetProgressCallback(&NoteGridDone);
-            auto r0 = clock_type::now();
-            int rc = lib->RunAnalysis(&params, &hvpexLibrary::Op1RayThickness, 0, 0, nullptr, nullptr, 0);
-            auto r1 = clock_type::now();
-            if (rc != 0) state.SkipWithError("analysis failed");
-            tavrin = Seconds(r0, r1);
-            state.counters["tavrin_build_s"] = Seconds(r0, g_gridDone);
-            state.counters["tavrin_rays_s"] = Seconds(g_gridDone, r1);
+            tavrin = RunTimed(state, *lib, &hvpexLibrary::Op1RayThickness, "tavrin_rays_s");
             if (benchPeers::HaveEmbree()) {
                 benchPeers::RayTimes e = benchPeers::EmbreeOneRay(soup);
                 state.counters["embree_s"] = e.build + e.rays;
@@ -175,16 +180,7 @@ void BM_Stl(benchmark::State& state) {
                 Ratio(state, "tavrin/cgal", tavrin, c.build + c.rays);
             }
         } else if (stage == kSphere) {
-            hvpexOperationParams params;
-            g_gridSeen = false;
-            lib->SetProgressCallback(&NoteGridDone);
-            auto r0 = clock_type::now();
-            int rc = lib->RunAnalysis(&params, &hvpexLibrary::OpSphereThickness, 0, 0, nullptr, nullptr, 0);
-            auto r1 = clock_type::now();
-            if (rc != 0) state.SkipWithError("analysis failed");
-            tavrin = Seconds(t0, r1);
-            state.counters["tavrin_build_s"] = Seconds(r0, g_gridDone);
-            state.counters["tavrin_spheres_s"] = Seconds(g_gridDone, r1);
+            tavrin += RunTimed(state, *lib, &hvpexLibrary::OpSphereThickness, "tavrin_spheres_s");
             if (benchPeers::HaveCgal()) {
                 benchPeers::SphereTimes c = benchPeers::CgalShrinkingBall(soup);
                 double whole = peerRead + c.build + c.balls;

@@ -31,6 +31,17 @@ std::vector<Triangle> Triangles(const Soup& soup) {
     return tris;
 }
 
+// Distance along the inward ray from triangle i's centroid to the first other triangle it hits; -1 for none.
+double RayHit(const Tree& tree, const std::vector<Triangle>& tris, int i, const double c[3],
+              const double n[3]) {
+    K::Ray_3 ray(K::Point_3(c[0], c[1], c[2]), K::Vector_3(n[0], n[1], n[2]));
+    Iterator self = tris.begin() + i;
+    auto hit = tree.first_intersection(ray, [&](Iterator id) { return id == self; });
+    if (!hit) return -1.0;
+    const K::Point_3* q = boost::get<K::Point_3>(&hit->first);
+    return q ? std::sqrt(CGAL::squared_distance(*q, ray.source())) : -1.0;
+}
+
 } // namespace
 
 bool HaveCgal() {
@@ -50,12 +61,8 @@ RayTimes CgalOneRay(const Soup& soup) {
     for (int i = 0; i < n; ++i) {
         double c[3], nn[3];
         CentroidAndInwardNormal(soup, i, c, nn);
-        K::Ray_3 ray(K::Point_3(c[0], c[1], c[2]), K::Vector_3(nn[0], nn[1], nn[2]));
-        Iterator self = tris.begin() + i;
-        auto hit = tree.first_intersection(ray, [&](Iterator id) { return id == self; });
-        if (!hit) continue;
-        if (const K::Point_3* q = boost::get<K::Point_3>(&hit->first))
-            sum += std::sqrt(CGAL::squared_distance(*q, ray.source()));
+        double d = RayHit(tree, tris, i, c, nn);
+        if (d >= 0.0) sum += d;
     }
     auto t2 = clock::now();
     out.build = std::chrono::duration<double>(t1 - t0).count();
@@ -84,13 +91,8 @@ SphereTimes CgalShrinkingBall(const Soup& soup) {
         CentroidAndInwardNormal(soup, i, p, nn);
         // Start from the ball on the inward ray's chord, then shrink it until the nearest surface point to
         // its centre lies on its boundary (to a relative 1e-6).
-        double r = diag;
-        K::Ray_3 ray(K::Point_3(p[0], p[1], p[2]), K::Vector_3(nn[0], nn[1], nn[2]));
-        Iterator self = tris.begin() + i;
-        auto hit = tree.first_intersection(ray, [&](Iterator id) { return id == self; });
-        if (hit)
-            if (const K::Point_3* h = boost::get<K::Point_3>(&hit->first))
-                r = 0.5 * std::sqrt(CGAL::squared_distance(*h, ray.source()));
+        const double chord = RayHit(tree, tris, i, p, nn);
+        double r = chord >= 0.0 ? 0.5 * chord : diag;
         for (int step = 0; step < 50; ++step) {
             K::Point_3 centre(p[0] + r * nn[0], p[1] + r * nn[1], p[2] + r * nn[2]);
             K::Point_3 q = tree.closest_point(centre);
