@@ -97,6 +97,15 @@ bool OutsideSphere(const hvpexLibFacet* g, const hvpexVec3& centre, double r) {
     return OutsideExcess(lo, hi, centre, r, &limit2) > limit2;
 }
 
+// As OutsideSphere, by the triangle's nearest point to the centre.
+bool TriangleOutsideSphere(const hvpexLibFacet* g, const hvpexVec3& centre, double r) {
+    hvpexVec3 q;
+    double d2 = hvpexClosestPointOnTriangle(centre, g->GetVertex(0)->Position(), g->GetVertex(1)->Position(),
+                                            g->GetVertex(2)->Position(), q);
+    double limit = r * (1.0 + 1e-7) + 1e-7;
+    return d2 > limit * limit;
+}
+
 // The sphere records copy the geometry the grid was built on; a unit scale undone and done again may move
 // it by a few units in the last place. A test on a record that comes out this close to its threshold is
 // asked of the facet itself.
@@ -493,6 +502,8 @@ int hvpexKdTreeGrid::SearchLeafForSphere(const hvpexVec3& p, const hvpexVec3& s,
     const hvpexVec3& fc = f->Centroid();
     const hvpexVec3& fn = f->Normal();
     hvpexLibFace* fFace = f->GetFace();
+    // Only a revolved face of f can share a revolved surface with a candidate: asked once, not per candidate.
+    const bool fRevolved = fFace && fFace->GetSurfaceType() == 2;
     for (int i = 0; i < GetItemCount(); ++i) {
         hvpexLibFacet* g;
         hvpexLibFace* gFace;
@@ -516,7 +527,7 @@ int hvpexKdTreeGrid::SearchLeafForSphere(const hvpexVec3& p, const hvpexVec3& s,
         }
         double out = *radius;
         bool computed = true;
-        if (SameRevolvedSurface(fFace, gFace)) {
+        if (fRevolved && SameRevolvedSurface(fFace, gFace)) {
             out = fFace->GetSurfaceRadius();
             computed = fFace->GetSameSurfaceFlag() != 0;
         }
@@ -551,6 +562,9 @@ int hvpexKdTreeGrid::SearchLeafForSphere(const hvpexVec3& p, const hvpexVec3& s,
             } else if (OutsideSphere(g, centre, *radius)) {
                 continue;
             }
+            // The box reaches into the sphere; the triangle itself, read from the facet, may still lie wholly
+            // outside it (the walls beside the measured facet curve away from the sphere).
+            if (TriangleOutsideSphere(g, centre, *radius)) continue;
             if (!hvpexSphereCalculation(f, g).Compute(&out)) continue;
         }
         if (out < *radius) {
