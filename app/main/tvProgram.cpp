@@ -3,6 +3,7 @@
 #include "CMainFrame.h"
 #include "tvDisplayPrecision.h"
 #include "tvSplashScreen.h"
+#include "tvDocumentOpener.h"
 #include "tvStandInParts.h"
 #include "tvStandInTools.h"
 #include "uiFileDialog.h"
@@ -40,7 +41,7 @@ tvAppParts tvMakeProgramParts() {
     tvAppParts parts;
     parts.mainFrame = [](CNativeTVApp&) { return std::make_unique<CMainFrame>(); };
     parts.optionsSheet = [] { return std::make_unique<tvDefaultOptionsSheet>(); };
-    parts.opener = std::make_unique<tvStandInDocumentOpener>();
+    parts.opener = std::make_unique<tvDocumentOpener>();
     parts.tools = tvStandInToolFactories();
     parts.showSplash = [] {
         tvEnableSplash();

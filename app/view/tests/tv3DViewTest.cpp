@@ -1,0 +1,182 @@
+// The 3D view as a person sees it: a loaded box drawn grey over the custom background, read back from
+// the GL window (an X11 child window under Xvfb, or the off-screen image without a display).
+#include "ILumoApi.h"
+#include "hvpexLibrary.h"
+#include "tv3DView.h"
+#include "tvModelDocument.h"
+#include "uiMessageSink.h"
+
+#include "../../model/tests/tvTestModelFile.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPrinter>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class QuietHost : public tvIOpeningHost {
+public:
+    bool IsImportMode() const override { return false; }
+    void SetImportMode(bool) override {}
+    bool IsBatchMode() const override { return true; }
+    void SetCadSystem(const std::string&) override {}
+    void ShowOpeningDialog(bool) override {}
+    bool ShowLoadProgress(int) override { return true; }
+    void CreateToolDocs() override {}
+    void UpdateAllViews() override {}
+    void AddRecentFile(const std::string&) override {}
+    void CreateAnimation(int) override {}
+    void InitClippingPlane(ILumoScene&) override {}
+    void RestoreImportedAnalysis(hvpexImpExpData&) override {}
+};
+
+struct OpenedBox {
+    OpenedBox() {
+        fs::path dir = fs::temp_directory_path() / ("tvview_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        tvtest::Model m;
+        m.parts = {{tvtest::UnitBox()}};
+        const std::string path = (dir / "box.tv").string();
+        tvtest::WriteFile(path, tvtest::Write(m));
+        LumoInit(&api);
+        doc = std::make_unique<tvModelDocument>(library, api);
+        QuietHost host;
+        opened = doc->OnOpenDocument(path, host);
+        fs::remove_all(dir);
+    }
+    ILumoApi* api = nullptr;
+    hvpexLibrary library;
+    std::unique_ptr<tvModelDocument> doc;
+    bool opened = false;
+};
+
+bool Is(QRgb p, int r, int g, int b, int tol = 3) {
+    return std::abs(qRed(p) - r) <= tol && std::abs(qGreen(p) - g) <= tol && std::abs(qBlue(p) - b) <= tol;
+}
+
+} // namespace
+
+TEST(tv3DView, ClearsToTheBackgroundAndDrawsTheBox) {
+    OpenedBox box;
+    ASSERT_TRUE(box.opened);
+    QWidget top;
+    top.resize(240, 180);
+    auto* view = new tv3DView(box.doc.get(), &top);
+    view->setGeometry(0, 0, 240, 180);
+    top.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+    ASSERT_TRUE(view->InitialUpdate());
+    view->SetCustomBackground(tvRGB(20, 60, 200));
+    view->ResetView();
+    QApplication::processEvents();
+    view->Render();
+    const QImage frame = view->GrabFrame();
+    ASSERT_EQ(frame.size(), QSize(240, 180));
+    if (const char* keep = std::getenv("TV_KEEP_FRAME")) frame.save(keep);
+    // The corners inside the viewer's black border: the background.
+    EXPECT_TRUE(Is(frame.pixel(12, 12), 20, 60, 200)) << std::hex << frame.pixel(12, 12);
+    EXPECT_TRUE(Is(frame.pixel(227, 167), 20, 60, 200));
+    // The middle: the box, shaded grey.
+    const QRgb middle = frame.pixel(120, 90);
+    EXPECT_EQ(qRed(middle), qGreen(middle));
+    EXPECT_EQ(qGreen(middle), qBlue(middle));
+    EXPECT_GT(qRed(middle), 40);
+    EXPECT_LT(qRed(middle), 230);
+
+    // Resized, the frame follows the window.
+    top.resize(300, 200);
+    view->setGeometry(0, 0, 300, 200);
+    QApplication::processEvents();
+    view->Render();
+    const QImage larger = view->GrabFrame();
+    EXPECT_EQ(larger.size(), QSize(300, 200));
+    EXPECT_TRUE(Is(larger.pixel(290, 100), 20, 60, 200));
+    const QRgb centre = larger.pixel(150, 100);
+    EXPECT_EQ(qRed(centre), qBlue(centre));
+    EXPECT_LT(qRed(centre), 230);
+}
+
+// The view prints itself on white paper: the model in the middle of the page, no background.
+TEST(tv3DView, PrintsTheModelOnWhitePaper) {
+    OpenedBox box;
+    ASSERT_TRUE(box.opened);
+    QWidget top;
+    top.resize(200, 200);
+    auto* view = new tv3DView(box.doc.get(), &top);
+    view->setGeometry(0, 0, 200, 200);
+    top.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+    ASSERT_TRUE(view->InitialUpdate());
+    view->SetCustomBackground(tvRGB(20, 60, 200));
+    view->SetModelName("box");
+    const std::string pdf =
+        (fs::temp_directory_path() / ("tvview_print_" + std::to_string(::getpid()) + ".pdf")).string();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    printer.setResolution(100);
+    ASSERT_TRUE(view->Print(printer));
+    const std::string png = pdf + "-page";
+    ASSERT_EQ(std::system(("pdftoppm -r 40 -png -singlefile '" + pdf + "' '" + png + "'").c_str()), 0);
+    const QImage page = QImage(QString::fromStdString(png + ".png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(page.isNull());
+    const QRgb middle = page.pixel(page.width() / 2, page.height() / 2);
+    EXPECT_EQ(qRed(middle), qBlue(middle));
+    EXPECT_LT(qRed(middle), 230);
+    int blue = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            blue += Is(page.pixel(x, y), 20, 60, 200, 30) ? 1 : 0;
+    EXPECT_EQ(blue, 0);
+    fs::remove(pdf);
+    fs::remove(png + ".png");
+}
+
+// The current 3D view is the most recent one alive; destroying it clears it.
+TEST(tv3DView, CurrentViewClearedWhenDestroyed) {
+    auto first = std::make_unique<tv3DView>(nullptr);
+    EXPECT_EQ(tv3DView::GetCurrent(), first.get());
+    {
+        tv3DView second(nullptr);
+        EXPECT_EQ(tv3DView::GetCurrent(), &second);
+    }
+    EXPECT_EQ(tv3DView::GetCurrent(), nullptr);
+    first.reset();
+    EXPECT_EQ(tv3DView::GetCurrent(), nullptr);
+}
+
+// The options changed: the probe mode is read again on every refresh.
+TEST(tv3DView, ProbeModeReadOnEveryRefresh) {
+    tv3DView view(nullptr);
+    int mode = 1;
+    int reads = 0;
+    view.SetProbeModeSource([&] {
+        ++reads;
+        return mode;
+    });
+    view.OnOptionsChanged();
+    EXPECT_EQ(view.GetProbeMode(), 1);
+    mode = 0;
+    view.OnOptionsChanged();
+    EXPECT_EQ(view.GetProbeMode(), 0);
+    EXPECT_EQ(reads, 2);
+}
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--gtest_list_tests") {
+            ::testing::InitGoogleTest(&argc, argv);
+            return RUN_ALL_TESTS(); // lists only; the build machine may have no display
+        }
+    setenv("QT_QPA_PLATFORM", TAVRIN_QPA_PLATFORM, 1);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
