@@ -40,6 +40,9 @@ namespace {
 
 tv3DView* g_current = nullptr;
 
+// The look-and-feel's probe mode: a left click reads the value under the mouse.
+constexpr int kProbeMode = 6;
+
 // Buttons whose release ends a press the look-and-feel saw.
 void Forward(tvICadSys* cad, QMouseEvent* event, bool press) {
     if (!cad) return;
@@ -196,6 +199,7 @@ void tv3DView::OnDraw() {
 
 void tv3DView::OnPresent() {
     if (qmMetaView* toolView = CurrentToolView()) toolView->OnPresent();
+    if (m_planePlacedByClip && m_sectionPlaced) DrawMarkers();
     if (tvICadSys* cad = GetCadSystem()) cad->DrawNavigationIndicator();
 }
 
@@ -347,18 +351,31 @@ void tv3DView::showEvent(QShowEvent*) {
 
 void tv3DView::mousePressEvent(QMouseEvent* event) {
     Forward(GetCadSystem(), event, true);
+    if (event->button() == Qt::LeftButton)
+        if (qmMetaView* toolView = CurrentToolView()) {
+            const uiInputRecord input = uiInputFromMouseEvent(*event);
+            toolView->OnLButtonDown(input.flags, input.x, input.y);
+        }
 }
 
 void tv3DView::mouseReleaseEvent(QMouseEvent* event) {
+    const int mode = GetCadMode();
     Forward(GetCadSystem(), event, false);
+    if (event->button() == Qt::LeftButton && mode == kProbeMode)
+        if (qmMetaView* toolView = CurrentToolView()) {
+            const uiInputRecord input = uiInputFromMouseEvent(*event);
+            toolView->OnProbe(input.flags, input.x, input.y);
+        }
     Render();
 }
 
 void tv3DView::mouseMoveEvent(QMouseEvent* event) {
-    if (ILumoCamera* camera = GetCamera())
-        camera->SetMousePosition(static_cast<int>(event->position().x()),
-                                 static_cast<int>(event->position().y()));
-    if (tvICadSys* cad = GetCadSystem()) cad->OnMouseMove(uiInputFromMouseEvent(*event));
+    const uiInputRecord input = uiInputFromMouseEvent(*event);
+    if (ILumoCamera* camera = GetCamera()) camera->SetMousePosition(input.x, input.y);
+    if (tvICadSys* cad = GetCadSystem()) cad->OnMouseMove(input);
+    // Probing on hover: a move with no button held, in probe mode 0, reaches the current tool.
+    if (m_probeMode == 0 && input.flags == 0)
+        if (qmMetaView* toolView = CurrentToolView()) toolView->OnProbe(input.flags, input.x, input.y);
 }
 
 void tv3DView::wheelEvent(QWheelEvent* event) {
@@ -375,4 +392,47 @@ void tv3DView::keyReleaseEvent(QKeyEvent* event) {
         m_document->ToggleOutline();
         Render();
     }
+}
+
+void tv3DView::DrawMarkers() {
+    glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_POINT_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);
+    glDisable(GL_CLIP_PLANE0);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_POINT_SMOOTH);
+    glEnable(GL_DEPTH_TEST);
+    glPointSize(6);
+    glBegin(GL_POINTS);
+    glColor4f(1, 0, 0, 1);
+    glVertex3dv(m_markers[0]);
+    glColor4f(0, 0, 1, 1);
+    glVertex3dv(m_markers[1]);
+    glEnd();
+    glPopAttrib();
+}
+
+void tv3DView::SetMarker(const double first[3], const double second[3]) {
+    for (int i = 0; i < 3; ++i) {
+        m_markers[0][i] = first[i];
+        m_markers[1][i] = second[i];
+    }
+}
+
+void tv3DView::SetLightsSpecular(const float rgba[4]) {
+    if (!m_view || !m_view->MakeCurrent()) return;
+    for (GLenum light : {GL_LIGHT0, GL_LIGHT1}) {
+        const bool on = glIsEnabled(light);
+        glDisable(light);
+        glLightfv(light, GL_SPECULAR, rgba);
+        if (on) glEnable(light);
+    }
+}
+
+void tv3DView::ShowModelScene() {
+    if (m_view && m_document) m_view->SetScene(m_document->GetModelScene());
+}
+
+void tv3DView::ShowSecondScene() {
+    if (m_view && m_document) m_view->SetScene(m_document->GetSecondScene());
 }

@@ -84,6 +84,19 @@ public:
     // One page of the view on the printer; false, after its message, when the print image cannot be had.
     bool Print(QPrinter& printer);
 
+    // The thickness checker's two points, drawn red and blue while a section was placed at the plane.
+    void SetMarker(const double first[3], const double second[3]);
+    void SetPlanePlacedByClip(bool on) { m_planePlacedByClip = on; }
+    void ClearPlaneMovedFlag() { m_planePlacedByClip = false; }
+    void SetSectionPlaced(bool on) { m_sectionPlaced = on; }
+    void ClearSectionFlag() { m_sectionPlaced = false; }
+    // The specular colour of lights 0 and 1 of this view.
+    void SetLightsSpecular(const float rgba[4]);
+    void ShowModelScene();
+    void ShowSecondScene();
+    void SetShowCap(bool on) { m_showCap = on; }
+    bool GetShowCap() const { return m_showCap; }
+
     // The frame read back from the GL window (top row first); null without a viewer.
     QImage GrabFrame();
 
@@ -102,6 +115,7 @@ private:
     qmMetaDoc* CurrentToolDoc() const;
     qmMetaView* CurrentToolView() const;
     void SetLights();
+    void DrawMarkers();
     void DrawBackground();
     void DrawMesh();
 
@@ -115,5 +129,8 @@ private:
     int m_probeMode = 0;
     bool m_showCap = false;
     bool m_printing = false;
+    bool m_planePlacedByClip = false;
+    bool m_sectionPlaced = false;
+    double m_markers[2][3] = {{0, 0, 0}, {0, 0, 0}};
     std::string m_modelName;
 };

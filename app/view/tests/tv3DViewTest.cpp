@@ -3,6 +3,8 @@
 #include "ILumoApi.h"
 #include "hvpexLibrary.h"
 #include "tv3DView.h"
+#include "tvDocumentOpener.h"
+#include "tvModelDoc.h"
 #include "tvModelDocument.h"
 #include "uiMessageSink.h"
 
@@ -137,6 +139,35 @@ TEST(tv3DView, PrintsTheModelOnWhitePaper) {
     EXPECT_EQ(blue, 0);
     fs::remove(pdf);
     fs::remove(png + ".png");
+}
+
+// A failed opening keeps the model already open; a missing file says so.
+TEST(tvDocumentOpener, FailureKeepsWhatIsOpen) {
+    const fs::path dir = fs::temp_directory_path() / ("tvopener_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    auto owned = std::make_unique<uiScriptedMessageSink>();
+    uiScriptedMessageSink* sink = owned.get();
+    uiSetMessageSink(std::move(owned));
+    tvtest::Model m;
+    m.parts = {{tvtest::UnitBox()}};
+    tvtest::Bytes bytes = tvtest::Write(m);
+    tvtest::WriteFile((dir / "good.tv").string(), bytes);
+    bytes.push_back(0);
+    tvtest::WriteFile((dir / "bad.tv").string(), bytes);
+
+    tvDocumentOpener opener;
+    CNativeTVDoc* first = opener.OpenDocumentFile((dir / "good.tv").string());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(opener.GetDocument()->Model().GetFacetCount(), 12);
+    EXPECT_EQ(opener.OpenDocumentFile((dir / "bad.tv").string()), nullptr);
+    EXPECT_EQ(opener.OpenDocumentFile((dir / "none.tv").string()), nullptr);
+    EXPECT_EQ(sink->ShownIds(), (std::vector<int>{61547, 61550}));
+    EXPECT_EQ(static_cast<CNativeTVDoc*>(opener.GetDocument()), first);
+    EXPECT_NE(opener.GetView(), nullptr);
+    EXPECT_TRUE(fs::exists(dir / "bad.tv"));
+    uiSetMessageSink(nullptr);
+    fs::remove_all(dir);
 }
 
 // The current 3D view is the most recent one alive; destroying it clears it.
