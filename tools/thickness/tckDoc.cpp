@@ -181,12 +181,9 @@ bool tckDoc::RestoreKeptResults() {
     return true;
 }
 
-void tckDoc::ResetViewsForResults(bool) {
-    for (int i = 0; i < GetViewCount(); ++i) {
-        auto* view = static_cast<tckView*>(GetView(i));
-        view->CentreModel();
-        view->ResetPick();
-    }
+void tckDoc::ResetViewsForResults(bool resultScene) {
+    for (int i = 0; i < GetViewCount(); ++i)
+        static_cast<tckView*>(GetView(i))->ShowScene(resultScene);
 }
 
 void tckDoc::RefreshPanels() {
