@@ -103,6 +103,8 @@ void tckDoc::BuildDisplayMesh() {
 }
 
 void tckDoc::EnableMeshColors() {
+    // A mesh switched to colours before its colour band gave it any would draw nothing at all.
+    if (m_colorBand.GetBandCount() == 0) return;
     if (tvModelDocument* model = GetModel()) model->EnableMeshColors();
 }
 

@@ -320,7 +320,10 @@ void tckRenderer::OnDraw() {
     glEnable(GL_LIGHT0);
     glEnable(GL_LIGHT1);
     glEnable(GL_COLOR_MATERIAL);
-    if (tvModelDocument* model = m_doc->GetModel()) model->DrawMesh(false);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_DEPTH_TEST);
+    auto* view = dynamic_cast<tv3DView*>(m_view->GetTVView());
+    if (tvModelDocument* model = m_doc->GetModel()) model->DrawMesh(view && view->GetShowCap());
     glPopAttrib();
     ValueTag();
 }
