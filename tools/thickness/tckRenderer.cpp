@@ -129,12 +129,31 @@ hvpexLibFacet* tckRenderer::CastPick(int x, int y, hvpexVec3* hitPoint) const {
         double best = 1e300;
         for (int f = 0; f < body->GetFaceCount(); ++f) {
             hvpexLibFace* face = body->GetFace(f);
-            for (int k = 0; k < face->GetFacetCount(); ++k) {
-                double along = 0;
-                if (RayHitsFacet(origin, dir, *face->GetFacet(k), along) && along < best) {
-                    best = along;
-                    nearest = face->GetFacet(k);
+            const int count = face->GetFacetCount();
+            double faceBest = 1e300;
+            int faceHit = -1;
+            // Nearest hit, the lower index on a tie: the same facet however the loop is split.
+#pragma omp parallel
+            {
+                double mine = 1e300;
+                int mineAt = -1;
+#pragma omp for nowait
+                for (int k = 0; k < count; ++k) {
+                    double along = 0;
+                    if (RayHitsFacet(origin, dir, *face->GetFacet(k), along) && along < mine) {
+                        mine = along;
+                        mineAt = k;
+                    }
                 }
+#pragma omp critical
+                if (mineAt >= 0 && (mine < faceBest || (mine == faceBest && mineAt < faceHit))) {
+                    faceBest = mine;
+                    faceHit = mineAt;
+                }
+            }
+            if (faceHit >= 0 && faceBest < best) {
+                best = faceBest;
+                nearest = face->GetFacet(faceHit);
             }
         }
         if (!nearest) continue;
