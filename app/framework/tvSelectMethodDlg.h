@@ -1,6 +1,6 @@
 #pragma once
-// The method dialog of the thickness checker's and the 2D section's documents: the three fields the
-// shell reads and writes (the dialog itself belongs to the tools).
+// The method dialog of the thickness checker's and the 2D section's documents: the fields the
+// shell and the tools read and write (the dialog itself belongs to the tools).
 
 #include <string>
 
@@ -12,4 +12,5 @@ public:
     int m_method = static_cast<int>(tvMethod::Ray);
     int m_ignoreEdges = 0;       // "Ignore Thickness at Edges"
     std::string m_thresholdText; // "Thickness Values Below:"
+    int m_displayOption = 0;     // sphere method: 0 Diameter, 1 Contact Distance
 };

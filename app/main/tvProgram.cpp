@@ -2,6 +2,7 @@
 
 #include "CMainFrame.h"
 #include "tvDisplayPrecision.h"
+#include "tckTool.h"
 #include "tvSplashScreen.h"
 #include "tvDocumentOpener.h"
 #include "tvStandInParts.h"
@@ -43,6 +44,7 @@ tvAppParts tvMakeProgramParts() {
     parts.optionsSheet = [] { return std::make_unique<tvDefaultOptionsSheet>(); };
     parts.opener = std::make_unique<tvDocumentOpener>();
     parts.tools = tvStandInToolFactories();
+    parts.tools[0] = [](CNativeTVApp* app) { return std::make_unique<tckTool>(app); };
     parts.showSplash = [] {
         tvEnableSplash();
         tvShowSplashScreen(nullptr);

@@ -1,0 +1,91 @@
+#pragma once
+// The thickness checker on one opened model: the method dialog's choices, the run (progress, run record,
+// the toolkit's measurement, post-processing), the kept and restored results, the side panels and the
+// tool record of the exchange file.
+
+#include "qmMetaDoc.h"
+#include "tvNullPanels.h"
+#include "tvSelectMethodDlg.h"
+
+#include <cstdint>
+#include <ctime>
+#include <memory>
+
+class tckResults;
+class tckView;
+class tvModelDocument;
+
+class tckDoc : public qmMetaDoc {
+public:
+    tckDoc(CNativeTVDoc* document, qmMetaTool* tool);
+    ~tckDoc() override;
+
+    tvICollapsiblePanel* GetSidePanel() override;
+    tvIPanelDlgColorBand* GetColorBandPanel() override;
+    qmMetaView* CreateView(CNativeTVView* view) override;
+    bool IsRunning() override { return m_running != 0; }
+    bool Compute() override;
+    void GetRange(double& min, double& max) override;
+    double GetAverage() override;
+    double GetAverageInRange(const double& lo, const double& hi) override;
+    // The processing time of the last computation in whole seconds ("Total Time").
+    int GetResultCount() override { return static_cast<int>(m_processingTime); }
+    bool HasResults() override { return m_results != nullptr; }
+    void EndAnalysis() override;
+    bool ConfirmStart() override;
+    tvSelectMethodDlg* GetMethodDialog() override { return &m_methodDialog; }
+    int ApplyMethodChange() override;
+    double GetValueAt(const hvpexVec3& point) override;
+    void WriteExportData(hvpexImpExpData* data) override;
+    void ReadImportData(hvpexImpExpData* data) override;
+    int GetMethodOptionFlag() override { return m_methodDialog.m_ignoreEdges; }
+    double GetMethodOptionValue() override;
+    void ApplyMethodOptions() override;
+    void GetCriticalLimits(double& lo, double& hi) override;
+
+    // Restores the kept snapshot or measures, then the panels; the running flag goes up.
+    void StartAnalysis();
+    // Display mode and post-processing again after an option change; 1.
+    int ReapplyOptions();
+    void LogParameters();
+
+    // 0 one ray, 1 five rays, 2 inscribed sphere: the toolkit's operation code of the method radio.
+    int GetOperationCode() const;
+    // The edge filter's threshold: the threshold text as a number with the filter on, else 0.
+    double GetEdgeThreshold() const;
+    // The toolkit's code of the last measurement (0 also when nothing was measured).
+    int GetLastCode() const { return m_lastCode; }
+    bool AreResultsValid() const { return m_resultsValid; }
+    tckResults* GetResults() const { return m_results.get(); }
+    bool IsImportMode() const;
+    bool IsBatchMode() const;
+    // Chooses per facet what it displays (thickness or contact distance) through the toolkit.
+    void ApplyDisplayMode();
+
+    // The model data of the opened document (display mesh); null for a document without it.
+    tvModelDocument* GetModel() const;
+    void BuildDisplayMesh();
+    void EnableMeshColors();
+    void DisableMeshColors();
+
+private:
+    double ThresholdValue() const;
+    void ComputeAndShow();
+    void RestoreAndShow();
+    bool RestoreKeptResults();
+    // Result scene shown, orientation kept and translation cleared, pick forgotten.
+    void ResetViewsForResults(bool resultScene);
+    void RefreshPanels();
+
+    std::unique_ptr<tckResults> m_results;
+    bool m_resultsValid = false;
+    tvNullCollapsiblePanel m_sidePanel;
+    bool m_sidePanelMade = false;
+    tvNullColorBandPanel m_colorBand;
+    bool m_panelsPending = true;
+    tvSelectMethodDlg m_methodDialog;
+    bool m_debugUi = false;
+    int m_running = 0;
+    std::int64_t m_processingTime = 0;
+    int m_lastCode = 0;
+};

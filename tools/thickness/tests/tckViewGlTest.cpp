@@ -1,0 +1,99 @@
+// The thickness checker in a real 3D view, off screen: the bundled example part opened, measured by the
+// ray method, and drawn by the checker's view in place of the plain mesh.
+#include "CNativeTVApp.h"
+#include "tckDoc.h"
+#include "tckTool.h"
+#include "tv3DView.h"
+#include "tvModelDoc.h"
+#include "tvModelDocument.h"
+#include "tvRecordingParts.h"
+#include "tvStandInTools.h"
+
+#include "hvpexLibrary.h"
+#include "tvDisplayPrecision.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+class QuietHost : public tvIOpeningHost {
+public:
+    bool IsImportMode() const override { return false; }
+    void SetImportMode(bool) override {}
+    bool IsBatchMode() const override { return true; }
+    void SetCadSystem(const std::string&) override {}
+    void ShowOpeningDialog(bool) override {}
+    bool ShowLoadProgress(int) override { return true; }
+    void CreateToolDocs() override {}
+    void UpdateAllViews() override {}
+    void AddRecentFile(const std::string&) override {}
+    void CreateAnimation(int) override {}
+    void InitClippingPlane(ILumoScene&) override {}
+    void RestoreImportedAnalysis(hvpexImpExpData&) override {}
+};
+
+bool IsBackground(QRgb p) {
+    return std::abs(qRed(p) - 20) <= 3 && std::abs(qGreen(p) - 60) <= 3 && std::abs(qBlue(p) - 200) <= 3;
+}
+} // namespace
+
+TEST(tckViewGl, CheckedExampleIsDrawnByTheCheckersView) {
+    tvSetDecimalPlaces(2);
+    const auto folder = std::filesystem::temp_directory_path() / ("tckviewgl-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    tvModelDoc doc;
+    QuietHost host;
+    ASSERT_TRUE(doc.Model().OnOpenDocument(TAVRIN_EXAMPLES "/plate_with_hole.stl", host));
+    doc.SetPathName((folder / "plate_with_hole.stl").string());
+
+    QWidget top;
+    top.resize(240, 180);
+    auto* view = new tv3DView(&doc.Model(), &top);
+    view->setGeometry(0, 0, 240, 180);
+    top.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+    ASSERT_TRUE(view->InitialUpdate());
+    view->SetCustomBackground(tvRGB(20, 60, 200));
+    view->SetToolDocument(&doc);
+    doc.AddView(view);
+
+    tvStepLog log;
+    tvRecordingFrame* frame = nullptr;
+    tvAppParts parts = tvRecordingParts(&log, &frame);
+    parts.tools = tvStandInToolFactories();
+    parts.tools[0] = [](CNativeTVApp* app) { return std::make_unique<tckTool>(app); };
+    CNativeTVApp app(std::move(parts));
+    ASSERT_TRUE(app.InitInstance({}));
+    app.CreateToolDocs(&doc);
+    frame->activeDocument = &doc;
+    qmMetaTool* tool = app.FindTool("Thickness Checker");
+    app.StartTool(tool, tckTool::kCmdRun);
+    auto* toolDoc = static_cast<tckDoc*>(tool->GetActiveDoc());
+    ASSERT_TRUE(toolDoc->AreResultsValid());
+    double min = -1, max = -1;
+    toolDoc->GetRange(min, max);
+    EXPECT_NEAR(min, 2.0, 1e-6); // the plate's thickness
+
+    view->ResetView();
+    QApplication::processEvents();
+    view->Render();
+    const QImage image = view->GrabFrame();
+    if (const char* keep = std::getenv("TV_KEEP_FRAME")) image.save(keep);
+    EXPECT_TRUE(IsBackground(image.pixel(12, 12)));
+    EXPECT_FALSE(IsBackground(image.pixel(120, 90 - 30))) << std::hex << image.pixel(120, 60);
+
+    doc.RemoveView(view);
+    app.RemoveToolDocs(&doc);
+    std::filesystem::remove_all(folder);
+}
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
