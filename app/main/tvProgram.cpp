@@ -2,6 +2,8 @@
 
 #include "CMainFrame.h"
 #include "tvDisplayPrecision.h"
+#include "tvOptionsSheet.h"
+#include "tvSettingsWindowUi.h"
 #include "tvSplashScreen.h"
 #include "tvStandInParts.h"
 #include "tvStandInTools.h"
@@ -36,10 +38,13 @@ int tvRunStandInBatchJob(CNativeTVApp& app, const tvCommandLineInfo& info) {
     return app.OpenDocumentFile(info.InputFile()) ? 0 : 1;
 }
 
-tvAppParts tvMakeProgramParts() {
+tvAppParts tvMakeProgramParts(bool batch) {
     tvAppParts parts;
     parts.mainFrame = [](CNativeTVApp&) { return std::make_unique<CMainFrame>(); };
-    parts.optionsSheet = [] { return std::make_unique<tvDefaultOptionsSheet>(); };
+    parts.optionsSheet = [batch]() -> std::unique_ptr<tvIOptionsSheet> {
+        if (batch) return std::make_unique<tvOptionsSheet>(std::make_unique<tvBatchSettingsUi>());
+        return std::make_unique<tvOptionsSheet>(std::make_unique<tvSettingsWindowUi>());
+    };
     parts.opener = std::make_unique<tvStandInDocumentOpener>();
     parts.tools = tvStandInToolFactories();
     parts.showSplash = [] {
@@ -92,7 +97,7 @@ int tvRunProgram(int argc, char** argv) {
 
     int status = 1;
     {
-        CNativeTVApp app(tvMakeProgramParts());
+        CNativeTVApp app(tvMakeProgramParts(batch));
         if (app.InitInstance(args)) status = QApplication::exec();
         status = app.ExitInstance(status);
     }
