@@ -32,7 +32,6 @@ TEST_F(tvSettingsTest, FirstStartWritesTheDefaultFileAndLoadsIt) {
     EXPECT_EQ(stored, DefaultPath());
     EXPECT_EQ(sheet->GetSettingsPath(), DefaultPath());
     EXPECT_EQ(ui->accessRuns + ui->sheetRuns, 0);
-    if (const char* show = std::getenv("TV_SHOW_SETTINGS_FILE")) std::ofstream(show) << Read(DefaultPath());
 }
 
 TEST_F(tvSettingsTest, AnExistingDefaultFileIsLoadedNotRewritten) {
