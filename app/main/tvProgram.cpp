@@ -1,6 +1,7 @@
 #include "tvProgram.h"
 
 #include "CMainFrame.h"
+#include "CNativeTVView.h"
 #include "tvDisplayPrecision.h"
 #include "tvOptionsSheet.h"
 #include "tvSettingsWindowUi.h"
@@ -42,8 +43,18 @@ tvAppParts tvMakeProgramParts(bool batch) {
     tvAppParts parts;
     parts.mainFrame = [](CNativeTVApp&) { return std::make_unique<CMainFrame>(); };
     parts.optionsSheet = [batch]() -> std::unique_ptr<tvIOptionsSheet> {
-        if (batch) return std::make_unique<tvOptionsSheet>(std::make_unique<tvBatchSettingsUi>());
-        return std::make_unique<tvOptionsSheet>(std::make_unique<tvSettingsWindowUi>());
+        std::unique_ptr<tvISettingsUi> ui;
+        if (batch)
+            ui = std::make_unique<tvBatchSettingsUi>();
+        else
+            ui = std::make_unique<tvSettingsWindowUi>();
+        auto sheet = std::make_unique<tvOptionsSheet>(std::move(ui));
+        // Changed settings redraw the active model's 3D view.
+        sheet->SetViewHandler([] {
+            CNativeTVApp* app = tvGetApp();
+            if (CNativeTVView* view = app ? app->GetActiveTVView() : nullptr) view->Redraw();
+        });
+        return sheet;
     };
     parts.opener = std::make_unique<tvStandInDocumentOpener>();
     parts.tools = tvStandInToolFactories();
