@@ -197,3 +197,40 @@ TEST_F(tvSettingsTest, OptionsShowsTheSheetAndCancelPutsBackTheOpeningValues) {
     EXPECT_EQ(sheet->Preferences().GetMethod(), 0);
     EXPECT_EQ(sheet->GetSettingsPath(), DefaultPath());
 }
+
+TEST_F(tvSettingsTest, LoadSettingsAndSaveAsTakeEffectInTheRegistryOnOk) {
+    ASSERT_TRUE(sheet->LoadSettings());
+    const std::string loaded =
+        WriteSettings("loaded.tvopt", "<Display><DecimalPlaces>3</DecimalPlaces></Display>");
+    const std::string text = Read(loaded);
+    ui->steps.push_back([&](tvOptionsSheet& s) {
+        s.StoreInitialValues();
+        dialogs->ScriptPath(loaded);
+        EXPECT_TRUE(s.OnLoadSettings());
+        std::string stored;
+        EXPECT_TRUE(tvReadSettingsPath(&stored));
+        EXPECT_EQ(stored, DefaultPath()); // the old path until OK
+        return s.OnOk();
+    });
+    EXPECT_TRUE(sheet->LoadSettings());
+    EXPECT_EQ(Read(loaded), text); // unchanged pages write nothing
+    std::string stored;
+    ASSERT_TRUE(tvReadSettingsPath(&stored));
+    EXPECT_EQ(stored, loaded);
+
+    const std::string saved = config.Dir() + "/saved.tvopt";
+    ui->steps.push_back([&](tvOptionsSheet& s) {
+        dialogs->ScriptPath(saved);
+        EXPECT_TRUE(s.OnSaveAs());
+        EXPECT_EQ(s.GetTitle(), "Options( saved.tvopt )");
+        return s.OnOk();
+    });
+    EXPECT_TRUE(sheet->LoadSettings());
+    EXPECT_EQ(ElementNames(saved), kWholeFile);
+    ASSERT_TRUE(tvReadSettingsPath(&stored));
+    EXPECT_EQ(stored, saved);
+    tvOptionsSheet back(nullptr);
+    ASSERT_TRUE(back.LoadAll(saved));
+    EXPECT_EQ(back.Display().GetDecimalPlaces(), 3);
+    EXPECT_TRUE(sink->Shown().empty());
+}
