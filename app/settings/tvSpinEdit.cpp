@@ -40,7 +40,8 @@ void tvSpinEdit::SetRange(int lo, int hi) {
 }
 
 void tvSpinEdit::SetPosition(int position) {
-    m_edit->setText(QString::number(std::clamp(position, m_lo, m_hi)));
+    // A value from the file beyond the steps' range is shown as it is, so that OK does not change it.
+    m_edit->setText(QString::number(position));
 }
 
 int tvSpinEdit::GetPosition() const {
@@ -58,5 +59,5 @@ void tvSpinEdit::SetText(const QString& text) {
 }
 
 void tvSpinEdit::Step(int delta) {
-    SetPosition(GetPosition() + delta);
+    SetPosition(std::clamp(GetPosition() + delta, m_lo, m_hi));
 }

@@ -13,7 +13,7 @@ public:
     tvSpinEdit(int editId, int spinId, QWidget* parent);
 
     void SetRange(int lo, int hi);
-    // Writes the position into the edit.
+    // Writes the position into the edit (the range bounds only the steps).
     void SetPosition(int position);
     // The edit's leading whole number, kept within the range.
     int GetPosition() const;

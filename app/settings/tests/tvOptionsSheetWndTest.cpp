@@ -106,3 +106,17 @@ TEST_F(tvOptionsSheetWndTest, CancelPutsBackTheValuesOfTheOpening) {
     EXPECT_EQ(sheet->ColorBand().Colors(), tvColorBandPage::DefaultColors(4));
     EXPECT_EQ(sheet->ColorBand().GetWindow(), nullptr);
 }
+
+TEST_F(tvOptionsSheetWndTest, DecimalPlacesBeyondTheStepsAreShownAndKeptAsRead) {
+    tvDisplayValues v;
+    v.decimalPlaces = 8;
+    sheet->Display().SetValues(v);
+    sheet->RefreshPages();
+    tvOptionsSheetWnd w(sheet.get(), nullptr);
+    auto* page = Page<tvDisplayPageWnd>(w, 3);
+    EXPECT_EQ(Edit(page, 1259)->text().toStdString(), "8");
+    w.accept();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(sheet->Display().GetDecimalPlaces(), 8);
+    EXPECT_FALSE(sheet->Display().IsChanged());
+}
