@@ -9,6 +9,7 @@
 #include "tvMeshBuilder.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -16,16 +17,16 @@ tvVector3f ToFloats(const hvpexVec3& v) {
     return {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)};
 }
 
-} // namespace
-
-std::unique_ptr<tvDisplayMesh> tvBuildDisplayMesh(tvMeshBuilder& builder, const hvpexLibrary& library) {
+// Every facet of the bodies, face by face, with the value and hidden flag the caller takes from it.
+template <class ValueFn, class HiddenFn>
+std::unique_ptr<tvDisplayMesh> BuildFrom(tvMeshBuilder& builder, const std::vector<hvpexLibBody*>& bodies,
+                                         ValueFn value, HiddenFn hidden) {
     builder.Reset();
     size_t positions = 0;
-    for (int b = 0; b < library.GetBodyCount(); ++b)
-        if (hvpexLibBody* body = library.GetBody(b)) positions += static_cast<size_t>(body->GetVertexCount());
+    for (hvpexLibBody* body : bodies)
+        if (body) positions += static_cast<size_t>(body->GetVertexCount());
     builder.Reserve(positions);
-    for (int b = 0; b < library.GetBodyCount(); ++b) {
-        hvpexLibBody* body = library.GetBody(b);
+    for (hvpexLibBody* body : bodies) {
         if (!body) continue;
         for (int f = 0; f < body->GetFaceCount(); ++f) {
             hvpexLibFace* face = body->GetFace(f);
@@ -39,10 +40,27 @@ std::unique_ptr<tvDisplayMesh> tvBuildDisplayMesh(tvMeshBuilder& builder, const 
                 tvMeshBuilder::Corner corners[3];
                 for (int c = 0; c < 3; ++c)
                     corners[c] = {normal, ToFloats(facet->GetVertex(c)->Position())};
-                const bool hidden = facet->IsVisited() || facet->GetHighlight();
-                builder.AddFacet(corners, static_cast<float>(facet->GetDisplayValue()), hidden);
+                builder.AddFacet(corners, static_cast<float>(value(*facet)), hidden(*facet));
             }
         }
     }
     return builder.Build();
+}
+
+} // namespace
+
+std::unique_ptr<tvDisplayMesh> tvBuildDisplayMesh(tvMeshBuilder& builder, const hvpexLibrary& library) {
+    std::vector<hvpexLibBody*> bodies;
+    for (int b = 0; b < library.GetBodyCount(); ++b)
+        bodies.push_back(library.GetBody(b));
+    return BuildFrom(
+        builder, bodies, [](hvpexLibFacet& f) { return f.GetDisplayValue(); },
+        [](hvpexLibFacet& f) { return f.IsVisited() || f.GetHighlight(); });
+}
+
+std::unique_ptr<tvDisplayMesh> tvBuildReferenceDisplayMesh(tvMeshBuilder& builder,
+                                                           const std::vector<hvpexLibBody*>& bodies) {
+    return BuildFrom(
+        builder, bodies, [](hvpexLibFacet& f) { return f.GetValue(); },
+        [](hvpexLibFacet& f) { return f.IsVisited() != 0; });
 }

@@ -2,10 +2,12 @@
 
 #include "CMainFrame.h"
 #include "CNativeTVView.h"
+#include "tv3DView.h"
 #include "tvDisplayPrecision.h"
 #include "tvOptionsSheet.h"
 #include "tvSettingsWindowUi.h"
 #include "tvSplashScreen.h"
+#include "tvDocumentOpener.h"
 #include "tvStandInParts.h"
 #include "tvStandInTools.h"
 #include "uiFileDialog.h"
@@ -49,14 +51,23 @@ tvAppParts tvMakeProgramParts(bool batch) {
         else
             ui = std::make_unique<tvSettingsWindowUi>();
         auto sheet = std::make_unique<tvOptionsSheet>(std::move(ui));
-        // Changed settings redraw the active model's 3D view.
+        // Changed settings reach the active model's 3D view: it takes the probe mode again and redraws.
         sheet->SetViewHandler([] {
             CNativeTVApp* app = tvGetApp();
-            if (CNativeTVView* view = app ? app->GetActiveTVView() : nullptr) view->Redraw();
+            CNativeTVView* view = app ? app->GetActiveTVView() : nullptr;
+            if (auto* view3d = dynamic_cast<tv3DView*>(view)) {
+                view3d->SetProbeModeSource([] {
+                    tvOptionsSheet* options = tvGetOptionsSheet();
+                    return options ? options->Preferences().GetProbeMode() : tvPreferencesValues{}.probeMode;
+                });
+                view3d->OnOptionsChanged();
+            } else if (view) {
+                view->Redraw();
+            }
         });
         return sheet;
     };
-    parts.opener = std::make_unique<tvStandInDocumentOpener>();
+    parts.opener = std::make_unique<tvDocumentOpener>();
     parts.tools = tvStandInToolFactories();
     parts.showSplash = [] {
         tvEnableSplash();

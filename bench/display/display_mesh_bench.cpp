@@ -4,6 +4,7 @@
 // the viewer's own shaded facets of the same model (mode 3) for comparison.
 #include <benchmark/benchmark.h>
 
+#include "benchHeap.h"
 #include "benchOffscreenView.h"
 #include "hvpexLibBody.h"
 #include "hvpexLibFacet.h"
@@ -15,52 +16,10 @@
 #include "tvMeshBuilder.h"
 
 #include <GL/gl.h>
-#include <malloc.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <memory>
-#include <new>
-
-// Heap in use and its high-water mark, through every allocation of the program.
-namespace {
-std::atomic<size_t> g_heap{0};
-std::atomic<size_t> g_peak{0};
-
-void* Track(void* p) {
-    if (!p) throw std::bad_alloc();
-    const size_t now = g_heap += malloc_usable_size(p);
-    size_t peak = g_peak.load();
-    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
-    }
-    return p;
-}
-// Out of line: the compiler would otherwise see free() meet a pointer from operator new.
-[[gnu::noinline]] void Untrack(void* p) {
-    if (p) g_heap -= malloc_usable_size(p);
-    std::free(p);
-}
-} // namespace
-
-void* operator new(size_t n) {
-    return Track(std::malloc(n ? n : 1));
-}
-void* operator new[](size_t n) {
-    return Track(std::malloc(n ? n : 1));
-}
-void operator delete(void* p) noexcept {
-    Untrack(p);
-}
-void operator delete[](void* p) noexcept {
-    Untrack(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    Untrack(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    Untrack(p);
-}
 
 namespace {
 
@@ -91,11 +50,11 @@ void BM_BuildDisplayMesh(benchmark::State& state) {
     tvMeshBuilder builder(1e-5f, 90.0f);
     double meshBytes = 0.0, peakBytes = 0.0;
     for (auto _ : state) {
-        const size_t before = g_heap.load();
-        g_peak = before;
+        const size_t before = benchHeapInUse.load();
+        benchHeapPeak = before;
         auto mesh = tvBuildDisplayMesh(builder, lib);
-        meshBytes = static_cast<double>(g_heap.load() - before);
-        peakBytes = static_cast<double>(g_peak.load() - before);
+        meshBytes = static_cast<double>(benchHeapInUse.load() - before);
+        peakBytes = static_cast<double>(benchHeapPeak.load() - before);
         state.PauseTiming();
         mesh.reset();
         state.ResumeTiming();

@@ -10,12 +10,14 @@
 #include "cadPtr.h"
 #include "cadSelectionSet.h"
 #include "cadTypes.h"
+#include "cadViewer.h"
 
 // The editor of the current window: its document and selection sets.
 struct cadEditor {
     cadRef<cadDocument> document;
     cadSelectionSet cso; // current selection
     cadSelectionSet hso; // highlight
+    cadViewer viewer;    // the window's 3D viewer
 };
 
 // The running host: main-window flag, notification windows, temporary folder, clock, process launcher,

@@ -29,6 +29,11 @@ int KindOf(hvpexOperationFn op) {
     return -1;
 }
 
+// A sphere run measures a face of at least this many facets on all threads (MeasureFloodInTasks).
+constexpr int kTaskFloodFacets = 2048;
+// The face index of a measuring whose caller lists its sphere retries itself.
+constexpr int kNoRetryList = -2;
+
 // Operations whose value depends only on the facet measured (and the grid): no provisional values, no
 // retries, so their facets can be spread over the threads regardless of faces.
 bool IsPerFacet(int kind) {
@@ -269,6 +274,23 @@ int hvpexLibraryImpl::RunAnalysis(hvpexLibrary* facade, const hvpexOperationPara
     return result;
 }
 
+template <class Floods> void hvpexLibraryImpl::FloodTree::Grow(hvpexLibFacet* start, Floods floods) {
+    roots.push_back(order.size());
+    order.push_back(start);
+    start->SetVisited(1);
+    for (size_t q = roots.back(); q < order.size(); ++q) {
+        childBegin.push_back(order.size());
+        for (int k = 0; k < 3; ++k) {
+            hvpexLibFacet* nb = order[q]->GetNeighbour(k);
+            if (floods(nb)) {
+                order.push_back(nb);
+                nb->SetVisited(1);
+            }
+        }
+        childEnd.push_back(order.size());
+    }
+}
+
 void hvpexLibraryImpl::MeasureFaces(Run& run) {
     const int n = static_cast<int>(run.faces.size());
     if (run.serial) {
@@ -280,9 +302,24 @@ void hvpexLibraryImpl::MeasureFaces(Run& run) {
         MeasureFacesByFacet(run);
         return;
     }
+    // A large face would hold one thread for most of the run: such faces spread over all threads, one
+    // after the other, and the rest go one face per thread.
+    std::vector<char> large(n, 0);
+    if (SpheresInTasks(run))
+        for (int i = 0; i < n; ++i)
+            large[i] = run.faces[i]->GetFacetCount() >= kTaskFloodFacets;
+    for (int i = 0; i < n; ++i) {
+        if (!large[i] || run.cancel.load()) continue;
+        hvpexLibFace* face = run.faces[i];
+        FloodTree tree;
+        tree.sliversApart = true;
+        if (hvpexLibFacet* first = FirstUnvisited(face))
+            tree.Grow(first, [face](const hvpexLibFacet* nb) { return FloodsInto(nb, face); });
+        MeasureFloodInTasks(run, tree, run.measured, run.retries[i]);
+    }
 #pragma omp parallel for schedule(static)
     for (int i = 0; i < n; ++i)
-        MeasureFace(run, i);
+        if (!large[i]) MeasureFace(run, i);
 }
 
 void hvpexLibraryImpl::MeasureFace(Run& run, int faceIndex) {
@@ -311,6 +348,67 @@ void hvpexLibraryImpl::MeasureFace(Run& run, int faceIndex) {
             }
         }
     }
+}
+
+// Sphere floods on all threads. A facet's sphere starts from the value the facet that queued it handed on
+// and reads no other facet's value, so each facet is a task that runs once its flood parent has been
+// measured and has handed its value on to the facets it queued (the facets RunSphere finds unvisited in the
+// serial flood). Retries are listed in flood order, as the serial flood lists them.
+bool hvpexLibraryImpl::SpheresInTasks(const Run& run) {
+    return run.kind == hvpexOpSphere && !run.serial && omp_get_max_threads() > 1;
+}
+
+void hvpexLibraryImpl::MeasureFloodInTasks(Run& run, FloodTree& tree, std::atomic<int>& counter,
+                                           std::vector<hvpexLibFacet*>& retries) {
+    const size_t n = tree.order.size();
+    if (n == 0) return;
+    tree.done.assign(n, 0);
+    tree.thin.assign(n, 0);
+#pragma omp parallel
+#pragma omp single
+    for (size_t root : tree.roots) {
+#pragma omp task default(shared) firstprivate(root)
+        MeasureFloodTask(run, tree, counter, root);
+    }
+    // Facets passed by under a cancel: in flood order, one by one, while the reports take the cancel back.
+    for (size_t q = 0; q < n && !run.cancel.load(); ++q)
+        if (!tree.done[q]) MeasureFloodFacet(run, tree, counter, q);
+    for (size_t q = 0; q < n; ++q)
+        if (tree.thin[q]) retries.push_back(tree.order[q]);
+}
+
+void hvpexLibraryImpl::MeasureFloodTask(Run& run, FloodTree& tree, std::atomic<int>& counter, size_t q) {
+    if (run.cancel.load()) return;
+    MeasureFloodFacet(run, tree, counter, q);
+    for (size_t c = tree.childBegin[q]; c < tree.childEnd[q]; ++c) {
+#pragma omp task default(shared) firstprivate(c)
+        MeasureFloodTask(run, tree, counter, c);
+    }
+}
+
+void hvpexLibraryImpl::MeasureFloodFacet(Run& run, FloodTree& tree, std::atomic<int>& counter, size_t q) {
+    hvpexLibFacet* f = tree.order[q];
+    tree.done[q] = 1;
+    if (tree.sliversApart && f->IsSliver()) {
+        f->SetThickness(hvpexValueSliver);
+        return;
+    }
+    if (f->GetThickness() != hvpexValueNoOpposite) {
+        bool ran = false;
+        MeasureFacet(run, f, kNoRetryList, &ran);
+        if (ran) {
+            tree.thin[q] = f->IsThinAtFaceBorder() ? 1 : 0;
+            const double v = f->GetThickness();
+            const hvpexLibFace* face = f->GetFace();
+            for (size_t c = tree.childBegin[q]; c < tree.childEnd[q]; ++c) {
+                hvpexLibFacet* child = tree.order[c];
+                if (child->GetFace() == face && child->GetThickness() != hvpexValueNoOpposite)
+                    child->SetThickness(v);
+            }
+        }
+    }
+    if (!tree.sliversApart && run.cancel.load()) return; // the remaining pass stops before its report
+    run.Report(3, ++counter);
 }
 
 // The face floods of the per-facet operations, spread over the threads by facet: first the floods mark
@@ -366,7 +464,8 @@ void hvpexLibraryImpl::MeasureListedFacets(Run& run, const std::vector<std::pair
     };
     long long next = 0; // every facet before it is done
     for (;;) {
-#pragma omp parallel for schedule(static)
+        // Dynamic: a facet's cost varies with its neighbourhood far more than with its place in the list.
+#pragma omp parallel for schedule(dynamic, 64)
         for (long long j = next; j < m; ++j) {
             if (done[j] || run.cancel.load()) continue;
             measure(j);
@@ -381,14 +480,18 @@ void hvpexLibraryImpl::MeasureListedFacets(Run& run, const std::vector<std::pair
     }
 }
 
-int hvpexLibraryImpl::MeasureFacet(Run& run, hvpexLibFacet* facet, int faceIndex) {
+// ran: whether the operation ran and succeeded (a sphere has then handed its value on). faceIndex
+// kNoRetryList: the caller lists the retries itself.
+int hvpexLibraryImpl::MeasureFacet(Run& run, hvpexLibFacet* facet, int faceIndex, bool* ran) {
     if (run.filter) {
         hvpexBox box;
         facet->GetBoundingBox(box);
         if (!hvpexBoxesOverlap(box, *run.filter)) return 0;
     }
     int rc = run.operation(facet, run.params);
-    if (run.kind == hvpexOpSphere) CheckSphereAtFaceBoundary(run, facet, faceIndex);
+    if (ran) *ran = rc == 0;
+    if (run.kind == hvpexOpSphere && faceIndex != kNoRetryList)
+        CheckSphereAtFaceBoundary(run, facet, faceIndex);
     return rc;
 }
 
@@ -420,6 +523,17 @@ int hvpexLibraryImpl::MeasureRemainingFacets(Run& run) {
         }
         std::atomic<int> shared{0};
         MeasureListedFacets(run, list, false, shared);
+        return run.cancel.load() ? 1 : 0;
+    }
+    if (SpheresInTasks(run)) {
+        FloodTree forest;
+        for (hvpexLibFacet* start : left)
+            if (!start->IsVisited())
+                forest.Grow(start, [](const hvpexLibFacet* nb) {
+                    return nb && !nb->IsVisited() && nb->IsSelected();
+                });
+        std::atomic<int> shared{0};
+        MeasureFloodInTasks(run, forest, shared, run.lateRetries);
         return run.cancel.load() ? 1 : 0;
     }
     for (hvpexLibFacet* start : left) {

@@ -76,9 +76,24 @@ private:
     void MeasureFaces(Run& run);
     void MeasureFace(Run& run, int faceIndex);
     void MeasureFacesByFacet(Run& run);
+    // Floods in flood order: order[q] queued order[childBegin[q]] to order[childEnd[q] - 1]; one flood
+    // from each root.
+    struct FloodTree {
+        std::vector<hvpexLibFacet*> order;
+        std::vector<size_t> roots, childBegin, childEnd;
+        std::vector<char> done, thin;
+        bool sliversApart = false; // the face flood's rule: a sliver gets its mark, no measuring, no report
+        // Adds the flood from start into every neighbour floods() accepts, marking them visited.
+        template <class Floods> void Grow(hvpexLibFacet* start, Floods floods);
+    };
+    static bool SpheresInTasks(const Run& run);
+    void MeasureFloodInTasks(Run& run, FloodTree& tree, std::atomic<int>& counter,
+                             std::vector<hvpexLibFacet*>& retries);
+    void MeasureFloodTask(Run& run, FloodTree& tree, std::atomic<int>& counter, size_t q);
+    void MeasureFloodFacet(Run& run, FloodTree& tree, std::atomic<int>& counter, size_t q);
     void MeasureListedFacets(Run& run, const std::vector<std::pair<hvpexLibFacet*, int>>& list,
                              bool sliversApart, std::atomic<int>& counter);
-    int MeasureFacet(Run& run, hvpexLibFacet* facet, int faceIndex);
+    int MeasureFacet(Run& run, hvpexLibFacet* facet, int faceIndex, bool* ran = nullptr);
     void CheckSphereAtFaceBoundary(Run& run, hvpexLibFacet* facet, int faceIndex);
     int MeasureRemainingFacets(Run& run);
     void RunDeferredRetries(Run& run);

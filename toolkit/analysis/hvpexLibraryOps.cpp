@@ -52,12 +52,12 @@ int hvpexLibraryImpl::RunSphere(hvpexLibFacet* facet, const hvpexOperationParams
     if (rc != 0) return rc;
     // Provisional values for the neighbours the flood will reach later on this face: a good first
     // estimate for their own sphere search. The face is asked first: another face's facets belong to
-    // another thread's flood.
+    // another thread's flood; then the visited flag, as a visited facet's value may be another task's.
     double v = facet->GetThickness();
     for (int n = 0; n < 3; ++n) {
         hvpexLibFacet* nb = facet->GetNeighbour(n);
-        if (nb && nb->GetFace() == facet->GetFace() && nb->GetThickness() != -2.0 && nb->IsSelected() &&
-            !nb->IsVisited())
+        if (nb && nb->GetFace() == facet->GetFace() && nb->IsSelected() && !nb->IsVisited() &&
+            nb->GetThickness() != -2.0)
             nb->SetThickness(v);
     }
     return 0;

@@ -9,6 +9,8 @@ constexpr double kSamePointTol = 1e-5;
 constexpr double kSameNormalTol = 1e-5;
 // Boxes and rectangles are widened by this, so what lies on a boundary counts as inside.
 constexpr double kBoxSlack = 1e-5;
+// The vertex hash covers this far from the origin on every axis; it merges no vertex beyond.
+constexpr double kVertexHashReach = 1e12;
 // A length, area, determinant, dot product or measured value below this counts as zero.
 constexpr double kZeroTol = 1e-5;
 // A ray's hit must lie farther than this along the ray, so the facet it starts from never hits itself.

@@ -13,6 +13,7 @@
 #include <pugixml.hpp>
 
 #include "hvpexLibBody.h"
+#include "hvpexPointMerge.h"
 #include "hvpexSectionFace.h"
 #include "hvpexTextUtil.h"
 
@@ -117,13 +118,15 @@ public:
         m_face = body->AddFace(body->GetFaceCount(), tag);
     }
 
-    void AddTriangle(const double c[9]) {
-        hvpexLibVertex* v[3];
-        for (int i = 0; i < 3; ++i)
-            v[i] =
-                m_body->AddVertex(c[3 * i] * m_scale, c[3 * i + 1] * m_scale, c[3 * i + 2] * m_scale, m_tag);
-        // Reversed: the file's triangles face outwards, the body's facets into the material.
-        if (m_face->AddFacet(v[2], v[1], v[0], m_nextId, m_tag)) ++m_nextId;
+    // Triangles are kept until the end of the file and merged in one batch (Finish).
+    void AddTriangle(const double c[9]) { m_ascii.insert(m_ascii.end(), c, c + 9); }
+
+    // Makes the vertices and facets of the triangles read, in file order.
+    void Finish() {
+        if (!m_ascii.empty())
+            Build(m_ascii);
+        else
+            Build(m_binary);
     }
 
     int ReadAscii(const char* path) {
@@ -167,28 +170,60 @@ public:
                 ok = false;
                 break;
             }
-            double c[9];
+            float c[9];
+            double check[9];
             for (int i = 0; i < 9; ++i) {
                 const unsigned char* p = rec + 12 + 4 * i;
                 uint32_t bits =
                     uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-                float value;
-                std::memcpy(&value, &bits, sizeof value);
-                c[i] = value;
+                std::memcpy(&c[i], &bits, sizeof c[i]);
+                check[i] = c[i];
             }
-            if (!Finite(c, 9)) {
+            if (!Finite(check, 9)) {
                 ok = false;
                 break;
             }
-            AddTriangle(c);
+            m_binary.insert(m_binary.end(), c, c + 9);
         }
         std::fclose(f);
         return ok ? 1 : 0;
     }
 
 private:
+    template <class T> void Build(std::vector<T>& corners) {
+        const int count = static_cast<int>(corners.size() / 3);
+        auto point = [&](int i) {
+            return hvpexVec3(corners[3 * size_t(i)] * m_scale, corners[3 * size_t(i) + 1] * m_scale,
+                             corners[3 * size_t(i) + 2] * m_scale);
+        };
+        std::vector<hvpexLibVertex*> vertices(count);
+        std::vector<int> index, first;
+        if (m_body->GetVertexCount() == 0 && hvpexPointMerge::Merge(count, point, index, first)) {
+            std::vector<hvpexLibVertex*> made(first.size());
+            for (size_t k = 0; k < first.size(); ++k) {
+                hvpexVec3 p = point(first[k]);
+                made[k] = m_body->AppendVertex(p.x, p.y, p.z, m_tag);
+            }
+            for (int i = 0; i < count; ++i)
+                vertices[i] = made[index[i]];
+        } else {
+            for (int i = 0; i < count; ++i) {
+                hvpexVec3 p = point(i);
+                vertices[i] = m_body->AddVertex(p.x, p.y, p.z, m_tag);
+            }
+        }
+        std::vector<T>().swap(corners); // the soup goes before the facets come
+        for (int t = 0; 3 * t + 2 < count; ++t) {
+            hvpexLibVertex** v = &vertices[3 * size_t(t)];
+            // Reversed: the file's triangles face outwards, the body's facets into the material.
+            if (m_face->AddFacet(v[2], v[1], v[0], m_nextId, m_tag)) ++m_nextId;
+        }
+    }
+
     hvpexLibBody* m_body;
     double m_scale;
+    std::vector<double> m_ascii;
+    std::vector<float> m_binary;
     int m_tag = 0;
     hvpexLibFace* m_face;
     int m_nextId = 0;
@@ -284,6 +319,7 @@ int hvpexLibBody::ImportFile(const char* path, double scale) {
         bool binary = IsBinaryStl(path);
         StlReader reader(this, scale);
         int ok = binary ? reader.ReadBinary(path) : reader.ReadAscii(path);
+        reader.Finish();
         BuildTopology();
         return ok;
     }

@@ -63,22 +63,55 @@ bool SamePoint(const hvpexVec3& a, const hvpexVec3& b) {
 }
 
 // True when the facet's box lies outside the solid sphere, with a relative slack far above rounding.
-bool OutsideSphere(const hvpexLibFacet* g, const hvpexVec3& centre, double r) {
-    double d2 = 0.0;
+// The box of a facet's corners.
+void CornerBox(const hvpexLibFacet* g, hvpexVec3& lo, hvpexVec3& hi) {
     for (int a = 0; a < 3; ++a) {
-        double lo = g->GetVertex(0)->Position()[a], hi = lo;
+        lo[a] = hi[a] = g->GetVertex(0)->Position()[a];
         for (int k = 1; k < 3; ++k) {
             double v = g->GetVertex(k)->Position()[a];
-            lo = v < lo ? v : lo;
-            hi = v > hi ? v : hi;
+            lo[a] = v < lo[a] ? v : lo[a];
+            hi[a] = v > hi[a] ? v : hi[a];
         }
+    }
+}
+
+// Squared distance from the centre to the box, and the square of the radius at which a box counts as
+// outside the sphere.
+double OutsideExcess(const hvpexVec3& lo, const hvpexVec3& hi, const hvpexVec3& centre, double r,
+                     double* limit2) {
+    double d2 = 0.0;
+    for (int a = 0; a < 3; ++a) {
         double c = centre[a];
-        double d = c < lo ? lo - c : (c > hi ? c - hi : 0.0);
+        double d = c < lo[a] ? lo[a] - c : (c > hi[a] ? c - hi[a] : 0.0);
         d2 += d * d;
     }
     double limit = r * (1.0 + 1e-7) + 1e-7;
+    *limit2 = limit * limit;
+    return d2;
+}
+
+bool OutsideSphere(const hvpexLibFacet* g, const hvpexVec3& centre, double r) {
+    hvpexVec3 lo, hi;
+    CornerBox(g, lo, hi);
+    double limit2;
+    return OutsideExcess(lo, hi, centre, r, &limit2) > limit2;
+}
+
+// As OutsideSphere, by the triangle's nearest point to the centre.
+bool TriangleOutsideSphere(const hvpexLibFacet* g, const hvpexVec3& centre, double r) {
+    hvpexVec3 q;
+    double d2 = hvpexClosestPointOnTriangle(centre, g->GetVertex(0)->Position(), g->GetVertex(1)->Position(),
+                                            g->GetVertex(2)->Position(), q);
+    double limit = r * (1.0 + 1e-7) + 1e-7;
     return d2 > limit * limit;
 }
+
+// The sphere records copy the geometry the grid was built on; a unit scale undone and done again may move
+// it by a few units in the last place. A test on a record that comes out this close to its threshold is
+// asked of the facet itself.
+constexpr double kRecordMargin = 1e-9;
+// A candidate's centroid this far behind the measured facet's plane (negative: against its inward normal).
+constexpr double kBehindTol = -1e-8;
 
 // A degenerate triangle keeps a zero normal (its sliver flag is set too, but so is a thin one's).
 bool HasNoPlane(const hvpexLibFacet* g) {
@@ -210,8 +243,27 @@ void hvpexKdTreeGrid::TightenLeaves() {
                 });
 }
 
+void hvpexKdTreeGrid::BuildSphereRecords() {
+    ForEachLeaf([](const hvpexBox&) { return true; },
+                [](hvpexKdTreeGrid* node) {
+                    node->m_sphereRecords.clear();
+                    node->m_sphereRecords.reserve(node->GetItemCount());
+                    for (int i = 0; i < node->GetItemCount(); ++i) {
+                        hvpexLibFacet* g = static_cast<hvpexLibFacet*>(node->GetItem(i));
+                        SphereRecord rec;
+                        rec.centroid = g->Centroid();
+                        CornerBox(g, rec.lo, rec.hi);
+                        rec.facet = g;
+                        rec.face = g->GetFace();
+                        rec.noPlane = HasNoPlane(g) ? 1 : 0;
+                        node->m_sphereRecords.push_back(rec);
+                    }
+                });
+}
+
 void hvpexKdTreeGrid::Finalize(hvpexTraceHook) {
     TightenLeaves();
+    BuildSphereRecords();
     m_tightened = 1;
     if (!m_rays) return;
     RayIndex& r = *m_rays;
@@ -429,12 +481,14 @@ hvpexLibFacet* hvpexKdTreeGrid::FindNearestFacet(const hvpexVec3& point, double*
 }
 
 int hvpexKdTreeGrid::IsBehind(const hvpexLibFacet* f, const hvpexLibFacet* g) {
-    return hvpexDot(f->Normal(), g->Centroid() - f->Centroid()) < -1e-8;
+    return hvpexDot(f->Normal(), g->Centroid() - f->Centroid()) < kBehindTol;
 }
 
 int hvpexKdTreeGrid::SameRevolvedSurface(const hvpexLibFacet* f, const hvpexLibFacet* g) {
-    hvpexLibFace* a = f->GetFace();
-    hvpexLibFace* b = g->GetFace();
+    return SameRevolvedSurface(f->GetFace(), g->GetFace());
+}
+
+int hvpexKdTreeGrid::SameRevolvedSurface(hvpexLibFace* a, hvpexLibFace* b) {
     if (!a || !b) return 0;
     return a->GetSurfaceType() == 2 && b->GetSurfaceType() == 2 &&
            hvpexSameSurfaceGroup(a->GetSurfaceGroup(), b->GetSurfaceGroup());
@@ -443,15 +497,39 @@ int hvpexKdTreeGrid::SameRevolvedSurface(const hvpexLibFacet* f, const hvpexLibF
 int hvpexKdTreeGrid::SearchLeafForSphere(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f,
                                          double* radius) {
     int found = 0;
+    // Records are complete only on a finalised leaf that has taken nothing since.
+    const bool records = m_sphereRecords.size() == static_cast<size_t>(GetItemCount());
+    const hvpexVec3& fc = f->Centroid();
+    const hvpexVec3& fn = f->Normal();
+    hvpexLibFace* fFace = f->GetFace();
+    // Only a revolved face of f can share a revolved surface with a candidate: asked once, not per candidate.
+    const bool fRevolved = fFace && fFace->GetSurfaceType() == 2;
     for (int i = 0; i < GetItemCount(); ++i) {
-        hvpexLibFacet* g = static_cast<hvpexLibFacet*>(GetItem(i));
-        // Slivers are walls like any other facet; only a facet without a plane cannot hold the sphere.
-        if (g == f || IsBehind(f, g) || HasNoPlane(g)) continue;
+        hvpexLibFacet* g;
+        hvpexLibFace* gFace;
+        hvpexVec3 lo, hi;
+        if (records) {
+            const SphereRecord& rec = m_sphereRecords[i];
+            g = rec.facet;
+            // Slivers are walls like any other facet; only a facet without a plane cannot hold the sphere.
+            if (g == f || rec.noPlane) continue;
+            const double behind = hvpexDot(fn, rec.centroid - fc);
+            if (behind < kBehindTol - kRecordMargin) continue;
+            if (behind < kBehindTol + kRecordMargin && IsBehind(f, g)) continue;
+            gFace = rec.face;
+            lo = rec.lo;
+            hi = rec.hi;
+        } else {
+            g = static_cast<hvpexLibFacet*>(GetItem(i));
+            if (g == f || IsBehind(f, g) || HasNoPlane(g)) continue;
+            gFace = g->GetFace();
+            CornerBox(g, lo, hi);
+        }
         double out = *radius;
         bool computed = true;
-        if (SameRevolvedSurface(f, g)) {
-            out = f->GetFace()->GetSurfaceRadius();
-            computed = f->GetFace()->GetSameSurfaceFlag() != 0;
+        if (fRevolved && SameRevolvedSurface(fFace, gFace)) {
+            out = fFace->GetSurfaceRadius();
+            computed = fFace->GetSameSurfaceFlag() != 0;
         }
         if (computed) {
             if (f->GetMark()) {
@@ -466,7 +544,7 @@ int hvpexKdTreeGrid::SearchLeafForSphere(const hvpexVec3& p, const hvpexVec3& s,
                     if (at) {
                         bool sameFace = false;
                         for (int k = 0; k < at->IncidentCount() && !sameFace; ++k)
-                            sameFace = at->IncidentFacet(k)->GetFace() == g->GetFace();
+                            sameFace = at->IncidentFacet(k)->GetFace() == gFace;
                         if (sameFace) continue;
                     }
                 }
@@ -474,7 +552,19 @@ int hvpexKdTreeGrid::SearchLeafForSphere(const hvpexVec3& p, const hvpexVec3& s,
             // The spheres touching f at p from inside are nested, growing with their radius: a facet that
             // lies wholly outside the current sphere can only give a larger one, so it is passed over
             // without the calculation.
-            if (OutsideSphere(g, p + s * *radius, *radius)) continue;
+            const hvpexVec3 centre = p + s * *radius;
+            if (records) {
+                double limit2;
+                const double d2 = OutsideExcess(lo, hi, centre, *radius, &limit2);
+                if (d2 > limit2 * (1.0 + kRecordMargin) + kRecordMargin) continue;
+                if (d2 > limit2 * (1.0 - kRecordMargin) - kRecordMargin && OutsideSphere(g, centre, *radius))
+                    continue;
+            } else if (OutsideSphere(g, centre, *radius)) {
+                continue;
+            }
+            // The box reaches into the sphere; the triangle itself, read from the facet, may still lie wholly
+            // outside it (the walls beside the measured facet curve away from the sphere).
+            if (TriangleOutsideSphere(g, centre, *radius)) continue;
             if (!hvpexSphereCalculation(f, g).Compute(&out)) continue;
         }
         if (out < *radius) {

@@ -6,6 +6,8 @@
 
 #include "kdTree.h"
 
+class hvpexLibFace;
+
 class hvpexCursorList;
 class hvpexLibFacet;
 
@@ -88,6 +90,7 @@ public:
     static int SphereOverlapsBox(const hvpexVec3& centre, double radius, const hvpexBox& box);
     static int IsBehind(const hvpexLibFacet* f, const hvpexLibFacet* g);
     static int SameRevolvedSurface(const hvpexLibFacet* f, const hvpexLibFacet* g);
+    static int SameRevolvedSurface(hvpexLibFace* a, hvpexLibFace* b);
 
     double GetMeanLongestEdge() const { return m_meanEdge; }
     double GetDenseFloor() const { return m_denseFloor; }
@@ -98,7 +101,16 @@ public:
 
 private:
     struct RayIndex;
+    // What the sphere search tests of a leaf's facet before its calculation, in one place: the leaves'
+    // facets are read there millions of times, and the facets themselves lie far apart in memory.
+    struct SphereRecord {
+        hvpexVec3 centroid, lo, hi; // lo, hi: the corners' box
+        hvpexLibFacet* facet;
+        hvpexLibFace* face;
+        int noPlane;
+    };
     explicit hvpexKdTreeGrid(hvpexKdTreeGrid* parent);
+    void BuildSphereRecords();
     int FacetInBox(hvpexLibFacet* f) const;
     void Untighten();
     int HasLeafAt(const hvpexVec3& point) const;
@@ -114,5 +126,6 @@ private:
     int m_depth = 0;
     hvpexBox m_fullBox; // a leaf's box before tightening
     int m_tightened = 0;
-    std::unique_ptr<RayIndex> m_rays; // on the root
+    std::unique_ptr<RayIndex> m_rays;          // on the root
+    std::vector<SphereRecord> m_sphereRecords; // a finalised leaf's, one per item in item order
 };

@@ -39,6 +39,8 @@ public:
     hvpexLibFace* AddFace(int id, int selected);
     // The body's vertex at this position (within kSamePointTol), made when there is none.
     hvpexLibVertex* AddVertex(double x, double y, double z, int tag);
+    // A new vertex without merging, for batches merged beforehand (hvpexPointMerge).
+    hvpexLibVertex* AppendVertex(double x, double y, double z, int tag);
     int GetFaceCount() override { return m_faces.GetCount(); }
     hvpexLibFace* GetFace(int i) const { return static_cast<hvpexLibFace*>(m_faces.GetAt(i)); }
     int GetId() override { return m_id; }

@@ -119,8 +119,8 @@ hvpexEntity* kdTree::FindSameItem(hvpexEntity* item) {
 hvpexKdTreeHash::hvpexKdTreeHash(double tolerance, int capacity) {
     m_capacity = capacity;
     m_minVolume = tolerance * tolerance * tolerance;
-    m_box.m[0] = m_box.m[1] = m_box.m[2] = -1e12;
-    m_box.m[3] = m_box.m[4] = m_box.m[5] = 1e12;
+    m_box.m[0] = m_box.m[1] = m_box.m[2] = -kVertexHashReach;
+    m_box.m[3] = m_box.m[4] = m_box.m[5] = kVertexHashReach;
 }
 
 int hvpexKdTreeHash::Contains(hvpexEntity* item) {

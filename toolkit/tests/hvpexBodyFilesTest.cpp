@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -250,3 +252,64 @@ TEST_F(BodyFiles, ExportsReportFailure) {
 }
 
 } // namespace
+
+// The STL reader merges its corners in one batch; every batch must give the vertices that merging corner by
+// corner through the body's vertex hash gives.
+TEST_F(BodyFiles, StlCornersMergeAsOneByOne) {
+    using Tri = std::array<hvpexVec3, 3>;
+    const double far = 2e12;
+    hvpexTest::Soup tube = hvpexTest::Tube(10.0, 8.0, 5.0, 24, 3);
+    struct Case {
+        const char* name;
+        std::vector<Tri> tris;
+    } cases[] = {
+        {"shared corners", tube.triangles},
+        {"within the tolerance",
+         {Tri{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}}, Tri{{{1, 0, 0}, {1, 1, 0}, {0.5e-5, 1, 0}}}}},
+        {"just apart",
+         {Tri{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}}, Tri{{{1, 0, 0}, {1, 1, 0}, {2e-5, 1e-6, 0}}}}},
+        {"two near one",
+         {Tri{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}}, Tri{{{1.5e-5, 0, 0}, {1, 1, 0}, {0, 2, 0}}},
+          Tri{{{0.8e-5, 0, 0}, {1, 2, 0}, {0, 3, 0}}}}},
+        {"signed zero", {Tri{{{-0.0, 0, 0}, {1, 0, 0}, {0, 1, 0}}}, Tri{{{0, 0, 0}, {1, 1, 0}, {0, 1, 0}}}}},
+        {"beyond the hash",
+         {Tri{{{far, 0, 0}, {1, 0, 0}, {0, 1, 0}}}, Tri{{{far, 0, 0}, {1, 1, 0}, {0, 1, 0}}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = Path("merge.stl");
+        {
+            FILE* f = std::fopen(path.c_str(), "w");
+            std::fprintf(f, "solid m\n");
+            for (const Tri& t : c.tris) {
+                std::fprintf(f, "facet normal 0 0 1\nouter loop\n");
+                for (const hvpexVec3& p : t)
+                    std::fprintf(f, "vertex %.17g %.17g %.17g\n", p.x, p.y, p.z);
+                std::fprintf(f, "endloop\nendfacet\n");
+            }
+            std::fprintf(f, "endsolid m\n");
+            std::fclose(f);
+        }
+        const double scale = 2.0;
+        hvpexLibrary lib;
+        hvpexLibBody* read = lib.AddBody(0, nullptr, path.c_str(), scale);
+        ASSERT_NE(read, nullptr);
+        hvpexLibBody oneByOne(1, nullptr);
+        hvpexLibFace* face = oneByOne.AddFace(0, 0);
+        int id = 0;
+        for (const Tri& t : c.tris) {
+            hvpexLibVertex* v[3];
+            for (int k = 0; k < 3; ++k)
+                v[k] = oneByOne.AddVertex(t[k].x * scale, t[k].y * scale, t[k].z * scale, 0);
+            if (face->AddFacet(v[2], v[1], v[0], id, 0)) ++id;
+        }
+        ASSERT_EQ(read->GetVertexCount(), oneByOne.GetVertexCount());
+        for (int i = 0; i < read->GetVertexCount(); ++i)
+            EXPECT_EQ(read->GetVertex(i)->Position(), oneByOne.GetVertex(i)->Position()) << i;
+        ASSERT_EQ(read->GetFacetCount(), oneByOne.GetFacetCount());
+        for (int i = 0; i < face->GetFacetCount(); ++i)
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(read->GetFace(0)->GetFacet(i)->GetVertex(k)->GetId(),
+                          face->GetFacet(i)->GetVertex(k)->GetId());
+    }
+}

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include <omp.h>
+
 #include "hvpexGridTestHelpers.h"
 #include "hvpexLibBody.h"
 #include "hvpexLibrary.h"
@@ -198,6 +200,61 @@ TEST(Driver, SerialAndParallelRunsAgreeBitForBit) {
         for (size_t i = 0; i < serial.size(); ++i)
             ASSERT_EQ(serial[i], parallel[i]) << i;
     }
+}
+
+// Large faces measure their sphere floods on all threads, each facet after the facet that handed it its
+// estimate: the values and opposite facets are those of the serial run, also for the remaining-facet pass (a
+// hollow sphere given as one face floods only one shell) and with a filter box that stops estimates.
+TEST(Driver, SphereFloodsOfLargeFacesAgreeBitForBitWithTheSerialRun) {
+    // The inner shell off centre: the wall varies, so a facet's estimate decides where its search ends.
+    auto offCentre = [](int bands) {
+        hvpexTest::Soup s = hvpexTest::HollowSphere(10.0, 8.0, bands);
+        for (size_t i = 0; i < s.Size(); ++i)
+            if (s.faceIds[i] == 1)
+                for (hvpexVec3& p : s.triangles[i])
+                    p += hvpexVec3(0.7, 0.2, 0.0);
+        return s;
+    };
+    hvpexTest::Soup oneFace = offCentre(20);
+    for (int& f : oneFace.faceIds)
+        f = 0;
+    const hvpexBox half{{-20, -20, -20, 20, 20, 0.5}};
+    struct Case {
+        const char* name;
+        hvpexTest::Soup soup;
+        const hvpexBox* filter;
+    } cases[] = {
+        {"two faces", offCentre(24), nullptr},
+        {"one face", oneFace, nullptr},
+        {"one face, filtered", oneFace, &half},
+    };
+    const int savedThreads = omp_get_max_threads();
+    omp_set_num_threads(4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> values[2];
+        std::vector<int> opposite[2];
+        for (int run : {0, 1}) {
+            ScopedEnv e("TV_NUM_PROCESSORS", run == 0 ? "1" : nullptr);
+            hvpexLibrary lib;
+            hvpexLibBody* body = AddSolid(lib, c.soup);
+            ASSERT_GE(body->GetFace(0)->GetFacetCount(), 2048);
+            hvpexOperationParams params;
+            ASSERT_EQ(lib.RunAnalysis(&params, &hvpexLibrary::OpSphereThickness, 0, 0, nullptr, c.filter, 0),
+                      0);
+            for (int i = 0; i < body->GetFaceCount(); ++i)
+                ForFacets(body, i, [&](hvpexLibFacet* f) {
+                    values[run].push_back(f->GetThickness());
+                    opposite[run].push_back(f->GetOppositeFacet() ? f->GetOppositeFacet()->Id() : -1);
+                });
+        }
+        ASSERT_EQ(values[0].size(), values[1].size());
+        for (size_t i = 0; i < values[0].size(); ++i) {
+            ASSERT_EQ(values[0][i], values[1][i]) << i;
+            ASSERT_EQ(opposite[0][i], opposite[1][i]) << i;
+        }
+    }
+    omp_set_num_threads(savedThreads);
 }
 
 TEST(Driver, GapBetweenParallelPlatesIsTheirSeparation) {

@@ -239,8 +239,7 @@ TEST(tvProEViewTransformations, AnimatedFitSteps) {
         // b = 1: trunc(1 / 0.45) = 2, outside 16..30, so 30 steps of size 0 and one more frame.
         {"already fitted", 10, 1000, 31},          {"ten times wider: trunc(10 / 0.45) = 22", 100, 1000, 23},
         {"ten times narrower: 22", 1, 1000, 23},   {"twice as wide: 4 becomes 30", 20, 1000, 31},
-        {"large model: one step", 100, 200000, 2},
-        {"collapsed window: no division by zero", 0, 1000, 31},
+        {"large model: one step", 100, 200000, 2}, {"collapsed window: no division by zero", 0, 1000, 31},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

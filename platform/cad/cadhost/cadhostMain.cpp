@@ -1,5 +1,6 @@
 // The CAD host: loads the plug-in libraries, opens a part (STEP or recipe) and runs one command.
 //   cadhost tessellate PART OUT.tv [-sag S] [-step L] [-res R]
+//   cadhost analyze PART [-method ray|sphere] [-ignore-edges T] [-sag S] [-step L]
 #include <dirent.h>
 #include <dlfcn.h>
 
@@ -14,20 +15,31 @@
 #include <system_error>
 #include <vector>
 
+#include "HVNCTVRAnaTavrin.h"
 #include "HVNIATVRTavrin.h"
 #include "cadDocument.h"
 #include "cadOcctPart.h"
+#include "cadPart.h"
 #include "cadPtr.h"
 #include "cadSession.h"
+#include "hvpexLibBody.h"
+#include "hvpexLibFace.h"
+#include "hvpexLibFacet.h"
+#include "hvpexLibrary.h"
+#include "tckItems.h"
 
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: cadhost tessellate PART OUT.tv [-sag S] [-step L] [-res R]\n"
-                         "  PART: a STEP file (.step, .stp) or a recipe of primitives and booleans\n"
-                         "  -sag S   chordal deviation in mm (default 0.05)\n"
-                         "  -step L  longest triangle edge in mm (default: no limit)\n"
-                         "  -res R   resolution 0-100: step from the body's size instead of -step\n");
+    std::fprintf(stderr,
+                 "usage: cadhost tessellate PART OUT.tv [-sag S] [-step L] [-res R]\n"
+                 "       cadhost analyze PART [-method ray|sphere] [-ignore-edges T] [-sag S] [-step L]\n"
+                 "  PART: a STEP file (.step, .stp) or a recipe of primitives and booleans\n"
+                 "  -method          the thickness checker's method (default ray)\n"
+                 "  -ignore-edges T  sphere method: facets thinner than T at face borders are left out\n"
+                 "  -sag S   chordal deviation in mm (default 0.05)\n"
+                 "  -step L  longest triangle edge in mm (default: no limit)\n"
+                 "  -res R   resolution 0-100: step from the body's size instead of -step\n");
     return 2;
 }
 
@@ -138,9 +150,105 @@ int Tessellate(int argc, char** argv) {
     return 0;
 }
 
+// Runs the analysis engine in-process on the part's bodies, as the thickness-checker command does, and
+// prints the model's minimum, maximum and average wall.
+int Analyze(int argc, char** argv) {
+    if (argc < 3) return Usage();
+    const std::string part = argv[2];
+    double sag = 0.05, step = 0.0, threshold = 0.0;
+    eMethod method = eRayMethod;
+    unsigned char ignoreEdges = 0;
+    for (int i = 3; i < argc; ++i) {
+        const std::string opt = argv[i];
+        if (i + 1 >= argc) return Usage();
+        if (opt == "-method") {
+            const std::string m = argv[++i];
+            if (m != "ray" && m != "sphere") return Usage();
+            method = m == "ray" ? eRayMethod : eSphereMethod;
+            continue;
+        }
+        double* value = opt == "-sag"            ? &sag
+                        : opt == "-step"         ? &step
+                        : opt == "-ignore-edges" ? &threshold
+                                                 : nullptr;
+        if (!value || !Number(argv[i + 1], *value)) return Usage();
+        if (opt == "-ignore-edges") ignoreEdges = 1;
+        ++i;
+    }
+    if (!(sag > 0.0) || step < 0.0 || threshold < 0.0) {
+        std::fprintf(stderr, "cadhost: sag must be positive, step and the edge threshold not negative\n");
+        return 2;
+    }
+    if (LoadPlugins() == 0) {
+        std::fprintf(stderr, "cadhost: no plug-in library found (set CAD_PLUGIN_PATH)\n");
+        return 1;
+    }
+    cadSession& session = cadSession::Get();
+    session.SetMainWindow(false);
+    cadRef<cadDocument> doc = cadMake<cadDocument>();
+    std::string error;
+    if (!cadOpenPart(part, *doc, error)) {
+        std::fprintf(stderr, "cadhost: %s\n", error.c_str());
+        return 1;
+    }
+    doc->SetStorageName(std::filesystem::absolute(part).string());
+    session.OpenEditor(doc.get());
+
+    std::vector<cadBody*> bodies;
+    for (int i = 0; i < doc->GetPart()->GetBodyCount(); ++i)
+        if (!doc->GetPart()->GetBody(i)->IsBooleanOperand()) bodies.push_back(doc->GetPart()->GetBody(i));
+    const std::string geom = session.GetTempFolder() + std::filesystem::path(part).filename().string() + "." +
+                             std::to_string(static_cast<long>(session.Now())) + "." +
+                             std::to_string(getpid()) + ".tv";
+    HVNCTVRAnaTavrin engine;
+    tckFaceItems faces;
+    tckFeatureItems features;
+    int mode = 0;
+    unsigned char resolutionMode = 0;
+    double resolution = 0.0;
+    std::string methodText =
+        method == eRayMethod ? HVNCTVRAnaTavrin::RayMethodText() : HVNCTVRAnaTavrin::SphereMethodText();
+    bool ok = cadSucceeded(engine.Tessellate(geom, bodies, faces, features, mode, resolutionMode, resolution,
+                                             step, sag)) &&
+              cadSucceeded(engine.LoadLibrary(geom.c_str()));
+    if (ok) ok = cadSucceeded(engine.RunThicknessChecker(method, methodText));
+    std::error_code ec;
+    std::filesystem::remove(geom, ec);
+    if (!ok) {
+        std::fprintf(stderr, "cadhost: the analysis of %s failed\n", part.c_str());
+        return 1;
+    }
+    engine.PostRunProcess(ignoreEdges, threshold, methodText);
+    double min = 0.0, max = 0.0, avg = 0.0;
+    engine.GetModelMin(min);
+    engine.GetModelMax(max);
+    engine.GetModelAvg(avg);
+    if (avg <= 0.0) {
+        std::fprintf(stderr, "cadhost: no facet of %s has a measured wall\n", part.c_str());
+        return 1;
+    }
+    // Facets left out (slivers, no opposite wall, tagged at an edge) are not in the figures: say how many.
+    int facets = 0, counted = 0;
+    hvpexLibrary* lib = engine.GetLibrary();
+    for (int b = 0; b < lib->GetBodyCount(); ++b) {
+        hvpexLibBody* body = lib->GetBody(b);
+        for (int i = 0; i < body->GetFaceCount(); ++i)
+            for (int k = 0; k < body->GetFace(i)->GetFacetCount(); ++k) {
+                hvpexLibFacet* f = body->GetFace(i)->GetFacet(k);
+                ++facets;
+                counted += f->GetDisplayValue() > 0.0 && !f->IsVisited() && !f->GetHighlight();
+            }
+    }
+    std::printf("%s: %s, %d bodies, %d of %d facets measured: minimum %.4f, maximum %.4f, average %.4f mm\n",
+                part.c_str(), method == eRayMethod ? "ray" : "sphere", lib->GetBodyCount(), counted, facets,
+                min, max, avg);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "tessellate") == 0) return Tessellate(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "analyze") == 0) return Analyze(argc, argv);
     return Usage();
 }

@@ -36,6 +36,11 @@ cadDocument* HVNTVRGeneralUtils::GetCurrentDocument() {
     return editor ? editor->document.get() : nullptr;
 }
 
+cadViewer* HVNTVRGeneralUtils::GetCurrentViewer() {
+    cadEditor* editor = cadSession::Get().GetCurrentEditor();
+    return editor ? &editor->viewer : nullptr;
+}
+
 std::string HVNTVRGeneralUtils::GetDocumentName() {
     cadDocument* doc = GetCurrentDocument();
     return doc ? doc->GetStorageName() : std::string();

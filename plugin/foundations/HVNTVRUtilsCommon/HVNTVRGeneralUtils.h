@@ -9,6 +9,7 @@
 #include "cadPart.h"
 #include "cadSelectionSet.h"
 #include "cadTypes.h"
+#include "cadViewer.h"
 #include "tckItems.h"
 
 // Which length decimals GetEvalTolerance reads: 0 those of editable fields, else those of read-only ones.
@@ -26,6 +27,8 @@ public:
     static std::string GetDocumentName();
     static cadPart* GetPrtPart();
     static cadPart* GetPrtPart(cadDocument* document);
+    // The current editor's viewer; null without an editor.
+    static cadViewer* GetCurrentViewer();
     static cadSelectionSet* GetCSO();
     static cadSelectionSet* GetHSO();
     static std::string GetValidName(cadBody* body);

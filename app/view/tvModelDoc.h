@@ -1,0 +1,15 @@
+#pragma once
+// The document of one opened model as the tool framework knows it, with its model data: the loader's
+// bodies, the scenes, the model information and the display mesh.
+
+#include "CNativeTVDoc.h"
+#include "tvModelDocument.h"
+
+class tvModelDoc : public CNativeTVDoc {
+public:
+    tvModelDoc();
+    tvModelDocument& Model() { return m_model; }
+
+private:
+    tvModelDocument m_model;
+};

@@ -1,0 +1,216 @@
+// Reading a binary STL and analysing it, Tavrin beside the peer kernels (Embree 3, CGAL 5.5) in one run.
+//   stl_peers_bench [--benchmark_filter=...]
+// Model: the hollow sphere of outer radius 10 and inner 8 as a binary STL (bands 400: 1,276,800 facets;
+// bands 100: 79,200). Stages: 0 read (vertices merged, topology), 1 one ray (whole RunAnalysis; the grid
+// build is split off at the first stage-2 report), 2 inscribed sphere (whole process: read and run),
+// 3 peak memory of a one-ray analysis in a process of its own (tv_analyze). Counters: tavrin_s and the
+// peers' seconds for the same work, and the ratios Tavrin / peer. Peers are skipped when not installed.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <memory>
+#include <omp.h>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "benchPeers.h"
+#include "hvpexLibBody.h"
+#include "hvpexLibrary.h"
+#include "hvpexTestSolids.h"
+
+extern char** environ;
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+double Seconds(clock_type::time_point a, clock_type::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+void WriteBinaryStl(const hvpexTest::Soup& soup, const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return;
+    unsigned char header[84] = {};
+    uint32_t n = static_cast<uint32_t>(soup.Size());
+    std::memcpy(header + 80, &n, 4);
+    std::fwrite(header, 1, 84, f);
+    for (const auto& t : soup.triangles) {
+        float rec[12] = {};
+        for (int c = 0; c < 3; ++c) {
+            rec[3 + 3 * c] = static_cast<float>(t[c].x);
+            rec[4 + 3 * c] = static_cast<float>(t[c].y);
+            rec[5 + 3 * c] = static_cast<float>(t[c].z);
+        }
+        unsigned char bytes[50] = {};
+        std::memcpy(bytes, rec, 48);
+        std::fwrite(bytes, 1, 50, f);
+    }
+    std::fclose(f);
+}
+
+// The model's STL, written once per run of the benchmark.
+const std::string& ModelPath(int bands) {
+    static std::map<int, std::string> paths;
+    auto it = paths.find(bands);
+    if (it != paths.end()) return it->second;
+    const char* tmp = std::getenv("TMPDIR");
+    std::string path = std::string(tmp ? tmp : "/tmp") + "/tavrin_bench_hollow_sphere_" +
+                       std::to_string(bands) + "_" + std::to_string(getpid()) + ".stl";
+    WriteBinaryStl(hvpexTest::HollowSphere(10.0, 8.0, bands), path);
+    std::atexit([] {
+        for (auto& [b, p] : paths)
+            std::remove(p.c_str());
+    });
+    return paths[bands] = path;
+}
+
+void SetThreads(int threads) {
+    if (threads == 1)
+        setenv("TV_NUM_PROCESSORS", "1", 1);
+    else
+        unsetenv("TV_NUM_PROCESSORS");
+    omp_set_num_threads(threads);
+}
+
+clock_type::time_point g_gridDone;
+bool g_gridSeen = false;
+int NoteGridDone(unsigned stage, int) {
+    if (stage == 2 && !g_gridSeen) {
+        g_gridDone = clock_type::now();
+        g_gridSeen = true;
+    }
+    return 1;
+}
+
+// RunAnalysis of the operation on body 0, with its grid build timed apart; seconds of the whole run.
+double RunTimed(benchmark::State& state, hvpexLibrary& lib, hvpexOperationFn op, const char* measuring) {
+    hvpexOperationParams params;
+    g_gridSeen = false;
+    lib.SetProgressCallback(&NoteGridDone);
+    auto r0 = clock_type::now();
+    int rc = lib.RunAnalysis(&params, op, 0, 0, nullptr, nullptr, 0);
+    auto r1 = clock_type::now();
+    if (rc != 0) state.SkipWithError("analysis failed");
+    state.counters["tavrin_build_s"] = Seconds(r0, g_gridDone);
+    state.counters[measuring] = Seconds(g_gridDone, r1);
+    return Seconds(r0, r1);
+}
+
+void Ratio(benchmark::State& state, const char* name, double tavrin, double peer) {
+    if (peer > 0.0) state.counters[name] = tavrin / peer;
+}
+
+// Peak resident memory of tv_analyze MODEL 1ray, in a process of its own, per facet.
+double OneRayBytesPerFacet(const std::string& path, int threads, int facets) {
+    std::string program = TAVRIN_ANALYZE_PROGRAM;
+    std::string omp = "OMP_NUM_THREADS=" + std::to_string(threads);
+    std::string procs = threads == 1 ? "TV_NUM_PROCESSORS=1" : "TV_NUM_PROCESSORS=";
+    std::string devnull = "/dev/null";
+    char* argv[] = {program.data(), const_cast<char*>(path.c_str()), const_cast<char*>("1ray"), nullptr};
+    char* envp[] = {omp.data(), procs.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, devnull.c_str(), O_WRONLY, 0);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1.0;
+    int status = 0;
+    struct rusage ru;
+    if (wait4(pid, &status, 0, &ru) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
+    return ru.ru_maxrss * 1024.0 / facets;
+}
+
+enum Stage { kRead = 0, kOneRay = 1, kSphere = 2, kMemory = 3 };
+
+void BM_Stl(benchmark::State& state) {
+    const int stage = static_cast<int>(state.range(0));
+    const int threads = static_cast<int>(state.range(1));
+    const int bands = static_cast<int>(state.range(2));
+    const std::string& path = ModelPath(bands);
+    SetThreads(threads);
+    int facets = 0;
+    for (auto _ : state) {
+        if (stage == kMemory) {
+            facets = 8 * bands * bands - 8 * bands;
+            double b = OneRayBytesPerFacet(path, threads, facets);
+            if (b < 0) state.SkipWithError("tv_analyze failed");
+            state.counters["tavrin_B_per_facet"] = b;
+            continue;
+        }
+        auto t0 = clock_type::now();
+        auto lib = std::make_unique<hvpexLibrary>();
+        hvpexLibBody* body = lib->AddBody(0, nullptr, path.c_str(), 1.0);
+        auto t1 = clock_type::now();
+        if (!body) {
+            state.SkipWithError("read failed");
+            break;
+        }
+        facets = body->GetFacetCount();
+        double tavrin = Seconds(t0, t1);
+        benchPeers::Soup soup;
+        auto p0 = clock_type::now();
+        benchPeers::ReadBinaryStl(path.c_str(), soup);
+        double peerRead = Seconds(p0, clock_type::now());
+        if (stage == kRead) {
+            state.counters["peer_read_s"] = peerRead;
+            Ratio(state, "tavrin/peer", tavrin, peerRead);
+        } else if (stage == kOneRay) {
+            tavrin = RunTimed(state, *lib, &hvpexLibrary::Op1RayThickness, "tavrin_rays_s");
+            if (benchPeers::HaveEmbree()) {
+                benchPeers::RayTimes e = benchPeers::EmbreeOneRay(soup);
+                state.counters["embree_s"] = e.build + e.rays;
+                state.counters["embree_build_s"] = e.build;
+                state.counters["embree_rays_s"] = e.rays;
+                Ratio(state, "tavrin/embree", tavrin, e.build + e.rays);
+            }
+            if (benchPeers::HaveCgal()) {
+                benchPeers::RayTimes c = benchPeers::CgalOneRay(soup);
+                state.counters["cgal_s"] = c.build + c.rays;
+                Ratio(state, "tavrin/cgal", tavrin, c.build + c.rays);
+            }
+        } else if (stage == kSphere) {
+            tavrin += RunTimed(state, *lib, &hvpexLibrary::OpSphereThickness, "tavrin_spheres_s");
+            if (benchPeers::HaveCgal()) {
+                benchPeers::SphereTimes c = benchPeers::CgalShrinkingBall(soup);
+                double whole = peerRead + c.build + c.balls;
+                state.counters["cgal_s"] = whole;
+                Ratio(state, "tavrin/cgal", tavrin, whole);
+            }
+        }
+        state.counters["tavrin_s"] = tavrin;
+        auto d0 = clock_type::now();
+        lib.reset();
+        if (stage == kRead) state.counters["tavrin_free_s"] = Seconds(d0, clock_type::now());
+    }
+    state.counters["facets"] = facets;
+    state.counters["tavrin_us_per_facet"] = 0.0;
+    if (facets > 0 && state.counters.count("tavrin_s"))
+        state.counters["tavrin_us_per_facet"] = 1e6 * state.counters["tavrin_s"] / facets;
+    unsetenv("TV_NUM_PROCESSORS");
+}
+
+} // namespace
+
+// Read, one ray and memory on the large shell at 1, 8 and 15 threads; the sphere on the small shell at all
+// thread counts and on the large one in parallel only (one thread takes minutes there).
+BENCHMARK(BM_Stl)
+    ->ArgsProduct({{kRead, kOneRay, kMemory}, {1, 8, 15}, {100, 400}})
+    ->ArgsProduct({{kSphere}, {1, 8, 15}, {100}})
+    ->Args({kSphere, 15, 400})
+    ->ArgNames({"stage", "threads", "bands"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+BENCHMARK_MAIN();

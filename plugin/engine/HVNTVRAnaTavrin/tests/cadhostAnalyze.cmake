@@ -1,0 +1,17 @@
+# cadhost analyze RECIPE: the tube's minimum is its wall 4 within twice the sag, its maximum the length 60.
+execute_process(COMMAND ${CADHOST} analyze ${RECIPE} -sag 0.01 -step 4 RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cadhost analyze failed (${rc}): ${out}${err}")
+endif()
+if(NOT out MATCHES "ray, 1 bodies, [0-9]+ of [0-9]+ facets measured: minimum (3\\.9[89][0-9]*|4\\.0[01][0-9]*), maximum 60\\.00[0-9]*, average [0-9.]+ mm")
+    message(FATAL_ERROR "unexpected figures: ${out}")
+endif()
+execute_process(COMMAND ${CADHOST} analyze ${RECIPE} -method cone RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+if(NOT rc EQUAL 2)
+    message(FATAL_ERROR "cadhost accepted an unknown method")
+endif()
+execute_process(COMMAND ${CADHOST} analyze /nonexistent.recipe RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+if(rc EQUAL 0)
+    message(FATAL_ERROR "cadhost analyzed a missing part")
+endif()
