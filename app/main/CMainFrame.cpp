@@ -1,5 +1,6 @@
 #include "CMainFrame.h"
 
+#include "CNativeTVApp.h"
 #include "tvEdit.h"
 #include "tvMainResources.h"
 #include "tvStatusBar.h"
@@ -15,6 +16,7 @@
 namespace {
 constexpr int kCmdExit = 57665;
 constexpr int kCmdShowAllBars = 32992;
+constexpr int kCmdOptions = 32829;
 // Bar toggles of the View menu and the bars they toggle.
 const std::pair<int, int> kBarToggles[] = {{32981, 59392}, {33009, 59424}, {32989, 59425}, {32982, 59426},
                                            {32987, 59427}, {32990, 59430}, {32988, 59428}};
@@ -46,6 +48,10 @@ void CMainFrame::AddCommands() {
                 s.SetCheck(bar && bar->isVisible() ? 1 : 0);
             });
     m_commands.Add(kCmdShowAllBars, [this] { ShowBarList1(); });
+    // Once settings were loaded, the settings step shows the options sheet.
+    m_commands.Add(kCmdOptions, [] {
+        if (CNativeTVApp* app = tvGetApp()) app->LoadSettings();
+    });
 }
 
 tvToolBar* CMainFrame::GetToolBar(int barId) const {

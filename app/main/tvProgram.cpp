@@ -1,8 +1,12 @@
 #include "tvProgram.h"
 
 #include "CMainFrame.h"
+#include "CNativeTVView.h"
+#include "tv3DView.h"
 #include "tvDisplayPrecision.h"
 #include "tckTool.h"
+#include "tvOptionsSheet.h"
+#include "tvSettingsWindowUi.h"
 #include "tvSplashScreen.h"
 #include "tvDocumentOpener.h"
 #include "tvStandInParts.h"
@@ -38,10 +42,32 @@ int tvRunStandInBatchJob(CNativeTVApp& app, const tvCommandLineInfo& info) {
     return app.OpenDocumentFile(info.InputFile()) ? 0 : 1;
 }
 
-tvAppParts tvMakeProgramParts() {
+tvAppParts tvMakeProgramParts(bool batch) {
     tvAppParts parts;
     parts.mainFrame = [](CNativeTVApp&) { return std::make_unique<CMainFrame>(); };
-    parts.optionsSheet = [] { return std::make_unique<tvDefaultOptionsSheet>(); };
+    parts.optionsSheet = [batch]() -> std::unique_ptr<tvIOptionsSheet> {
+        std::unique_ptr<tvISettingsUi> ui;
+        if (batch)
+            ui = std::make_unique<tvBatchSettingsUi>();
+        else
+            ui = std::make_unique<tvSettingsWindowUi>();
+        auto sheet = std::make_unique<tvOptionsSheet>(std::move(ui));
+        // Changed settings reach the active model's 3D view: it takes the probe mode again and redraws.
+        sheet->SetViewHandler([] {
+            CNativeTVApp* app = tvGetApp();
+            CNativeTVView* view = app ? app->GetActiveTVView() : nullptr;
+            if (auto* view3d = dynamic_cast<tv3DView*>(view)) {
+                view3d->SetProbeModeSource([] {
+                    tvOptionsSheet* options = tvGetOptionsSheet();
+                    return options ? options->Preferences().GetProbeMode() : tvPreferencesValues{}.probeMode;
+                });
+                view3d->OnOptionsChanged();
+            } else if (view) {
+                view->Redraw();
+            }
+        });
+        return sheet;
+    };
     parts.opener = std::make_unique<tvDocumentOpener>();
     parts.tools = tvStandInToolFactories();
     parts.tools[0] = [](CNativeTVApp* app) { return std::make_unique<tckTool>(app); };
@@ -95,7 +121,7 @@ int tvRunProgram(int argc, char** argv) {
 
     int status = 1;
     {
-        CNativeTVApp app(tvMakeProgramParts());
+        CNativeTVApp app(tvMakeProgramParts(batch));
         if (app.InitInstance(args)) status = QApplication::exec();
         status = app.ExitInstance(status);
     }

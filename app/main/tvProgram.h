@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-// The program's parts; the batch job and the quit go to the running Qt application.
-tvAppParts tvMakeProgramParts();
+// The program's parts; the batch job and the quit go to the running Qt application. In batch mode the
+// settings step asks nobody.
+tvAppParts tvMakeProgramParts(bool batch = false);
 
 // The batch job until the real one exists: the reading's complaints go to standard output and end it
 // with status 1; an input model is opened (status 1 when that fails); nothing to do is status 0.

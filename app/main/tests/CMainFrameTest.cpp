@@ -5,6 +5,7 @@
 #include "tvStatusBar.h"
 #include "tvToolBar.h"
 #include "uiCommandActions.h"
+#include "uiTempConfig.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +15,10 @@
 #include <gtest/gtest.h>
 
 namespace {
+// Start-up writes the settings file: every test of this program, and every run of the binary they make,
+// keeps it in a folder of its own.
+const uiTempConfig kConfig;
+
 std::vector<std::string> Texts(const QList<QAction*>& actions) {
     std::vector<std::string> texts;
     for (QAction* a : actions)

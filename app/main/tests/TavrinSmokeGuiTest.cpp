@@ -2,6 +2,8 @@
 // status bar drawn, the window is grabbed (a PNG beside the program) and closing it ends the program
 // with status 0.
 
+#include "uiTempConfig.h"
+
 #include <QColor>
 #include <QImage>
 
@@ -90,6 +92,7 @@ int CountPixels(const QImage& image, QRect area, const std::function<bool(QColor
 } // namespace
 
 TEST(TavrinSmoke, MainWindowShowsMenusAndStatusBarAndClosesCleanly) {
+    const uiTempConfig config; // the program's first start writes its settings file there
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X server (run under xvfb-run)";
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
