@@ -161,6 +161,16 @@ HRESULT cadSpecObject::RemoveAll(const std::string& key) {
     return S_OK;
 }
 
+HRESULT cadSpecObject::ReplaceList(const std::string& key, const std::vector<cadSpecValue>& values) {
+    Attribute* a = Find(key);
+    if (!a || !a->def.list) return E_FAIL;
+    for (const cadSpecValue& v : values)
+        if (!KindHolds(a->def.kind, v)) return E_FAIL;
+    a->values = values;
+    Touch();
+    return S_OK;
+}
+
 HRESULT cadSpecObject::Locate(const std::string& key, const cadSpecObject* element, int& index) const {
     const Attribute* a = Find(key);
     if (!a || !a->def.list || !element) return E_FAIL;

@@ -56,6 +56,8 @@ public:
     HRESULT SetValue(const std::string& key, int index, const cadSpecValue& value);
     HRESULT RemoveAt(const std::string& key, int index);
     HRESULT RemoveAll(const std::string& key);
+    // Replaces a list's elements; E_FAIL (and no change) when one of them is of the wrong kind.
+    HRESULT ReplaceList(const std::string& key, const std::vector<cadSpecValue>& values);
     // The position (from 1) of the feature in a list of links; E_FAIL when not there.
     HRESULT Locate(const std::string& key, const cadSpecObject* element, int& index) const;
     // The feature a link value designates in this feature's document; null when it is gone.
