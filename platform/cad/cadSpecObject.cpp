@@ -4,12 +4,17 @@
 
 #include "cadDocument.h"
 #include "cadSpecContainer.h"
+#include "cadSpecInterfaces.h"
 
 namespace {
 constexpr cadIID kIIDSpecObject = cadMakeGUID("5E3F2A10-7C41-4D2B-9A7E-0C1D2E3F4A10");
 constexpr cadIID kIIDBuild = cadMakeGUID("5E3F2A10-7C41-4D2B-9A7E-0C1D2E3F4A12");
 constexpr cadIID kIIDLifeCycle = cadMakeGUID("5E3F2A10-7C41-4D2B-9A7E-0C1D2E3F4A13");
 constexpr cadIID kIIDInit = cadMakeGUID("5E3F2A10-7C41-4D2B-9A7E-0C1D2E3F4A14");
+constexpr cadIID kIIDDescendants = cadMakeGUID("5E3F2A10-7C41-4D2B-9A7E-0C1D2E3F4A15");
+constexpr cadIID kIIDNavigateProvider = cadMakeGUID("5E3F2A10-7C41-4D2B-9A7E-0C1D2E3F4A16");
+constexpr cadIID kIIDNavigateObject = cadMakeGUID("5E3F2A10-7C41-4D2B-9A7E-0C1D2E3F4A17");
+constexpr cadIID kIIDAlias = cadMakeGUID("5E3F2A10-7C41-4D2B-9A7E-0C1D2E3F4A18");
 
 // Events travel along connections, which may form a ring (a child connected to its root and back).
 constexpr int kMaxEventDepth = 64;
@@ -60,6 +65,10 @@ bool OnPath(const std::vector<const cadSpecObject*>& path, const cadSpecObject* 
 CAD_IMPLEMENT_INTERFACE(cadIBuild, cadBaseUnknown, kIIDBuild)
 CAD_IMPLEMENT_INTERFACE(cadILifeCycleObject, cadBaseUnknown, kIIDLifeCycle)
 CAD_IMPLEMENT_INTERFACE(cadIInit, cadBaseUnknown, kIIDInit)
+CAD_IMPLEMENT_INTERFACE(cadIDescendants, cadBaseUnknown, kIIDDescendants)
+CAD_IMPLEMENT_INTERFACE(cadINavigateProvider, cadBaseUnknown, kIIDNavigateProvider)
+CAD_IMPLEMENT_INTERFACE(cadINavigateObject, cadBaseUnknown, kIIDNavigateObject)
+CAD_IMPLEMENT_INTERFACE(cadIAlias, cadBaseUnknown, kIIDAlias)
 
 cadSpecObject::cadSpecObject(cadSpecContainer* container, int id, const std::string& lateType,
                              const std::vector<cadSpecAttrDef>& attributes)
