@@ -15,6 +15,10 @@ constexpr cadIID kIIDDescendants = cadMakeGUID("5E3F2A10-7C41-4D2B-9A7E-0C1D2E3F
 constexpr cadIID kIIDNavigateProvider = cadMakeGUID("5E3F2A10-7C41-4D2B-9A7E-0C1D2E3F4A16");
 constexpr cadIID kIIDNavigateObject = cadMakeGUID("5E3F2A10-7C41-4D2B-9A7E-0C1D2E3F4A17");
 constexpr cadIID kIIDAlias = cadMakeGUID("5E3F2A10-7C41-4D2B-9A7E-0C1D2E3F4A18");
+constexpr cadIID kIIDUpdateProvider = cadMakeGUID("5E3F2A10-7C41-4D2B-9A7E-0C1D2E3F4A19");
+constexpr cadIID kIIDParmProvider = cadMakeGUID("5E3F2A10-7C41-4D2B-9A7E-0C1D2E3F4A1A");
+constexpr cadIID kIIDCCPable = cadMakeGUID("5E3F2A10-7C41-4D2B-9A7E-0C1D2E3F4A1B");
+constexpr cadIID kIIDParmPublisher = cadMakeGUID("5E3F2A10-7C41-4D2B-9A7E-0C1D2E3F4A1C");
 
 // Events travel along connections, which may form a ring (a child connected to its root and back).
 constexpr int kMaxEventDepth = 64;
@@ -69,6 +73,10 @@ CAD_IMPLEMENT_INTERFACE(cadIDescendants, cadBaseUnknown, kIIDDescendants)
 CAD_IMPLEMENT_INTERFACE(cadINavigateProvider, cadBaseUnknown, kIIDNavigateProvider)
 CAD_IMPLEMENT_INTERFACE(cadINavigateObject, cadBaseUnknown, kIIDNavigateObject)
 CAD_IMPLEMENT_INTERFACE(cadIAlias, cadBaseUnknown, kIIDAlias)
+CAD_IMPLEMENT_INTERFACE(cadIUpdateProvider, cadBaseUnknown, kIIDUpdateProvider)
+CAD_IMPLEMENT_INTERFACE(cadIParmProvider, cadBaseUnknown, kIIDParmProvider)
+CAD_IMPLEMENT_INTERFACE(cadICCPable, cadBaseUnknown, kIIDCCPable)
+CAD_IMPLEMENT_INTERFACE(cadIParmPublisher, cadBaseUnknown, kIIDParmPublisher)
 
 cadSpecObject::cadSpecObject(cadSpecContainer* container, int id, const std::string& lateType,
                              const std::vector<cadSpecAttrDef>& attributes)

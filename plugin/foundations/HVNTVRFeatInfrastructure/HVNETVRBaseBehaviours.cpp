@@ -72,6 +72,57 @@ protected:
 };
 CAD_IMPLEMENT_CLASS(HVNETVRBaseLifeCycle, cadClassKind::DataExtension, nullptr, "HVNTVRTavrinBase")
 
+class HVNETVRBaseCCP : public cadICCPable {
+    CAD_DECLARE_CLASS()
+public:
+    int GetAnchorPoint(const std::string&, int& result, std::string&) override {
+        result = 1;
+        return 0;
+    }
+    int GetExtractionPolicy(const std::string&, cadBaseUnknown*& result, std::string& text) override {
+        result = nullptr;
+        text = cadMsgCatalog::BuildMessage("HVNTVRBaseCCPNLS", "HVNTVRBaseCCPMessage", "");
+        return 0;
+    }
+
+protected:
+    bool QueryOwnInterface(const cadIID& iid, void** out) override {
+        if (CAD_QUERY_OWN(cadICCPable)) return true;
+        return cadBaseUnknown::QueryOwnInterface(iid, out);
+    }
+};
+CAD_IMPLEMENT_CLASS(HVNETVRBaseCCP, cadClassKind::DataExtension, nullptr, "HVNTVRTavrinBase")
+
+// Publishes no parameters.
+class HVNETVRBaseParmPublisher : public cadIParmPublisher {
+    CAD_DECLARE_CLASS()
+public:
+    void GetDirectChildren(const std::string&, cadObjectList&) override {}
+    void GetAllChildren(const std::string&, cadObjectList&) override {}
+    void AppendChild(cadBaseUnknown*) override {}
+    void RemoveChild(cadBaseUnknown*) override {}
+    bool AllowUserAppend() override {
+        cadSession::Get().DebugLine("HVNETVRBaseParmPublisher::AllowUserAppend");
+        return true;
+    }
+    // Not referenced for the caller.
+    cadBaseUnknown* GetContainer() override {
+        cadSession::Get().DebugLine("HVNETVRBaseParmPublisher::GetContainer");
+        cadSpecObject_var self(this);
+        return self ? self->GetContainer() : nullptr;
+    }
+    void VisitChildren(cadBaseUnknown*, int) override {}
+
+protected:
+    bool QueryOwnInterface(const cadIID& iid, void** out) override {
+        if (CAD_QUERY_OWN(cadIParmPublisher)) return true;
+        return cadBaseUnknown::QueryOwnInterface(iid, out);
+    }
+};
+CAD_IMPLEMENT_CLASS(HVNETVRBaseParmPublisher, cadClassKind::DataExtension, nullptr, "HVNTVRTavrinBase")
+
 [[maybe_unused]] static const bool s_bound = cadBindExtension<HVNETVRBaseAlias, cadIAlias>() &&
                                              cadBindExtension<HVNETVRBaseDescendants, cadIDescendants>() &&
-                                             cadBindExtension<HVNETVRBaseLifeCycle, cadILifeCycleObject>();
+                                             cadBindExtension<HVNETVRBaseLifeCycle, cadILifeCycleObject>() &&
+                                             cadBindExtension<HVNETVRBaseCCP, cadICCPable>() &&
+                                             cadBindExtension<HVNETVRBaseParmPublisher, cadIParmPublisher>();

@@ -16,11 +16,13 @@ public:
         cadSession::Get().DebugLine("Initializing container");
         cadSpecContainer_var self(this);
         cadDocument* doc = self ? self->GetDocument() : nullptr;
-        if (doc) {
-            std::vector<cadBaseUnknown*> known = doc->GetProviders(cadINavigateProvider::ClassId());
-            if (std::find(known.begin(), known.end(), self.get()) == known.end())
-                doc->AddProvider(cadINavigateProvider::ClassId(), self.get());
-        }
+        if (doc)
+            for (const cadIID* iid : {&cadINavigateProvider::ClassId(), &cadIParmProvider::ClassId(),
+                                      &cadIUpdateProvider::ClassId()}) {
+                std::vector<cadBaseUnknown*> known = doc->GetProviders(*iid);
+                if (std::find(known.begin(), known.end(), self.get()) == known.end())
+                    doc->AddProvider(*iid, self.get());
+            }
         cadBaseUnknown* rootObject = nullptr;
         if (HVNITVRContainer_var c(this); c) c->GetRoot(rootObject);
         HVNITVRRoot_var root = cadPtr<HVNITVRRoot>(rootObject);

@@ -49,7 +49,8 @@ public:
         std::vector<cadSpecObject_var> children;
         if (!itf || !cadSucceeded(U::GetListOfSpecObjects(Self(), kKey, children))) return;
         for (const cadSpecObject_var& f : children)
-            if (HVNTVRAnswersInterface(f.get(), itf->GetIID())) list.push_back(cadPtr<cadBaseUnknown>(f.get()));
+            if (HVNTVRAnswersInterface(f.get(), itf->GetIID()))
+                list.push_back(cadPtr<cadBaseUnknown>(f.get()));
     }
 
 protected:

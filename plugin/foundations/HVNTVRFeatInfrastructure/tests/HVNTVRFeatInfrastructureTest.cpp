@@ -158,3 +158,51 @@ TEST(HVNTVRBase, TheAliasIsTheName) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(HVNTVRContainer, TheDocumentsUpdateReachesEveryChildOfTheRoot) {
+    cadRef<cadDocument> doc = cadMake<cadDocument>();
+    cadPtr<cadSpecContainer> cont = ContainerOf(doc.get(), 1);
+    HVNITVRRoot_var root = RootOf(cont.get());
+    cadSpecObject* a = NewAnalysis(cont.get(), "a");
+    root->AddChild(a);
+    EXPECT_FALSE(a->IsUpToDate());
+    std::vector<cadBaseUnknown*> providers = doc->GetProviders(cadIUpdateProvider::ClassId());
+    ASSERT_EQ(providers.size(), 1u);
+    cadPtr<cadIUpdateProvider> update(providers[0]);
+    ASSERT_TRUE(update);
+    EXPECT_EQ(update->Update(doc->GetPart(), nullptr), 0);
+    EXPECT_TRUE(a->IsUpToDate());
+    EXPECT_TRUE(cadSpecObject_var(root.get())->IsUpToDate());
+    // The container adds no parameters.
+    cadPtr<cadIParmProvider> parms(doc->GetProviders(cadIParmProvider::ClassId()).at(0));
+    cadObjectList list;
+    EXPECT_EQ(parms->GetDirectChildren("CATICkeParm", list, doc->GetPart()), E_FAIL);
+}
+
+TEST(HVNTVRBase, FeaturesAnswerCutCopyPasteAndPublishNoParameters) {
+    cadMsgCatalog::Register("HVNTVRBaseCCPNLS", {{"HVNTVRBaseCCPMessage", "not here"}});
+    cadRef<cadDocument> doc = cadMake<cadDocument>();
+    cadPtr<cadSpecContainer> cont = ContainerOf(doc.get(), 1);
+    cadSpecObject* a = NewAnalysis(cont.get(), "a");
+    cadPtr<cadICCPable> ccp(a);
+    ASSERT_TRUE(ccp);
+    int anchor = 0;
+    std::string text;
+    EXPECT_EQ(ccp->GetAnchorPoint("", anchor, text), 0);
+    EXPECT_EQ(anchor, 1);
+    cadBaseUnknown* policy = a;
+    EXPECT_EQ(ccp->GetExtractionPolicy("", policy, text), 0);
+    EXPECT_EQ(policy, nullptr);
+    EXPECT_EQ(text, "not here");
+    cadPtr<cadIParmPublisher> pub(a);
+    ASSERT_TRUE(pub);
+    EXPECT_TRUE(pub->AllowUserAppend());
+    EXPECT_EQ(pub->GetContainer(), static_cast<cadBaseUnknown*>(cont.get()));
+    cadObjectList list;
+    pub->GetAllChildren("CATICkeParm", list);
+    EXPECT_TRUE(list.empty());
+}
+
+} // namespace
