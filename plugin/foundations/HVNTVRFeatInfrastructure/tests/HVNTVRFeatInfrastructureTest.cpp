@@ -132,9 +132,10 @@ TEST(HVNTVRBase, TheUserCannotDeleteTheRootButOtherFeaturesGo) {
     rootSpec->Remove(0);
     EXPECT_EQ(shown, std::vector<std::string>{"keep it"});
     EXPECT_EQ(RootCount(cont.get()), 1u);
-    a->Remove(0);
+    const int id = a->GetId();
+    a->Remove(0); // the container held its only reference
     EXPECT_EQ(events, (std::vector{cadSpecEvent::Redraw, cadSpecEvent::Delete}));
-    EXPECT_EQ(cont->Find(a->GetId()), nullptr);
+    EXPECT_EQ(cont->Find(id), nullptr);
     EXPECT_EQ(cadPtr<cadIDescendants>(root.get())->GetNumberOfChildren(), 1); // the link stays, unresolved
     std::vector<cadSpecObject_var> children;
     HVNTVRTavrinUtils::GetListOfSpecObjects(rootSpec.get(), C::kRootChildrenList, children);
