@@ -8,7 +8,11 @@ cadSession& cadSession::Get() {
     return session;
 }
 
-cadSession::cadSession() = default;
+cadSession::cadSession() : m_debug(std::getenv("CAD_HOST_DEBUG") != nullptr) {}
+
+void cadSession::DebugLine(const char* text) const {
+    if (m_debug) std::printf("%s\n", text);
+}
 
 void cadSession::Notify(const std::string& title, const std::string& text) const {
     if (m_notifier) {

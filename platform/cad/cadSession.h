@@ -51,6 +51,12 @@ public:
     void SetLengthDecimals(int readWrite, int readOnly);
     void SetSettingsReachable(bool reachable) { m_settingsReachable = reachable; }
 
+    // The host's debug switch (on when CAD_HOST_DEBUG is set at start): plug-ins' trace lines go to
+    // standard output only while it is on, so batch consoles stay clean.
+    bool IsDebug() const { return m_debug; }
+    void SetDebug(bool on) { m_debug = on; }
+    void DebugLine(const char* text) const;
+
     int GetVersion() const { return 5; }
     int GetRelease() const { return 28; }
 
@@ -80,6 +86,7 @@ private:
     cadProcessLauncher* m_launcher = nullptr;
     mutable cadSystemLauncher m_systemLauncher;
     bool m_settingsReachable = true;
+    bool m_debug = false;
     int m_decimalsReadWrite = 3;
     int m_decimalsReadOnly = 3;
     std::unique_ptr<cadEditor> m_editor;
