@@ -26,7 +26,7 @@ struct tvAppParts {
     // Shows the splash screen for its time without waiting for it.
     std::function<void()> showSplash;
     // The batch job; its result is the program's exit status.
-    std::function<int(CNativeTVApp&, const tvCommandLineInfo&)> runBatch;
+    std::function<int(CNativeTVApp&, tvCommandLineInfo&)> runBatch;
     // Ends the message loop with the status once the loop runs.
     std::function<void(int)> postQuit;
 };

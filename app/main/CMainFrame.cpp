@@ -1,5 +1,6 @@
 #include "CMainFrame.h"
 
+#include "tv3DView.h"
 #include "tvEdit.h"
 #include "tvMainResources.h"
 #include "tvStatusBar.h"
@@ -153,4 +154,13 @@ void CMainFrame::DrawMenuBar() {
 
 void CMainFrame::ClearReadout() {
     if (m_statusBar) m_statusBar->ClearReadout();
+}
+
+CNativeTVDoc* CMainFrame::GetActiveDocument() const {
+    const auto* view = dynamic_cast<tv3DView*>(centralWidget());
+    return view ? view->GetToolDocument() : nullptr;
+}
+
+CNativeTVView* CMainFrame::GetActiveTVView() const {
+    return dynamic_cast<tv3DView*>(centralWidget());
 }

@@ -30,9 +30,10 @@ public:
     void ShowDefaultMenu() override;
     void DrawMenuBar() override;
     CChildFrame* GetActiveFrame() const override { return nullptr; }
-    CNativeTVDoc* GetActiveDocument() const override { return nullptr; }
+    // The model shown in the window's centre; null when none is open.
+    CNativeTVDoc* GetActiveDocument() const override;
     tvView* GetActiveView() const override { return nullptr; }
-    CNativeTVView* GetActiveTVView() const override { return nullptr; }
+    CNativeTVView* GetActiveTVView() const override;
     void ClearReadout() override;
 
     void HideBarList1();

@@ -28,15 +28,6 @@ protected:
 };
 } // namespace
 
-int tvRunStandInBatchJob(CNativeTVApp& app, const tvCommandLineInfo& info) {
-    if (!info.ErrorText().empty()) {
-        std::cout << info.ErrorText() << std::flush;
-        return 1;
-    }
-    if (info.InputFile().empty()) return 0;
-    return app.OpenDocumentFile(info.InputFile()) ? 0 : 1;
-}
-
 tvAppParts tvMakeProgramParts() {
     tvAppParts parts;
     parts.mainFrame = [](CNativeTVApp&) { return std::make_unique<CMainFrame>(); };
@@ -47,7 +38,7 @@ tvAppParts tvMakeProgramParts() {
         tvEnableSplash();
         tvShowSplashScreen(nullptr);
     };
-    parts.runBatch = tvRunStandInBatchJob;
+    parts.runBatch = [](CNativeTVApp& app, tvCommandLineInfo& info) { return info.RunBatch(app); };
     parts.postQuit = [](int status) {
         QTimer::singleShot(0, qApp, [status] { QCoreApplication::exit(status); });
     };
