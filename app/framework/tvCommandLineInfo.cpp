@@ -33,10 +33,7 @@ bool IsWholeNumber(const std::string& text) {
     return tvReadLeadingNumber(text, &v) == text.size();
 }
 
-// Commands the batch job runs.
-constexpr int kCmdThicknessChecker = 32790;
-constexpr int kCmdSection3D = 32805;
-constexpr int kCmdSection2D = 32883;
+// The command the option "uniform" sends to the extra panel.
 constexpr int kCmdUniform = 32814;
 } // namespace
 
@@ -245,7 +242,7 @@ int tvCommandLineInfo::RunBatch(CNativeTVApp& app) {
                     dialog->m_thresholdText = m_edgeText;
                 }
             }
-            app.StartTool(tool, kCmdThicknessChecker);
+            app.GetCommands().Execute(tvCmdThicknessCheckerRun);
             if (m_uniform && doc)
                 if (tvICommandTarget* extra = doc->GetExtraPanel()) extra->OnCommand(kCmdUniform);
         }
@@ -255,9 +252,9 @@ int tvCommandLineInfo::RunBatch(CNativeTVApp& app) {
             qmMetaDoc* doc = tool ? tool->GetActiveDoc() : nullptr;
             if (tvSelectMethodDlg* dialog = doc ? doc->GetMethodDialog() : nullptr)
                 dialog->m_method = static_cast<int>(m_toolCode == 3 ? tvMethod::Ray : tvMethod::Sphere);
-            app.StartTool(tool, kCmdSection2D);
+            app.GetCommands().Execute(tvCmdSection2D);
         } else {
-            app.StartTool(app.FindTool("Section Thickness"), kCmdSection3D);
+            app.GetCommands().Execute(tvCmdSection3DMenu);
         }
         qmMetaTool* current = app.GetCurrentTool();
         qmMetaDoc* doc = current ? current->GetActiveDoc() : nullptr;

@@ -47,6 +47,8 @@ public:
     const std::vector<tvToolBar*>& GetToolBars() const { return m_bars; }
     uiCommandActions* GetActions() const { return m_actions; }
     const uiCommandRoute& GetRoute() const { return m_route; }
+    // Commands the frame's own table does not handle pass on to this one (the application's).
+    void AddCommandTable(const uiCommandTable* table) { m_route.Push(table); }
 
 private:
     void AddCommands();

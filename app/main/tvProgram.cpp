@@ -30,7 +30,11 @@ protected:
 
 tvAppParts tvMakeProgramParts() {
     tvAppParts parts;
-    parts.mainFrame = [](CNativeTVApp&) { return std::make_unique<CMainFrame>(); };
+    parts.mainFrame = [](CNativeTVApp& app) {
+        auto frame = std::make_unique<CMainFrame>();
+        frame->AddCommandTable(&app.GetCommands());
+        return frame;
+    };
     parts.optionsSheet = [] { return std::make_unique<tvDefaultOptionsSheet>(); };
     parts.opener = std::make_unique<tvDocumentOpener>();
     parts.tools = tvStandInToolFactories();

@@ -28,6 +28,8 @@ public:
     tvIPanelDlgSectionPlane* GetSectionPlanePanel() override { return &panel; }
     bool IsRunning() override { return running; }
     bool HasResults() override { return results; }
+    // As the real thickness checker in batch mode: no question asked.
+    bool ConfirmStart() override { return true; }
 
     tvSelectMethodDlg dialog;
     tvBatchPlanePanel panel;
@@ -99,7 +101,8 @@ tvBatchRun RunBatch(const std::vector<std::string>& args, bool measures = true) 
     parts.runBatch = [&run](CNativeTVApp& app, tvCommandLineInfo& info) {
         const size_t before = run.log.steps.size();
         run.status = info.RunBatch(app);
-        run.commands.assign(run.log.steps.begin() + static_cast<long>(before), run.log.steps.end());
+        for (size_t i = before; i < run.log.steps.size(); ++i)
+            if (run.log.steps[i] != "clear read-out") run.commands.push_back(run.log.steps[i]);
         return run.status;
     };
     uiSetMessageSink(std::make_unique<uiScriptedMessageSink>());
@@ -134,7 +137,7 @@ TEST(tvBatchJob, SectionToolsGetTheirPlaneCommandAndCalculate) {
                                         "plane 32809", "calculate"}));
     const tvBatchRun three = RunBatch({"-batch", "-tool", "3d", "-threepoint", "#0,0,0", "-input", "p.tv"});
     EXPECT_EQ(three.commands,
-              (std::vector<std::string>{"open p.tv", "start Section Thickness 32805 method 0 edge 0 ''",
+              (std::vector<std::string>{"open p.tv", "start Section Thickness 32803 method 0 edge 0 ''",
                                         "plane 32815", "calculate"}));
 }
 
@@ -152,4 +155,54 @@ TEST(tvBatchJob, EachFailureHasItsStatusAndStopsTheJob) {
     // The recording model has no bodies to write.
     EXPECT_EQ(RunBatch({"-batch", "-input", "p.tv", "-export", "/nonexistent/dir/r.tvx"}).status,
               tvBatchExportFailed);
+}
+
+TEST(tvAppCommands, ToolCommandsToggleAndExportIsOfferedOnlyForExchangeableResults) {
+    tvStepLog log;
+    tvRecordingFrame* frame = nullptr;
+    tvAppParts parts = tvRecordingParts(&log, &frame);
+    auto opener = std::make_unique<tvBatchOpener>(&log, &frame);
+    tvBatchOpener* open = opener.get();
+    parts.opener = std::move(opener);
+    parts.tools.clear();
+    for (const char* name :
+         {"Thickness Checker", "Voxel Comparator", "Section Thickness", "Gap Analysis ...", "Section 2D"})
+        parts.tools.push_back([&log, n = std::string(name)](CNativeTVApp* app) {
+            return std::make_unique<tvBatchTool>(app, n, &log, true);
+        });
+    CNativeTVApp app(std::move(parts));
+    ASSERT_TRUE(app.InitInstance({}));
+    const uiCommandTable& commands = app.GetCommands();
+    auto state = [&](int id) {
+        uiCommandState s(id);
+        commands.Update(s);
+        return s;
+    };
+    // Without a model only gap analysis is offered.
+    EXPECT_FALSE(state(tvCmdThicknessCheckerRun).IsEnabled());
+    EXPECT_TRUE(state(tvCmdGapAnalysisMenu).IsEnabled());
+    open->OpenDocumentFile("p.tv");
+
+    commands.Execute(tvCmdThicknessChecker);
+    ASSERT_EQ(app.GetCurrentToolName(), "Thickness Checker");
+    EXPECT_TRUE(app.HasCurrentTool());
+    EXPECT_EQ(state(tvCmdThicknessCheckerRun).Checked(), std::optional<bool>(true));
+    EXPECT_TRUE(state(tvCmdExportResults).IsEnabled());
+    // The same command again stops the tool.
+    commands.Execute(tvCmdThicknessCheckerRun);
+    EXPECT_FALSE(app.HasCurrentTool());
+    EXPECT_FALSE(state(tvCmdExportResults).IsEnabled());
+
+    commands.Execute(tvCmdSection2DMenu);
+    EXPECT_EQ(log.steps.back(), "start Section 2D 32883 method 0 edge 0 ''");
+    EXPECT_TRUE(state(tvCmdExportResults).IsEnabled());
+    // The voxel comparator's and the gap analysis' results cannot go into an exchange file.
+    commands.Execute(tvCmdVoxelCompare);
+    EXPECT_EQ(app.GetCurrentToolName(), "Voxel Comparator");
+    EXPECT_FALSE(state(tvCmdExportResults).IsEnabled());
+    commands.Execute(tvCmdGapAnalysisBar);
+    EXPECT_FALSE(state(tvCmdExportResults).IsEnabled());
+    // While gap analysis runs the other tools are disabled, gap analysis itself is not.
+    EXPECT_FALSE(state(tvCmdSection3D).IsEnabled());
+    EXPECT_TRUE(state(tvCmdGapAnalysisMenu).IsEnabled());
 }
