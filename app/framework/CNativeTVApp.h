@@ -56,6 +56,8 @@ enum tvAppCommandId : int {
     tvCmdGapAnalysisBar = 32945,
     tvCmdExportResults = 32946,
     tvCmdImportResults = 32948,
+    tvCmdPrint = 57607,
+    tvCmdPrintPreview = 57609,
 };
 
 // Menu resources.

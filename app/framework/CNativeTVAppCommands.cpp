@@ -56,6 +56,9 @@ void CNativeTVApp::AddCommands() {
         tvCmdExportResults, [this] { OnExportResults(); },
         [this](uiCommandState& s) { UpdateExportCommand(s); });
     m_commands.Add(tvCmdImportResults, [this] { OnImportResults(); });
+    // The view prints; while regions are being located it may not.
+    for (int id : {tvCmdPrintPreview, tvCmdPrint})
+        m_commands.Add(id, {}, [this](uiCommandState& s) { s.Enable(!m_locateMode); });
 }
 
 void CNativeTVApp::OnToolCommand(int startId, const char* name) {

@@ -205,4 +205,9 @@ TEST(tvAppCommands, ToolCommandsToggleAndExportIsOfferedOnlyForExchangeableResul
     // While gap analysis runs the other tools are disabled, gap analysis itself is not.
     EXPECT_FALSE(state(tvCmdSection3D).IsEnabled());
     EXPECT_TRUE(state(tvCmdGapAnalysisMenu).IsEnabled());
+
+    EXPECT_TRUE(state(tvCmdPrint).IsEnabled());
+    app.SetLocateMode(true);
+    EXPECT_FALSE(state(tvCmdPrint).IsEnabled());
+    EXPECT_FALSE(state(tvCmdPrintPreview).IsEnabled());
 }
