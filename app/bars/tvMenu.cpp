@@ -78,15 +78,26 @@ void tvMenu::Fill(QMenu* menu, const tvMenuItem& popup, uiCommandActions* action
             const std::string& text = item.text;
             const size_t tab = text.find('\t');
             const QString label = QString::fromStdString(text.substr(0, tab));
-            const QKeySequence keys = tab == std::string::npos
-                                          ? QKeySequence()
-                                          : QKeySequence(QString::fromStdString(text.substr(tab + 1)));
+            QKeySequence keys = tab == std::string::npos
+                                    ? QKeySequence()
+                                    : QKeySequence(QString::fromStdString(text.substr(tab + 1)));
+            // The main window's Ctrl hot keys are its own shortcuts: the menu only shows them.
+            const bool hotKey = tvIsMainHotKey(keys);
+            if (hotKey) keys = QKeySequence();
             QAction* action = actions->Action(item.id, label, keys);
-            action->setText(label);
+            action->setText(hotKey ? QString::fromStdString(text) : label);
             menu->addAction(action);
         }
     }
     actions->WatchMenu(menu);
+}
+
+bool tvIsMainHotKey(const QKeySequence& keys) {
+    static const char* const kHotKeys[] = {"Ctrl+H", "Ctrl+T", "Ctrl+M", "Ctrl+N", "Ctrl+I",
+                                           "Ctrl+P", "Ctrl+A", "Ctrl+R", "Ctrl+D"};
+    for (const char* k : kHotKeys)
+        if (keys == QKeySequence(QString::fromLatin1(k))) return true;
+    return false;
 }
 
 void tvMenu::Build(QMenuBar* bar, uiCommandActions* actions) const {

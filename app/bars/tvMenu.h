@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class QKeySequence;
 class QMenu;
 class QMenuBar;
 class uiCommandActions;
@@ -31,6 +32,9 @@ struct tvMenuResource {
 };
 
 void tvRegisterMenuResources(const std::vector<tvMenuResource>& resources);
+
+// One of the main window's nine Ctrl hot keys, which menus show but do not take as shortcuts.
+bool tvIsMainHotKey(const QKeySequence& keys);
 
 class tvMenu {
 public:

@@ -1,5 +1,6 @@
 #include "CNativeTVApp.h"
 
+#include "qmMetaDoc.h"
 #include "qmMetaTool.h"
 #include "tvFileUtils.h"
 #include "tvMenu.h"
@@ -42,6 +43,7 @@ CNativeTVApp* tvGetApp() {
 CNativeTVApp::CNativeTVApp(tvAppParts parts) : m_parts(std::move(parts)) {
     uiRegisterStrings(kStrings);
     g_app = this;
+    AddCommands();
 }
 
 CNativeTVApp::~CNativeTVApp() {
@@ -229,6 +231,9 @@ void CNativeTVApp::StartTool(qmMetaTool* tool, int commandId) {
 }
 
 void CNativeTVApp::StopCurrentTool() {
+    m_locateMode = false;
+    if (m_currentTool)
+        if (qmMetaDoc* doc = m_currentTool->GetActiveDoc()) doc->EndAnalysis();
     m_currentTool = nullptr;
     if (m_mainFrame) m_mainFrame->ClearReadout();
 }

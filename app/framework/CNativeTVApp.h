@@ -7,6 +7,7 @@
 #include "hvpexPtrArray.h"
 #include "tvAppInterfaces.h"
 #include "tvCommandLineInfo.h"
+#include "uiCommandTable.h"
 
 #include <functional>
 #include <memory>
@@ -26,7 +27,7 @@ struct tvAppParts {
     // Shows the splash screen for its time without waiting for it.
     std::function<void()> showSplash;
     // The batch job; its result is the program's exit status.
-    std::function<int(CNativeTVApp&, const tvCommandLineInfo&)> runBatch;
+    std::function<int(CNativeTVApp&, tvCommandLineInfo&)> runBatch;
     // Ends the message loop with the status once the loop runs.
     std::function<void(int)> postQuit;
 };
@@ -42,6 +43,21 @@ enum tvAppStringId : int {
 // Command ids that start-up and the tools' routing use.
 enum tvAppCommandId : int {
     tvCmdGapAnalysis = 175,
+    tvCmdThicknessChecker = 32787,
+    tvCmdThicknessCheckerRun = 32790,
+    tvCmdAdvancedOptions = 32792,
+    tvCmdVoxelStart = 32794,
+    tvCmdVoxelCompare = 32795,
+    tvCmdSection3D = 32803,
+    tvCmdSection3DMenu = 32805,
+    tvCmdSection2DMenu = 32882,
+    tvCmdSection2D = 32883,
+    tvCmdGapAnalysisMenu = 32944,
+    tvCmdGapAnalysisBar = 32945,
+    tvCmdExportResults = 32946,
+    tvCmdImportResults = 32948,
+    tvCmdPrint = 57607,
+    tvCmdPrintPreview = 57609,
 };
 
 // Menu resources.
@@ -82,6 +98,12 @@ public:
     // Makes it current and starts it; a tool that does not report itself running is not kept current.
     void StartTool(qmMetaTool* tool, int commandId);
     void StopCurrentTool();
+    // A tool command: stops the named tool when it runs, else stops the current one and starts it.
+    void RunToolCommand(int commandId, const std::string& name);
+    // The commands of the application object (tools, export, import), with their update rules.
+    const uiCommandTable& GetCommands() const { return m_commands; }
+    void OnExportResults();
+    void OnImportResults();
 
     void CreateToolDocs(CNativeTVDoc* document);
     void RemoveToolDocs(CNativeTVDoc* document);
@@ -110,6 +132,10 @@ private:
     void LoadProfileSettings();
     void PrepareMenus();
     void DeleteMenuPositions(std::initializer_list<int> positions);
+    void AddCommands();
+    void OnToolCommand(int startId, const char* name);
+    void UpdateToolCommand(uiCommandState& state, const char* name) const;
+    void UpdateExportCommand(uiCommandState& state) const;
 
     tvAppParts m_parts;
     tvBatchSettings m_batch;
@@ -122,6 +148,7 @@ private:
     hvpexPtrArray m_tools;               // owned qmMetaTool, in creation order
     qmMetaTool* m_currentTool = nullptr; // one of m_tools
     std::string m_currentToolName;
+    uiCommandTable m_commands; // before the frame, whose route observes it
     std::unique_ptr<tvIMainFrame> m_mainFrame;
     std::string m_registryKey;
     std::vector<std::string> m_recentFiles;

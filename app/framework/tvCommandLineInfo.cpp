@@ -1,9 +1,19 @@
 #include "tvCommandLineInfo.h"
 
+#include "CNativeTVApp.h"
+#include "CNativeTVDoc.h"
+#include "qmMetaDoc.h"
+#include "qmMetaTool.h"
+#include "tvExportResults.h"
+#include "tvIPanelDlgSectionPlane.h"
 #include "tvNumberText.h"
+#include "tvPanelInterfaces.h"
+#include "tvPathParts.h"
+#include "tvSelectMethodDlg.h"
 
 #include <algorithm>
 #include <cctype>
+#include <iostream>
 
 namespace {
 std::string Lower(std::string s) {
@@ -18,6 +28,13 @@ const char* const kKnownOptions[] = {
     "export",    "edgethickness", "gapcmd",         "ref",           "com",        "nomenubar",
     "notoolbar", "nostatusbar",   "nomodaldialogs", "nohotkeys",     "title",
 };
+bool IsWholeNumber(const std::string& text) {
+    double v = 0.0;
+    return tvReadLeadingNumber(text, &v) == text.size();
+}
+
+// The command the option "uniform" sends to the extra panel.
+constexpr int kCmdUniform = 32814;
 } // namespace
 
 bool tvIsKnownOption(const std::string& name) {
@@ -29,7 +46,7 @@ bool tvIsKnownOption(const std::string& name) {
 std::vector<tvCommandArg> tvMarkArguments(const std::vector<std::string>& args) {
     std::vector<tvCommandArg> marked;
     for (const std::string& a : args) {
-        if (a.size() > 1 && a[0] == '-')
+        if (a.size() > 1 && a[0] == '-' && !IsWholeNumber(a))
             marked.push_back({a.substr(1), true});
         else if (a.size() > 1 && a[0] == '/' && tvIsKnownOption(a.substr(1)))
             marked.push_back({a.substr(1), true});
@@ -59,8 +76,7 @@ bool tvGapCommandLineData::GetTitle(std::string& out) const {
 }
 
 void tvGapCommandLineInfo::ParseParam(const std::string& text, bool isOption, bool) {
-    // Arguments beyond the kept ones are still looked at for the file to open.
-    if (static_cast<int>(m_texts.size()) < kMaxArgs) m_texts.push_back(text);
+    m_texts.push_back(text);
     if (!isOption && m_fileName.empty()) m_fileName = text;
 }
 
@@ -137,9 +153,19 @@ void tvCommandLineInfo::ParseValue(const std::string& value) {
     case Pending::Resolution:
         m_resolution = tvTextToDouble(value);
         break;
-    case Pending::PlanePoint:
-        // The plane points belong to the batch job's section run, which is not part of this program yet.
+    case Pending::PlanePoint: {
+        // Kinds 1 to 4 take one point, three points fill the first free one of three.
+        const int slots = m_planeKind == 6 ? 3 : 1;
+        for (int i = 0; i < slots; ++i) {
+            if (m_settings->pointSet[i]) continue;
+            float p[3];
+            ParsePoint(value.empty() ? value : value.substr(1), p);
+            m_settings->points[i] = hvpexVec3(p[0], p[1], p[2]);
+            m_settings->pointSet[i] = true;
+            break;
+        }
         break;
+    }
     case Pending::Input:
         m_inputFile = value;
         break;
@@ -158,4 +184,99 @@ void tvCommandLineInfo::ParseValue(const std::string& value) {
         m_edgeFlag = 1;
         break;
     }
+}
+
+void tvCommandLineInfo::ParsePoint(const std::string& text, float out[3]) {
+    size_t start = 0;
+    for (int i = 0; i < 3; ++i) {
+        double v = 0.0;
+        if (start <= text.size()) {
+            const size_t comma = text.find(',', start);
+            const size_t end = comma == std::string::npos ? text.size() : comma;
+            tvReadLeadingNumber(text.substr(start, end - start), &v);
+            start = comma == std::string::npos ? text.size() + 1 : comma + 1;
+        }
+        out[i] = static_cast<float>(v);
+    }
+}
+
+bool tvCommandLineInfo::Validate() {
+    bool ok = true;
+    if ((m_toolCode == 1 || m_toolCode == 2) && m_planeKind != 0) {
+        m_errorText += "Plane definition should be used with either 2dray or 2dsphere or 3d tool";
+        ok = false;
+    }
+    if (m_uniform && m_toolCode != 1 && m_toolCode != 2) {
+        m_errorText += "Uniform option should be used with tcray or tcsphere only\n";
+        ok = false;
+    }
+    const std::string ext = tvGetFileExtension(m_inputFile);
+    if (ext != "tv" && ext != "stl") {
+        m_errorText += "bad input file type\n";
+        ok = false;
+    }
+    if (!m_exportFile.empty() && tvGetFileExtension(m_exportFile) != "tvx") {
+        m_errorText += "bad export file type\n";
+        ok = false;
+    }
+    return ok;
+}
+
+int tvCommandLineInfo::RunBatch(CNativeTVApp& app) {
+    if (!Validate() || !m_errorText.empty()) {
+        std::cout << m_errorText << std::flush;
+        return tvBatchBadCommandLine;
+    }
+    if (!app.OpenDocumentFile(m_inputFile)) return tvBatchCannotOpen;
+
+    if (m_toolCode == 1 || m_toolCode == 2) {
+        qmMetaTool* tool = app.FindTool("Thickness Checker");
+        if (tool) {
+            qmMetaDoc* doc = tool->GetActiveDoc();
+            if (tvSelectMethodDlg* dialog = doc ? doc->GetMethodDialog() : nullptr) {
+                if (m_toolCode == 1) {
+                    dialog->m_method = static_cast<int>(tvMethod::Ray);
+                } else {
+                    dialog->m_method = static_cast<int>(tvMethod::Sphere);
+                    dialog->m_ignoreEdges = m_edgeFlag;
+                    dialog->m_thresholdText = m_edgeText;
+                }
+            }
+            app.GetCommands().Execute(tvCmdThicknessCheckerRun);
+            if (m_uniform && doc)
+                if (tvICommandTarget* extra = doc->GetExtraPanel()) extra->OnCommand(kCmdUniform);
+        }
+    } else {
+        if (m_toolCode == 3 || m_toolCode == 4) {
+            qmMetaTool* tool = app.FindTool("Section 2D");
+            qmMetaDoc* doc = tool ? tool->GetActiveDoc() : nullptr;
+            if (tvSelectMethodDlg* dialog = doc ? doc->GetMethodDialog() : nullptr)
+                dialog->m_method = static_cast<int>(m_toolCode == 3 ? tvMethod::Ray : tvMethod::Sphere);
+            app.GetCommands().Execute(tvCmdSection2D);
+        } else {
+            app.GetCommands().Execute(tvCmdSection3DMenu);
+        }
+        qmMetaTool* current = app.GetCurrentTool();
+        qmMetaDoc* doc = current ? current->GetActiveDoc() : nullptr;
+        if (tvIPanelDlgSectionPlane* panel = doc ? doc->GetSectionPlanePanel() : nullptr) {
+            static const int kPlaneCommands[] = {
+                0, tvCmdPlaneXY, tvCmdPlaneYZ, tvCmdPlaneXZ, tvCmdPlaneFace, 0, tvCmdPlaneThreePoints};
+            panel->SelectPlaneKind(kPlaneCommands[m_planeKind]);
+            panel->Calculate();
+        }
+    }
+
+    qmMetaTool* current = app.GetCurrentTool();
+    qmMetaDoc* doc = current ? current->GetActiveDoc() : nullptr;
+    if (!doc || !doc->HasResults()) return tvBatchAnalysisFailed;
+    double min = 0.0, max = 0.0;
+    doc->GetRange(min, max);
+    std::cout << current->Name() << ": " << doc->GetResultCount() << " facets measured, thickness "
+              << tvFixedText(min, 4) << " to " << tvFixedText(max, 4) << "\n"
+              << std::flush;
+    if (m_exportFile.empty()) return tvBatchOk;
+    m_settings->exportPath = m_exportFile;
+    if (!tvExportResults(app, m_exportFile)) return tvBatchExportFailed;
+    std::cout << "Results exported to " << m_exportFile << "\n" << std::flush;
+    return tvBatchOk;
 }

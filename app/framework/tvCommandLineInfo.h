@@ -1,13 +1,25 @@
 #pragma once
 // The program's two readings of its command line: the gap-mode reading keeps every argument as text
 // for later questions by name and names the file to open; the batch reading fills the batch settings.
-// "-name" is always an option; "/name" only when name is a known option, so absolute paths stay values.
+// "-name" is always an option; "/name" only when name is a known option, so absolute paths stay values;
+// an argument that reads whole as a number ("-12.5") is a value.
 
 #include "hvpexVec3.h"
 
 #include <memory>
 #include <string>
 #include <vector>
+
+class CNativeTVApp;
+
+// Exit statuses of the batch job.
+enum tvBatchStatus : int {
+    tvBatchOk = 0,
+    tvBatchBadCommandLine = 1,
+    tvBatchCannotOpen = 2,
+    tvBatchAnalysisFailed = 3,
+    tvBatchExportFailed = 4,
+};
 
 struct tvCommandArg {
     std::string text; // an option without its first character
@@ -53,9 +65,6 @@ private:
 
 class tvGapCommandLineInfo {
 public:
-    // The most arguments kept.
-    static constexpr int kMaxArgs = 50;
-
     void ParseParam(const std::string& text, bool isOption, bool isLast);
     void Parse(const std::vector<tvCommandArg>& args);
     std::unique_ptr<tvGapCommandLineData> GetData() const;
@@ -75,6 +84,14 @@ public:
     void Parse(const std::vector<tvCommandArg>& args);
     void ParseFlag(const std::string& name);
     void ParseValue(const std::string& value);
+    // "x,y,z"; a number that is missing reads as 0.
+    static void ParsePoint(const std::string& text, float out[3]);
+    // All four checks, each failure appending its message; false when any failed.
+    bool Validate();
+    // The batch job: the checks, the opening, the analysis, the export. The program's exit status:
+    // 0 all done, 1 bad command line, 2 the model could not be opened, 3 the analysis failed or gave no
+    // results, 4 the export failed.
+    int RunBatch(CNativeTVApp& app);
 
     int ToolCode() const { return m_toolCode; }
     const std::string& InputFile() const { return m_inputFile; }
@@ -82,6 +99,11 @@ public:
     const std::string& ErrorText() const { return m_errorText; }
     bool IsUniform() const { return m_uniform; }
     int PlaneKind() const { return m_planeKind; }
+    const std::string& EdgeText() const { return m_edgeText; }
+    int EdgeFlag() const { return m_edgeFlag; }
+    double Resolution() const { return m_resolution; }
+    double Sag() const { return m_sag; }
+    double Step() const { return m_step; }
 
 private:
     enum class Pending { None, Tool, Resolution, PlanePoint, Input, Sag, Step, Export, EdgeThickness };

@@ -1,6 +1,10 @@
 #include "CMainFrame.h"
 
 #include "CNativeTVApp.h"
+#include "qmMetaDoc.h"
+#include "qmMetaTool.h"
+#include "tv3DView.h"
+#include "tvICadSys.h"
 #include "tvEdit.h"
 #include "tvMainResources.h"
 #include "tvStatusBar.h"
@@ -12,11 +16,20 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QMenuBar>
+#include <QShortcut>
 
 namespace {
 constexpr int kCmdExit = 57665;
 constexpr int kCmdShowAllBars = 32992;
 constexpr int kCmdOptions = 32829;
+// The commands behind the hot keys.
+constexpr int kCmdChangeMethod = 32806;
+constexpr int kCmdThicknessCheckerRun = 32790;
+constexpr int kCmdSection2D = 32883;
+constexpr int kCmdSection3D = 32803;
+constexpr int kCmdAddToReport = 33010;
+constexpr int kCmdPrintPreview = 57609;
+constexpr int kCmdPrint = 57607;
 // Bar toggles of the View menu and the bars they toggle.
 const std::pair<int, int> kBarToggles[] = {{32981, 59392}, {33009, 59424}, {32989, 59425}, {32982, 59426},
                                            {32987, 59427}, {32990, 59430}, {32988, 59428}};
@@ -33,6 +46,7 @@ CMainFrame::CMainFrame() : m_actions(new uiCommandActions(&m_route, this)) {
     setWindowTitle(QString::fromStdString(tvLoadString(tvStrProgramName)));
     AddCommands();
     m_route.Push(&m_commands);
+    AddHotKeys();
     m_actions->SetIdleInterval(500);
 }
 
@@ -159,4 +173,70 @@ void CMainFrame::DrawMenuBar() {
 
 void CMainFrame::ClearReadout() {
     if (m_statusBar) m_statusBar->ClearReadout();
+}
+
+CNativeTVDoc* CMainFrame::GetActiveDocument() const {
+    const auto* view = dynamic_cast<tv3DView*>(centralWidget());
+    return view ? view->GetToolDocument() : nullptr;
+}
+
+CNativeTVView* CMainFrame::GetActiveTVView() const {
+    return dynamic_cast<tv3DView*>(centralWidget());
+}
+
+void CMainFrame::AddHotKeys() {
+    for (int k = 0; k <= static_cast<int>(tvHotKey::StandardOrientation); ++k) {
+        const auto key = static_cast<tvHotKey>(k);
+        auto* shortcut = new QShortcut(QKeySequence(QString("Ctrl+") + QChar(tvHotKeyLetter(key))), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, key] { OnHotKey(key); });
+    }
+}
+
+void CMainFrame::OnHotKey(tvHotKey key) {
+    CNativeTVApp* app = tvGetApp();
+    auto* view = dynamic_cast<tv3DView*>(centralWidget());
+    tvHotKeyContext context;
+    context.hasView = view != nullptr;
+    context.noHotKeys = app && app->GetGapData() && app->GetGapData()->IsNoHotKeys();
+    qmMetaTool* tool = app ? app->GetCurrentTool() : nullptr;
+    qmMetaDoc* toolDoc = tool ? tool->GetActiveDoc() : nullptr;
+    if (tool) context.currentTool = tool->Name();
+    context.hasResults = toolDoc && toolDoc->HasResults();
+    context.locateMode = app && app->IsLocateMode();
+    tvICadSys* cad = view ? view->GetCadSystem() : nullptr;
+    context.acceptsOrientation = cad && cad->AcceptsOrientationHotKey();
+
+    for (tvHotKeyAction action : tvDispatchHotKey(m_hotKeys, key, context)) {
+        switch (action) {
+        case tvHotKeyAction::ClearPressedInputs:
+            if (cad) cad->ClearPressedInputs();
+            break;
+        case tvHotKeyAction::ChangeMethod:
+            if (toolDoc) toolDoc->OnToolCommand(kCmdChangeMethod);
+            break;
+        case tvHotKeyAction::ThicknessChecker:
+            m_route.Execute(kCmdThicknessCheckerRun);
+            break;
+        case tvHotKeyAction::Section2D:
+            m_route.Execute(kCmdSection2D);
+            break;
+        case tvHotKeyAction::Section3D:
+            m_route.Execute(kCmdSection3D);
+            break;
+        case tvHotKeyAction::AddToReport:
+            m_route.Execute(kCmdAddToReport);
+            break;
+        case tvHotKeyAction::PrintPreview:
+            m_route.Execute(kCmdPrintPreview);
+            break;
+        case tvHotKeyAction::Print:
+            m_route.Execute(kCmdPrint);
+            break;
+        case tvHotKeyAction::ResetView:
+            if (view) view->ResetView();
+            break;
+        }
+    }
+    tvEndHotKey(m_hotKeys);
 }

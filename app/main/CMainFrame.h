@@ -3,6 +3,7 @@
 // three lists (shown only while a document is open), and the status bar with its read-out.
 
 #include "tvAppInterfaces.h"
+#include "tvHotKeys.h"
 #include "tvMenu.h"
 #include "uiCommandTable.h"
 
@@ -30,9 +31,10 @@ public:
     void ShowDefaultMenu() override;
     void DrawMenuBar() override;
     CChildFrame* GetActiveFrame() const override { return nullptr; }
-    CNativeTVDoc* GetActiveDocument() const override { return nullptr; }
+    // The model shown in the window's centre; null when none is open.
+    CNativeTVDoc* GetActiveDocument() const override;
     tvView* GetActiveView() const override { return nullptr; }
-    CNativeTVView* GetActiveTVView() const override { return nullptr; }
+    CNativeTVView* GetActiveTVView() const override;
     void ClearReadout() override;
 
     void HideBarList1();
@@ -46,9 +48,15 @@ public:
     const std::vector<tvToolBar*>& GetToolBars() const { return m_bars; }
     uiCommandActions* GetActions() const { return m_actions; }
     const uiCommandRoute& GetRoute() const { return m_route; }
+    // Commands the frame's own table does not handle pass on to this one (the application's).
+    void AddCommandTable(const uiCommandTable* table) { m_route.Push(table); }
+
+    // What a Ctrl hot key does now (window-wide shortcuts, active while the window is).
+    void OnHotKey(tvHotKey key);
 
 private:
     void AddCommands();
+    void AddHotKeys();
     void ToggleBar(int barId);
 
     uiCommandTable m_commands;
@@ -60,4 +68,5 @@ private:
     std::vector<tvToolBar*> m_bars; // children of the frame, in creation order
     std::vector<tvToolBar*> m_barList1, m_barList2, m_barList3;
     tvStatusBar* m_statusBar = nullptr; // child of the frame
+    tvHotKeyState m_hotKeys;
 };

@@ -33,18 +33,13 @@ protected:
 };
 } // namespace
 
-int tvRunStandInBatchJob(CNativeTVApp& app, const tvCommandLineInfo& info) {
-    if (!info.ErrorText().empty()) {
-        std::cout << info.ErrorText() << std::flush;
-        return 1;
-    }
-    if (info.InputFile().empty()) return 0;
-    return app.OpenDocumentFile(info.InputFile()) ? 0 : 1;
-}
-
 tvAppParts tvMakeProgramParts(bool batch) {
     tvAppParts parts;
-    parts.mainFrame = [](CNativeTVApp&) { return std::make_unique<CMainFrame>(); };
+    parts.mainFrame = [](CNativeTVApp& app) {
+        auto frame = std::make_unique<CMainFrame>();
+        frame->AddCommandTable(&app.GetCommands());
+        return frame;
+    };
     parts.optionsSheet = [batch]() -> std::unique_ptr<tvIOptionsSheet> {
         std::unique_ptr<tvISettingsUi> ui;
         if (batch)
@@ -75,7 +70,7 @@ tvAppParts tvMakeProgramParts(bool batch) {
         tvEnableSplash();
         tvShowSplashScreen(nullptr);
     };
-    parts.runBatch = tvRunStandInBatchJob;
+    parts.runBatch = [](CNativeTVApp& app, tvCommandLineInfo& info) { return info.RunBatch(app); };
     parts.postQuit = [](int status) {
         QTimer::singleShot(0, qApp, [status] { QCoreApplication::exit(status); });
     };

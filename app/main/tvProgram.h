@@ -12,10 +12,6 @@
 // settings step asks nobody.
 tvAppParts tvMakeProgramParts(bool batch = false);
 
-// The batch job until the real one exists: the reading's complaints go to standard output and end it
-// with status 1; an input model is opened (status 1 when that fails); nothing to do is status 0.
-int tvRunStandInBatchJob(CNativeTVApp& app, const tvCommandLineInfo& info);
-
 // Whether the arguments ask for batch mode.
 bool tvIsBatchCommandLine(const std::vector<std::string>& args);
 

@@ -81,6 +81,7 @@ public:
     // The document as the tool framework knows it: the current tool's document and view for it are
     // found through it. Observed.
     void SetToolDocument(CNativeTVDoc* document) { m_toolDocument = document; }
+    CNativeTVDoc* GetToolDocument() const { return m_toolDocument; }
     // One page of the view on the printer; false, after its message, when the print image cannot be had.
     bool Print(QPrinter& printer);
 

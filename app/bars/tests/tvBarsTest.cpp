@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
@@ -227,4 +228,21 @@ TEST(tvSmallControls, ColoursCursorAndTips) {
     EXPECT_EQ(tips.ToolText(1201).toStdString(), "Now");
     tips.RelayEvent(nullptr);
     EXPECT_EQ(tips.ToolText(1201).toStdString(), "Remembered");
+}
+
+TEST(tvMenu, HotKeysAreShownNotTakenOtherKeysAreShortcuts) {
+    tvRegisterMenuResources({{7101,
+                              {tvMenuItem::Popup("&File", {tvMenuItem::Command(1, "&Open...\tCtrl+O"),
+                                                           tvMenuItem::Command(2, "&Thickness\tCtrl+T")})}}});
+    tvMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(7101));
+    uiCommandRoute route;
+    uiCommandActions actions(&route);
+    QMenuBar bar;
+    menu.Build(&bar, &actions);
+    const QList<QAction*> items = bar.actions()[0]->menu()->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->shortcut(), QKeySequence("Ctrl+O"));
+    EXPECT_TRUE(items[1]->shortcut().isEmpty());
+    EXPECT_EQ(items[1]->text().toStdString(), "&Thickness\tCtrl+T");
 }

@@ -129,7 +129,7 @@ inline tvAppParts tvRecordingParts(tvStepLog* log, tvRecordingFrame** frame, boo
             return std::make_unique<tvRecordingTool>(app, n, log);
         });
     parts.showSplash = [log] { log->steps.push_back("splash"); };
-    parts.runBatch = [log](CNativeTVApp&, const tvCommandLineInfo&) {
+    parts.runBatch = [log](CNativeTVApp&, tvCommandLineInfo&) {
         log->steps.push_back("batch job");
         return 0;
     };

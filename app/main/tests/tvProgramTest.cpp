@@ -8,7 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include "hvpexImpExp.h"
+#include "hvpexLibBody.h"
+#include "hvpexLibFace.h"
+#include "hvpexLibFacet.h"
+#include "hvpexLibrary.h"
+
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -21,16 +32,56 @@ int RunTavrin(const std::string& env, const std::string& args) {
 }
 } // namespace
 
-TEST(Tavrin, BatchWithNothingToDoExitsZeroWithoutADisplay) {
-    EXPECT_EQ(RunTavrin("env -u DISPLAY -u QT_QPA_PLATFORM", "-batch"), 0);
-    EXPECT_EQ(RunTavrin("env -u DISPLAY -u QT_QPA_PLATFORM", "/BATCH"), 0);
+TEST(Tavrin, FailuresGiveTheirStatus) {
+    const std::string env = "env -u DISPLAY -u QT_QPA_PLATFORM";
+    const QTemporaryDir dir;
+    const std::string d = dir.path().toStdString();
+    const std::string plate = std::string(TAVRIN_EXAMPLES) + "/plate_with_hole.stl";
+    {
+        std::ofstream corrupt(d + "/corrupt.stl");
+        corrupt << "solid x\nfacet normal 0 0 1\nouter loop\nvertex 0 0";
+    }
+    EXPECT_EQ(RunTavrin(env, "-batch"), 1); // no input
+    EXPECT_EQ(RunTavrin(env, "/BATCH -tool nonsense -input " + plate), 1);
+    EXPECT_EQ(RunTavrin(env, "-batch -input " + plate + " -export " + d + "/r.txt"), 1);
+    EXPECT_EQ(RunTavrin(env, "-batch -input /nowhere/part.tv"), 2);
+    EXPECT_EQ(RunTavrin(env, "-batch -input " + d + "/corrupt.stl"), 2);
+    // The sections are not measured by this program's stand-in tools: no results.
+    EXPECT_EQ(RunTavrin(env, "-batch -tool 3d -xyplane '#0,0,1' -input " + plate), 3);
+    EXPECT_EQ(RunTavrin(env, "-batch -input " + plate + " -export /nowhere/r.tvx"), 4);
+    // A window wanted without a display.
+    EXPECT_EQ(RunTavrin(env, ""), 1);
 }
 
-TEST(Tavrin, FailuresGiveANonZeroStatus) {
-    // A model that cannot be opened; a bad batch argument; a window wanted without a display.
-    EXPECT_EQ(RunTavrin("env -u DISPLAY -u QT_QPA_PLATFORM", "-batch -input /nowhere/part.tv"), 1);
-    EXPECT_EQ(RunTavrin("env -u DISPLAY -u QT_QPA_PLATFORM", "-batch -tool nonsense"), 1);
-    EXPECT_EQ(RunTavrin("env -u DISPLAY -u QT_QPA_PLATFORM", ""), 1);
+TEST(Tavrin, BatchMeasuresThePlateAndExportsWhatTheToolkitReadsBack) {
+    const QTemporaryDir dir;
+    const std::string out = dir.path().toStdString() + "/plate.tvx";
+    ASSERT_EQ(RunTavrin("env -u DISPLAY -u QT_QPA_PLATFORM", "-batch -tool tcray -input " +
+                                                                 std::string(TAVRIN_EXAMPLES) +
+                                                                 "/plate_with_hole.stl -export " + out),
+              0);
+    hvpexLibrary lib;
+    hvpexImpExpData data;
+    ASSERT_EQ(lib.ImportFile(out.c_str(), &data), 1);
+    EXPECT_STREQ(data.main.analysisType, "ThicknessChecker");
+    EXPECT_STREQ(data.main.method, "RayMethod");
+    // The plate is 2 thick along z: every measured facet of its two large faces (slivers are left out)
+    // measures 2.
+    int flat = 0, two = 0;
+    double min = 1e30;
+    for (int b = 0; b < lib.GetBodyCount(); ++b)
+        for (int f = 0; f < lib.GetBody(b)->GetFaceCount(); ++f)
+            for (int k = 0; k < lib.GetBody(b)->GetFace(f)->GetFacetCount(); ++k) {
+                hvpexLibFacet* facet = lib.GetBody(b)->GetFace(f)->GetFacet(k);
+                const double t = facet->GetThickness();
+                if (t > 0) min = std::min(min, t);
+                if (t == -3 || std::fabs(facet->Normal().z) < 0.99) continue;
+                ++flat;
+                if (std::fabs(t - 2.0) < 1e-6) ++two;
+            }
+    ASSERT_GT(flat, 0);
+    EXPECT_EQ(two, flat);
+    EXPECT_NEAR(min, 2.0, 1e-6);
 }
 
 TEST(Tavrin, BatchIsFoundWhateverTheCase) {
