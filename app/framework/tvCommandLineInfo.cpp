@@ -271,8 +271,10 @@ int tvCommandLineInfo::RunBatch(CNativeTVApp& app) {
     if (!doc || !doc->HasResults()) return tvBatchAnalysisFailed;
     double min = 0.0, max = 0.0;
     doc->GetRange(min, max);
-    std::cout << current->Name() << ": " << doc->GetResultCount() << " facets measured, thickness "
-              << tvFixedText(min, 4) << " to " << tvFixedText(max, 4) << "\n"
+    // The tool documents answer their computation time in whole seconds as their result count.
+    std::cout << current->Name() << ": thickness " << tvFixedText(min, 4) << " to " << tvFixedText(max, 4)
+              << ", average " << tvFixedText(doc->GetAverage(), 4) << ", time " << doc->GetResultCount()
+              << " s\n"
               << std::flush;
     if (m_exportFile.empty()) return tvBatchOk;
     m_settings->exportPath = m_exportFile;
