@@ -9,7 +9,6 @@
 #include "tvSettingsWindowUi.h"
 #include "tvSplashScreen.h"
 #include "tvDocumentOpener.h"
-#include "tvStandInParts.h"
 #include "tvStandInTools.h"
 #include "uiFileDialog.h"
 #include "uiMessageSink.h"
