@@ -37,7 +37,7 @@ public:
                                                  const std::string& appId);
     std::vector<cadSpecContainer*> GetApplicativeContainers() const;
 
-    // Providers that containers register with the document, by interface (the specification tree asks
+    // Providers that containers register with the document, by interface (the feature tree asks
     // the navigation providers for the part's extra children). Observed: their containers outlive them.
     void AddProvider(const cadIID& iid, cadBaseUnknown* provider);
     std::vector<cadBaseUnknown*> GetProviders(const cadIID& iid) const;

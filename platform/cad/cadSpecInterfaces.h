@@ -24,13 +24,13 @@ class cadIDescendants : public virtual cadBaseUnknown {
     virtual void GetAllChildren(const std::string& interfaceName, cadObjectList& list) = 0;
 };
 
-// Extra children of an object of a document in the specification tree (registered with the document).
+// Extra children of an object of a document in the feature tree (registered with the document).
 class cadINavigateProvider : public virtual cadBaseUnknown {
     CAD_DECLARE_INTERFACE(cadINavigateProvider)
     virtual HRESULT GetChildren(cadBaseUnknown* object, cadObjectList& children) = 0;
 };
 
-// A node of the specification tree: the texts naming it (empty: the feature's name) and its children.
+// A node of the feature tree: the texts naming it (empty: the feature's name) and its children.
 class cadINavigateObject : public virtual cadBaseUnknown {
     CAD_DECLARE_INTERFACE(cadINavigateObject)
     virtual std::vector<std::string> GetIdentators() = 0;

@@ -4,7 +4,7 @@
 
 class cadDocument;
 
-// The specification tree of a document as text, one node a line, indented two blanks per level: the part,
+// The feature tree of a document as text, one node a line, indented two blanks per level: the part,
 // then the children its navigation providers give, each with the children its cadINavigateObject lists.
 // A node is named by its identifier texts, else its alias, else its name; a feature that needs an update
 // is marked " (to update)".

@@ -1,4 +1,4 @@
-// Puts the root under the part in the specification tree while it has children.
+// Puts the root under the part in the feature tree while it has children.
 #include "HVNITVRContainer.h"
 #include "HVNITVRDocument.h"
 #include "cadBind.h"
