@@ -60,21 +60,6 @@ bool TagIs(const uint8_t field[kTvTagWidth], const char* tag) {
     return std::memcmp(field, tag, n) == 0 && (n == kTvTagWidth || field[n] == 0);
 }
 
-hvpexFaceSurface DecodeSurface(const uint8_t* b) {
-    hvpexFaceSurface s;
-    for (int i = 0; i < 3; ++i) {
-        s.axis[i] = GetF64(b, 8 * i);
-        s.centre[i] = GetF64(b, 24 + 8 * i);
-    }
-    s.radius = GetF64(b, 48);
-    s.spineRadius = GetF64(b, 56);
-    s.type = GetI32(b, 64);
-    s.group = GetI32(b, 68);
-    s.scaleSwitch = GetI32(b, 72);
-    s.sameSurfaceFlag = GetI32(b, 76);
-    return s;
-}
-
 // A count read from the file: above 0 and small enough that `count` records of `size` bytes fit in the
 // bytes left.
 bool CountFits(int32_t count, size_t size, unsigned long long left) {
@@ -142,7 +127,9 @@ private:
         if (!face) return tvModelReadResult::Failed;
         uint8_t record[kTvFaceSize];
         if (!m_in.Read(record, sizeof record)) return tvModelReadResult::BadGeometry;
-        face->SetSurface(DecodeSurface(record));
+        hvpexFaceSurface surface;
+        DecodeSurface(record, surface);
+        face->SetSurface(surface);
         int32_t vertexCount = GetI32(record, 80);
         int32_t facetCount = GetI32(record, 84);
         if (!CountFits(vertexCount, kTvVertexSize, m_in.Left())) return tvModelReadResult::BadGeometry;

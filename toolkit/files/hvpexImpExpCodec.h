@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hvpexFaceSurface.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -59,6 +61,32 @@ inline void PutText(uint8_t* b, size_t off, size_t width, const char* text) {
 inline void GetText(const uint8_t* b, size_t off, size_t width, char* out) {
     std::memcpy(out, b + off, width);
     out[width - 1] = '\0';
+}
+
+// The 80-byte surface record of a face, as the exchange file and the model file store it.
+inline void EncodeSurface(const hvpexFaceSurface& s, uint8_t* b) {
+    for (int i = 0; i < 3; ++i) {
+        PutF64(b, 8 * i, s.axis[i]);
+        PutF64(b, 24 + 8 * i, s.centre[i]);
+    }
+    PutF64(b, 48, s.radius);
+    PutF64(b, 56, s.spineRadius);
+    PutI32(b, 64, s.type);
+    PutI32(b, 68, s.group);
+    PutI32(b, 72, s.scaleSwitch);
+    PutI32(b, 76, s.sameSurfaceFlag);
+}
+inline void DecodeSurface(const uint8_t* b, hvpexFaceSurface& s) {
+    for (int i = 0; i < 3; ++i) {
+        s.axis[i] = GetF64(b, 8 * i);
+        s.centre[i] = GetF64(b, 24 + 8 * i);
+    }
+    s.radius = GetF64(b, 48);
+    s.spineRadius = GetF64(b, 56);
+    s.type = GetI32(b, 64);
+    s.group = GetI32(b, 68);
+    s.scaleSwitch = GetI32(b, 72);
+    s.sameSurfaceFlag = GetI32(b, 76);
 }
 
 } // namespace hvpexCodec

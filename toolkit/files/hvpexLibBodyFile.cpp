@@ -18,32 +18,6 @@ constexpr size_t kFacetSize = hvpexFileFacet::kSize;
 constexpr size_t kPositionSize = 24;
 constexpr size_t kSurfaceSize = 80;
 
-void EncodeSurface(const hvpexFaceSurface& s, uint8_t* b) {
-    for (int i = 0; i < 3; ++i) {
-        PutF64(b, 8 * i, s.axis[i]);
-        PutF64(b, 24 + 8 * i, s.centre[i]);
-    }
-    PutF64(b, 48, s.radius);
-    PutF64(b, 56, s.spineRadius);
-    PutI32(b, 64, s.type);
-    PutI32(b, 68, s.group);
-    PutI32(b, 72, s.scaleSwitch);
-    PutI32(b, 76, s.sameSurfaceFlag);
-}
-
-void DecodeSurface(const uint8_t* b, hvpexFaceSurface& s) {
-    for (int i = 0; i < 3; ++i) {
-        s.axis[i] = GetF64(b, 8 * i);
-        s.centre[i] = GetF64(b, 24 + 8 * i);
-    }
-    s.radius = GetF64(b, 48);
-    s.spineRadius = GetF64(b, 56);
-    s.type = GetI32(b, 64);
-    s.group = GetI32(b, 68);
-    s.scaleSwitch = GetI32(b, 72);
-    s.sameSurfaceFlag = GetI32(b, 76);
-}
-
 // Position of the vertex in the list, through its id when that holds; -1 when it is not listed.
 template <class Owner> int VertexIndex(Owner* owner, int count, hvpexLibVertex* v) {
     int id = v->GetId();

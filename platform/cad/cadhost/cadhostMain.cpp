@@ -87,6 +87,26 @@ int ReadTriangleCount(const std::string& path) {
     return ok ? static_cast<int>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<unsigned>(b[3]) << 24) : -1;
 }
 
+// Loads the plug-ins and opens the part as the session's document in an editor, as a user's session would;
+// null (with the reason on stderr) when either fails.
+cadRef<cadDocument> OpenPartInEditor(const std::string& part) {
+    if (LoadPlugins() == 0) {
+        std::fprintf(stderr, "cadhost: no plug-in library found (set CAD_PLUGIN_PATH)\n");
+        return {};
+    }
+    cadSession& session = cadSession::Get();
+    session.SetMainWindow(false);
+    cadRef<cadDocument> doc = cadMake<cadDocument>();
+    std::string error;
+    if (!cadOpenPart(part, *doc, error)) {
+        std::fprintf(stderr, "cadhost: %s\n", error.c_str());
+        return {};
+    }
+    doc->SetStorageName(std::filesystem::absolute(part).string());
+    session.OpenEditor(doc.get());
+    return doc;
+}
+
 int Tessellate(int argc, char** argv) {
     if (argc < 4) return Usage();
     const std::string part = argv[2], out = argv[3];
@@ -103,20 +123,9 @@ int Tessellate(int argc, char** argv) {
         std::fprintf(stderr, "cadhost: sag must be positive, step not negative, res within 0-100\n");
         return 2;
     }
-    if (LoadPlugins() == 0) {
-        std::fprintf(stderr, "cadhost: no plug-in library found (set CAD_PLUGIN_PATH)\n");
-        return 1;
-    }
     cadSession& session = cadSession::Get();
-    session.SetMainWindow(false);
-    cadRef<cadDocument> doc = cadMake<cadDocument>();
-    std::string error;
-    if (!cadOpenPart(part, *doc, error)) {
-        std::fprintf(stderr, "cadhost: %s\n", error.c_str());
-        return 1;
-    }
-    doc->SetStorageName(std::filesystem::absolute(part).string());
-    session.OpenEditor(doc.get());
+    cadRef<cadDocument> doc = OpenPartInEditor(part);
+    if (!doc) return 1;
 
     void* object = nullptr;
     if (!cadSucceeded(doc->GetPart()->GetAutomationObject("HVNTavrin", object)) || !object) {
@@ -179,20 +188,9 @@ int Analyze(int argc, char** argv) {
         std::fprintf(stderr, "cadhost: sag must be positive, step and the edge threshold not negative\n");
         return 2;
     }
-    if (LoadPlugins() == 0) {
-        std::fprintf(stderr, "cadhost: no plug-in library found (set CAD_PLUGIN_PATH)\n");
-        return 1;
-    }
     cadSession& session = cadSession::Get();
-    session.SetMainWindow(false);
-    cadRef<cadDocument> doc = cadMake<cadDocument>();
-    std::string error;
-    if (!cadOpenPart(part, *doc, error)) {
-        std::fprintf(stderr, "cadhost: %s\n", error.c_str());
-        return 1;
-    }
-    doc->SetStorageName(std::filesystem::absolute(part).string());
-    session.OpenEditor(doc.get());
+    cadRef<cadDocument> doc = OpenPartInEditor(part);
+    if (!doc) return 1;
 
     std::vector<cadBody*> bodies;
     for (int i = 0; i < doc->GetPart()->GetBodyCount(); ++i)
