@@ -73,6 +73,13 @@ void Sec3DView::SectionState() const {
     glDisable(GL_CLIP_PLANE1);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    // The overlay pass draws it too: the lights of the scene pass, on both sides of the plane.
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHT1);
+    glEnable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
     if (m_opacity >= 0.5f)
         glEnable(GL_DEPTH_TEST);
     else
