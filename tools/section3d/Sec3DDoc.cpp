@@ -208,9 +208,13 @@ int Sec3DDoc::Attempt(const hvpexVec3& point, const hvpexVec3& normal, double me
     if (!library) return kAttemptFailed;
     FreeColors();
     library->ResetResults();
-    const int rc = library->RunSection3D(point, normal, meshSize, Sec3DProgressCallback);
+    const int rc = RunSection(point, normal, meshSize);
     if (rc == hvpexOK || rc == 1 || rc == hvpexPlaneMissesBody) return rc;
     return kAttemptFailed;
+}
+
+int Sec3DDoc::RunSection(const hvpexVec3& point, const hvpexVec3& normal, double meshSize) {
+    return GetLibrary()->RunSection3D(point, normal, meshSize, Sec3DProgressCallback);
 }
 
 bool Sec3DDoc::Compute() {

@@ -54,6 +54,10 @@ public:
     const std::vector<std::uint32_t>& GetFacetColors() const { return m_facetColors; }
     tvModelDocument* GetModel() const;
 
+protected:
+    // The toolkit's section run (on the worker thread during ComputeOnSection).
+    virtual int RunSection(const hvpexVec3& point, const hvpexVec3& normal, double meshSize);
+
 private:
     // 0, 1 (cancelled), 1005 (the plane misses every body), or -2 (meshing or measuring failed).
     int Attempt(const hvpexVec3& point, const hvpexVec3& normal, double meshSize);

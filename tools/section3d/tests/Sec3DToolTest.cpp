@@ -286,3 +286,44 @@ TEST_F(Sec3DFixture, BandAreasCountEverySectionFacetInTheTotal) {
     EXPECT_NEAR(colorBand.GetTotalArea(), 20.0, 1e-9);
     EXPECT_NEAR(Sum(again), 20.0 - area, 1e-9);
 }
+
+// A document whose toolkit runs fail (code -1) until it has been called `failures` times.
+class FailingDoc : public Sec3DDoc {
+public:
+    FailingDoc(CNativeTVDoc* document, qmMetaTool* tool, int failures)
+        : Sec3DDoc(document, tool), m_left(failures) {}
+    std::vector<hvpexVec3> normals;
+
+protected:
+    int RunSection(const hvpexVec3& point, const hvpexVec3& normal, double meshSize) override {
+        normals.push_back(normal);
+        if (m_left-- > 0) return -1;
+        return Sec3DDoc::RunSection(point, normal, meshSize);
+    }
+
+private:
+    int m_left;
+};
+
+TEST_F(Sec3DFixture, AFailedSectionIsRetriedOnceOnTheReversedNormal) {
+    AddBody(hvpexTest::BoxPlate(10, 10, 2, 2, 2));
+    Open();
+    for (int failures : {1, 2}) {
+        SCOPED_TRACE(failures);
+        FailingDoc doc(&m_doc, Tool(), failures);
+        doc.StartAnalysis();
+        tvIPanelDlgSectionPlane* panel = doc.GetSectionPlanePanel();
+        panel->SelectPlaneKind(tvCmdPlaneYZ);
+        m_sink->Clear();
+        panel->Calculate();
+        ASSERT_EQ(doc.normals.size(), 2u);
+        EXPECT_EQ(doc.normals[0], hvpexVec3(1, 0, 0));
+        EXPECT_EQ(doc.normals[1], hvpexVec3(-1, 0, 0));
+        hvpexVec3 n;
+        ASSERT_TRUE(panel->GetPlaneNormal(n));
+        EXPECT_EQ(n, hvpexVec3(-1, 0, 0)); // reversed once, whatever the second attempt gives
+        EXPECT_EQ(doc.HasResults(), failures == 1);
+        EXPECT_EQ(Ids(), failures == 1 ? std::vector<int>{} : std::vector<int>{tvStrSec3DCouldNotMesh});
+        doc.EndAnalysis();
+    }
+}
