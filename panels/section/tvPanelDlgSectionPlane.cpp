@@ -338,6 +338,9 @@ void tvPanelDlgSectionPlane::RestoreFromSection() {
         if (library->GetBody(b)->GetSectionFaceCount() > 0) face = library->GetBody(b)->GetSectionFace(0);
     hvpexLoop* loop = face ? face->GetOuterLoop() : nullptr;
     if (!loop || !loop->GetFirstPoint()) return;
+    // Taken before the dialog applies: outside import mode that clears the results, and the face with them.
+    const hvpexVec3 point = loop->GetFirstPoint()->Vec();
+    const hvpexVec3 normal = face->Normal();
     // The face keeps the mesh size it was cut with, in model units: the position whose size it is.
     const double size = face->GetLastSize();
     for (int position = kCoarse; position <= kFine; ++position) {
@@ -347,12 +350,11 @@ void tvPanelDlgSectionPlane::RestoreFromSection() {
     }
     m_createDialog->OnOK();
     if (!m_plane) return;
-    const hvpexVec3 point = loop->GetFirstPoint()->Vec();
     m_plane->SetPoint(point);
-    m_plane->SetNormal(face->Normal());
-    m_nextNormal = face->Normal();
+    m_plane->SetNormal(normal);
+    m_nextNormal = normal;
     if (CNativeTVView* view = tvSectionView(m_doc)) {
-        view->SetClipPlane(point, face->Normal());
+        view->SetClipPlane(point, normal);
         view->Redraw();
     }
     ShowCalculate(false);

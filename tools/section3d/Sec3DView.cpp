@@ -18,6 +18,7 @@
 #include "tvDrawTextTag.h"
 #include "tvIPanelDlgSectionPlane.h"
 #include "tvModelDocument.h"
+#include "tvMultiProgressDlg.h"
 #include "tvProgramInfo.h"
 
 #include <GL/gl.h>
@@ -188,6 +189,8 @@ void Sec3DView::DrawLoops() {
 }
 
 void Sec3DView::OnPresent() {
+    // While a section is computed its faces change on the worker: the model alone is drawn.
+    if (tvIsProgressBusy()) return;
     glClearDepth(1.0);
     glClear(GL_DEPTH_BUFFER_BIT);
     DrawModelBlended();
@@ -209,6 +212,10 @@ void Sec3DView::OnDraw() {
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
     glEnable(GL_DEPTH_TEST);
     DrawModelBlended();
+    if (tvIsProgressBusy()) {
+        glPopAttrib();
+        return;
+    }
     if (m_hasResults) {
         DrawSection(false);
         glPopAttrib();

@@ -327,3 +327,48 @@ TEST_F(Sec3DFixture, AFailedSectionIsRetriedOnceOnTheReversedNormal) {
         doc.EndAnalysis();
     }
 }
+
+TEST_F(Sec3DFixture, AnImportedSectionIsShownWithItsPlaneAndResolution) {
+    AddBody(hvpexTest::BoxPlate(10, 10, 2, 2, 2));
+    Sec3DDoc* doc = Open();
+    Start();
+    doc->GetSectionPlanePanel()->SelectPlaneKind(tvCmdPlaneXZ);
+    doc->GetSectionPlanePanel()->SetResolutionPosition(1);
+    doc->GetSectionPlanePanel()->Calculate();
+    ASSERT_TRUE(doc->HasResults());
+    const Values measured = Collect(doc->GetLibrary());
+    const auto path =
+        std::filesystem::temp_directory_path() / ("sec3d-in-" + std::to_string(::getpid()) + ".tvx");
+    ASSERT_TRUE(tvExportResults(*m_app, path.string()));
+
+    CNativeTVDoc imported;
+    hvpexImpExpData data;
+    ASSERT_EQ(imported.GetLibrary()->ImportFile(path.string().c_str(), &data), 1);
+    std::filesystem::remove(path);
+    Sec3DDoc reader(&imported, Tool());
+    m_app->SetImportMode(true); // as the program reads an exchange file
+    reader.ReadImportData(&data);
+    m_app->SetImportMode(false);
+    EXPECT_TRUE(reader.HasResults());
+    EXPECT_TRUE(reader.IsRunning());
+    double min = 0, max = 0;
+    reader.GetRange(min, max);
+    EXPECT_EQ(max, measured.max);
+    tvIPanelDlgSectionPlane* panel = reader.GetSectionPlanePanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetPlaneKindText(), "XZ Plane");
+    EXPECT_EQ(panel->GetResolutionText(), "Coarse");
+    hvpexVec3 p, n;
+    ASSERT_TRUE(panel->GetPlanePoint(p));
+    ASSERT_TRUE(panel->GetPlaneNormal(n));
+    EXPECT_NEAR(p.y, 5.0, 1e-6); // a point of the section's outer loop
+    EXPECT_NEAR(std::fabs(n.y), 1.0, 1e-9);
+    EXPECT_EQ(Collect(imported.GetLibrary()).max, measured.max);
+    // Outside import mode the applied plane clears the results first: the plane is still taken from the
+    // face as it was, not from a face already gone.
+    panel->RestoreFromSection();
+    ASSERT_TRUE(panel->GetPlanePoint(p));
+    EXPECT_NEAR(p.y, 5.0, 1e-6);
+    EXPECT_EQ(Collect(imported.GetLibrary()).total, 0);
+    reader.EndAnalysis();
+}
