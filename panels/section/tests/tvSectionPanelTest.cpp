@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -376,4 +377,22 @@ TEST_F(tvSectionPanel, CalculateComputesOnlyWithoutResults) {
     EXPECT_FALSE(panel->IsCalculateShown());
     panel->ClearPointTexts();
     EXPECT_TRUE(panel->GetCreateDialog()->PointEdit(0)->text().isEmpty());
+}
+
+TEST_F(tvSectionPanel, OkStaysDisabledUntilATextDiffersFromTheShownState) {
+    auto panel = MakePanel();
+    tvCreateSectionPlaneDlg* dialog = panel->GetCreateDialog();
+    dialog->SelectKind(tvPlaneFace);
+    panel->OnChange(); // shown as Face Selection with point 1 (5, 10, 2)
+    EXPECT_FALSE(dialog->OkButton()->isEnabled());
+    QLineEdit* edit = dialog->PointEdit(0);
+    edit->setFocus();
+    edit->setText("5, 10, 2");
+    QTest::keyClicks(edit, " "); // the same point
+    EXPECT_FALSE(dialog->OkButton()->isEnabled());
+    QTest::keyClicks(edit, "5"); // now "5, 10, 2 5": z reads 2 still
+    EXPECT_FALSE(dialog->OkButton()->isEnabled());
+    edit->setText("5, 10, 2");
+    QTest::keyClicks(edit, "5"); // z 25
+    EXPECT_TRUE(dialog->OkButton()->isEnabled());
 }
