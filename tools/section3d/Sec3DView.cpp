@@ -87,23 +87,9 @@ void Sec3DView::SectionState() const {
         glDisable(GL_DEPTH_TEST);
 }
 
-void Sec3DView::DrawSection(bool selection) {
+void Sec3DView::DrawSection() {
     glPushAttrib(kDrawAttribs);
     SectionState();
-    if (selection) {
-        // Picking names every facet: this pass alone draws facet by facet.
-        for (hvpexLibFacet* facet : m_mesh.facets) {
-            glLoadName(static_cast<GLuint>(facet->Id()));
-            glBegin(GL_TRIANGLES);
-            for (int k = 0; k < 3; ++k) {
-                const hvpexVec3& p = facet->GetVertex(k)->Position();
-                glVertex3d(p.x, p.y, p.z);
-            }
-            glEnd();
-        }
-        glPopAttrib();
-        return;
-    }
     BuildSectionMesh();
     if (m_mesh.TriangleCount() > 0) {
         glEnableClientState(GL_VERTEX_ARRAY);
@@ -195,7 +181,7 @@ void Sec3DView::OnPresent() {
     glClear(GL_DEPTH_BUFFER_BIT);
     DrawModelBlended();
     if (m_hasResults) {
-        DrawSection(false);
+        DrawSection();
         if (m_probed || (m_doc->GetTool() && m_doc->GetTool()->IsLocateMode())) glEnable(GL_BLEND);
     } else if (tvIPanelDlgSectionPlane* panel = m_doc->GetSectionPlanePanel()) {
         panel->ShowPlaneInView();
@@ -217,7 +203,7 @@ void Sec3DView::OnDraw() {
         return;
     }
     if (m_hasResults) {
-        DrawSection(false);
+        DrawSection();
         glPopAttrib();
         OnPaint();
         return;

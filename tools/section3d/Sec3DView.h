@@ -47,7 +47,7 @@ public:
     void BuildSectionMesh();
 
 private:
-    void DrawSection(bool selection);
+    void DrawSection();
     void SectionState() const;
     void DrawLoops();
     // The model point under a window point from the depth buffer; false on the background.
