@@ -15,6 +15,7 @@
 #include "tvICadSys.h"
 #include "tvModelDoc.h"
 #include "uiMessageSink.h"
+#include "uiStringTable.h"
 
 #include "../../framework/tests/tvRecordingParts.h"
 #include "tvViewTestSupport.h"
@@ -369,50 +370,62 @@ TEST(tvViewCommands, SectionAtThePlaneNeedsClippingThenHandsOverTheCorners) {
 
 // A located region: the view turns to the region's direction in visible frames and ends exactly on the
 // orientation that looks along it; the point cloud is not offered while the tool is current.
-TEST(tvViewCommands, LocatedRegionTurnsInFramesToTheExactMatrix) {
-    BoxWithTool t;
-    ASSERT_TRUE(t.started);
-    tvModelDoc doc;
-    {
+// The box opened as the tool framework's document, its view, and the running checker made current after
+// the view was put in the point cloud.
+struct CheckerOnBox {
+    bool Show() {
+        if (!t.started) return false;
         const fs::path dir = t.config / "model";
         fs::create_directories(dir);
         tvtest::Model m;
         m.parts = {{tvtest::UnitBox()}};
         tvtest::WriteFile((dir / "box.tv").string(), tvtest::Write(m));
         QuietHost host;
-        ASSERT_TRUE(doc.Model().OnOpenDocument((dir / "box.tv").string(), host));
+        if (!doc.Model().OnOpenDocument((dir / "box.tv").string(), host)) return false;
+        top.resize(200, 160);
+        view = new tv3DView(&doc.Model(), &top);
+        view->setGeometry(0, 0, 200, 160);
+        doc.AddView(view);
+        view->SetToolDocument(&doc);
+        top.show();
+        if (!QTest::qWaitForWindowExposed(&top) || !view->InitialUpdate()) return false;
+        view->SetCustomBackground(kBackground);
+        view->SetCadSystem("DEFAULT");
+        view->ResetView();
+        view->InitClippingPlane();
+        if (!view->GetCommands().Execute(tvCmdPointCloud)) return false;
+        t.app->CreateToolDocs(&doc);
+        checker = t.app->FindTool("Thickness Checker");
+        if (!checker) return false;
+        t.app->StartTool(checker, 32790);
+        view->OnToolSwitched();
+        toolView = dynamic_cast<CountingView*>(checker->FindDoc(&doc)->GetView(0));
+        return t.app->GetCurrentTool() == checker && toolView;
     }
+    ~CheckerOnBox() {
+        if (t.app) t.app->StopCurrentTool();
+    }
+    uiCommandState State(int id) {
+        uiCommandState s(id);
+        view->GetCommands().Update(s);
+        return s;
+    }
+    BoxWithTool t;
+    tvModelDoc doc;
     QWidget top;
-    top.resize(200, 160);
-    auto* view = new tv3DView(&doc.Model(), &top);
-    view->setGeometry(0, 0, 200, 160);
-    doc.AddView(view);
-    view->SetToolDocument(&doc);
-    top.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
-    ASSERT_TRUE(view->InitialUpdate());
-    view->SetCadSystem("DEFAULT");
-    view->ResetView();
-    view->InitClippingPlane();
-    ASSERT_TRUE(view->GetCommands().Execute(tvCmdPointCloud));
+    tv3DView* view = nullptr; // child of top
+    qmMetaTool* checker = nullptr;
+    CountingView* toolView = nullptr; // the checker's view of this 3D view
+};
 
-    t.app->CreateToolDocs(&doc);
-    qmMetaTool* checker = t.app->FindTool("Thickness Checker");
-    ASSERT_NE(checker, nullptr);
-    t.app->StartTool(checker, 32790);
-    ASSERT_EQ(t.app->GetCurrentTool(), checker);
-    view->OnToolSwitched();
-    auto* toolView = dynamic_cast<CountingView*>(checker->FindDoc(&doc)->GetView(0));
-    ASSERT_NE(toolView, nullptr);
-    uiCommandState cloud(tvCmdPointCloud);
-    view->GetCommands().Update(cloud);
-    EXPECT_FALSE(cloud.IsEnabled());
-    uiCommandState shaded(tvCmdShaded);
-    view->GetCommands().Update(shaded);
-    EXPECT_EQ(shaded.Checked(), true) << "the tool's start set the shaded mode back";
-    uiCommandState click(tvCmdPointClick);
-    view->GetCommands().Update(click);
-    EXPECT_TRUE(click.IsEnabled());
+TEST(tvViewCommands, LocatedRegionTurnsInFramesToTheExactMatrix) {
+    CheckerOnBox shown;
+    ASSERT_TRUE(shown.Show());
+    tv3DView* view = shown.view;
+    CountingView* toolView = shown.toolView;
+    EXPECT_FALSE(shown.State(tvCmdPointCloud).IsEnabled());
+    EXPECT_EQ(shown.State(tvCmdShaded).Checked(), true) << "the tool's start set the shaded mode back";
+    EXPECT_TRUE(shown.State(tvCmdPointClick).IsEnabled());
 
     view->CreateAnimation(12);
     view->SetAnimationOptionsSource([] { return std::pair<bool, double>{true, 0.0}; });
@@ -437,5 +450,42 @@ TEST(tvViewCommands, LocatedRegionTurnsInFramesToTheExactMatrix) {
     toolView->frames = 0;
     view->ShowRegion(nullptr, {1.0, 0.0, 0.0}, box);
     EXPECT_LE(toolView->frames, 8);
-    t.app->StopCurrentTool();
+}
+
+// Clip At Selection: the tool's selection plane becomes the clipping plane, seen from its far side.
+TEST(tvViewCommands, ClipAtSelectionClipsAtTheToolsPlane) {
+    CheckerOnBox c;
+    ASSERT_TRUE(c.Show());
+    EXPECT_TRUE(c.State(tvCmdClipAtSelection).IsEnabled());
+    EXPECT_FALSE(c.view->IsClippingOn());
+    ASSERT_TRUE(c.view->GetCommands().Execute(tvCmdClipAtSelection));
+    EXPECT_TRUE(c.view->IsClippingOn());
+    const tvClippingPlane& plane = c.view->GetClippingPlane();
+    EXPECT_EQ((plane.GetPoint() - hvpexVec3{0.5, 0.5, 0.25}).Length(), 0.0);
+    EXPECT_EQ((plane.GetNormal() - hvpexVec3{0, 0, 1}).Length(), 0.0);
+    EXPECT_FALSE(plane.IsVisible());
+    EXPECT_EQ((c.view->GetAnimation()->Direction() - hvpexVec3{0, 0, 1}).Length(), 0.0);
+    // The checker's clip state follows, and comes back when it is started again.
+    EXPECT_TRUE(c.view->GetSavedClipState());
+    c.t.app->StopCurrentTool();
+    c.t.app->StartTool(c.checker, 32790);
+    c.view->OnToolSwitched();
+    EXPECT_TRUE(c.view->IsClippingOn());
+    EXPECT_TRUE(plane.IsVisible());
+}
+
+// A plane with no normal is refused with its message; the plane stays where it was.
+TEST(tvClippingPlaneView, ZeroNormalIsRefusedWithItsMessage) {
+    auto owned = std::make_unique<uiScriptedMessageSink>();
+    uiScriptedMessageSink* sink = owned.get();
+    uiSetMessageSink(std::move(owned));
+    ShownBox s;
+    ASSERT_TRUE(s.shown);
+    const hvpexVec3 point = s.view->GetClippingPlane().GetPoint();
+    s.view->SetClipPlane({0.2, 0.2, 0.2}, {0, 0, 0});
+    EXPECT_EQ(sink->ShownIds(), std::vector<int>{kTvStrFailedToDrawPlane});
+    EXPECT_EQ(uiLoadString(kTvStrFailedToDrawPlane), "Failed to draw plane");
+    EXPECT_EQ((s.view->GetClippingPlane().GetPoint() - point).Length(), 0.0);
+    EXPECT_EQ(s.view->GetClippingPlane().GetNormal().z, 1.0);
+    uiSetMessageSink(nullptr);
 }
