@@ -120,24 +120,33 @@ public:
     bool HasResults() override { return true; }
 };
 
-class RunningChecker : public qmMetaTool {
+class RunningTool : public qmMetaTool {
 public:
-    using qmMetaTool::qmMetaTool;
-    void GetName(std::string& out) const override { out = "Thickness Checker"; }
+    RunningTool(CNativeTVApp* app, std::string name) : qmMetaTool(app), m_name(std::move(name)) {}
+    void GetName(std::string& out) const override { out = m_name; }
     void Start(int) override {}
     bool IsRunning() override { return true; }
     qmMetaDoc* CreateDoc(CNativeTVDoc* document) override {
         return AdoptDoc(new CountingDoc(document, this));
     }
+
+private:
+    std::string m_name;
 };
 
 // The application with the running checker first in its tool list and the box as its model.
 struct BoxWithTool {
-    BoxWithTool() : config(fs::temp_directory_path() / ("tvviewclip_" + std::to_string(::getpid()))) {
+    // The Section 2D tool is the recording one unless it is to run.
+    explicit BoxWithTool(bool runningSection2D = false)
+        : config(fs::temp_directory_path() / ("tvviewclip_" + std::to_string(::getpid()))) {
         fs::create_directories(config);
         setenv("XDG_CONFIG_HOME", config.c_str(), 1);
         tvAppParts parts = tvRecordingParts(&log, nullptr);
-        parts.tools[0] = [](CNativeTVApp* a) { return std::make_unique<RunningChecker>(a); };
+        parts.tools[0] = [](CNativeTVApp* a) {
+            return std::make_unique<RunningTool>(a, "Thickness Checker");
+        };
+        if (runningSection2D)
+            parts.tools[4] = [](CNativeTVApp* a) { return std::make_unique<RunningTool>(a, "Section 2D"); };
         app = std::make_unique<CNativeTVApp>(std::move(parts));
         started = app->InitInstance({});
     }
@@ -370,9 +379,11 @@ TEST(tvViewCommands, SectionAtThePlaneNeedsClippingThenHandsOverTheCorners) {
 
 // A located region: the view turns to the region's direction in visible frames and ends exactly on the
 // orientation that looks along it; the point cloud is not offered while the tool is current.
-// The box opened as the tool framework's document, its view, and the running checker made current after
-// the view was put in the point cloud.
+// The box opened as the tool framework's document, its view, and a running tool (the checker unless
+// named) made current after the view was put in the point cloud.
 struct CheckerOnBox {
+    explicit CheckerOnBox(const std::string& tool = "Thickness Checker")
+        : t(tool == "Section 2D"), toolName(tool) {}
     bool Show() {
         if (!t.started) return false;
         const fs::path dir = t.config / "model";
@@ -395,7 +406,7 @@ struct CheckerOnBox {
         view->InitClippingPlane();
         if (!view->GetCommands().Execute(tvCmdPointCloud)) return false;
         t.app->CreateToolDocs(&doc);
-        checker = t.app->FindTool("Thickness Checker");
+        checker = t.app->FindTool(toolName);
         if (!checker) return false;
         t.app->StartTool(checker, 32790);
         view->OnToolSwitched();
@@ -411,6 +422,7 @@ struct CheckerOnBox {
         return s;
     }
     BoxWithTool t;
+    std::string toolName;
     tvModelDoc doc;
     QWidget top;
     tv3DView* view = nullptr; // child of top
@@ -488,4 +500,23 @@ TEST(tvClippingPlaneView, ZeroNormalIsRefusedWithItsMessage) {
     EXPECT_EQ((s.view->GetClippingPlane().GetPoint() - point).Length(), 0.0);
     EXPECT_EQ(s.view->GetClippingPlane().GetNormal().z, 1.0);
     uiSetMessageSink(nullptr);
+}
+
+// With a section tool current the plane is its own: the section commands and Hide plane are not offered,
+// Hide plane leaves it as it is, and Clip shows it without handles.
+TEST(tvViewCommands, SectionToolKeepsThePlaneToItself) {
+    CheckerOnBox shown("Section 2D");
+    ASSERT_TRUE(shown.Show());
+    tv3DView* view = shown.view;
+    ASSERT_TRUE(view->GetCommands().Execute(tvCmdClip));
+    EXPECT_TRUE(view->IsClippingOn());
+    EXPECT_FALSE(view->GetSavedClipState());
+    const tvClippingPlane& plane = view->GetClippingPlane();
+    EXPECT_TRUE(plane.IsVisible());
+    EXPECT_FALSE(plane.HandlesShown());
+    for (int id : {tvCmdSectionAt2D, tvCmdSectionAt3D, tvCmdHidePlane})
+        EXPECT_FALSE(shown.State(id).IsEnabled()) << id;
+    EXPECT_TRUE(shown.State(tvCmdFlip).IsEnabled());
+    ASSERT_TRUE(view->GetCommands().Execute(tvCmdHidePlane));
+    EXPECT_TRUE(plane.IsVisible());
 }
