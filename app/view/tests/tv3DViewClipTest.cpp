@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -519,4 +520,22 @@ TEST(tvViewCommands, SectionToolKeepsThePlaneToItself) {
     EXPECT_TRUE(shown.State(tvCmdFlip).IsEnabled());
     ASSERT_TRUE(view->GetCommands().Execute(tvCmdHidePlane));
     EXPECT_TRUE(plane.IsVisible());
+}
+
+// While the print preview runs a second request is ignored; the flag ends with the preview.
+TEST(tvViewCommands, PrintPreviewSuppressesASecondPreview) {
+    ShownBox s;
+    ASSERT_TRUE(s.shown);
+    bool flagDuringPreview = false;
+    bool secondReturned = false;
+    QTimer::singleShot(200, [&] {
+        flagDuringPreview = s.view->IsPrintPreview();
+        s.Run(tvCmdViewPrintPreview); // returns at once: no second dialog
+        secondReturned = true;
+        if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+    });
+    ASSERT_TRUE(s.Run(tvCmdViewPrintPreview));
+    EXPECT_TRUE(flagDuringPreview);
+    EXPECT_TRUE(secondReturned);
+    EXPECT_FALSE(s.view->IsPrintPreview());
 }
