@@ -23,6 +23,7 @@
 #include "tvStandardViews.h"
 #include "tvPathParts.h"
 #include "uiMessageSink.h"
+#include "uiCommandActions.h"
 #include "uiQtInput.h"
 
 #include <GL/gl.h>
@@ -85,6 +86,8 @@ tv3DView::tv3DView(tvModelDocument* document, QWidget* parent) : QWidget(parent)
     g_current = this;
     OnOptionsChanged();
     AddCommands();
+    m_contextRoute.Push(&m_commands);
+    m_contextActions = new uiCommandActions(&m_contextRoute, this);
 }
 
 tv3DView::~tv3DView() {
@@ -518,8 +521,14 @@ void tv3DView::mousePressEvent(QMouseEvent* event) {
 
 void tv3DView::mouseReleaseEvent(QMouseEvent* event) {
     const int mode = GetCadMode();
-    Forward(GetCadSystem(), event, false);
     const uiInputRecord input = uiInputFromMouseEvent(*event);
+    // A plain right click shows the menu; the end of a navigation drag does not.
+    tvICadSys* cad = GetCadSystem();
+    const bool menu =
+        event->button() == Qt::RightButton && input.flags == 0 && cad && cad->CanShowContextMenu();
+    if (menu) ShowContextMenu(event->globalPosition().toPoint());
+    Forward(cad, event, false);
+    if (event->button() == Qt::RightButton && cad) cad->ResetContextMenuFlag();
     if (event->button() == Qt::LeftButton) {
         if (mode == kProbeMode)
             if (qmMetaView* toolView = CurrentToolView()) toolView->OnProbe(input.flags, input.x, input.y);

@@ -23,7 +23,9 @@
 class CNativeTVDoc;
 class ILumoScene;
 class ILumoView;
+class QMenu;
 class QPrinter;
+class uiCommandActions;
 class qmMetaDoc;
 class qmMetaView;
 class glSurface;
@@ -148,6 +150,10 @@ public:
 
     // The commands of the view's menus, tool bars and context menu, with their update rules.
     const uiCommandTable& GetCommands() const { return m_commands; }
+    // Context menu 8001 ("RMB Menu") at the screen point, not waiting for a choice; the one shown last
+    // until the next (null before the first).
+    QMenu* ShowContextMenu(const QPoint& globalPoint);
+    QMenu* GetContextMenu() const { return m_contextMenu; }
     bool MakeCurrent();
     qmMetaDoc* GetCurrentToolDoc() const { return CurrentToolDoc(); }
 
@@ -245,4 +251,7 @@ private:
     bool m_savedClipState = false;
     bool m_printPreview = false;
     uiCommandTable m_commands;
+    uiCommandRoute m_contextRoute;                // the view's own commands: every item of its menu
+    uiCommandActions* m_contextActions = nullptr; // child of the view
+    QMenu* m_contextMenu = nullptr;               // child of the view
 };

@@ -15,6 +15,7 @@
 #include "tvClippingPlane.h"
 #include "tvICadSys.h"
 #include "tvIPanelDlgSectionPlane.h"
+#include "tvMenu.h"
 #include "tvModelDocument.h"
 #include "uiMessageSink.h"
 #include "uiStringTable.h"
@@ -23,6 +24,7 @@
 #include <GL/gl.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -49,6 +51,8 @@ const std::pair<int, int> kStandardViewCommands[] = {
     {32862, 5},          {tvCmdLeft, 6},  {32859, 6},
 };
 
+constexpr int kContextMenu = 8001;
+
 // The section commands of the application that the sections at the plane run.
 constexpr int kAppSection2D = 32883;
 constexpr int kAppSection3D = 32803;
@@ -62,7 +66,24 @@ bool tv3DView::ToolIsCheckerOrNone() const {
 }
 
 void tv3DView::AddCommands() {
-    static const bool registered = uiRegisterStrings(kViewStrings);
+    static const bool registered = [] {
+        using I = tvMenuItem;
+        tvRegisterMenuResources(
+            {{kContextMenu,
+              {I::Popup("RMB Menu",
+                        {I::Popup("&Probe", {I::Command(tvCmdPointClick, "&Point Click"),
+                                             I::Command(tvCmdMouseHover, "&Mouse Hover")}),
+                         I::Separator(),
+                         I::Popup("&Create Section", {I::Command(tvCmdSectionAt2D, "Section &2D"),
+                                                      I::Command(tvCmdSectionAt3D, "Section &3D")}),
+                         I::Separator(), I::Command(tvCmdReset, "Reset"), I::Separator(),
+                         I::Command(tvCmdSelect, "Select"), I::Command(tvCmdRotate, "Rotate"),
+                         I::Command(tvCmdPan, "Pan"), I::Command(tvCmdZoomDynamic, "Zoom Dynamic"),
+                         I::Command(tvCmdZoomWindow, "Zoom Window"),
+                         I::Command(tvCmdZoomToFit, "Zoom to Fit"), I::Separator(),
+                         I::Command(tvCmdIsometric, "Isometric")})}}});
+        return uiRegisterStrings(kViewStrings);
+    }();
     (void)registered;
     AddModeCommands();
     AddClipCommands();
@@ -233,6 +254,16 @@ void tv3DView::AddClipCommands() {
         m_commands.Add(
             id, [this, id] { OnSectionAtPlane(id); },
             [this](uiCommandState& s) { s.Enable(m_clippingOn && ToolIsCheckerOrNone()); });
+}
+
+QMenu* tv3DView::ShowContextMenu(const QPoint& globalPoint) {
+    tvMenu menu;
+    if (!menu.LoadMenu(kContextMenu)) return nullptr;
+    delete m_contextMenu;
+    m_contextMenu = new QMenu(this);
+    menu.BuildPopup(m_contextMenu, 0, m_contextActions);
+    m_contextMenu->popup(globalPoint);
+    return m_contextMenu;
 }
 
 void tv3DView::OnClip() {

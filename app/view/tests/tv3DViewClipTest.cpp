@@ -21,6 +21,7 @@
 #include "tvViewTestSupport.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -538,4 +539,28 @@ TEST(tvViewCommands, PrintPreviewSuppressesASecondPreview) {
     EXPECT_TRUE(flagDuringPreview);
     EXPECT_TRUE(secondReturned);
     EXPECT_FALSE(s.view->IsPrintPreview());
+}
+
+// A plain right click shows menu 8001 with the view's commands in their current state.
+TEST(tvViewCommands, RightClickShowsTheViewsMenu) {
+    ShownBox s;
+    ASSERT_TRUE(s.shown);
+    EXPECT_EQ(s.view->GetContextMenu(), nullptr);
+    QTest::mouseClick(s.view, Qt::RightButton, {}, QPoint(100, 100));
+    QMenu* menu = s.view->GetContextMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    std::vector<std::string> texts;
+    for (QAction* a : menu->actions())
+        texts.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+    EXPECT_EQ(texts, (std::vector<std::string>{"&Probe", "-", "&Create Section", "-", "Reset", "-", "Select",
+                                               "Rotate", "Pan", "Zoom Dynamic", "Zoom Window", "Zoom to Fit",
+                                               "-", "Isometric"}));
+    QMenu* sections = menu->actions()[2]->menu();
+    ASSERT_NE(sections, nullptr);
+    emit sections->aboutToShow();
+    EXPECT_FALSE(sections->actions()[0]->isEnabled()) << "no section without the clipping plane";
+    EXPECT_TRUE(menu->actions()[4]->isEnabled());
+    EXPECT_TRUE(menu->actions()[6]->isChecked()) << "Select is the mode";
+    menu->close();
 }
