@@ -3,6 +3,8 @@
 
 #include "hvpexVec3.h"
 
+#include <string>
+
 struct hvpexImpExpPlane;
 
 // Plane kinds by command id.
@@ -28,4 +30,10 @@ public:
     // The plane block of the exchange file.
     virtual void SaveState(hvpexImpExpPlane& block) = 0;
     virtual void RestoreState(const hvpexImpExpPlane& block) = 0;
+    // The plane as the report shows it: its kind, the three points of its definition, the profile
+    // resolution ("Coarse", "Medium", "Fine" or "Undefined") and the offset step.
+    virtual std::string GetPlaneKindText() const { return {}; }
+    virtual void GetPlanePoints(float points[3][3]) const { (void)points; }
+    virtual std::string GetResolutionText() const { return "Undefined"; }
+    virtual float GetOffset() const { return 0.0f; }
 };
