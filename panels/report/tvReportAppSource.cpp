@@ -53,7 +53,8 @@ std::optional<tvReportPartInfo> tvReportAppSource::PartInfo() const {
     tvReportPartInfo p;
     p.partName = doc->Model().GetModelName();
     const tvICadSys* cad = tvGetActiveCadSys();
-    p.versionText = tvReportVersionText(cad ? cad->GetDisplayName() : "", info.cadVersion);
+    // Without a 3D view holding a look-and-feel, the CAD system the model file names.
+    p.versionText = tvReportVersionText(cad ? cad->GetDisplayName() : info.cadSystem, info.cadVersion);
     p.unitText = info.unit;
     p.resolutionMode = info.resolutionMode;
     p.resolution = info.resolution;
@@ -102,7 +103,7 @@ std::optional<tvReportInputParams> tvReportAppSource::InputParams() const {
     std::string settings;
     if (tvReadSettingsPath(&settings))
         in.settingsFileText = std::filesystem::path(settings).filename().string();
-    if (auto* sheet = dynamic_cast<tvOptionsSheet*>(m_app.GetOptionsSheet()))
+    if (tvOptionsSheet* sheet = tvGetOptionsSheet())
         in.intelligentModeText = sheet->Preferences().GetIntelligentModeText();
     return in;
 }
