@@ -2,8 +2,6 @@
 // The smaller panel interfaces of a tool document, and the object the batch option "uniform" sends its
 // command to. The shell only hands these on; their panels define what they do.
 
-#include <string>
-
 class tvIPanelDlgSummary {
 public:
     virtual ~tvIPanelDlgSummary() = default;
@@ -32,18 +30,8 @@ public:
     virtual void OnCommand(int commandId) = 0;
 };
 
-class tvICriticalRegionList {
-public:
-    virtual ~tvICriticalRegionList() = default;
-    // The first region in the selected state (the report's region details): title, minimum, maximum,
-    // area (2D: length) and comment; false when none is selected.
-    virtual bool GetFirstSelectedRegion(std::string& title, double& min, double& max, double& area,
-                                        std::string& comment) {
-        (void)title, (void)min, (void)max, (void)area, (void)comment;
-        return false;
-    }
-};
-
-// A critical region and a 2D section profile item as the tool views receive them.
+// A tool's critical-region list (its interface lives with the regions), a critical region and a 2D
+// section profile item as the tool views receive them.
+class tvICriticalRegionList;
 class tvCriticalRegion;
 class tvProfileItem;

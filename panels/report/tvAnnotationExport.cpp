@@ -1,5 +1,8 @@
 #include "tvAnnotationExport.h"
 
+#include "hvpexLibFacet.h"
+#include "tvCriticalRegion.h"
+
 #include "tvDisplayPrecision.h"
 #include "tvFileUtils.h"
 #include "tvNumberText.h"
@@ -26,6 +29,23 @@ void SetNumber(pugi::xml_node node, const char* name, bool has, double value, in
 }
 
 } // namespace
+
+std::vector<tvAnnotationRegion> tvAnnotationRowsOf(const std::vector<tvCriticalRegion*>& regions) {
+    std::vector<tvAnnotationRegion> rows;
+    for (tvCriticalRegion* region : regions) {
+        tvAnnotationRegion row;
+        row.title = region->GetTitle();
+        row.comment = region->GetComment();
+        // A region without a representative has no location: its attributes stay empty.
+        if (hvpexLibFacet* facet = region->GetRepresentative()) {
+            region->GetLocation(row.point, row.normal);
+            row.thickness = facet->GetDisplayValue();
+            row.hasLocation = true;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
 
 std::string tvAnnotationXml(const std::vector<tvAnnotationRegion>& rows, const std::string& units,
                             int decimals) {

@@ -18,6 +18,11 @@ struct tvAnnotationRegion {
     std::string comment;
 };
 
+class tvCriticalRegion;
+
+// The rows of the regions in list order: location and value of each region's representative facet.
+std::vector<tvAnnotationRegion> tvAnnotationRowsOf(const std::vector<tvCriticalRegion*>& regions);
+
 // The file's text: no declaration, attributes Title, CoordX, CoordY, CoordZ, NormX, NormY, NormZ,
 // Thickness, Units, Comment in this order, numbers "%4.*f" with the given decimal places.
 std::string tvAnnotationXml(const std::vector<tvAnnotationRegion>& rows, const std::string& units,

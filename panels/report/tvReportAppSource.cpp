@@ -13,7 +13,8 @@
 #include "tvModelDoc.h"
 #include "tvNumberText.h"
 #include "tvOptionsSheet.h"
-#include "tvPanelInterfaces.h"
+#include "tvCriticalRegion.h"
+#include "tvICriticalRegionList.h"
 #include "tvProgramInfo.h"
 #include "tvReportStrings.h"
 #include "tvReportXml.h"
@@ -140,13 +141,13 @@ std::optional<tvReportResults> tvReportAppSource::Results() const {
 std::optional<tvReportRegionDetails> tvReportAppSource::SelectedRegion() const {
     qmMetaTool* tool = m_app.GetCurrentTool();
     tvICriticalRegionList* list = tool ? tool->GetCriticalRegionList() : nullptr;
-    tvReportRegionDetails r;
-    double lo = 0, hi = 0, area = 0;
-    if (!list || !list->GetFirstSelectedRegion(r.title, lo, hi, area, r.comment)) return std::nullopt;
-    r.minText = Fixed(lo);
-    r.maxText = Fixed(hi);
-    r.areaText = Fixed(area);
-    return r;
+    for (int i = 0; list && i < list->GetCount(); ++i) {
+        const tvCriticalRegion* region = list->GetAt(i);
+        if (!region->IsSelected()) continue;
+        return tvReportRegionDetails{region->GetTitle(), Fixed(region->GetMin()), Fixed(region->GetMax()),
+                                     Fixed(region->GetArea()), region->GetComment()};
+    }
+    return std::nullopt;
 }
 
 std::optional<tvReportStatistics> tvReportAppSource::Statistics() const {
