@@ -4,6 +4,7 @@
 #include "CNativeTVView.h"
 #include "tv3DView.h"
 #include "tvDisplayPrecision.h"
+#include "pexToolVoxelComparator.h"
 #include "tckTool.h"
 #include "tvOptionsSheet.h"
 #include "tvSettingsWindowUi.h"
@@ -65,6 +66,7 @@ tvAppParts tvMakeProgramParts(bool batch) {
     parts.opener = std::make_unique<tvDocumentOpener>();
     parts.tools = tvStandInToolFactories();
     parts.tools[0] = [](CNativeTVApp* app) { return std::make_unique<tckTool>(app); };
+    parts.tools[1] = pexMakeVoxelComparator;
     parts.showSplash = [] {
         tvEnableSplash();
         tvShowSplashScreen(nullptr);

@@ -5,6 +5,7 @@
 
 #include "uiStringTable.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -17,6 +18,7 @@ tvReportManagerList::tvReportManagerList(QWidget* parent) : tvListCtrl(parent) {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setMouseTracking(true); // tool tips over the rows
+    horizontalHeader()->setSectionsMovable(true);
     InsertColumn(0, uiLoadString(tvStrColumnTitle), 60);
     InsertColumn(1, uiLoadString(tvStrColumnRemarks), 220);
 }
