@@ -116,6 +116,7 @@ void tvReportAddAnalysisDlg::BuildLegend(const tvReportLegendSource& legend) {
         colors.push_back(tvRGB(static_cast<int>(rgb[0]), static_cast<int>(rgb[1]), static_cast<int>(rgb[2])));
     }
     if (!colors.empty()) m_legend->SetColors(colors);
+    m_legend->setCursor(Qt::ArrowCursor); // a picture here, not a colour editor
 
     const int labelHeight = kLegendHeight / 10;
     const int left = kLegendX + kLegendWidth + 5, width = 5 * places + 35;

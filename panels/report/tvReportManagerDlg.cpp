@@ -87,6 +87,8 @@ void tvReportManagerDlg::DeleteSelected() {
         m_list->DeleteItem(*it);
     }
     SelectionChanged();
+    // Entries left can still be chosen and published.
+    m_publishSelected->setEnabled(m_store.HasEntry());
 }
 
 void tvReportManagerDlg::PublishAll() {

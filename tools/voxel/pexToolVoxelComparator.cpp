@@ -3,6 +3,7 @@
 #include "CNativeTVApp.h"
 #include "pexVoxelComparison.h"
 #include "pexVoxelDialogs.h"
+#include "tvModelDoc.h"
 
 #include "uiMessageSink.h"
 
@@ -44,6 +45,10 @@ bool pexVocDoc::SetInputs(const std::string& currentPath, const std::string& bas
 
 bool pexVocDoc::Compute() {
     if (!m_comparison) return false;
+    if (auto* model = dynamic_cast<tvModelDoc*>(GetDocument())) {
+        const hvpexBox box = m_comparison->GetUnionBox();
+        model->Model().ExpandSceneBounds(box.m);
+    }
     if (m_comparison->Compute() != pexVoxelComparison::kOk) {
         uiShowMessageText(0, "The base body has no extent to divide into voxels.");
         return false;

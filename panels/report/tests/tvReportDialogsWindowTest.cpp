@@ -203,6 +203,7 @@ TEST_F(tvReportDialogsTest, ManagerEditsDeletesAndPublishes) {
     EXPECT_EQ(m_sink->ShownIds(), (std::vector<int>{tvStrDeleteSelectedItems, tvStrDeleteSelectedItems}));
     ASSERT_EQ(store.Count(), 1);
     EXPECT_EQ(tvGetReportEntry(store, 0)->m_title, "Second");
+    EXPECT_TRUE(dlg.PublishSelectedButton()->isEnabled()); // an entry remains
     list->selectRow(0);
     m_sink->Script(uiAnswer::Yes);
     QTest::keyClick(list, Qt::Key_Delete);
