@@ -69,7 +69,8 @@ void tvReportManagerDlg::SelectionChanged() {
         m_preview->SetImage(tvGetReportEntry(m_store, rows.front())->m_picture);
     else
         m_preview->ClearImage();
-    m_publishSelected->setEnabled(!rows.empty());
+    // After a deletion the button follows the entries left until the user picks rows again.
+    m_publishSelected->setEnabled(!rows.empty() || (m_afterDelete && m_store.HasEntry()));
 }
 
 void tvReportManagerDlg::Commit(int row, int column, const std::string& text) {
@@ -86,9 +87,8 @@ void tvReportManagerDlg::DeleteSelected() {
         m_store.Remove(m_store.GetAt(*it));
         m_list->DeleteItem(*it);
     }
+    m_afterDelete = true;
     SelectionChanged();
-    // Entries left can still be chosen and published.
-    m_publishSelected->setEnabled(m_store.HasEntry());
 }
 
 void tvReportManagerDlg::PublishAll() {

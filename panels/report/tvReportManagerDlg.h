@@ -48,6 +48,7 @@ private:
     tvImageCtrl* m_preview;
     QPushButton* m_publishSelected;
     QPushButton* m_publishAll;
+    bool m_afterDelete = false;
 };
 
 // Report Manager (command 33011): the manager when the store holds an entry, else "Report Manager does
