@@ -143,6 +143,30 @@ TEST(tvReportXml, SafeBitmapNames) {
     EXPECT_EQ(tvSafeBitmapName("A_B", used), "A_B_3.bmp");
 }
 
+// Only the sphere methods filter edges, and the flag says whether this run did.
+TEST(tvReportXml, EdgeOptionFollowsMethodAndFlag) {
+    struct Case {
+        const char* method;
+        int ignore;
+        const char* flag;
+        const char* below;
+    };
+    const Case cases[] = {{"Sphere Method (Diameter)", 1, "1", "0.50 mm"},
+                          {"Sphere Method (Contact Distance)", 0, "0", "-"},
+                          {"Ray Method", 1, "0", "-"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        auto e = tvCheckerEntry("E", false);
+        e->m_inputParams->methodText = c.method;
+        e->m_inputParams->ignoreEdges = c.ignore;
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(tvBuildReportXml({e.get()}, Context()).c_str()));
+        pugi::xml_node in = doc.child("analysis_root").child("analysis").child("input_parameters");
+        EXPECT_STREQ(in.child_value("isIgnoreThickness"), c.flag);
+        EXPECT_STREQ(in.child_value("ignore_thickness_at_edges_below"), c.below);
+    }
+}
+
 TEST(tvReportXml, WriterChoiceByTypeAndTool) {
     auto section = tvCheckerEntry("S", false);
     section->m_inputParams->analysisType = "3D Thickness at Section";
