@@ -83,7 +83,9 @@ tvReportAddAnalysisDlg::tvReportAddAnalysisDlg(QImage viewBitmap, tvReportStore&
 void tvReportAddAnalysisDlg::BuildLegend(const tvReportLegendSource& legend) {
     const tvIPanelDlgColorBand* bands = legend.bands;
     if (!bands) {
+        // No colour band to show: the view takes the left of the preview, as in locate mode.
         m_legend->hide();
+        m_image->move(10, kLegendY);
         return;
     }
     const int places = tvGetDecimalPlaces();
