@@ -1,6 +1,8 @@
 #pragma once
 // The per-tool critical-region panel in the left pane of a model's frame, as the shell drives it.
 
+#include <string>
+
 class hvpexImpExpData;
 
 class tvICriticalPanelFormView {
@@ -23,4 +25,7 @@ public:
     // The region list of the exchange file.
     virtual void WriteRegionRecords(hvpexImpExpData& data) = 0;
     virtual void ReadRegionRecords(hvpexImpExpData& data) = 0;
+    // The range in force and the minimum region size, as the report shows them.
+    virtual std::string GetRangeDescription() { return {}; }
+    virtual std::string GetMinimumSizeText() { return {}; }
 };

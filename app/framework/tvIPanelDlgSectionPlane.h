@@ -67,4 +67,10 @@ public:
     virtual double GetStep() = 0;
     // 1 "+", -1 "-"; true when the plane moved.
     virtual bool StepPlane(int direction) = 0;
+    // The plane as the report shows it: its kind, the three points of its definition, the profile
+    // resolution ("Coarse", "Medium", "Fine" or "Undefined") and the offset step.
+    virtual std::string GetPlaneKindText() const { return {}; }
+    virtual void GetPlanePoints(float points[3][3]) const { (void)points; }
+    virtual std::string GetResolutionText() const { return "Undefined"; }
+    virtual float GetOffset() const { return 0.0f; }
 };

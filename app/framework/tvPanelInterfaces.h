@@ -37,11 +37,8 @@ public:
     virtual void OnCommand(int commandId) = 0;
 };
 
-class tvICriticalRegionList {
-public:
-    virtual ~tvICriticalRegionList() = default;
-};
-
-// A critical region and a 2D section profile item as the tool views receive them.
+// A tool's critical-region list (its interface lives with the regions), a critical region and a 2D
+// section profile item as the tool views receive them.
+class tvICriticalRegionList;
 class tvCriticalRegion;
 class tvProfileItem;

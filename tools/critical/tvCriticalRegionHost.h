@@ -1,0 +1,23 @@
+#pragma once
+// What critical regions and their lists reach of the program: the library of the current tool's document
+// (only while that tool runs), the camera of the active 3D view, and the active view's redraw. The tools
+// give their lists one; tests give a bare library.
+
+class hvpexLibrary;
+class ILumoCamera;
+
+class tvICriticalRegionHost {
+public:
+    virtual ~tvICriticalRegionHost() = default;
+
+    // Null when the list's tool is not the running current tool.
+    virtual hvpexLibrary* GetLibrary() = 0;
+    virtual bool IsToolRunning() = 0;
+    // Null without an active 3D view.
+    virtual ILumoCamera* GetActiveCamera() = 0;
+    virtual void RedrawActiveView() = 0;
+    // The display mesh of the active document stops showing result colours.
+    virtual void DisableMeshColors() = 0;
+    // The active view's two-pass drawing (back faces shown apart).
+    virtual bool GetTwoPass() = 0;
+};
