@@ -29,19 +29,24 @@ std::string Title(size_t n) {
     return "Area." + std::to_string(n);
 }
 
-// The face ids a representative's merge test compares: its own face and its opposite facet's face.
+// The faces a representative's merge test compares: its own face and its opposite facet's face. Face
+// ids count within a body, so the bodies take part: regions of two parts never merge by their numbers.
 struct FacePair {
     bool valid = false;
+    const hvpexLibBody* ownBody = nullptr;
+    const hvpexLibBody* oppositeBody = nullptr;
     int own = 0, opposite = 0;
     bool operator==(const FacePair& o) const {
-        return valid && o.valid && own == o.own && opposite == o.opposite;
+        return valid && o.valid && own == o.own && opposite == o.opposite && ownBody == o.ownBody &&
+               oppositeBody == o.oppositeBody;
     }
 };
 
 FacePair FacePairOf(const hvpexLibFacet* rep) {
     const hvpexLibFacet* opp = rep ? rep->GetOppositeFacet() : nullptr;
     if (!opp || !rep->GetFace() || !opp->GetFace()) return {};
-    return {true, rep->GetFace()->Id(), opp->GetFace()->Id()};
+    return {true, rep->GetFace()->GetBody(), opp->GetFace()->GetBody(), rep->GetFace()->Id(),
+            opp->GetFace()->Id()};
 }
 } // namespace
 

@@ -253,3 +253,23 @@ TEST(tvCriticalRegionListFactory, MakesTheCheckersListAndLeavesUnknownTypes) {
     tvDeleteCriticalRegionList(&list, 0);
     EXPECT_EQ(list, nullptr);
 }
+
+TEST_F(tckRegionSearch, RegionsOfTwoBodiesNeverMergeByTheirFaceNumbers) {
+    SortKeyGuard key(-1);
+    LinkOpposites();
+    // A second plate beside the first: its faces carry the same ids.
+    hvpexTest::Soup second = hvpexTest::BoxPlate(10, 10, 1, 10, 10);
+    for (auto& t : second.triangles)
+        for (hvpexVec3& p : t)
+            p.x += 20;
+    hvpexLibBody* other = m_library.AddBody(1, nullptr, nullptr, 1.0);
+    hvpexTest::FillBody(*other, second);
+    hvpexLibBody* first = m_body;
+    SetValues([](int face, int col, int row) { return face == 1 && col == 1 && row == 1 ? 0.5 : 3.0; });
+    m_body = other;
+    LinkOpposites();
+    SetValues([](int face, int col, int row) { return face == 1 && col == 21 && row == 1 ? 0.5 : 3.0; });
+    m_body = first;
+    m_list.FindBelow(1.0f);
+    EXPECT_EQ(Titles(m_list), (std::vector<std::string>{"Area.0", "Area.1"}));
+}
