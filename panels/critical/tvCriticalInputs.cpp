@@ -11,7 +11,7 @@ constexpr double kMaxOffsetStep = 1000.0;
 
 // A number of at least 0 rewritten with the current decimal places; an empty text stands for 0.
 bool Normalize(std::string& text) {
-    if (text.empty()) text = "0";
+    if (text.empty()) text.push_back('0');
     return tvNormalizeNumberText(&text);
 }
 } // namespace
@@ -53,15 +53,9 @@ bool tvCriticalInputs::ApplyEnabled() const {
 
 std::string tvCriticalInputs::RangeDescription() const {
     tvRegisterCriticalStrings();
-    switch (kind) {
-    case tvRangeKind::LessThan:
-        return uiLoadString(tvStrLessThan) + " " + first;
-    case tvRangeKind::GreaterThan:
-        return uiLoadString(tvStrGreaterThan) + " " + first;
-    case tvRangeKind::Between:
-        return uiLoadString(tvStrBetween) + " " + first + " & " + second;
-    case tvRangeKind::Outside:
-        return uiLoadString(tvStrOutside) + " " + first + " & " + second;
-    }
-    return {};
+    static constexpr int kNames[] = {tvStrLessThan, tvStrGreaterThan, tvStrBetween, tvStrOutside};
+    std::string text = uiLoadString(kNames[static_cast<int>(kind)]);
+    text.append(" ").append(first);
+    if (HasSecond()) text.append(" & ").append(second);
+    return text;
 }
