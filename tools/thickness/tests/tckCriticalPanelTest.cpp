@@ -179,3 +179,15 @@ TEST_F(tckCriticalPanel, RegionsWrittenToAnExchangeFileAreReadBackAsTheSameRows)
     for (int c = 0; c < tvCriticalRegionListCtrl::ColumnCount; ++c)
         EXPECT_EQ(Column(c), before[static_cast<size_t>(c)]) << c;
 }
+
+TEST_F(tckCriticalPanel, ANewComputationLocatesTheSameRangeAgain) {
+    // After the run the panel had nothing typed: it located with 0 and shows it.
+    EXPECT_EQ(m_panel->GetFirstEdit()->text(), "0.00");
+    Locate(0, "1.5");
+    ASSERT_EQ(List().rowCount(), 2);
+    auto* doc = static_cast<tckDoc*>(Tool()->GetActiveDoc());
+    ASSERT_EQ(doc->ApplyMethodChange(), 1);
+    EXPECT_EQ(List().rowCount(), 2);
+    EXPECT_EQ(Regions().GetCount(), 2);
+    EXPECT_EQ(m_panel->GetCountLabel()->text(), "2");
+}
