@@ -100,6 +100,12 @@ bool tvIsMainHotKey(const QKeySequence& keys) {
     return false;
 }
 
+bool tvMenu::BuildPopup(QMenu* menu, int position, uiCommandActions* actions) const {
+    if (position < 0 || position >= Count()) return false;
+    Fill(menu, m_popups[static_cast<size_t>(position)], actions);
+    return true;
+}
+
 void tvMenu::Build(QMenuBar* bar, uiCommandActions* actions) const {
     bar->clear();
     for (const tvMenuItem& popup : m_popups)

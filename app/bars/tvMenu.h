@@ -53,6 +53,8 @@ public:
 
     // Replaces the bar's menus by this menu's popups.
     void Build(QMenuBar* bar, uiCommandActions* actions) const;
+    // The popup at position as a menu of its own (a context menu); false when there is none.
+    bool BuildPopup(QMenu* menu, int position, uiCommandActions* actions) const;
 
 private:
     static void Fill(QMenu* menu, const tvMenuItem& popup, uiCommandActions* actions);

@@ -2,6 +2,7 @@
 
 #include "CNativeTVApp.h"
 #include "CNativeTVDoc.h"
+#include "CNativeTVView.h"
 #include "qmMetaDoc.h"
 #include "qmMetaTool.h"
 #include "tvExportResults.h"
@@ -80,6 +81,7 @@ void CNativeTVApp::RunToolCommand(int commandId, const std::string& name) {
     const bool toggleOff = tool && tool->IsRunning();
     StopCurrentTool();
     if (!toggleOff) StartTool(tool, commandId);
+    if (CNativeTVView* view = GetActiveTVView()) view->OnToolSwitched();
 }
 
 void CNativeTVApp::UpdateToolCommand(uiCommandState& state, const char* name) const {

@@ -20,11 +20,18 @@ public:
     virtual void SetViewMatrix(const double matrix[16]);
     // Update now, erase, invalidate.
     virtual void Redraw() {}
-    // The view's own camera reset (fit and standard orientation).
+    // The Reset command: along the clipping plane's normal while clipping is on, else the tool view's
+    // reset, else the camera's.
     virtual void ResetView() {}
+    // The view's own camera reset: the model fitted in the default orientation.
+    virtual void ResetCamera() {}
 
     virtual void GetClipPlane(hvpexVec3* point, hvpexVec3* normal) const;
     virtual void SetClipPlane(const hvpexVec3& point, const hvpexVec3& normal);
+    // After a tool command switched tools: the thickness checker's clip state comes back.
+    virtual void OnToolSwitched() {}
+    // Clipping on at the plane through point with that normal.
+    virtual void ClipAtPlane(const hvpexVec3& point, const hvpexVec3& normal) { SetClipPlane(point, normal); }
 
 private:
     hvpexVec3 m_clipPoint{0, 0, 0};

@@ -24,7 +24,7 @@ void qmMetaView::SetModelOpacity(float) {}
 void qmMetaView::DrawModelBlended() {}
 
 void qmMetaView::ResetView() {
-    if (m_view) m_view->ResetView();
+    if (m_view) m_view->ResetCamera();
 }
 
 bool qmMetaView::CanClipAtSelection() {

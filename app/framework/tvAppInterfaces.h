@@ -9,6 +9,7 @@ class CNativeTVDoc;
 class CNativeTVView;
 class tvMenu;
 class tvView;
+class uiCommandTable;
 
 class tvIMainFrame {
 public:
@@ -36,6 +37,9 @@ public:
     virtual CNativeTVView* GetActiveTVView() const = 0;
     // Empties the status bar's thickness and coordinate read-out.
     virtual void ClearReadout() = 0;
+    // The active view's commands, first on the frame's route; null when no view is shown. Observed: the
+    // view takes itself off before it goes.
+    virtual void SetViewCommands(const uiCommandTable*) {}
 };
 
 class tvIOptionsSheet {

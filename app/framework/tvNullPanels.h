@@ -41,12 +41,35 @@ private:
 
 class tvNullSectionPlanePanel : public tvIPanelDlgSectionPlane {
 public:
+    void NewPlane() override {}
+    void RestoreFromSection() override {}
     void SelectPlaneKind(int) override {}
     void Calculate() override {}
+    void OnPlaneDefined(int) override {}
+    void CancelCreateDialog() override {}
+    double GetResolution() override { return 0.0; }
+    void SetResolutionPosition(int) override {}
+    void ClearPointTexts() override {}
+    void ShowPlaneInView() override {}
+    void OnPointPicked(const hvpexVec3&, int, int) override {}
+    void ShowCalculate(bool) override {}
+    void DeletePlane() override {}
+    void DrawLabel(const hvpexVec3&, const std::string&) override {}
+    bool GetPlanePoint(hvpexVec3&) override { return false; }
+    bool GetPlaneNormal(hvpexVec3&) override { return false; }
+    void SetPlaneNormal(const hvpexVec3&) override {}
+    void ReversePlaneNormal() override {}
     void MoveByStep(double, const hvpexVec3&) override {}
     bool IsPlaneShown() const override { return false; }
+    std::string GetPlaneKindText() override { return {}; }
+    int GetPlanePoints(float[3], float[3], float[3]) override { return 0; }
+    std::string GetResolutionText() override { return "Undefined"; }
+    float GetOffset() override { return 0.0f; }
     void SaveState(hvpexImpExpPlane&) override {}
     void RestoreState(const hvpexImpExpPlane&) override {}
+    void SetStepText(const std::string&) override {}
+    double GetStep() override { return 0.0; }
+    bool StepPlane(int) override { return false; }
 };
 
 class tvNullColorBandPanel : public tvIPanelDlgColorBand {

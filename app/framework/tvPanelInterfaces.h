@@ -17,11 +17,18 @@ public:
 class tvIPanelDlgTransparency {
 public:
     virtual ~tvIPanelDlgTransparency() = default;
+    // Fully opaque again, applied at once.
+    virtual void ResetOpacity() = 0;
+    // The slider's opacity to the display mesh, the tool view and the view's clipping plane.
+    virtual void ApplyOpacity() = 0;
 };
 
 class tvIPanelDlgGaTransparency {
 public:
     virtual ~tvIPanelDlgGaTransparency() = default;
+    // Slider position / 20, from 0 (transparent) to 1 (opaque).
+    virtual double GetReferenceOpacity() = 0;
+    virtual double GetCompareOpacity() = 0;
 };
 
 class tvICommandTarget {

@@ -45,7 +45,7 @@ CMainFrame::CMainFrame() : m_actions(new uiCommandActions(&m_route, this)) {
     tvRegisterMainResources();
     setWindowTitle(QString::fromStdString(tvLoadString(tvStrProgramName)));
     AddCommands();
-    m_route.Push(&m_commands);
+    RebuildRoute();
     AddHotKeys();
     m_actions->SetIdleInterval(500);
 }
@@ -66,6 +66,26 @@ void CMainFrame::AddCommands() {
     m_commands.Add(kCmdOptions, [] {
         if (CNativeTVApp* app = tvGetApp()) app->LoadSettings();
     });
+}
+
+void CMainFrame::AddCommandTable(const uiCommandTable* table) {
+    m_laterTables.push_back(table);
+    RebuildRoute();
+}
+
+void CMainFrame::SetViewCommands(const uiCommandTable* table) {
+    m_viewCommands = table;
+    RebuildRoute();
+}
+
+// The active view's commands first, then the frame's, then the application's: like the class library's
+// routing from view to frame to application.
+void CMainFrame::RebuildRoute() {
+    m_route.Clear();
+    m_route.Push(m_viewCommands);
+    m_route.Push(&m_commands);
+    for (const uiCommandTable* table : m_laterTables)
+        m_route.Push(table);
 }
 
 tvToolBar* CMainFrame::GetToolBar(int barId) const {

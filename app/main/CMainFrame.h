@@ -49,7 +49,8 @@ public:
     uiCommandActions* GetActions() const { return m_actions; }
     const uiCommandRoute& GetRoute() const { return m_route; }
     // Commands the frame's own table does not handle pass on to this one (the application's).
-    void AddCommandTable(const uiCommandTable* table) { m_route.Push(table); }
+    void AddCommandTable(const uiCommandTable* table);
+    void SetViewCommands(const uiCommandTable* table) override;
 
     // What a Ctrl hot key does now (window-wide shortcuts, active while the window is).
     void OnHotKey(tvHotKey key);
@@ -58,10 +59,13 @@ private:
     void AddCommands();
     void AddHotKeys();
     void ToggleBar(int barId);
+    void RebuildRoute();
 
     uiCommandTable m_commands;
     uiCommandRoute m_route;
-    uiCommandActions* m_actions; // child of the frame
+    const uiCommandTable* m_viewCommands = nullptr;   // the active view's, observed
+    std::vector<const uiCommandTable*> m_laterTables; // after the frame's own, observed
+    uiCommandActions* m_actions;                      // child of the frame
     tvMenu m_documentMenu;
     tvMenu m_mainMenu;
     tvMenu m_current;

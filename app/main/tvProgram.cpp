@@ -1,9 +1,13 @@
 #include "tvProgram.h"
 
 #include "CMainFrame.h"
+#include "CNativeTVDoc.h"
 #include "CNativeTVView.h"
 #include "tv3DView.h"
 #include "tvDisplayPrecision.h"
+#include "tvPathParts.h"
+#include "tvShellContext.h"
+#include "Sec3DTool.h"
 #include "tckTool.h"
 #include "tvOptionsSheet.h"
 #include "tvSettingsWindowUi.h"
@@ -65,6 +69,7 @@ tvAppParts tvMakeProgramParts(bool batch) {
     parts.opener = std::make_unique<tvDocumentOpener>();
     parts.tools = tvStandInToolFactories();
     parts.tools[0] = [](CNativeTVApp* app) { return std::make_unique<tckTool>(app); };
+    parts.tools[2] = [](CNativeTVApp* app) { return std::make_unique<Sec3DTool>(app); };
     parts.showSplash = [] {
         tvEnableSplash();
         tvShowSplashScreen(nullptr);
@@ -113,6 +118,14 @@ int tvRunProgram(int argc, char** argv) {
     tvSplashEventFilter splashFilter;
     qt.installEventFilter(&splashFilter);
 
+    // The debug dumps are named after the active model.
+    tvShellContext context;
+    context.modelName = [] {
+        CNativeTVApp* current = tvGetApp();
+        CNativeTVDoc* document = current ? current->GetActiveDocument() : nullptr;
+        return document ? tvPathParts(document->GetPathName()).GetName() : std::string();
+    };
+    tvSetShellContext(std::move(context));
     int status = 1;
     {
         CNativeTVApp app(tvMakeProgramParts(batch));
@@ -120,6 +133,7 @@ int tvRunProgram(int argc, char** argv) {
         status = app.ExitInstance(status);
     }
     qt.removeEventFilter(&splashFilter);
+    tvSetShellContext({});
     uiSetMessageSink(nullptr);
     uiSetFileDialogRunner(nullptr);
     return status;

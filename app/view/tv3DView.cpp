@@ -12,13 +12,18 @@
 #include "qmMetaDoc.h"
 #include "qmMetaTool.h"
 #include "qmMetaView.h"
+#include "tvCadModes.h"
 #include "tvCadSysFactory.h"
+#include "tvClippingPlane.h"
 #include "tvDisplayMesh.h"
 #include "tvICadSys.h"
 #include "tvIPanelDlgColorBand.h"
 #include "tvModelDocument.h"
+#include "tvOptionsSheet.h"
+#include "tvStandardViews.h"
 #include "tvPathParts.h"
 #include "uiMessageSink.h"
+#include "uiCommandActions.h"
 #include "uiQtInput.h"
 
 #include <GL/gl.h>
@@ -40,8 +45,14 @@ namespace {
 
 tv3DView* g_current = nullptr;
 
-// The look-and-feel's probe mode: a left click reads the value under the mouse.
+// The look-and-feel's modes that the view itself reacts to.
 constexpr int kProbeMode = 6;
+constexpr int kSelectMode = 5;
+constexpr int kRotateMode = 1;
+constexpr int kMiddleNavigationMode = 7;
+// Input-record bits.
+constexpr unsigned kLeftBit = 1;
+constexpr unsigned kMiddleBit = 16;
 
 // Buttons whose release ends a press the look-and-feel saw.
 void Forward(tvICadSys* cad, QMouseEvent* event, bool press) {
@@ -71,8 +82,12 @@ tv3DView::tv3DView(tvModelDocument* document, QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    m_plane = std::make_unique<tvClippingPlane>(this);
     g_current = this;
     OnOptionsChanged();
+    AddCommands();
+    m_contextRoute.Push(&m_commands);
+    m_contextActions = new uiCommandActions(&m_contextRoute, this);
 }
 
 tv3DView::~tv3DView() {
@@ -117,7 +132,7 @@ bool tv3DView::InitialUpdate() {
     if (m_document) m_view->SetScene(m_document->GetModelScene());
     SetLights();
     m_view->ToggleCulling();
-    m_cadHost.SetBinding({m_view.get(), dynamic_cast<lmoCamera*>(m_view->GetCamera()), this});
+    m_cadHost.SetBinding({m_view.get(), dynamic_cast<lmoCamera*>(m_view->GetCamera()), this, this});
     m_view->Resize(w, h);
     return true;
 }
@@ -159,6 +174,11 @@ void tv3DView::DrawBackground() {
 
 void tv3DView::DrawMesh() {
     if (!m_document) return;
+    // Point cloud: the mesh's vertices only.
+    if (m_view && m_view->GetRenderMode() == LUMO_DRAW_HIDDEN_LINE) {
+        glPolygonMode(GL_FRONT_AND_BACK, GL_POINT);
+        glPointSize(2.0f);
+    }
     glEnable(GL_COLOR_MATERIAL);
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
     glEnable(GL_LIGHTING);
@@ -185,21 +205,27 @@ qmMetaView* tv3DView::CurrentToolView() const {
 void tv3DView::OnDraw() {
     // A print goes on white paper.
     if (!m_printing) DrawBackground();
+    if (m_clippingOn) m_plane->Apply();
     // The current tool's view draws the model in its own colours; otherwise the grey display mesh.
     if (qmMetaView* toolView = CurrentToolView()) {
         toolView->OnDraw();
     } else {
         glPushAttrib(GL_ENABLE_BIT | GL_VIEWPORT_BIT | GL_ACCUM_BUFFER_BIT | GL_DEPTH_BUFFER_BIT |
-                     GL_LIGHTING_BIT | GL_POLYGON_STIPPLE_BIT);
+                     GL_LIGHTING_BIT | GL_POLYGON_STIPPLE_BIT | GL_POLYGON_BIT | GL_POINT_BIT);
         DrawMesh();
         glPopAttrib();
     }
-    if (tvICadSys* cad = GetCadSystem()) cad->DrawNavigationIndicator();
+    tvICadSys* cad = GetCadSystem();
+    tvOptionsSheet* options = tvGetOptionsSheet();
+    if (cad && options && options->Display().GetDisplayOrigin()) cad->DrawTriad();
+    m_plane->Draw(1);
+    if (cad) cad->DrawNavigationIndicator();
 }
 
 void tv3DView::OnPresent() {
     if (qmMetaView* toolView = CurrentToolView()) toolView->OnPresent();
     if (m_planePlacedByClip && m_sectionPlaced) DrawMarkers();
+    m_plane->Draw(0);
     if (tvICadSys* cad = GetCadSystem()) cad->DrawNavigationIndicator();
 }
 
@@ -217,10 +243,144 @@ void tv3DView::Redraw() {
 }
 
 void tv3DView::ResetView() {
-    if (!m_view || !m_document || !m_document->GetModelScene()) return;
-    double box[6];
-    if (m_document->GetModelScene()->GetBoundBox(box) == LUMO_OK) m_view->GetCamera()->FitToBox(box);
+    if (!m_view || !m_view->MakeCurrent()) return;
+    ILumoCamera* camera = m_view->GetCamera();
+    if (m_clippingOn) {
+        double m[16];
+        camera->GetModelView(m);
+        const tvMatrix4 facing = tvPlaneFacingView(tvMatrix4::FromArray(m), m_plane->GetNormal());
+        facing.ToArray(m);
+        camera->ResetView(true, m);
+    } else if (qmMetaView* toolView = CurrentToolView()) {
+        toolView->ResetView();
+    } else {
+        ResetCamera();
+    }
+    if (MakeCurrent() && glIsEnabled(GL_CLIP_PLANE0)) glDisable(GL_CLIP_PLANE0);
+    RefreshClipping();
     Render();
+}
+
+void tv3DView::ResetCamera() {
+    if (!MakeCurrent()) return;
+    ILumoCamera* camera = m_view->GetCamera();
+    double box[6];
+    // The default orientation with the model fitted again, as after opening.
+    if (m_document && m_document->GetModelScene() && m_document->GetModelScene()->GetBoundBox(box) == LUMO_OK)
+        camera->FitToBox(box);
+    else
+        camera->ResetView(false, nullptr);
+    Render();
+}
+
+void tv3DView::SetViewMatrix(const double matrix[16]) {
+    if (!m_view || !m_view->MakeCurrent()) return;
+    m_view->GetCamera()->ResetView(true, matrix);
+    Render();
+    RefreshClipping();
+}
+
+bool tv3DView::ShowStandardView(int index) {
+    if (index == 0) {
+        if (m_view && m_view->MakeCurrent()) m_view->GetCamera()->ResetView(false, nullptr);
+        Render();
+        RefreshClipping();
+        return true;
+    }
+    tvMatrix4 m;
+    if (!tvStandardViewMatrix(index, &m)) return false;
+    double a[16];
+    m.ToArray(a);
+    SetViewMatrix(a);
+    return true;
+}
+
+bool tv3DView::MakeCurrent() {
+    return m_view && m_view->MakeCurrent();
+}
+
+void tv3DView::RefreshClipping() {
+    if (MakeCurrent()) {
+        if (m_clippingOn) {
+            m_plane->ClearHover();
+            m_plane->Apply();
+        } else {
+            tvDisableClipPlanes();
+        }
+    }
+    // Repainted at once: GL draws outside Qt's paint cycle.
+    Render();
+}
+
+void tv3DView::GetClipPlane(hvpexVec3* point, hvpexVec3* normal) const {
+    if (point) *point = m_plane->GetPoint();
+    if (normal) *normal = m_plane->GetNormal();
+}
+
+void tv3DView::SetClipPlane(const hvpexVec3& point, const hvpexVec3& normal) {
+    m_plane->SetPlane(point, normal);
+}
+
+void tv3DView::InitClippingPlane(ILumoScene* scene) {
+    double box[6];
+    if (!scene && m_view) scene = m_view->GetScene();
+    if (!scene && m_document) scene = m_document->GetModelScene();
+    if (scene && scene->GetBoundBox(box) == LUMO_OK) m_plane->InitFromBox(box);
+}
+
+void tv3DView::CreateAnimation(long triangles) {
+    if (!m_animation) m_animation = std::make_unique<tvAnimation>(triangles);
+}
+
+long long tv3DView::GetTriangleCount() const {
+    return m_document ? m_document->GetFacetCount() : 0;
+}
+
+bool tv3DView::ToolZoomWindow(int x0, int y0, int x1, int y1) {
+    qmMetaView* toolView = CurrentToolView();
+    if (toolView) toolView->ZoomWindow(x0, y0, x1, y1);
+    return toolView != nullptr;
+}
+
+bool tv3DView::ToolSetRotationCentreAt(int x, int y) {
+    qmMetaView* toolView = CurrentToolView();
+    const int xy[2] = {x, y};
+    if (toolView) toolView->SetRotationCentreAt(xy);
+    return toolView != nullptr;
+}
+
+tvCameraState tv3DView::CameraState() const {
+    tvCameraState state;
+    if (const auto* camera = dynamic_cast<const lmoCamera*>(GetCamera())) {
+        state.radius = camera->m_radius;
+        state.left = camera->m_left;
+        state.right = camera->m_right;
+        state.bottom = camera->m_bottom;
+        state.top = camera->m_top;
+        state.modelview = tvMatrix4::FromArray(camera->m_modelView);
+    }
+    return state;
+}
+
+void tv3DView::ShowAnimationFrame(const tvCameraState& state) {
+    auto* camera = dynamic_cast<lmoCamera*>(GetCamera());
+    if (!camera || !MakeCurrent()) return;
+    camera->m_left = state.left;
+    camera->m_right = state.right;
+    camera->m_bottom = state.bottom;
+    camera->m_top = state.top;
+    state.modelview.ToArray(camera->m_modelView);
+    camera->ApplyProjection();
+    camera->ApplyModelView();
+    Render();
+}
+
+std::pair<bool, double> tv3DView::AnimationOptions() const {
+    if (m_animationOptions) return m_animationOptions();
+    if (tvOptionsSheet* options = tvGetOptionsSheet())
+        return {options->CriticalThickness().GetUseAnimation() != 0,
+                options->CriticalThickness().GetViewAngle()};
+    return {false, 0.0};
 }
 
 void tv3DView::GetImageSize(int& w, int& h) const {
@@ -351,27 +511,57 @@ void tv3DView::showEvent(QShowEvent*) {
 
 void tv3DView::mousePressEvent(QMouseEvent* event) {
     Forward(GetCadSystem(), event, true);
-    if (event->button() == Qt::LeftButton)
-        if (qmMetaView* toolView = CurrentToolView()) {
-            const uiInputRecord input = uiInputFromMouseEvent(*event);
-            toolView->OnLButtonDown(input.flags, input.x, input.y);
-        }
+    if (event->button() != Qt::LeftButton) return;
+    const uiInputRecord input = uiInputFromMouseEvent(*event);
+    const int mode = GetCadMode();
+    if (mode == kRotateMode) m_plane->ClearSquareHover();
+    if (mode == kSelectMode) m_plane->OnLButtonDown(static_cast<int>(input.flags), input.x, input.y);
+    if (qmMetaView* toolView = CurrentToolView()) toolView->OnLButtonDown(input.flags, input.x, input.y);
 }
 
 void tv3DView::mouseReleaseEvent(QMouseEvent* event) {
     const int mode = GetCadMode();
-    Forward(GetCadSystem(), event, false);
-    if (event->button() == Qt::LeftButton && mode == kProbeMode)
-        if (qmMetaView* toolView = CurrentToolView()) {
-            const uiInputRecord input = uiInputFromMouseEvent(*event);
-            toolView->OnProbe(input.flags, input.x, input.y);
+    const uiInputRecord input = uiInputFromMouseEvent(*event);
+    // A plain right click shows the menu; the end of a navigation drag does not.
+    tvICadSys* cad = GetCadSystem();
+    const bool menu =
+        event->button() == Qt::RightButton && input.flags == 0 && cad && cad->CanShowContextMenu();
+    if (menu) ShowContextMenu(event->globalPosition().toPoint());
+    Forward(cad, event, false);
+    if (event->button() == Qt::RightButton && cad) cad->ResetContextMenuFlag();
+    if (event->button() == Qt::LeftButton) {
+        if (mode == kProbeMode)
+            if (qmMetaView* toolView = CurrentToolView()) toolView->OnProbe(input.flags, input.x, input.y);
+        m_plane->OnLButtonUp(static_cast<int>(input.flags), input.x, input.y);
+    }
+    if ((event->button() == Qt::MiddleButton || event->button() == Qt::RightButton) &&
+        mode == kMiddleNavigationMode && m_clippingOn && MakeCurrent())
+        m_plane->Apply();
+    if (input.flags == kMiddleBit) {
+        RefreshClipping();
+        return;
+    }
+    if (MakeCurrent()) {
+        if (m_clippingOn) {
+            m_plane->ClearHover();
+            glEnable(GL_CLIP_PLANE0);
+        } else {
+            tvDisableClipPlanes();
         }
+    }
     Render();
 }
 
 void tv3DView::mouseMoveEvent(QMouseEvent* event) {
     const uiInputRecord input = uiInputFromMouseEvent(*event);
     if (ILumoCamera* camera = GetCamera()) camera->SetMousePosition(input.x, input.y);
+    // A drag on an engaged handle moves the plane and never reaches the navigation.
+    if (input.flags == kLeftBit && m_plane->IsActive()) {
+        if (m_plane->OnMouseMove(static_cast<int>(input.flags), input.x, input.y)) m_sectionPlaced = false;
+        Render();
+        return;
+    }
+    if (!m_clippingOn && MakeCurrent()) tvDisableClipPlanes();
     if (tvICadSys* cad = GetCadSystem()) cad->OnMouseMove(input);
     // Probing on hover: a move with no button held, in probe mode 0, reaches the current tool.
     if (m_probeMode == 0 && input.flags == 0)

@@ -6,9 +6,12 @@
 
 #include "CNativeTVView.h"
 #include "ILumoViewListener.h"
+#include "tvAnimation.h"
 #include "tvCadViewHost.h"
+#include "tvCadViewServices.h"
 #include "tvColor.h"
 #include "tvGLObj.h"
+#include "uiCommandTable.h"
 
 #include <QWidget>
 
@@ -18,14 +21,61 @@
 #include <string>
 
 class CNativeTVDoc;
+class ILumoScene;
 class ILumoView;
+class QMenu;
 class QPrinter;
+class uiCommandActions;
 class qmMetaDoc;
 class qmMetaView;
 class glSurface;
+class tvClippingPlane;
+class tvCriticalRegion;
 class tvModelDocument;
+class tvProfileItem;
 
-class tv3DView : public QWidget, public CNativeTVView, public ILumoViewListener, public tvIPrintSource {
+// Command ids of the view's menus, tool bars and context menu.
+enum tv3DViewCommandId : int {
+    tvCmdPerspective = 32772,
+    tvCmdRotate = 32773,
+    tvCmdPan = 32774,
+    tvCmdZoomDynamic = 32775,
+    tvCmdZoomWindow = 32776,
+    tvCmdSelect = 32777,
+    tvCmdShaded = 32778,
+    tvCmdPointCloud = 32779,
+    tvCmdReset = 32780,
+    tvCmdCulling = 32782,
+    tvCmdZoomToFit = 32784,
+    tvCmdIsometric = 32844,
+    tvCmdFront = 32845,
+    tvCmdBack = 32846,
+    tvCmdLeft = 32847,
+    tvCmdRight = 32848,
+    tvCmdTop = 32849,
+    tvCmdBottom = 32850,
+    tvCmdMouseHover = 32925,
+    tvCmdSectionAt2D = 32951,
+    tvCmdSectionAt3D = 32952,
+    tvCmdPointClick = 32976,
+    tvCmdClip = 32993,
+    tvCmdHidePlane = 32994,
+    tvCmdFlip = 32995,
+    tvCmdShowCap = 32997,
+    tvCmdClipAtSelection = 32998,
+    tvCmdViewPrint = 57607,
+    tvCmdViewPrintDirect = 57608,
+    tvCmdViewPrintPreview = 57609,
+};
+
+// String id of "Please create the clipping plane".
+constexpr int tvStrCreateClippingPlane = 61684;
+
+class tv3DView : public QWidget,
+                 public CNativeTVView,
+                 public ILumoViewListener,
+                 public tvIPrintSource,
+                 public tvCadViewServices {
 public:
     // The document is observed; it outlives the view.
     explicit tv3DView(tvModelDocument* document, QWidget* parent = nullptr);
@@ -59,7 +109,53 @@ public:
     int GetCadMode() const override;
     ILumoCamera* GetCamera() const override;
     void Redraw() override;
+    // Looks along the clipping plane's normal while clipping is on; otherwise the tool's reset, or the
+    // model fitted in the default orientation.
     void ResetView() override;
+    void ResetCamera() override;
+    void SetViewMatrix(const double matrix[16]) override;
+    void GetClipPlane(hvpexVec3* point, hvpexVec3* normal) const override;
+    void SetClipPlane(const hvpexVec3& point, const hvpexVec3& normal) override;
+    void OnToolSwitched() override;
+    void ClipAtPlane(const hvpexVec3& point, const hvpexVec3& normal) override;
+
+    // tvCadViewServices: what the look-and-feel's moves ask of the view.
+    long long GetTriangleCount() const override;
+    bool IsClipping() const override { return m_clippingOn; }
+    bool ToolZoomWindow(int x0, int y0, int x1, int y1) override;
+    bool ToolSetRotationCentreAt(int x, int y) override;
+
+    // The model's clip plane, its square and handles: applied when clipping is on, hover cleared, the
+    // window repainted at once.
+    void RefreshClipping();
+    bool IsClippingOn() const { return m_clippingOn; }
+    bool GetSavedClipState() const { return m_savedClipState; }
+    tvClippingPlane& GetClippingPlane() { return *m_plane; }
+    // From the scene's bound box (by default the viewer's scene), once the scene is built.
+    void InitClippingPlane(ILumoScene* scene = nullptr);
+    // Once, for the triangle count of the opened model; later calls keep the first.
+    void CreateAnimation(long triangles);
+    tvAnimation* GetAnimation() const { return m_animation.get(); }
+    // Standard orientation 0 (the camera's default) to 6; false for any other index.
+    bool ShowStandardView(int index);
+    // The locate operations: the region highlighted by the current tool view, then the view turned to
+    // look at the box (min x, y, z, max x, y, z). Nothing without a current tool view.
+    void ShowRegion(tvCriticalRegion* region, const hvpexVec3& direction, const double box[6]);
+    void ShowProfileItem(tvProfileItem* item, const hvpexVec3& direction, const double box[6]);
+    bool IsPrintPreview() const { return m_printPreview; }
+    // The animation's steps, by the Critical Thickness page's "Use Animation" and view angle.
+    void SetAnimationOptionsSource(std::function<std::pair<bool, double>()> source) {
+        m_animationOptions = std::move(source);
+    }
+
+    // The commands of the view's menus, tool bars and context menu, with their update rules.
+    const uiCommandTable& GetCommands() const { return m_commands; }
+    // Context menu 8001 ("RMB Menu") at the screen point, not waiting for a choice; the one shown last
+    // until the next (null before the first).
+    QMenu* ShowContextMenu(const QPoint& globalPoint);
+    QMenu* GetContextMenu() const { return m_contextMenu; }
+    bool MakeCurrent();
+    qmMetaDoc* GetCurrentToolDoc() const { return CurrentToolDoc(); }
 
     // ILumoViewListener: the scene pass and the overlay pass of every frame.
     void OnDraw() override;
@@ -113,6 +209,20 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    void AddCommands();
+    void AddModeCommands();
+    void AddClipCommands();
+    void OnClip();
+    void OnClipAtSelection();
+    void OnSectionAtPlane(int commandId);
+    void OnPrintPreview();
+    void OnPrint();
+    void TurnToBox(const hvpexVec3& direction, const double box[6]);
+    // The camera state the animation moves, and each of its frames written back and rendered.
+    tvCameraState CameraState() const;
+    void ShowAnimationFrame(const tvCameraState& state);
+    std::pair<bool, double> AnimationOptions() const;
+    bool ToolIsCheckerOrNone() const;
     qmMetaDoc* CurrentToolDoc() const;
     qmMetaView* CurrentToolView() const;
     void SetLights();
@@ -134,4 +244,14 @@ private:
     bool m_sectionPlaced = false;
     double m_markers[2][3] = {{0, 0, 0}, {0, 0, 0}};
     std::string m_modelName;
+    std::unique_ptr<tvClippingPlane> m_plane;
+    std::unique_ptr<tvAnimation> m_animation;
+    std::function<std::pair<bool, double>()> m_animationOptions;
+    bool m_clippingOn = false;
+    bool m_savedClipState = false;
+    bool m_printPreview = false;
+    uiCommandTable m_commands;
+    uiCommandRoute m_contextRoute;                // the view's own commands: every item of its menu
+    uiCommandActions* m_contextActions = nullptr; // child of the view
+    QMenu* m_contextMenu = nullptr;               // child of the view
 };

@@ -50,8 +50,8 @@ public:
         for (size_t i = 0; i < files.size(); ++i)
             profile.WriteString(kRecentGroup, "File" + std::to_string(i + 1), files[i]);
     }
-    void CreateAnimation(int) override {}
-    void InitClippingPlane(ILumoScene&) override {}
+    void CreateAnimation(int facets) override { m_view.CreateAnimation(facets); }
+    void InitClippingPlane(ILumoScene& scene) override { m_view.InitClippingPlane(&scene); }
     void RestoreImportedAnalysis(hvpexImpExpData&) override {}
 
 private:
@@ -78,6 +78,8 @@ void tvDocumentOpener::CloseDocument() {
         m_document->Model().OnCloseDocument();
         if (m_view) m_document->RemoveView(m_view);
     }
+    if (CNativeTVApp* app = tvGetApp(); app && app->GetMainFrame())
+        app->GetMainFrame()->SetViewCommands(nullptr);
     delete m_view.data(); // leaves the main window's centre empty
     m_view.clear();
     m_document.reset();
@@ -114,6 +116,7 @@ CNativeTVDoc* tvDocumentOpener::OpenDocumentFile(const std::string& path) {
     m_document = std::move(document);
     m_view = view.release();
     if (main) main->setCentralWidget(m_view); // the window takes the view
+    if (app && app->GetMainFrame()) app->GetMainFrame()->SetViewCommands(&m_view->GetCommands());
     m_view->show();
     m_view->ResetView();
     return m_document.get();

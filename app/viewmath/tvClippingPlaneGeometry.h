@@ -88,7 +88,12 @@ public:
     bool On(tvClipElement e) const;
     // Shown again with no element engaged, so that the next left drag reaches the navigation.
     void ToggleVisible();
+    // The clip commands show and hide the square and the handles apart.
+    void SetVisible(bool on) { m_visible = on; }
+    void ShowHandles(bool on) { m_handlesShown = on; }
     void ClearHover();
+    // A rotate press ends the square's hover only.
+    void ClearSquareHover() { m_onSquare = false; }
     void SetOpacity(float opacity) { m_opacity = opacity; }
     float Opacity() const { return m_opacity; }
     bool SquareWithoutDepthTest() const { return m_opacity < 0.15f; }

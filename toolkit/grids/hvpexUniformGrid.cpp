@@ -380,6 +380,24 @@ void hvpexUniformGrid::NearestHitInCell(int linear, const Ray& ray, hvpexLibFace
     }
 }
 
+int hvpexUniformGrid::BoxEntry(const hvpexVec3& origin, const hvpexVec3& direction, double* entry) const {
+    double lo = 0.0, hi = 1e300;
+    for (int a = 0; a < 3; ++a) {
+        const double min = m_origin[a], max = m_origin[a] + m_n[a] * m_size;
+        if (direction[a] == 0.0) {
+            if (origin[a] < min || origin[a] > max) return 0;
+            continue;
+        }
+        double t0 = (min - origin[a]) / direction[a], t1 = (max - origin[a]) / direction[a];
+        if (t0 > t1) std::swap(t0, t1);
+        lo = std::max(lo, t0);
+        hi = std::min(hi, t1);
+    }
+    if (lo > hi) return 0;
+    *entry = lo;
+    return 1;
+}
+
 hvpexLibFacet* hvpexUniformGrid::CastRay(const hvpexVec3& origin, const hvpexVec3& direction,
                                          const hvpexOperationParams*, double* squaredDistance,
                                          hvpexLibFacet* exclude) {
@@ -393,12 +411,20 @@ hvpexLibFacet* hvpexUniformGrid::CastRay(const hvpexVec3& origin, const hvpexVec
         ray.length = direction.Length();
         hvpexRayBvh::Inverse(direction, ray.inv);
         const double len = ray.length;
+        // A ray from outside the grid (a pick from the eye) walks from where it enters the grid's box; the
+        // walk's parameters count from there.
+        double entry = 0.0;
+        if (!BoxEntry(origin, direction, &entry)) {
+            if (squaredDistance) *squaredDistance = best;
+            return nullptr;
+        }
+        const hvpexVec3 start = entry > 0.0 ? origin + direction * entry : origin;
         hvpexRayWalk w;
-        StartRayWalk(origin, direction, &w);
+        StartRayWalk(start, direction, &w);
         // A segment that starts beyond the best hit cannot hold a nearer one: its cells' hits lie behind it.
         for (int steps = 0;; ++steps) {
-            if (found && std::sqrt(best) / len + 1e-7 < w.previous) break;
-            hvpexVec3 mid = origin + direction * (0.5 * (w.previous + w.next));
+            if (found && std::sqrt(best) / len + 1e-7 < entry + w.previous) break;
+            hvpexVec3 mid = start + direction * (0.5 * (w.previous + w.next));
             int cells[8];
             int n = CellsAt(mid, cells);
             for (int c = 0; c < n; ++c)

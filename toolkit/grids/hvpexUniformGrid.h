@@ -52,6 +52,8 @@ public:
     // Index ranges of the cells a box may touch (one cell more on each side, clamped).
     void CollectCellsInBox(const hvpexBox& box, int lo[3], int hi[3]) const;
 
+    // Where the ray (parameter >= 0) enters the grid's box; 0 when it never meets the box.
+    int BoxEntry(const hvpexVec3& origin, const hvpexVec3& direction, double* entry) const;
     void StartRayWalk(const hvpexVec3& origin, const hvpexVec3& direction, hvpexRayWalk* walk) const;
     // Advances to the next segment; 0 when the walk has left the grid.
     int StepRayWalk(hvpexRayWalk* walk) const;

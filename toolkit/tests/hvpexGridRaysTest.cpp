@@ -46,3 +46,46 @@ TEST(GridRays, NearestAndFarthestHitsAgreeWithBruteForce) {
         EXPECT_GT(hits, 1500);
     }
 }
+
+// Pick rays start far outside the model, where the walk must first reach the grid, and many pass it by.
+// (The kd-tree grid starts from the leaves holding the origin, so it answers only rays from inside.)
+TEST(GridRays, RaysFromOutsideTheGridAgreeWithBruteForce) {
+    struct Case {
+        const char* name;
+        int type;
+        double cellFactor;
+        uint64_t seed;
+    };
+    const Case cases[] = {
+        {"uniform, fine cells", hvpexGrid::Uniform, 0.5, 3},
+        {"uniform, coarse cells", hvpexGrid::Uniform, 2.0, 5},
+        {"multi", hvpexGrid::Multi, 1.0, 19},
+    };
+    auto body = hvpexTest::BuildBody(Jitter(hvpexTest::HollowSphere(10, 7, 14), 0.05));
+    std::vector<hvpexLibFacet*> facets = Facets(body.get());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto grid = MakeGrid(body.get(), c.type, c.cellFactor * body->MeanLongestEdge());
+        ASSERT_TRUE(grid && grid->IsValid());
+        Random rnd(c.seed);
+        int hits = 0, misses = 0;
+        for (int n = 0; n < 2000; ++n) {
+            hvpexVec3 o = rnd.Direction() * 60.0;
+            // Aim at points out to 1.5 radii, so about half the rays miss the sphere.
+            const hvpexVec3 towards = rnd.Direction();
+            const hvpexVec3 target = towards * (15.0 * rnd.Next());
+            hvpexVec3 d = target - o;
+            hvpexNormalize(d);
+            double expect = 0, got = 0;
+            hvpexLibFacet* e = BruteNearest(facets, o, d, nullptr, &expect);
+            hvpexLibFacet* h = grid->CastRay(o, d, nullptr, &got, nullptr);
+            ASSERT_EQ(h, e) << n;
+            if (e) {
+                ASSERT_EQ(got, expect) << n;
+            }
+            (e ? hits : misses) += 1;
+        }
+        EXPECT_GT(hits, 300);
+        EXPECT_GT(misses, 300);
+    }
+}

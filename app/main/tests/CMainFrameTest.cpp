@@ -2,6 +2,7 @@
 #include "tvMainResources.h"
 #include "tvProgram.h"
 
+#include "tv3DView.h"
 #include "tvStatusBar.h"
 #include "tvToolBar.h"
 #include "uiCommandActions.h"
@@ -33,8 +34,9 @@ struct ProgramFixture {
     explicit ProgramFixture(const std::vector<std::string>& args) {
         tvAppParts parts = tvMakeProgramParts();
         parts.showSplash = {};
-        parts.mainFrame = [this](CNativeTVApp&) {
+        parts.mainFrame = [this](CNativeTVApp& a) {
             auto f = std::make_unique<CMainFrame>();
+            f->AddCommandTable(&a.GetCommands());
             frame = f.get();
             return f;
         };
@@ -92,4 +94,24 @@ TEST(CMainFrame, StatusBarCanBeLeftOutAndExitCloses) {
     EXPECT_FALSE(p.frame->GetStatusBar()->isVisible());
     p.frame->GetRoute().Execute(57665);
     EXPECT_FALSE(p.frame->isVisible());
+}
+
+// With a model open the view's commands come first on the frame's route; printing stays the
+// application's to allow, and closing the model takes the view's commands off again.
+TEST(CMainFrame, TheOpenModelsViewHandlesItsCommandsFirst) {
+    ProgramFixture p({});
+    EXPECT_FALSE(p.frame->GetRoute().Update(32993).IsEnabled());
+    ASSERT_NE(p.app->OpenDocumentFile(TAVRIN_EXAMPLES "/plate_with_hole.stl"), nullptr);
+    auto* view = dynamic_cast<tv3DView*>(p.frame->GetActiveTVView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(p.frame->GetRoute().Update(32993).Checked(), std::optional<bool>(false));
+    EXPECT_TRUE(p.frame->GetRoute().Execute(32993));
+    EXPECT_TRUE(view->IsClippingOn());
+    EXPECT_EQ(p.frame->GetRoute().Update(32995).IsEnabled(), true);
+    EXPECT_TRUE(p.frame->GetRoute().Update(57609).IsEnabled());
+    p.app->SetLocateMode(true);
+    EXPECT_FALSE(p.frame->GetRoute().Update(57609).IsEnabled());
+    p.app->SetLocateMode(false);
+    ASSERT_NE(p.app->OpenDocumentFile(TAVRIN_EXAMPLES "/plate_with_hole.stl"), nullptr);
+    EXPECT_EQ(p.frame->GetRoute().Update(32993).Checked(), std::optional<bool>(false));
 }

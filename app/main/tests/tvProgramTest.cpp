@@ -13,6 +13,7 @@
 #include "hvpexLibFace.h"
 #include "hvpexLibFacet.h"
 #include "hvpexLibrary.h"
+#include "hvpexSectionFace.h"
 
 #include <QTemporaryDir>
 
@@ -46,8 +47,8 @@ TEST(Tavrin, FailuresGiveTheirStatus) {
     EXPECT_EQ(RunTavrin(env, "-batch -input " + plate + " -export " + d + "/r.txt"), 1);
     EXPECT_EQ(RunTavrin(env, "-batch -input /nowhere/part.tv"), 2);
     EXPECT_EQ(RunTavrin(env, "-batch -input " + d + "/corrupt.stl"), 2);
-    // The sections are not measured by this program's stand-in tools: no results.
-    EXPECT_EQ(RunTavrin(env, "-batch -tool 3d -xyplane '#0,0,1' -input " + plate), 3);
+    // The 2D sections are not measured by this program's stand-in tool: no results.
+    EXPECT_EQ(RunTavrin(env, "-batch -tool 2dray -xyplane '#0,0,1' -input " + plate), 3);
     EXPECT_EQ(RunTavrin(env, "-batch -input " + plate + " -export /nowhere/r.tvx"), 4);
     // A window wanted without a display.
     EXPECT_EQ(RunTavrin(env, ""), 1);
@@ -82,6 +83,34 @@ TEST(Tavrin, BatchMeasuresThePlateAndExportsWhatTheToolkitReadsBack) {
     ASSERT_GT(flat, 0);
     EXPECT_EQ(two, flat);
     EXPECT_NEAR(min, 2.0, 1e-6);
+}
+
+TEST(Tavrin, BatchSectionsThePlateOnAnXYPlaneAndExportsTheSection) {
+    const QTemporaryDir dir;
+    const std::string out = dir.path().toStdString() + "/section.tvx";
+    ASSERT_EQ(RunTavrin("env -u DISPLAY -u QT_QPA_PLATFORM", "-batch -tool 3d -xyplane '#0,0,1' -input " +
+                                                                 std::string(TAVRIN_EXAMPLES) +
+                                                                 "/plate_with_hole.stl -export " + out),
+              0);
+    hvpexLibrary lib;
+    hvpexImpExpData data;
+    ASSERT_EQ(lib.ImportFile(out.c_str(), &data), 1);
+    EXPECT_STREQ(data.main.analysisType, "SectionThickness");
+    EXPECT_EQ(data.section->plane.kind, 0);
+    EXPECT_EQ(data.section->plane.point1[2], 1.0f);
+    EXPECT_EQ(data.section->plane.resolution, 2);
+    // The plane halves the plate (2 thick along z): a section facet lies at most 1 from a wall, and the
+    // middle of the plate's material is that far from both faces.
+    int facets = 0;
+    double max = -1;
+    for (int b = 0; b < lib.GetBodyCount(); ++b)
+        for (int s = 0; s < lib.GetBody(b)->GetSectionFaceCount(); ++s)
+            for (int k = 0; k < lib.GetBody(b)->GetSectionFace(s)->GetFacetCount(); ++k) {
+                ++facets;
+                max = std::max(max, lib.GetBody(b)->GetSectionFace(s)->GetFacet(k)->GetThickness());
+            }
+    ASSERT_GT(facets, 0);
+    EXPECT_NEAR(max, 1.0, 0.01);
 }
 
 TEST(Tavrin, BatchIsFoundWhateverTheCase) {

@@ -86,6 +86,34 @@ TEST(tvStandardViews, SixRotationsWithTheListedScreenAxes) {
     }
 }
 
+// Reset with clipping on: the plane's normal towards the viewer, model Z up (model Y when the normal lies
+// along Z), no translation, the rest of the camera's matrix kept.
+TEST(tvStandardViews, PlaneFacingViewLooksAlongTheNormal) {
+    struct Case {
+        const char* name;
+        hvpexVec3 n, right, up;
+    };
+    const double s = std::sqrt(0.5);
+    const Case cases[] = {
+        {"+X", {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+        {"+Z", {0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
+        {"-Z", {0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+        {"XZ diagonal", {s, 0, s}, {0, 1, 0}, {-s, 0, s}},
+    };
+    tvMatrix4 camera = tvRotation(30, {1, 2, 3}) * tvTranslation({4, 5, 6});
+    camera.m[15] = 2.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tvMatrix4 m = tvPlaneFacingView(camera, c.n);
+        ExpectRotation(m);
+        ExpectVec(m.Row(0), c.right, kTol);
+        ExpectVec(m.Row(1), c.up, kTol);
+        ExpectVec(m.Row(2), c.n, kTol);
+        ExpectVec(m.Translation(), {0, 0, 0}, kTol);
+        EXPECT_EQ(m.m[15], 2.0);
+    }
+}
+
 TEST(tvAnimation, StepCountsFollowTheModelSize) {
     tvAnimation none(0);
     EXPECT_EQ(none.PanSteps(), 10);

@@ -1,0 +1,47 @@
+#include "Sec3DProgress.h"
+
+#include "tvSectionStrings.h"
+
+#include "tvProgressModel.h"
+#include "uiStringTable.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<tvMultiProgressIndicator*> g_indicator{nullptr};
+std::atomic<int> g_total{0};
+
+void Percent(tvMultiProgressIndicator& indicator, int count) {
+    const int total = g_total.load();
+    indicator.SetPercent(total ? static_cast<double>(count) / total * 100.0 : 0.0);
+}
+} // namespace
+
+Sec3DProgressSlot::Sec3DProgressSlot(tvMultiProgressIndicator* indicator) {
+    tvRegisterSectionStrings();
+    g_indicator.store(indicator);
+}
+
+Sec3DProgressSlot::~Sec3DProgressSlot() {
+    g_indicator.store(nullptr);
+}
+
+int Sec3DProgressCallback(unsigned stage, int count) {
+    tvMultiProgressIndicator* indicator = g_indicator.load();
+    if (!indicator || !indicator->ShouldContinue()) return 0;
+    switch (stage) {
+    case 0:
+    case 2:
+        indicator->SetStage(stage == 0 ? 0 : 1);
+        indicator->SetStatusText(1, uiLoadString(stage == 0 ? tvStrSec3DSetup : tvStrSec3DProcessing), "");
+        g_total.store(count);
+        break;
+    case 1:
+    case 3:
+        Percent(*indicator, count);
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
