@@ -221,9 +221,15 @@ TEST_F(tckRegionSearch, RemoveSmallerThanKeepsTheLimitAndZeroKeepsAll) {
     EXPECT_EQ(m_list.GetCount(), all);
     m_list.RemoveSmallerThan(8.0 + tvGetHalfUnitTolerance());
     EXPECT_EQ(m_list.GetCount(), all);
+    // A region that goes takes the selection with it: nothing is left to draw a deleted region.
+    m_list.SetSelected(m_list.GetAt(0)->GetArea() < 10 ? m_list.GetAt(0) : m_list.GetAt(1));
     m_list.RemoveSmallerThan(8.1);
     ASSERT_EQ(m_list.GetCount(), 1);
     EXPECT_NEAR(m_list.GetAt(0)->GetArea(), 20.0, 1e-9);
+    EXPECT_EQ(m_list.GetSelected(), nullptr);
+    m_list.SetSelected(m_list.GetAt(0));
+    m_list.Clear();
+    EXPECT_EQ(m_list.GetSelected(), nullptr);
 }
 
 TEST_F(tckRegionSearch, ThePlateWithAThinPatchGivesOneRegionOfThePatchArea) {
