@@ -53,6 +53,10 @@ void qmMetaView::RestoreClipPlane() {
 void qmMetaView::SetHasResults(bool) {}
 void qmMetaView::ShowRegion(tvCriticalRegion*, const double[6]) {}
 
+int qmMetaView::PickCriticalRegion(int, int) {
+    return -1;
+}
+
 int qmMetaView::GetCadMode() const {
     return m_view ? m_view->GetCadMode() : 0;
 }

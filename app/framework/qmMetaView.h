@@ -48,6 +48,8 @@ public:
     virtual void RestoreClipPlane();
     virtual void SetHasResults(bool on);
     virtual void ShowRegion(tvCriticalRegion* region, const double box[6]);
+    // The list position of the critical region under the window point; -1 when none.
+    virtual int PickCriticalRegion(int x, int y);
 
     bool IsForView(const CNativeTVView* view) const { return m_view == view; }
     int GetCadMode() const;

@@ -1,8 +1,10 @@
 #pragma once
-// The per-tool critical-region panel in the left pane of a model's frame, as the shell drives it.
+// The per-tool critical-region panel in the left pane of a model's frame, as the shell, the tools and
+// the report drive it.
 
 #include <string>
 
+class QWidget;
 class hvpexImpExpData;
 
 class tvICriticalPanelFormView {
@@ -25,7 +27,19 @@ public:
     // The region list of the exchange file.
     virtual void WriteRegionRecords(hvpexImpExpData& data) = 0;
     virtual void ReadRegionRecords(hvpexImpExpData& data) = 0;
-    // The range in force and the minimum region size, as the report shows them.
+    // "Less Than 1.00" and the like, and the minimum size as typed (for the report).
     virtual std::string GetRangeDescription() { return {}; }
     virtual std::string GetMinimumSizeText() { return {}; }
+    // The result range and the captions, after a method change.
+    virtual void UpdateCaptions() = 0;
+    virtual void ResetInputs() = 0;
+    // After a recomputation with results: the same range is located again.
+    virtual void Reapply() = 0;
+    // Around a rebuild of a section: the regions keep their elements by reference.
+    virtual void BeforeSectionChange() = 0;
+    virtual void AfterSectionChange() = 0;
+    // When a computation failed, was cancelled or found nothing: no rows, no regions.
+    virtual void ResetList() = 0;
+    // The form the frame shows in its left pane in locate mode; null for a panel without a window.
+    virtual QWidget* GetFormView() { return nullptr; }
 };

@@ -19,6 +19,14 @@ public:
     void RefreshResults() override {}
     void WriteRegionRecords(hvpexImpExpData&) override {}
     void ReadRegionRecords(hvpexImpExpData&) override {}
+    std::string GetRangeDescription() override { return {}; }
+    std::string GetMinimumSizeText() override { return {}; }
+    void UpdateCaptions() override {}
+    void ResetInputs() override {}
+    void Reapply() override {}
+    void BeforeSectionChange() override {}
+    void AfterSectionChange() override {}
+    void ResetList() override {}
 };
 
 class tvNullCollapsiblePanel : public tvICollapsiblePanel {

@@ -25,27 +25,28 @@ bool IsExcluded(const hvpexLibFacet& f) {
     return f.IsVisited() || const_cast<hvpexLibFacet&>(f).GetHighlight();
 }
 
-std::string Title(size_t n) {
-    return "Area." + std::to_string(n);
-}
-
-// The face ids a representative's merge test compares: its own face and its opposite facet's face.
+// The faces a representative's merge test compares: its own face and its opposite facet's face. Face
+// ids count within a body, so the bodies take part: regions of two parts never merge by their numbers.
 struct FacePair {
     bool valid = false;
+    const hvpexLibBody* ownBody = nullptr;
+    const hvpexLibBody* oppositeBody = nullptr;
     int own = 0, opposite = 0;
     bool operator==(const FacePair& o) const {
-        return valid && o.valid && own == o.own && opposite == o.opposite;
+        return valid && o.valid && own == o.own && opposite == o.opposite && ownBody == o.ownBody &&
+               oppositeBody == o.oppositeBody;
     }
 };
 
 FacePair FacePairOf(const hvpexLibFacet* rep) {
     const hvpexLibFacet* opp = rep ? rep->GetOppositeFacet() : nullptr;
     if (!opp || !rep->GetFace() || !opp->GetFace()) return {};
-    return {true, rep->GetFace()->Id(), opp->GetFace()->Id()};
+    return {true, rep->GetFace()->GetBody(), opp->GetFace()->GetBody(), rep->GetFace()->Id(),
+            opp->GetFace()->Id()};
 }
 } // namespace
 
-tckCriticalRegionList::tckCriticalRegionList(tvICriticalRegionHost* host) : tvCriticalRegionList(host) {}
+tckCriticalRegionList::tckCriticalRegionList(tvICriticalRegionHost* host) : tvFacetRegionList(host) {}
 
 tckCriticalRegionList::~tckCriticalRegionList() = default;
 
@@ -53,71 +54,18 @@ tvCriticalRegion* tckCriticalRegionList::NewRegion(const std::string& title) {
     return new tckCriticalRegion(title, Host() ? Host()->GetActiveCamera() : nullptr, Host());
 }
 
-void tckCriticalRegionList::FindBelow(float cut) {
-    const double limit = static_cast<double>(cut) - tvGetHalfUnitTolerance();
-    Find([limit](double v) { return v < limit; }, true);
+void tckCriticalRegionList::ForEachFace(hvpexLibBody& body,
+                                        const std::function<void(hvpexLibFace&, int)>& fn) {
+    for (int fi = 0; fi < body.GetFaceCount(); ++fi)
+        fn(*body.GetFace(fi), fi);
 }
 
-void tckCriticalRegionList::FindAbove(float cut) {
-    const double limit = static_cast<double>(cut) + tvGetHalfUnitTolerance();
-    Find([limit](double v) { return v > limit; }, false);
+bool tckCriticalRegionList::IsCandidate(const hvpexLibFacet& facet) const {
+    return !IsExcluded(facet);
 }
 
-void tckCriticalRegionList::FindBetween(float low, float high) {
-    const double tol = tvGetHalfUnitTolerance();
-    const double lo = static_cast<double>(low) + tol, hi = static_cast<double>(high) - tol;
-    Find([lo, hi](double v) { return lo < v && v < hi; }, false);
-}
-
-void tckCriticalRegionList::Find(const std::function<bool(double)>& inRange, bool maxFirst) {
-    auto& regions = Regions();
-    const size_t first = regions.size();
-    if (Host()) Host()->DisableMeshColors();
-    hvpexLibrary* library = Host() ? Host()->GetLibrary() : nullptr;
-
-    // The candidates are kept apart from the facets' own flags: the visited flag already carries the
-    // edge filter's mark, and a flood through it would take excluded facets into regions.
-    std::vector<hvpexLibFacet*> seeds;
-    for (int b = 0; library && b < library->GetBodyCount(); ++b) {
-        hvpexLibBody* body = library->GetBody(b);
-        for (int fi = 0; fi < body->GetFaceCount(); ++fi) {
-            hvpexLibFace* face = body->GetFace(fi);
-            for (int k = 0; k < face->GetFacetCount(); ++k) {
-                hvpexLibFacet* f = face->GetFacet(k);
-                const double v = f->GetDisplayValue();
-                if (v > 0 && inRange(v) && !IsExcluded(*f)) seeds.push_back(f);
-            }
-        }
-    }
-    std::unordered_set<const hvpexLibFacet*> candidates(seeds.begin(), seeds.end());
-
-    std::deque<hvpexLibFacet*> queue;
-    for (hvpexLibFacet* seed : seeds) {
-        if (!candidates.erase(seed)) continue;
-        auto region = std::unique_ptr<tvCriticalRegion>(NewRegion(Title(regions.size())));
-        region->AddFacet(seed);
-        queue.push_back(seed);
-        while (!queue.empty()) {
-            hvpexLibFacet* f = queue.front();
-            queue.pop_front();
-            for (int i = 0; i < 3; ++i) {
-                hvpexLibVertex* v = f->GetVertex(i);
-                for (int n = 0; n < v->IncidentCount(); ++n) {
-                    hvpexLibFacet* g = v->IncidentFacet(n);
-                    if (!candidates.erase(g)) continue;
-                    region->AddFacet(g);
-                    queue.push_back(g);
-                }
-            }
-        }
-        region->ComputeArea();
-        region->UpdateColorAndBuffers();
-        regions.push_back(std::move(region));
-    }
-    for (size_t i = first; i < regions.size(); ++i)
-        regions[i]->ComputeExtremes(maxFirst);
-    MergeFrom(first, maxFirst);
-    Sort();
+tvCriticalRegion* tckCriticalRegionList::MakeRegion(const std::string& title, int, int) {
+    return NewRegion(title);
 }
 
 void tckCriticalRegionList::MergeFrom(size_t first, bool maxFirst) {
@@ -179,7 +127,7 @@ void tckCriticalRegionList::MergeFrom(size_t first, bool maxFirst) {
     }
     regions.resize(out);
     for (size_t i = first; i < regions.size(); ++i)
-        regions[i]->SetTitle(Title(i));
+        regions[i]->SetTitle(tvRegionTitle(i));
 }
 
 void tckCriticalRegionList::DrawAll(bool forPicking) {

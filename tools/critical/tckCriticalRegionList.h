@@ -3,28 +3,24 @@
 // display value lies in the range, grown over shared vertices; regions facing each other across the
 // wall, or lying on the same pair of faces, are merged into one.
 
-#include "tvCriticalRegionList.h"
+#include "tvFacetRegionList.h"
 
-#include <functional>
-
-class hvpexLibFacet;
-
-class tckCriticalRegionList : public tvCriticalRegionList {
+class tckCriticalRegionList : public tvFacetRegionList {
 public:
     explicit tckCriticalRegionList(tvICriticalRegionHost* host);
     ~tckCriticalRegionList() override;
 
-    void FindBelow(float cut) override;
-    void FindAbove(float cut) override;
-    void FindBetween(float low, float high) override;
     tvCriticalRegion* NewRegion(const std::string& title) override;
     void DrawForPicking() override;
     void Draw() override;
 
+protected:
+    void ForEachFace(hvpexLibBody& body, const std::function<void(hvpexLibFace&, int)>& fn) override;
+    bool IsCandidate(const hvpexLibFacet& facet) const override;
+    tvCriticalRegion* MakeRegion(const std::string& title, int body, int face) override;
+    // Regions facing each other across the wall, or on the same pair of faces, become one; renumbered.
+    void MergeFrom(size_t first, bool maxFirst) override;
+
 private:
-    // The search's frame: seeds by the test, regions grown, extremes (maximum first for "Less Than"),
-    // merge and renumber, sort.
-    void Find(const std::function<bool(double)>& inRange, bool maxFirst);
-    void MergeFrom(size_t first, bool maxFirst);
     void DrawAll(bool forPicking);
 };

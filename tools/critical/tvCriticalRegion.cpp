@@ -199,7 +199,7 @@ void tvCriticalRegion::SaveToRecord(hvpexImpExpRegion& record, tvRegionLocator& 
     int body = -1, face = -1;
     if (m_representative) {
         record.element = m_representative->Id();
-        locator.Locate(m_representative, body, face);
+        PlaceOf(m_representative, locator, body, face);
     }
     record.faceId = face;
     record.bodyId = body;
@@ -217,7 +217,7 @@ void tvCriticalRegion::SaveToRecord(hvpexImpExpRegion& record, tvRegionLocator& 
         auto* ref = new hvpexImpExpRegionFacet;
         ref->element = f->Id();
         ref->faceId = ref->bodyId = -1;
-        locator.Locate(f, ref->bodyId, ref->faceId);
+        PlaceOf(f, locator, ref->bodyId, ref->faceId);
         record.AddFacet(ref);
     }
     record.facetCount = static_cast<int32_t>(m_facets.size());
@@ -225,8 +225,9 @@ void tvCriticalRegion::SaveToRecord(hvpexImpExpRegion& record, tvRegionLocator& 
 
 bool tvCriticalRegion::LoadFromRecord(const hvpexImpExpRegion& record) {
     hvpexLibrary* library = m_host ? m_host->GetLibrary() : nullptr;
-    m_representative = tvResolveRegionFacet(library, record.bodyId, record.faceId, record.element);
+    m_representative = Resolve(library, record.bodyId, record.faceId, record.element);
     if (!m_representative) return false;
+    LoadKindFields(record);
     m_area = record.area;
     m_color = static_cast<tvRegionColor>(record.color);
     SetStatusByKey(GetField(record.status, kRegionStatusField));
@@ -238,11 +239,20 @@ bool tvCriticalRegion::LoadFromRecord(const hvpexImpExpRegion& record) {
     hvpexCursorList& refs = const_cast<hvpexCursorList&>(record.facets);
     for (int i = 0; i < refs.GetCount(); ++i) {
         const auto* ref = static_cast<const hvpexImpExpRegionFacet*>(refs.GetAt(i)->element);
-        if (hvpexLibFacet* f = tvResolveRegionFacet(library, ref->bodyId, ref->faceId, ref->element))
+        if (hvpexLibFacet* f = Resolve(library, ref->bodyId, ref->faceId, ref->element))
             m_facets.push_back(f);
     }
     UpdateColorAndBuffers();
     return true;
+}
+
+void tvCriticalRegion::PlaceOf(const hvpexLibFacet* facet, const tvRegionLocator& locator, int& body,
+                               int& face) const {
+    locator.Locate(facet, body, face);
+}
+
+hvpexLibFacet* tvCriticalRegion::Resolve(hvpexLibrary* library, int body, int face, int id) const {
+    return tvResolveRegionFacet(library, body, face, id);
 }
 
 tvRegionLocator::tvRegionLocator(hvpexLibrary* library) {

@@ -95,6 +95,13 @@ public:
 
 protected:
     tvICriticalRegionHost* Host() const { return m_host; }
+    // Where a record places a facet (body and face positions) and how it finds it again; model faces
+    // here, section faces for the section kinds.
+    virtual void PlaceOf(const hvpexLibFacet* facet, const tvRegionLocator& locator, int& body,
+                         int& face) const;
+    virtual hvpexLibFacet* Resolve(hvpexLibrary* library, int body, int face, int id) const;
+    // The record's fields that only some kinds take.
+    virtual void LoadKindFields(const hvpexImpExpRegion&) {}
     // The camera state at an extreme computation, while the tool runs.
     void KeepCameraState();
 

@@ -5,6 +5,7 @@
 
 class hvpexLibrary;
 class ILumoCamera;
+class tvCriticalRegion;
 
 class tvICriticalRegionHost {
 public:
@@ -20,4 +21,6 @@ public:
     virtual void DisableMeshColors() = 0;
     // The active view's two-pass drawing (back faces shown apart).
     virtual bool GetTwoPass() = 0;
+    // The section tools' views draw a region's facets or edges in the colour (red, green, blue, alpha 0-1).
+    virtual void DrawSectionRegion(const tvCriticalRegion&, const float[4]) {}
 };

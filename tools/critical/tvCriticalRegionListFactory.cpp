@@ -1,16 +1,18 @@
 #include "tvCriticalRegionListFactory.h"
 
+#include "sec3dCriticalRegionList.h"
 #include "tckCriticalRegionList.h"
 
 #include <new>
 
 void tvNewCriticalRegionList(tvICriticalRegionList** out, int type, tvICriticalRegionHost* host) {
-    if (!out || type != 0) return;
-    *out = new (std::nothrow) tckCriticalRegionList(host);
+    if (!out) return;
+    if (type == 0) *out = new (std::nothrow) tckCriticalRegionList(host);
+    if (type == 2) *out = new (std::nothrow) sec3dCriticalRegionList(host);
 }
 
 void tvDeleteCriticalRegionList(tvICriticalRegionList** list, int type) {
-    if (!list || type != 0) return;
+    if (!list || (type != 0 && type != 2)) return;
     delete *list;
     *list = nullptr;
 }

@@ -29,6 +29,10 @@ public:
     virtual void RemoveSmallerThan(double size) = 0;
     // A region of the list's kind with the active view's camera; the caller adds it.
     virtual tvCriticalRegion* NewRegion(const std::string& title) = 0;
+    // A region of a 3D section's list on the section face at that position of the body; null elsewhere.
+    virtual tvCriticalRegion* NewSection3DRegion(const std::string&, int /*sectionFace*/, int /*body*/) {
+        return nullptr;
+    }
     virtual void SetAlphaAll(float alpha) = 0;
     // Takes ownership.
     virtual void Add(tvCriticalRegion* region) = 0;
@@ -37,6 +41,10 @@ public:
     // Every region under the GL name of its position.
     virtual void DrawForPicking() = 0;
     virtual void Draw() = 0;
+    // Section lists: the regions' elements kept by id before the section is cut again, and resolved in
+    // the new section after; the others do nothing.
+    virtual void SaveFacetRefs() {}
+    virtual void RestoreFacetRefs() {}
     // Position of the region holding the facet; -1 when none does.
     virtual int FindRegionOf(const hvpexLibFacet* facet) const = 0;
 };

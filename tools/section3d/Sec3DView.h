@@ -31,7 +31,7 @@ public:
     void SetHasResults(bool on) override { m_hasResults = on; }
 
     // The index of the critical region under a window point; -1 (no region list yet).
-    int PickCriticalRegion(int x, int y);
+    int PickCriticalRegion(int x, int y) override;
     // The facets in one colour: red, green, blue in 0..255 and alpha in 0..1.
     void DrawRegionFacets(const std::vector<hvpexLibFacet*>& facets, const double colour[4]);
     void ClearProbe();

@@ -157,6 +157,7 @@ void tckDoc::ComputeAndShow() {
         EndAnalysis();
         return;
     }
+    if (tvICriticalPanelFormView* panel = CurrentCriticalPanel()) panel->Reapply();
     EnableMeshColors();
     m_panelsPending = false;
     RefreshPanels();
@@ -167,8 +168,7 @@ void tckDoc::RestoreAndShow() {
     LogParameters();
     RestoreKeptResults();
     m_colorBand.Refresh();
-    if (tvICriticalPanelFormView* panel = tvGetApp() ? tvGetApp()->GetCriticalPanel() : nullptr)
-        panel->RefreshResults();
+    if (tvICriticalPanelFormView* panel = CurrentCriticalPanel()) panel->RefreshResults();
     for (int i = 0; i < GetViewCount(); ++i)
         GetView(i)->RestoreClipPlane();
 }
@@ -190,6 +190,17 @@ void tckDoc::ResetViewsForResults(bool resultScene) {
 
 void tckDoc::RefreshPanels() {
     m_colorBand.Refresh();
+}
+
+tvICriticalPanelFormView* tckDoc::CurrentCriticalPanel() const {
+    return tvGetApp() ? tvGetApp()->GetCriticalPanel() : nullptr;
+}
+
+void tckDoc::ReapplyCriticalRegions() {
+    if (tvICriticalPanelFormView* panel = CurrentCriticalPanel()) {
+        panel->Reapply();
+        panel->UpdateCaptions();
+    }
 }
 
 void tckDoc::ApplyDisplayMode() {
@@ -259,6 +270,7 @@ bool tckDoc::Compute() {
         m_results.reset();
         m_resultsValid = false;
         answer = false;
+        if (tvICriticalPanelFormView* panel = CurrentCriticalPanel()) panel->ResetList();
     }
     if (m_results) {
         m_results->GetRange(summary.min, summary.max);
@@ -289,6 +301,7 @@ int tckDoc::ApplyMethodChange() {
     LogParameters();
     m_resultsValid = Compute();
     if (!m_resultsValid) return 0;
+    ReapplyCriticalRegions();
     EnableMeshColors();
     RefreshPanels();
     UpdateAllViews();
@@ -298,6 +311,7 @@ int tckDoc::ApplyMethodChange() {
 int tckDoc::ReapplyOptions() {
     ApplyDisplayMode();
     if (m_results) m_results->PostProcess();
+    ReapplyCriticalRegions();
     RefreshPanels();
     UpdateAllViews();
     return 1;
@@ -333,8 +347,7 @@ void tckDoc::WriteExportData(hvpexImpExpData* data) {
     std::memset(record.threshold, 0, sizeof(record.threshold));
     m_methodDialog.m_thresholdText.copy(record.threshold, kThresholdChars);
     record.method = m_methodDialog.m_displayOption;
-    if (tvICriticalPanelFormView* panel = tvGetApp() ? tvGetApp()->GetCriticalPanel() : nullptr)
-        panel->WriteRegionRecords(*data);
+    if (tvICriticalPanelFormView* panel = CurrentCriticalPanel()) panel->WriteRegionRecords(*data);
     m_colorBand.WriteExportBlock(record.colorBand);
 }
 
@@ -348,8 +361,7 @@ void tckDoc::ReadImportData(hvpexImpExpData* data) {
     m_methodDialog.m_thresholdText.assign(record.threshold, strnlen(record.threshold, kThresholdChars));
     if (m_methodDialog.m_method == static_cast<int>(tvMethod::Sphere) && m_methodDialog.m_ignoreEdges)
         ReapplyOptions();
-    if (tvICriticalPanelFormView* panel = tvGetApp() ? tvGetApp()->GetCriticalPanel() : nullptr)
-        panel->ReadRegionRecords(*data);
+    if (tvICriticalPanelFormView* panel = CurrentCriticalPanel()) panel->ReadRegionRecords(*data);
     m_colorBand.ReadExportBlock(record.colorBand);
     UpdateAllViews();
 }

@@ -76,6 +76,10 @@ private:
     // Result scene shown, orientation kept and translation cleared, pick forgotten.
     void ResetViewsForResults(bool resultScene);
     void RefreshPanels();
+    // The current tool's critical-region panel; null without one.
+    tvICriticalPanelFormView* CurrentCriticalPanel() const;
+    // After new results: the panel's range located again and its captions refreshed.
+    void ReapplyCriticalRegions();
 
     std::unique_ptr<tckResults> m_results;
     bool m_resultsValid = false;

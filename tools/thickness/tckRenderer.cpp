@@ -17,6 +17,8 @@
 #include "tvDisplayPrecision.h"
 #include "tvDrawTextTag.h"
 #include "tvModelDocument.h"
+#include "qmMetaTool.h"
+#include "tvICriticalRegionList.h"
 #include "tvProgramInfo.h"
 
 #include <GL/gl.h>
@@ -344,7 +346,23 @@ void tckRenderer::OnDraw() {
     auto* view = dynamic_cast<tv3DView*>(m_view->GetTVView());
     if (tvModelDocument* model = m_doc->GetModel()) model->DrawMesh(view && view->GetShowCap());
     glPopAttrib();
+    DrawCriticalRegions();
     ValueTag();
+}
+
+void tckRenderer::DrawCriticalRegions() {
+    CNativeTVApp* app = tvGetApp();
+    tvICriticalRegionList* list = m_doc->GetTool()->GetCriticalRegionList();
+    if (!app || !app->IsLocateMode() || !list || list->GetCount() == 0) return;
+    // The regions lie on the model's own facets: equal depths pass.
+    glPushAttrib(GL_DEPTH_BUFFER_BIT | GL_ENABLE_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    list->Draw();
+    glPopAttrib();
 }
 
 void tckRenderer::ValueTag() {

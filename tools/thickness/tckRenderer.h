@@ -25,6 +25,8 @@ public:
 
     // The facet under the window point becomes the probed one (none on a miss or a back face).
     void Probe(int x, int y);
+    // The nearest facet under the window point; null on a miss.
+    hvpexLibFacet* PickFacet(int x, int y) const { return CastPick(x, y, nullptr); }
     // The model point under the window point; the last one found stays in out on a miss.
     bool PickModelPoint(int x, int y, hvpexVec3& out);
     int CanClipAtSelection() const;
@@ -51,6 +53,8 @@ private:
     void RayProbe();
     void SphereProbe();
     void ValueTag();
+    // In locate mode, the tool's critical regions over the model.
+    void DrawCriticalRegions();
     // The sphere method's centre and radius of the probed facet.
     void SphereOf(hvpexVec3& centre, double& radius) const;
     hvpexVec3 ContactPoint() const;

@@ -3,6 +3,9 @@
 #include "tckDoc.h"
 #include "tckStrings.h"
 
+#include "tckCriticalPanelFormView.h"
+#include "tckCriticalRegionList.h"
+
 #include "CNativeTVDoc.h"
 #include "CNativeTVView.h"
 #include "tvNullPanels.h"
@@ -10,8 +13,18 @@
 #include "tvView.h"
 #include "uiMessageSink.h"
 
-tckTool::tckTool(CNativeTVApp* app) : qmMetaTool(app) {
+#include <QApplication>
+
+tckTool::tckTool(CNativeTVApp* app)
+    : qmMetaTool(app), m_regions(std::make_unique<tckCriticalRegionList>(&m_regionHost)) {
     tckRegisterStrings();
+}
+
+tckTool::~tckTool() {
+    // The panel's rows name regions of the list: the panel goes first. A frame that took the panel
+    // into its pane deletes it itself.
+    if (m_panel && !m_panel->parent()) delete m_panel.data();
+    m_regions->Clear();
 }
 
 void tckTool::Start(int commandId) {
@@ -46,7 +59,10 @@ qmMetaDoc* tckTool::CreateDoc(CNativeTVDoc* document) {
 }
 
 tvICriticalPanelFormView* tckTool::GetCriticalPanel(CChildFrame*) {
-    // The critical-region panel is not built yet: a panel that answers as an empty one.
+    if (!m_panel && qobject_cast<QApplication*>(QCoreApplication::instance()))
+        m_panel = new tckCriticalPanelFormView(this);
+    if (m_panel) return m_panel.data();
+    // Without widgets (a console run) a panel that answers as an empty one.
     static tvNullCriticalPanel panel;
     return &panel;
 }

@@ -4,6 +4,9 @@
 #include "tckRenderer.h"
 
 #include "ILumoCamera.h"
+#include "qmMetaTool.h"
+#include "tvICriticalRegionList.h"
+#include "tvModelDocument.h"
 #include "tv3DView.h"
 
 namespace {
@@ -62,6 +65,22 @@ bool tckView::GetProbedPoint(hvpexVec3& point, double& value, double& secondValu
 
 void tckView::SetHasResults(bool on) {
     m_renderer->SetHasResults(on);
+}
+
+int tckView::PickCriticalRegion(int x, int y) {
+    tvICriticalRegionList* list = GetToolDoc()->GetTool()->GetCriticalRegionList();
+    return list ? list->FindRegionOf(m_renderer->PickFacet(x, y)) : -1;
+}
+
+void tckView::SetModelOpacity(float opacity) {
+    if (tvModelDocument* model = static_cast<tckDoc*>(GetToolDoc())->GetModel()) {
+        model->SetMeshOpacity(opacity);
+        model->ReleaseMeshDisplayLists();
+    }
+}
+
+void tckView::ShowRegion(tvCriticalRegion*, const double[6]) {
+    Redraw();
 }
 
 void tckView::ResetPick() {

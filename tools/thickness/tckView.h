@@ -25,6 +25,11 @@ public:
     void GetHighlightedRegionBox(double box[6]) override;
     bool GetProbedPoint(hvpexVec3& point, double& value, double& secondValue) override;
     void SetHasResults(bool on) override;
+    // The region holding the facet under the point.
+    int PickCriticalRegion(int x, int y) override;
+    // The display mesh takes the opacity; the regions keep theirs.
+    void SetModelOpacity(float opacity) override;
+    void ShowRegion(tvCriticalRegion* region, const double box[6]) override;
 
     // Forgets the probed facet (at the start and end of every computation or restore).
     void ResetPick();

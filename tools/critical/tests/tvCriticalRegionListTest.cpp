@@ -5,6 +5,9 @@
 #include "tvCriticalRegion.h"
 #include "tvCriticalRegionListFactory.h"
 
+#include "hvpexImpExp.h"
+#include "hvpexSectionFace.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -218,9 +221,15 @@ TEST_F(tckRegionSearch, RemoveSmallerThanKeepsTheLimitAndZeroKeepsAll) {
     EXPECT_EQ(m_list.GetCount(), all);
     m_list.RemoveSmallerThan(8.0 + tvGetHalfUnitTolerance());
     EXPECT_EQ(m_list.GetCount(), all);
+    // A region that goes takes the selection with it: nothing is left to draw a deleted region.
+    m_list.SetSelected(m_list.GetAt(0)->GetArea() < 10 ? m_list.GetAt(0) : m_list.GetAt(1));
     m_list.RemoveSmallerThan(8.1);
     ASSERT_EQ(m_list.GetCount(), 1);
     EXPECT_NEAR(m_list.GetAt(0)->GetArea(), 20.0, 1e-9);
+    EXPECT_EQ(m_list.GetSelected(), nullptr);
+    m_list.SetSelected(m_list.GetAt(0));
+    m_list.Clear();
+    EXPECT_EQ(m_list.GetSelected(), nullptr);
 }
 
 TEST_F(tckRegionSearch, ThePlateWithAThinPatchGivesOneRegionOfThePatchArea) {
@@ -251,5 +260,95 @@ TEST(tvCriticalRegionListFactory, MakesTheCheckersListAndLeavesUnknownTypes) {
     ASSERT_NE(list, nullptr);
     EXPECT_NE(dynamic_cast<tckCriticalRegionList*>(list), nullptr);
     tvDeleteCriticalRegionList(&list, 0);
+    EXPECT_EQ(list, nullptr);
+}
+
+TEST_F(tckRegionSearch, RegionsOfTwoBodiesNeverMergeByTheirFaceNumbers) {
+    SortKeyGuard key(-1);
+    LinkOpposites();
+    // A second plate beside the first: its faces carry the same ids.
+    hvpexTest::Soup second = hvpexTest::BoxPlate(10, 10, 1, 10, 10);
+    for (auto& t : second.triangles)
+        for (hvpexVec3& p : t)
+            p.x += 20;
+    hvpexLibBody* other = m_library.AddBody(1, nullptr, nullptr, 1.0);
+    hvpexTest::FillBody(*other, second);
+    hvpexLibBody* first = m_body;
+    SetValues([](int face, int col, int row) { return face == 1 && col == 1 && row == 1 ? 0.5 : 3.0; });
+    m_body = other;
+    LinkOpposites();
+    SetValues([](int face, int col, int row) { return face == 1 && col == 21 && row == 1 ? 0.5 : 3.0; });
+    m_body = first;
+    m_list.FindBelow(1.0f);
+    EXPECT_EQ(Titles(m_list), (std::vector<std::string>{"Area.0", "Area.1"}));
+}
+
+namespace {
+// The plate cut across at x = 5: a section face 10 long (y) and 1 high (z), meshed; its facets below y = 3
+// and above y = 7 are thin.
+void CutAcross(hvpexLibBody& body) {
+    body.ClearSectionFaces();
+    ASSERT_EQ(body.BuildSectionGrid(), 0);
+    hvpexVec3 p(5, 0, 0);
+    ASSERT_EQ(body.CutByPlane(p, {1, 0, 0}), 0);
+    int counter = 0;
+    ASSERT_EQ(body.MeshSectionFaces(&counter, 0.25), 0);
+    ASSERT_EQ(body.GetSectionFaceCount(), 1);
+    hvpexLibFace* face = body.GetSectionFace(0);
+    for (int k = 0; k < face->GetFacetCount(); ++k) {
+        const double y = face->GetFacet(k)->Centroid().y;
+        face->GetFacet(k)->SetDisplayValue(y < 3 || y > 7 ? 0.5 : 3.0);
+    }
+}
+} // namespace
+
+TEST_F(tckRegionSearch, SectionRegionsLieOnTheSectionFacesAndSurviveACutAgain) {
+    SortKeyGuard key(-1);
+    CutAcross(*m_body);
+    tvICriticalRegionList* list = nullptr;
+    tvNewCriticalRegionList(&list, 2, &m_host);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->NewRegion("x"), nullptr);
+    list->FindBelow(1.0f);
+    ASSERT_EQ(Titles(*list), (std::vector<std::string>{"Area.0", "Area.1"}));
+    hvpexLibFace* before = m_body->GetSectionFace(0);
+    double thin = 0; // the thin facets' area, counted on the face
+    for (int k = 0; k < before->GetFacetCount(); ++k)
+        if (before->GetFacet(k)->GetDisplayValue() < 1) thin += before->GetFacet(k)->GetArea();
+    EXPECT_GT(thin, 2.0);
+    EXPECT_NEAR(TotalArea(*list), thin, 1e-9);
+    for (int i = 0; i < list->GetCount(); ++i)
+        for (hvpexLibFacet* f : list->GetAt(i)->Facets())
+            EXPECT_EQ(f->GetFace(), before);
+
+    // Its record places it by section face and body; reading it takes the extremes too.
+    hvpexImpExpRegion record;
+    tvRegionLocator locator(&m_library);
+    list->GetAt(1)->SaveToRecord(record, locator);
+    EXPECT_EQ(record.faceId, 0);
+    EXPECT_EQ(record.bodyId, 0);
+    std::unique_ptr<tvCriticalRegion> back(list->NewSection3DRegion(record.title, -1, -1));
+    ASSERT_TRUE(back->LoadFromRecord(record));
+    EXPECT_EQ(back->Facets(), list->GetAt(1)->Facets());
+    EXPECT_FLOAT_EQ(back->GetMin(), 0.5f);
+
+    const std::vector<int> counts = {list->GetAt(0)->GetFacetCount(), list->GetAt(1)->GetFacetCount()};
+    list->SaveFacetRefs();
+    CutAcross(*m_body);
+    list->RestoreFacetRefs();
+    ASSERT_EQ(list->GetCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(list->GetAt(i)->GetFacetCount(), counts[static_cast<size_t>(i)]);
+        for (hvpexLibFacet* f : list->GetAt(i)->Facets())
+            EXPECT_EQ(f->GetFace(), m_body->GetSectionFace(0));
+        EXPECT_EQ(list->GetAt(i)->GetRepresentative()->GetFace(), m_body->GetSectionFace(0));
+    }
+    // A section that is gone takes its regions with it.
+    list->SaveFacetRefs();
+    m_body->ClearSectionFaces();
+    list->RestoreFacetRefs();
+    EXPECT_EQ(list->GetCount(), 0);
+    list->Clear();
+    tvDeleteCriticalRegionList(&list, 2);
     EXPECT_EQ(list, nullptr);
 }

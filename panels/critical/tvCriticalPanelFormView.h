@@ -1,0 +1,118 @@
+#pragma once
+// The critical-region panel: the user's range and minimum size, Apply, and the regions found, listed,
+// filtered, picked, edited and exported. The regions live in the tool's critical-region list; the panel
+// looks the tool's document and list up afresh for every operation. The per-tool panels give the
+// captions and the pick.
+
+#include "tvColorFormView.h"
+#include "tvCriticalInputs.h"
+#include "tvICriticalPanelFormView.h"
+
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class qmMetaDoc;
+class qmMetaTool;
+class tvCriticalRegionListCtrl;
+class tvICriticalRegionList;
+
+class tvCriticalPanelFormView : public tvColorFormView, public tvICriticalPanelFormView {
+public:
+    explicit tvCriticalPanelFormView(qmMetaTool* tool, QWidget* parent = nullptr);
+    ~tvCriticalPanelFormView() override;
+
+    void ShowPlainResults() override;
+    void Refresh() override;
+    void ClearSelection() override;
+    bool ValidateInputs() override;
+    void PickRegion(int x, int y) override;
+    void ViewSelectedRegion() override;
+    void RefreshResults() override;
+    void WriteRegionRecords(hvpexImpExpData& data) override;
+    void ReadRegionRecords(hvpexImpExpData& data) override;
+    std::string GetRangeDescription() override;
+    std::string GetMinimumSizeText() override;
+    void UpdateCaptions() override;
+    void ResetInputs() override;
+    void Reapply() override;
+    void BeforeSectionChange() override {}
+    void AfterSectionChange() override {}
+    void ResetList() override;
+    QWidget* GetFormView() override { return this; }
+
+    // The buttons and the list's controls (also the tests' entry).
+    void OnApply();
+    void OnReset();
+    void OnDeselect();
+    void OnFilterChanged(int index);
+    void OnRangeChanged(int index);
+    void OnVisibilityChanged(int percent);
+
+    tvCriticalRegionListCtrl* GetListCtrl() const { return m_list; }
+    QComboBox* GetRangeList() const { return m_range; }
+    QComboBox* GetFilterList() const { return m_filter; }
+    QLineEdit* GetFirstEdit() const { return m_first; }
+    QLineEdit* GetSecondEdit() const { return m_second; }
+    QLineEdit* GetSizeEdit() const { return m_size; }
+    QPushButton* GetApplyButton() const { return m_apply; }
+    QPushButton* GetExportButton() const { return m_export; }
+    QLabel* GetCountLabel() const { return m_count; }
+    QSlider* GetVisibilitySlider() const { return m_visibility; }
+
+protected:
+    // The per-tool captions of the two range labels, the size label and the size unit.
+    virtual std::string MinCaption() const { return {}; }
+    virtual std::string MaxCaption() const { return {}; }
+    virtual std::string SizeCaption() const { return {}; }
+    virtual std::string SizeUnit() const { return {}; }
+    // The region at the window point through the tool's view; -1 when none. The base picks nothing.
+    virtual int PickAt(int x, int y);
+
+    qmMetaTool* Tool() const { return m_tool; }
+    qmMetaDoc* Doc() const;
+    tvICriticalRegionList* RegionList() const;
+    void RedrawView();
+
+private:
+    void Build();
+    void Locate();
+    void ReadInputs();
+    void WriteInputs();
+    void UpdateApply();
+    void ApplyModelVisibility();
+    void SetCount(int count);
+    void FillAfterLocate();
+
+    qmMetaTool* m_tool; // not owned
+    tvCriticalInputs m_inputs;
+    bool m_redrawSuppressed = false;
+    float m_offsetStep = 5.0f;
+
+    QGroupBox* m_definition = nullptr;
+    QLabel* m_minCaption = nullptr;
+    QLabel* m_maxCaption = nullptr;
+    QLabel* m_minValue = nullptr;
+    QLabel* m_maxValue = nullptr;
+    QLabel* m_units[4] = {};
+    QComboBox* m_range = nullptr;
+    QLineEdit* m_first = nullptr;
+    QLineEdit* m_second = nullptr;
+    QLabel* m_sizeCaption = nullptr;
+    QLineEdit* m_size = nullptr;
+    QLabel* m_sizeUnit = nullptr;
+    QPushButton* m_apply = nullptr;
+    QGroupBox* m_results = nullptr;
+    QLabel* m_count = nullptr;
+    QComboBox* m_filter = nullptr;
+    tvCriticalRegionListCtrl* m_list = nullptr;
+    QPushButton* m_export = nullptr;
+    QSlider* m_visibility = nullptr;
+    QPushButton* m_deselect = nullptr;
+    QPushButton* m_reset = nullptr;
+};

@@ -1,0 +1,166 @@
+// The thickness checker's critical regions in a real 3D view and panel: a grooved plate opened from an
+// STL file and measured, its groove located and listed, picked in the view, and drawn selected.
+#include "CNativeTVApp.h"
+#include "ILumoCamera.h"
+#include "tckCriticalPanelFormView.h"
+#include "tckDoc.h"
+#include "tckGroovePlate.h"
+#include "tckTool.h"
+#include "tv3DView.h"
+#include "tvCriticalRegion.h"
+#include "tvCriticalRegionListCtrl.h"
+#include "tvICriticalRegionList.h"
+#include "tvModelDoc.h"
+#include "tvModelDocument.h"
+#include "tvRecordingParts.h"
+#include "tvStandInTools.h"
+
+#include "hvpexLibrary.h"
+#include "tvDisplayPrecision.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+class QuietHost : public tvIOpeningHost {
+public:
+    bool IsImportMode() const override { return false; }
+    void SetImportMode(bool) override {}
+    bool IsBatchMode() const override { return true; }
+    void SetCadSystem(const std::string&) override {}
+    void ShowOpeningDialog(bool) override {}
+    bool ShowLoadProgress(int) override { return true; }
+    void CreateToolDocs() override {}
+    void UpdateAllViews() override {}
+    void AddRecentFile(const std::string&) override {}
+    void CreateAnimation(int) override {}
+    void InitClippingPlane(ILumoScene&) override {}
+    void RestoreImportedAnalysis(hvpexImpExpData&) override {}
+};
+
+void WriteStl(const std::filesystem::path& path, const hvpexTest::Soup& soup) {
+    std::ofstream out(path);
+    out << "solid groove\n";
+    for (const auto& t : soup.triangles) {
+        out << " facet normal 0 0 0\n  outer loop\n";
+        for (const hvpexVec3& p : t)
+            out << "   vertex " << p.x << " " << p.y << " " << p.z << "\n";
+        out << "  endloop\n endfacet\n";
+    }
+    out << "endsolid groove\n";
+}
+
+bool Reddish(QRgb p) {
+    return qRed(p) > qGreen(p) + 40;
+}
+} // namespace
+
+TEST(tckCriticalGui, TheGrooveIsListedPickedAndDrawnSelected) {
+    tvSetDecimalPlaces(2);
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("tckcriticalgui-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    WriteStl(folder / "groove.stl", GroovePlate());
+    tvModelDoc doc;
+    QuietHost host;
+    ASSERT_TRUE(doc.Model().OnOpenDocument((folder / "groove.stl").string(), host));
+    doc.SetPathName((folder / "groove.stl").string());
+
+    QWidget top;
+    top.resize(320, 240);
+    auto* view = new tv3DView(&doc.Model(), &top);
+    view->setGeometry(0, 0, 320, 240);
+    top.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+    ASSERT_TRUE(view->InitialUpdate());
+    view->SetCustomBackground(tvRGB(20, 60, 200));
+    view->SetToolDocument(&doc);
+    doc.AddView(view);
+
+    tvStepLog log;
+    tvRecordingFrame* frame = nullptr;
+    tvAppParts parts = tvRecordingParts(&log, &frame);
+    parts.tools = tvStandInToolFactories();
+    parts.tools[0] = [](CNativeTVApp* app) { return std::make_unique<tckTool>(app); };
+    CNativeTVApp app(std::move(parts));
+    ASSERT_TRUE(app.InitInstance({}));
+    app.CreateToolDocs(&doc);
+    frame->activeDocument = &doc;
+    frame->activeView = view;
+    qmMetaTool* tool = app.FindTool("Thickness Checker");
+    app.StartTool(tool, tckTool::kCmdRun);
+    ASSERT_TRUE(static_cast<tckDoc*>(tool->GetActiveDoc())->AreResultsValid());
+
+    auto* panel = dynamic_cast<tvCriticalPanelFormView*>(tool->GetCriticalPanel(nullptr));
+    ASSERT_NE(panel, nullptr);
+    panel->resize(640, 420);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    app.SetLocateMode(true);
+    panel->Refresh();
+    panel->GetFirstEdit()->setText("1.5");
+    panel->OnApply();
+    tvCriticalRegionListCtrl& list = *panel->GetListCtrl();
+    ASSERT_EQ(list.rowCount(), 1);
+    EXPECT_EQ(list.GetCellText(0, tvCriticalRegionListCtrl::ColSize), " 40.00");
+    EXPECT_EQ(panel->GetCountLabel()->text(), "1");
+
+    view->ResetView();
+    QApplication::processEvents();
+    // The groove floor's middle in the window.
+    ILumoCamera* camera = view->GetCamera();
+    ASSERT_NE(camera, nullptr);
+    const float middle[3] = {20.0f, 5.0f, 1.0f};
+    float at[3];
+    ASSERT_EQ(camera->Project(middle, at), 0);
+    const int x = static_cast<int>(at[0]), y = static_cast<int>(at[1]);
+    ASSERT_TRUE(x > 0 && x < 320 && y > 0 && y < 240) << x << " " << y;
+
+    view->Render();
+    const QImage unselected = view->GrabFrame();
+    panel->PickRegion(x, y);
+    tvICriticalRegionList* regions = tool->GetCriticalRegionList();
+    ASSERT_NE(regions->GetSelected(), nullptr);
+    ASSERT_EQ(list.selectionModel()->selectedRows().size(), 1);
+    // A pick selects the row; a click on it makes the region the shown, blinking one.
+    list.OnRowClicked(0, Qt::NoModifier);
+    EXPECT_TRUE(regions->GetAt(0)->IsSelected());
+    view->Render();
+    const QImage selected = view->GrabFrame();
+    if (const char* keep = std::getenv("TV_KEEP_FRAME")) selected.save(keep);
+    EXPECT_FALSE(Reddish(unselected.pixel(x, y))) << std::hex << unselected.pixel(x, y);
+    EXPECT_TRUE(Reddish(selected.pixel(x, y))) << std::hex << selected.pixel(x, y);
+    // Away from the groove the model is as it was.
+    EXPECT_EQ(selected.pixel(4, 4), unselected.pixel(4, 4));
+
+    // The list shows the selected row in white on blue.
+    QApplication::processEvents();
+    const QImage rows = list.viewport()->grab().toImage();
+    const QRect cell = list.visualItemRect(list.item(0, tvCriticalRegionListCtrl::ColStatus));
+    EXPECT_EQ(QColor(rows.pixel(cell.right() - 2, cell.center().y())), QColor(49, 105, 198));
+    const QRect swatch = list.visualItemRect(list.item(0, tvCriticalRegionListCtrl::ColColor));
+    EXPECT_EQ(QColor(rows.pixel(swatch.center())), QColor(0x80, 0x80, 0x0A));
+
+    panel->OnDeselect();
+    EXPECT_EQ(regions->GetSelected(), nullptr);
+    app.SetLocateMode(false);
+    doc.RemoveView(view);
+    app.RemoveToolDocs(&doc);
+    std::filesystem::remove_all(folder);
+}
+
+int main(int argc, char** argv) {
+    // The 3D view renders into the off-screen context, which reads back the same under Xvfb or not.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
