@@ -1,5 +1,7 @@
 #include "tckDoc.h"
 
+#include "tckColorBand.h"
+
 #include "tckProgress.h"
 #include "tckResults.h"
 #include "tckRunLog.h"
@@ -17,7 +19,8 @@
 #include "tvDebugLog.h"
 #include "tvDisplayPrecision.h"
 #include "tvModelDoc.h"
-#include "tvNullPanels.h"
+#include "tvICriticalPanelFormView.h"
+#include "tvPanelDlgColorBand.h"
 #include "tvPanelFactory.h"
 #include "tvPanelStrings.h"
 #include "tvProgramInfo.h"
@@ -163,9 +166,10 @@ void tckDoc::ComputeAndShow() {
         BuildPanels();
         m_panelsPending = false;
     }
-    EnableMeshColors();
     if (m_sidePanel) m_sidePanel->FitToFrame();
     RefreshPanels();
+    // After the colour band has given the mesh its colours: a mesh coloured without any draws nothing.
+    EnableMeshColors();
 }
 
 void tckDoc::ShowSidePanel() {
@@ -187,7 +191,9 @@ void tckDoc::MakeMethodSection() {
 }
 
 void tckDoc::MakeColorBandSection() {
-    m_colorBand = new tvNullColorBandPanel;
+    tvRegisterColorBandKind(tvColorBandKind::ThicknessChecker,
+                            [](qmMetaDoc* document) { return std::make_unique<tckColorBand>(document); });
+    tvNewPanelDlgColorBand(&m_colorBand, static_cast<int>(tvColorBandKind::ThicknessChecker), this);
     if (m_colorBand) m_colorBand->AddToPanel(uiLoadString(tvStrSectionResults), 0, tckColorBandTemplate);
 }
 
@@ -225,8 +231,10 @@ void tckDoc::ResetViewsForResults(bool resultScene) {
 }
 
 void tckDoc::RefreshPanels() {
-    if (m_colorBand) m_colorBand->Refresh();
     if (m_summaryPanel) m_summaryPanel->Refresh();
+    double min = 0.0, max = 0.0;
+    GetDisplayRange(min, max);
+    if (m_colorBand) m_colorBand->ApplyRange(min, max);
 }
 
 void tckDoc::ApplyDisplayMode() {
@@ -327,8 +335,8 @@ int tckDoc::ApplyMethodChange() {
     LogParameters();
     m_resultsValid = Compute();
     if (!m_resultsValid) return 0;
-    EnableMeshColors();
     RefreshPanels();
+    EnableMeshColors();
     UpdateAllViews();
     return 1;
 }
