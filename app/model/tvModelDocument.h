@@ -70,7 +70,7 @@ public:
     // Kept until the next DrawMesh, which applies the latest table in its GL context; a table that
     // rebuilds the display lists wins over previews queued with it.
     void QueueMeshValues(const tvMeshColorTable& table);
-    bool HasQueuedMeshValues() const { return m_queued.has_value(); }
+    const std::optional<tvMeshColorTable>& QueuedMeshValues() const { return m_queued; }
     void EnableMeshColors();
     void DisableMeshColors();
     void SetMeshOpacity(float opacity);
