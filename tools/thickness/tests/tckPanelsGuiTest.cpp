@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMainWindow>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -104,6 +105,11 @@ TEST(tckPanelsOnScreen, TheCheckedPlateIsColouredInTheBandColoursBesideItsSidePa
     EXPECT_EQ(side->Layout().GetSection(0).caption, "Method");
     EXPECT_EQ(side->Layout().GetSection(1).caption, "Results");
     EXPECT_EQ(side->Layout().GetSection(2).caption, "Summary");
+    QApplication::processEvents();
+    // The three sections are taller than the pane: its scroll bar is shown inside the page.
+    EXPECT_GT(side->Layout().GetScrollRange(), 0);
+    EXPECT_TRUE(side->ScrollBar()->isVisible());
+    EXPECT_LE(side->ScrollBar()->geometry().right(), side->width() - 1);
     auto* bands = dynamic_cast<tvPanelDlgColorBand*>(toolDoc->GetColorBandPanel());
     ASSERT_NE(bands, nullptr);
     const int n = bands->GetBandCount();
