@@ -281,6 +281,7 @@ void tvPanelDlgColorBand::ReadExportBlock(const hvpexImpExpColorBand& block) {
     if (static_cast<int>(read.colors.size()) != read.count) m_legend->SetIntervalCount(read.count);
     m_outsideBox->setChecked(read.outside);
     if (read.outside) {
+        BuildBoundaries(0, 0, read.count);
         m_outside = true;
         m_intervals->setEnabled(false);
         if (qmMetaDoc* doc = GetToolDocument()) doc->SetShowOutsideRange(true);

@@ -202,3 +202,27 @@ TEST_F(ColorBandPanel, TheBlockGoesBackIntoAnotherPanel) {
     other.ReadExportBlock(broken);
     EXPECT_EQ(Texts(other.ValueLabels()), (std::vector<std::string>{"1.00", "3.00", "5.00", "7.00", "9.00"}));
 }
+
+TEST_F(ColorBandPanel, ABlockWithOutsideRangeAndContinuousColouringIsRestored) {
+    hvpexImpExpColorBand block;
+    block.bandCount = 2;
+    block.showOutside = 1;
+    block.discrete = 0;
+    block.bounds[0] = 1;
+    block.bounds[1] = 4;
+    block.bounds[2] = 6;
+    block.colors[0] = 0x0000FF;
+    block.colors[1] = 0xFF0000;
+    SinkScope messages; // the continuous-mode warning, answered with its default
+    panel.ReadExportBlock(block);
+    EXPECT_TRUE(tool.GetShowOutsideRange());
+    EXPECT_TRUE(panel.OutsideBox()->isChecked());
+    EXPECT_FALSE(panel.Intervals()->isEnabled());
+    EXPECT_FALSE(panel.IsDiscrete());
+    EXPECT_EQ(Texts(panel.ValueLabels()), (std::vector<std::string>{"< 1.00", "> 6.00"}));
+    double lower = 0, upper = 0;
+    panel.GetBandRange(0, lower, upper);
+    EXPECT_EQ(lower, 1.0);
+    EXPECT_EQ(upper, 4.0);
+    EXPECT_EQ(messages.sink->ShownIds(), std::vector<int>{61543});
+}
