@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -167,8 +168,12 @@ TEST_F(ColorBandPanel, TypedBoundariesAreCheckedAndTaken) {
     panel.Editor()->setText("abc");
     EXPECT_FALSE(panel.CommitEdit());
     EXPECT_EQ(messages.sink->ShownIds().back(), 144);
-    panel.CancelEdit();
+    // Escape closes the editor, and never the panel's page.
+    panel.show();
+    QTest::keyClick(panel.Editor(), Qt::Key_Escape);
     EXPECT_EQ(panel.Editor(), nullptr);
+    QTest::keyClick(&panel, Qt::Key_Escape);
+    EXPECT_TRUE(panel.isVisible());
 }
 
 TEST_F(ColorBandPanel, TheBlockGoesBackIntoAnotherPanel) {
