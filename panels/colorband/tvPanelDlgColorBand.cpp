@@ -422,7 +422,7 @@ void tvPanelDlgColorBand::mouseMoveEvent(QMouseEvent* event) {
 void tvPanelDlgColorBand::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         if (m_editor && !CommitEdit()) return;
-        if (m_hovered >= 0 && !ShowsOutsideRange()) BeginEdit(m_hovered);
+        if (m_hovered >= 0) BeginEdit(m_hovered);
     }
     tvPanelDlg::mousePressEvent(event);
 }
@@ -439,10 +439,17 @@ void tvPanelDlgColorBand::keyPressEvent(QKeyEvent* event) {
     tvPanelDlg::keyPressEvent(event);
 }
 
-void tvPanelDlgColorBand::BeginEdit(int i) {
-    if (i < 0 || i >= static_cast<int>(m_valueLabels.size()) || i > GetBandCount()) return;
+int tvPanelDlgColorBand::RecordOfLabel(int i) const {
+    // With thickness outside the range shown, the two labels are the first and the last boundary.
+    return ShowsOutsideRange() && i == 1 ? GetBandCount() : i;
+}
+
+void tvPanelDlgColorBand::BeginEdit(int label) {
+    if (label < 0 || label >= static_cast<int>(m_valueLabels.size())) return;
+    const int i = RecordOfLabel(label);
+    if (i > GetBandCount()) return;
     CancelEdit();
-    const QRect r = m_valueLabels[static_cast<size_t>(i)]->geometry().adjusted(0, -2, 0, 2);
+    const QRect r = m_valueLabels[static_cast<size_t>(label)]->geometry().adjusted(0, -2, 0, 2);
     m_editor = new QLineEdit(this);
     m_editor->setObjectName(QString::number(kEditorId));
     m_editor->setMaxLength(kEditorMaxChars);
@@ -455,6 +462,7 @@ void tvPanelDlgColorBand::BeginEdit(int i) {
     m_editor->show();
     m_editor->setFocus();
     m_edited = i;
+    m_editedLabel = label;
 }
 
 void tvPanelDlgColorBand::CancelEdit() {
@@ -478,7 +486,7 @@ bool tvPanelDlgColorBand::CommitEdit() {
         return false;
     }
     const int k = m_edited;
-    m_valueLabels[static_cast<size_t>(k)]->setText(QString::fromStdString(check.text));
+    m_valueLabels[static_cast<size_t>(m_editedLabel)]->setText(QString::fromStdString(check.text));
     m_model.Records()[static_cast<size_t>(k)].value = check.value;
     CancelEdit();
     m_model.SetKeepBoundaries(true);

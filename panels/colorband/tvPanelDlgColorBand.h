@@ -64,8 +64,8 @@ public:
     const std::vector<QLabel*>& ValueLabels() const { return m_valueLabels; }
     const std::vector<QLabel*>& ShareLabels() const { return m_shareLabels; }
     QLineEdit* Editor() const { return m_editor; }
-    // Opens the in-place editor over value label i, as a click on it does.
-    void BeginEdit(int i);
+    // Opens the in-place editor over a value label, as a click on it does.
+    void BeginEdit(int label);
     // The open edit's text checked and taken; false (editor kept open) when refused.
     bool CommitEdit();
     void CancelEdit();
@@ -79,6 +79,7 @@ protected:
 
 private:
     void BuildBoundaries(double min, double max, int n);
+    int RecordOfLabel(int label) const;
     void MakeLabels();
     void ClearLabels();
     int ComboCount() const;
@@ -101,7 +102,8 @@ private:
     bool m_outside = false;
     bool m_degenerate = false;
     int m_hovered = -1;
-    int m_edited = -1;
+    int m_edited = -1; // the boundary
+    int m_editedLabel = -1;
 
     QRadioButton* m_continuous;
     QRadioButton* m_discrete;

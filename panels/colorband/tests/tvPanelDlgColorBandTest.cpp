@@ -128,6 +128,20 @@ TEST_F(ColorBandPanel, OutsideRangeShowsTwoLabelsAndNoShares) {
     bool found = false;
     panel.OutsideColorOfValue(11, rgb, found);
     EXPECT_TRUE(found);
+    // The two labels edit the first and the last boundary, with the outside-range refusals.
+    SinkScope messages;
+    panel.BeginEdit(1);
+    ASSERT_NE(panel.Editor(), nullptr);
+    EXPECT_EQ(panel.Editor()->text(), "10.00");
+    panel.Editor()->setText("0");
+    EXPECT_FALSE(panel.CommitEdit());
+    panel.BeginEdit(0);
+    panel.Editor()->setText("12");
+    EXPECT_FALSE(panel.CommitEdit());
+    EXPECT_EQ(messages.sink->ShownIds(), (std::vector<int>{186, 185}));
+    panel.Editor()->setText("11");
+    EXPECT_FALSE(panel.CommitEdit());
+    panel.CancelEdit();
     panel.ClearOutside();
     EXPECT_FALSE(tool.GetShowOutsideRange());
     EXPECT_TRUE(panel.Intervals()->isEnabled());
