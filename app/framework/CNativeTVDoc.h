@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+class QWidget;
 class hvpexLibrary;
+class tvIPanelHost;
 class tvView;
+struct tvMeshColorTable;
 
 class CNativeTVDoc {
 public:
@@ -31,9 +34,20 @@ public:
     void SetPathName(std::string path) { m_path = std::move(path); }
     tvReportStore& GetReportStore() { return m_reports; }
 
+    // The pane the side panels are shown in (observed; the frame owns it); null without a window.
+    void SetPanelHost(tvIPanelHost* host) { m_panelHost = host; }
+    tvIPanelHost* GetPanelHost() const { return m_panelHost; }
+    // A tab page of the panel pane; nothing without one.
+    void AddPanelPage(QWidget* window, int pageId, const std::string& title);
+    void RemovePanelPage(int pageId);
+    // The colour table for the display mesh; taken at the mesh's next draw, so a burst of changes
+    // recolours it once. Nothing for a document without a display mesh.
+    virtual void ApplyMeshValues(const tvMeshColorTable&) {}
+
 private:
     std::unique_ptr<hvpexLibrary> m_library;
     std::vector<tvView*> m_views;
     std::string m_path;
     tvReportStore m_reports;
+    tvIPanelHost* m_panelHost = nullptr;
 };

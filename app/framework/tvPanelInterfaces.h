@@ -2,17 +2,15 @@
 // The smaller panel interfaces of a tool document, and the object the batch option "uniform" sends its
 // command to. The shell only hands these on; their panels define what they do.
 
-class tvIPanelDlgSummary {
+#include "tvICollapsiblePanel.h"
+
+class tvIPanelDlgSummary : public tvIPanelDlg {
 public:
-    virtual ~tvIPanelDlgSummary() = default;
     // After the number of decimal places changed.
     virtual void Refresh() = 0;
 };
 
-class tvIPanelDlgCalculateMethod {
-public:
-    virtual ~tvIPanelDlgCalculateMethod() = default;
-};
+class tvIPanelDlgCalculateMethod : public tvIPanelDlg {};
 
 class tvIPanelDlgTransparency {
 public:

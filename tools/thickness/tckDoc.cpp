@@ -1,10 +1,13 @@
 #include "tckDoc.h"
 
+#include "tckColorBand.h"
+
 #include "tckProgress.h"
 #include "tckResults.h"
 #include "tckRunLog.h"
 #include "tckStrings.h"
 #include "tckView.h"
+#include "tckPlaceholderPanels.h"
 
 #include "CNativeTVApp.h"
 #include "CNativeTVDoc.h"
@@ -16,9 +19,14 @@
 #include "tvDebugLog.h"
 #include "tvDisplayPrecision.h"
 #include "tvModelDoc.h"
+#include "tvICriticalPanelFormView.h"
+#include "tvPanelDlgColorBand.h"
+#include "tvPanelFactory.h"
+#include "tvPanelStrings.h"
 #include "tvProgramInfo.h"
 #include "tvRunWithProgress.h"
 #include "uiMessageSink.h"
+#include "uiStringTable.h"
 
 #include <malloc.h>
 
@@ -47,15 +55,11 @@ tckDoc::tckDoc(CNativeTVDoc* document, qmMetaTool* tool) : qmMetaDoc(document, t
 }
 
 tckDoc::~tckDoc() {
+    tvDeletePanelDlg(&m_methodPanel);
+    tvDeletePanelDlg(&m_colorBand);
+    tvDeletePanelDlg(&m_summaryPanel);
+    tvDeleteCollapsiblePanel(&m_sidePanel);
     if (m_results) m_results->Release();
-}
-
-tvICollapsiblePanel* tckDoc::GetSidePanel() {
-    return m_sidePanelMade ? &m_sidePanel : nullptr;
-}
-
-tvIPanelDlgColorBand* tckDoc::GetColorBandPanel() {
-    return m_panelsPending ? nullptr : &m_colorBand;
 }
 
 qmMetaView* tckDoc::CreateView(CNativeTVView* view) {
@@ -104,7 +108,7 @@ void tckDoc::BuildDisplayMesh() {
 
 void tckDoc::EnableMeshColors() {
     // A mesh switched to colours before its colour band gave it any would draw nothing at all.
-    if (m_colorBand.GetBandCount() == 0) return;
+    if (!m_colorBand || m_colorBand->GetBandCount() == 0) return;
     if (tvModelDocument* model = GetModel()) model->EnableMeshColors();
 }
 
@@ -138,7 +142,7 @@ bool tckDoc::ConfirmStart() {
 void tckDoc::StartAnalysis() {
     const std::time_t start = std::time(nullptr);
     m_running = 1;
-    m_sidePanelMade = true;
+    if (!m_sidePanel) tvNewCollapsiblePanel(&m_sidePanel);
     hvpexLibrary* library = GetLibrary();
     if (library && library->HasResults(kSnapshotThickness))
         RestoreAndShow();
@@ -153,21 +157,59 @@ void tckDoc::ComputeAndShow() {
     tvLogMessage("Calculating Thickness Checker");
     LogParameters();
     m_resultsValid = Compute();
+    if (m_sidePanel) m_sidePanel->Create(uiLoadString(tckStrCaption));
     if (!m_resultsValid) {
         EndAnalysis();
         return;
     }
     if (tvICriticalPanelFormView* panel = CurrentCriticalPanel()) panel->Reapply();
-    EnableMeshColors();
-    m_panelsPending = false;
+    if (m_panelsPending) {
+        BuildPanels();
+        m_panelsPending = false;
+    }
+    if (m_sidePanel) m_sidePanel->FitToFrame();
     RefreshPanels();
+    // After the colour band has given the mesh its colours: a mesh coloured without any draws nothing.
+    EnableMeshColors();
+}
+
+void tckDoc::ShowSidePanel() {
+    if (!m_sidePanel) return;
+    m_sidePanel->Create(uiLoadString(tckStrCaption));
+    m_sidePanel->FitToFrame();
+}
+
+void tckDoc::BuildPanels() {
+    tvRegisterPanelStrings();
+    MakeMethodSection();
+    MakeColorBandSection();
+    MakeSummarySection();
+}
+
+void tckDoc::MakeMethodSection() {
+    m_methodPanel = tckNewPlaceholderMethodPanel(this);
+    if (m_methodPanel) m_methodPanel->AddToPanel(uiLoadString(tvStrSectionMethod), 0, tckMethodTemplate);
+}
+
+void tckDoc::MakeColorBandSection() {
+    tvRegisterColorBandKind(tvColorBandKind::ThicknessChecker,
+                            [](qmMetaDoc* document) { return std::make_unique<tckColorBand>(document); });
+    tvNewPanelDlgColorBand(&m_colorBand, static_cast<int>(tvColorBandKind::ThicknessChecker), this);
+    if (m_colorBand) m_colorBand->AddToPanel(uiLoadString(tvStrSectionResults), 0, tckColorBandTemplate);
+}
+
+void tckDoc::MakeSummarySection() {
+    m_summaryPanel = tckNewPlaceholderSummaryPanel(this);
+    if (m_summaryPanel) m_summaryPanel->AddToPanel(uiLoadString(tvStrSectionSummary), 0, tckSummaryTemplate);
 }
 
 void tckDoc::RestoreAndShow() {
     tvLogMessage("Toggling to Thickness Checker");
     LogParameters();
     RestoreKeptResults();
-    m_colorBand.Refresh();
+    ShowSidePanel();
+    if (m_colorBand) m_colorBand->Refresh();
+    if (m_summaryPanel) m_summaryPanel->Refresh();
     if (tvICriticalPanelFormView* panel = CurrentCriticalPanel()) panel->RefreshResults();
     for (int i = 0; i < GetViewCount(); ++i)
         GetView(i)->RestoreClipPlane();
@@ -189,7 +231,10 @@ void tckDoc::ResetViewsForResults(bool resultScene) {
 }
 
 void tckDoc::RefreshPanels() {
-    m_colorBand.Refresh();
+    if (m_summaryPanel) m_summaryPanel->Refresh();
+    double min = 0.0, max = 0.0;
+    GetDisplayRange(min, max);
+    if (m_colorBand) m_colorBand->ApplyRange(min, max);
 }
 
 tvICriticalPanelFormView* tckDoc::CurrentCriticalPanel() const {
@@ -292,6 +337,7 @@ void tckDoc::EndAnalysis() {
     for (int i = 0; i < GetViewCount(); ++i)
         GetView(i)->SaveClipPlane();
     ResetViewsForResults(false);
+    if (m_sidePanel) m_sidePanel->Close();
     m_running = 0;
     UpdateAllViews();
 }
@@ -302,8 +348,8 @@ int tckDoc::ApplyMethodChange() {
     m_resultsValid = Compute();
     if (!m_resultsValid) return 0;
     ReapplyCriticalRegions();
-    EnableMeshColors();
     RefreshPanels();
+    EnableMeshColors();
     UpdateAllViews();
     return 1;
 }
@@ -348,7 +394,7 @@ void tckDoc::WriteExportData(hvpexImpExpData* data) {
     m_methodDialog.m_thresholdText.copy(record.threshold, kThresholdChars);
     record.method = m_methodDialog.m_displayOption;
     if (tvICriticalPanelFormView* panel = CurrentCriticalPanel()) panel->WriteRegionRecords(*data);
-    m_colorBand.WriteExportBlock(record.colorBand);
+    if (m_colorBand) m_colorBand->WriteExportBlock(record.colorBand);
 }
 
 void tckDoc::ReadImportData(hvpexImpExpData* data) {
@@ -362,7 +408,7 @@ void tckDoc::ReadImportData(hvpexImpExpData* data) {
     if (m_methodDialog.m_method == static_cast<int>(tvMethod::Sphere) && m_methodDialog.m_ignoreEdges)
         ReapplyOptions();
     if (tvICriticalPanelFormView* panel = CurrentCriticalPanel()) panel->ReadRegionRecords(*data);
-    m_colorBand.ReadExportBlock(record.colorBand);
+    if (m_colorBand) m_colorBand->ReadExportBlock(record.colorBand);
     UpdateAllViews();
 }
 

@@ -4,7 +4,10 @@
 // tool record of the exchange file.
 
 #include "qmMetaDoc.h"
-#include "tvNullPanels.h"
+#include "tvICollapsiblePanel.h"
+#include "tvICriticalPanelFormView.h"
+#include "tvIPanelDlgColorBand.h"
+#include "tvPanelInterfaces.h"
 #include "tvSelectMethodDlg.h"
 
 #include <cstdint>
@@ -20,8 +23,10 @@ public:
     tckDoc(CNativeTVDoc* document, qmMetaTool* tool);
     ~tckDoc() override;
 
-    tvICollapsiblePanel* GetSidePanel() override;
-    tvIPanelDlgColorBand* GetColorBandPanel() override;
+    tvICollapsiblePanel* GetSidePanel() override { return m_sidePanel; }
+    tvIPanelDlgCalculateMethod* GetMethodPanel() override { return m_methodPanel; }
+    tvIPanelDlgColorBand* GetColorBandPanel() override { return m_colorBand; }
+    tvIPanelDlgSummary* GetSummaryPanel() override { return m_summaryPanel; }
     qmMetaView* CreateView(CNativeTVView* view) override;
     bool IsRunning() override { return m_running != 0; }
     bool Compute() override;
@@ -80,12 +85,21 @@ private:
     tvICriticalPanelFormView* CurrentCriticalPanel() const;
     // After new results: the panel's range located again and its captions refreshed.
     void ReapplyCriticalRegions();
+    // The three sections of the side panel, once, after the first successful computation.
+    void BuildPanels();
+    void MakeMethodSection();
+    void MakeColorBandSection();
+    void MakeSummarySection();
+    // The side panel shown with the tool's caption and fitted to its pane.
+    void ShowSidePanel();
 
     std::unique_ptr<tckResults> m_results;
     bool m_resultsValid = false;
-    tvNullCollapsiblePanel m_sidePanel;
-    bool m_sidePanelMade = false;
-    tvNullColorBandPanel m_colorBand;
+    // Owned; made and deleted through the panel factories.
+    tvICollapsiblePanel* m_sidePanel = nullptr;
+    tvIPanelDlgCalculateMethod* m_methodPanel = nullptr;
+    tvIPanelDlgColorBand* m_colorBand = nullptr;
+    tvIPanelDlgSummary* m_summaryPanel = nullptr;
     bool m_panelsPending = true;
     tvSelectMethodDlg m_methodDialog;
     bool m_debugUi = false;

@@ -46,6 +46,9 @@ public:
 // Four bands of 1 to 5 with areas 1, 1, 2, 4.
 class FixtureBands : public tvIPanelDlgColorBand {
 public:
+    int AddToPanel(const std::string&, int, int) override { return -1; }
+    void Expand(bool) override {}
+    bool UpdateData(bool) override { return true; }
     void Rebuild(int) override {}
     void GetMin(double& v) const override { v = 1; }
     void GetMax(double& v) const override { v = 5; }
