@@ -56,6 +56,7 @@ void WriteValue(pugi::xml_node v, const cadSpecValue& value) {
     } else if (const cadSpecLink* l = std::get_if<cadSpecLink>(&value)) {
         v.append_attribute("container") = l->container.c_str();
         v.append_attribute("id") = l->id;
+        if (!l->sub.empty()) v.append_attribute("sub") = l->sub.c_str();
     }
 }
 
@@ -91,7 +92,7 @@ bool ReadValue(pugi::xml_node v, cadSpecAttrKind kind, cadSpecValue& out) {
     case cadSpecAttrKind::Spec:
     case cadSpecAttrKind::External:
         if (!ReadInt(v.attribute("id").as_string("0"), i)) return false;
-        out = cadSpecLink{v.attribute("container").as_string(), i};
+        out = cadSpecLink{v.attribute("container").as_string(), i, v.attribute("sub").as_string()};
         return true;
     case cadSpecAttrKind::List:
         break;
@@ -113,6 +114,7 @@ void WriteContainer(pugi::xml_node root, const cadSpecContainer& c) {
         fn.append_attribute("client") = m.client.c_str();
         fn.append_attribute("upToDate") = f.IsUpToDate() ? 1 : 0;
         if (!f.GetUpdateError().empty()) fn.append_attribute("updateError") = f.GetUpdateError().c_str();
+        if (f.GetFatherLink().id > 0) WriteValue(fn.append_child("Father"), f.GetFatherLink());
         for (const cadSpecObject::Attribute& a : f.GetAttributes()) {
             pugi::xml_node an = fn.append_child("Attr");
             an.append_attribute("key") = a.def.key.c_str();
@@ -144,6 +146,11 @@ bool ReadContainer(pugi::xml_node cn, cadSpecContainer& c) {
             if (!def.list && values.size() != 1) return false;
             f->RestoreAttribute(def, std::move(values));
         }
+        if (pugi::xml_node father = fn.child("Father")) {
+            cadSpecValue link;
+            if (!ReadValue(father, cadSpecAttrKind::Spec, link)) return false;
+            f->RestoreFather(std::get<cadSpecLink>(link));
+        }
         f->SetUpToDate(fn.attribute("upToDate").as_int() != 0);
         f->SetUpdateError(fn.attribute("updateError").as_string());
     }
@@ -155,6 +162,12 @@ bool ReadContainer(pugi::xml_node cn, cadSpecContainer& c) {
 cadDocument::cadDocument() : m_part(cadMake<cadPart>(this)) {}
 
 cadDocument::~cadDocument() = default;
+
+HRESULT cadDocument::GetDocId(std::string& id) const {
+    if (m_storageName.empty()) return E_FAIL;
+    id = m_storageName;
+    return S_OK;
+}
 
 cadSpecContainer* cadDocument::FindApplicativeContainer(const std::string& identifier) const {
     for (const cadRef<cadSpecContainer>& c : m_containers)

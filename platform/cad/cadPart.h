@@ -6,6 +6,7 @@
 #include "cadBody.h"
 #include "cadBaseObject.h"
 #include "cadPtr.h"
+#include "cadSpecObject.h"
 
 class cadDocument;
 
@@ -29,6 +30,20 @@ public:
     HRESULT GetAutomationObject(const std::string& alias, void*& out);
 
     HRESULT GetItem(const cadBSTR& name, cadIABase*& out) override;
+
+    // Links of feature attributes to the part's geometry: a body, one of its faces (by its index in the
+    // solid) or one of its shape features. They stay valid across saving and reopening, as bodies keep
+    // their order.
+    static constexpr const char* kGeometryContainer = "Part";
+    cadSpecLink LinkTo(const cadBody* body) const;
+    cadSpecLink LinkToFace(const cadBody* body, int faceIndex) const;
+    cadSpecLink LinkToFeature(const cadBody* body, const std::string& feature) const;
+    // The body of a geometry link; null for another link or a body that is gone.
+    cadBody* ResolveBody(const cadSpecLink& link) const;
+    // The face of a face link; null when the body has no solid (or no such face) or the link is another.
+    const cadFace* ResolveFace(const cadSpecLink& link) const;
+    // The shape feature's name of a feature link; empty for another link.
+    static std::string FeatureName(const cadSpecLink& link);
 
 private:
     cadDocument* m_document; // the document owns its part

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cadDocument.h"
 #include "cadProcess.h"
@@ -73,9 +75,17 @@ public:
         if (m_exitAfter) m_exitAfter(interfaceName, method);
     }
 
-    cadEditor* GetCurrentEditor() { return m_editor.get(); }
-    // Makes an editor on the document current (null closes it).
+    cadEditor* GetCurrentEditor() { return m_current; }
+    // Closes every window and makes one editor on the document current (null leaves none).
     cadEditor* OpenEditor(cadDocument* document);
+    // The layout's windows, each an editor on a document. OpenWindow adds one and makes it current;
+    // CloseWindow removes one (the last remaining becomes current) and then runs the close-ended callbacks.
+    cadEditor* OpenWindow(cadDocument* document);
+    void CloseWindow(cadEditor* editor);
+    const std::vector<std::unique_ptr<cadEditor>>& GetWindows() const { return m_windows; }
+    // Callbacks of the editors' close-ended event, by the identifier AddCloseCallback gives.
+    int AddCloseCallback(std::function<void()> callback);
+    void RemoveCloseCallback(int id);
 
 private:
     cadSession();
@@ -89,7 +99,10 @@ private:
     bool m_debug = false;
     int m_decimalsReadWrite = 3;
     int m_decimalsReadOnly = 3;
-    std::unique_ptr<cadEditor> m_editor;
+    std::vector<std::unique_ptr<cadEditor>> m_windows;
+    cadEditor* m_current = nullptr; // one of m_windows
+    std::vector<std::pair<int, std::function<void()>>> m_closeCallbacks;
+    int m_nextCallback = 1;
     AutomationExit m_exitBefore;
     AutomationExit m_exitAfter;
 };

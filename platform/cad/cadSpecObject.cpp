@@ -106,8 +106,12 @@ void cadSpecObject::SetName(std::string name) {
     m_name = std::move(name);
 }
 
+void cadSpecObject::SetFather(cadSpecObject* father) {
+    m_father = father ? father->GetLink() : cadSpecLink{};
+}
+
 cadSpecLink cadSpecObject::GetLink() const {
-    return {m_container ? m_container->GetIdentifier() : std::string(), m_id};
+    return {m_container ? m_container->GetIdentifier() : std::string(), m_id, {}};
 }
 
 cadSpecObject::Attribute* cadSpecObject::Find(const std::string& key) {
@@ -218,7 +222,8 @@ void cadSpecObject::RestoreAttribute(const cadSpecAttrDef& def, std::vector<cadS
 }
 
 void cadSpecObject::Touch() {
-    m_upToDate = false;
+    // A feature without a build has nothing to rebuild: a write leaves it up to date (its dependents not).
+    m_upToDate = m_upToDate && !cadPtr<cadIBuild>(this);
     Dispatch(cadSpecEvent::Modify, this);
     // Features that take this one as an input are out of date with it.
     cadDocument* doc = m_container ? m_container->GetDocument() : nullptr;

@@ -12,7 +12,7 @@
 #include "cadDocument.h"
 #include "cadMsgCatalog.h"
 #include "cadSession.h"
-#include "cadSpecTree.h"
+#include "cadFeatureTree.h"
 
 namespace {
 
