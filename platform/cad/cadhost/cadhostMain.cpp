@@ -1,6 +1,8 @@
 // The CAD host: loads the plug-in libraries, opens a part (STEP or recipe) and runs one command.
 //   cadhost tessellate PART OUT.tv [-sag S] [-step L] [-res R]
 //   cadhost analyze PART [-method ray|sphere] [-ignore-edges T] [-sag S] [-step L]
+//   cadhost features PART DOC.CATPart [-method ray|sphere] [-sag S] [-step L]
+//   cadhost reopen DOC.CATPart
 #include <dirent.h>
 #include <dlfcn.h>
 
@@ -17,7 +19,19 @@
 
 #include "HVNCTVRAnaTavrin.h"
 #include "HVNIATVRTavrin.h"
+#include "HVNITVRContainer.h"
+#include "HVNITVRDocument.h"
+#include "HVNITVRFeatColorBand.h"
+#include "HVNITVRFeatColorBandFactory.h"
+#include "HVNITVRFeatTavrin.h"
+#include "HVNITVRFeatTavrinFactory.h"
+#include "HVNITVRFeatThicknessChecker.h"
+#include "HVNITVRFeatThicknessCheckerFactory.h"
+#include "HVNITVRRoot.h"
+#include "HVNTVRGeneralUtils.h"
 #include "cadDocument.h"
+#include "cadExitIO.h"
+#include "cadFeatureTree.h"
 #include "cadOcctPart.h"
 #include "cadPart.h"
 #include "cadPtr.h"
@@ -34,12 +48,17 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: cadhost tessellate PART OUT.tv [-sag S] [-step L] [-res R]\n"
                  "       cadhost analyze PART [-method ray|sphere] [-ignore-edges T] [-sag S] [-step L]\n"
+                 "       cadhost features PART DOC.CATPart [-method ray|sphere] [-sag S] [-step L]\n"
+                 "       cadhost reopen DOC.CATPart\n"
                  "  PART: a STEP file (.step, .stp) or a recipe of primitives and booleans\n"
                  "  -method          the thickness checker's method (default ray)\n"
                  "  -ignore-edges T  sphere method: facets thinner than T at face borders are left out\n"
                  "  -sag S   chordal deviation in mm (default 0.05)\n"
                  "  -step L  longest triangle edge in mm (default: no limit)\n"
-                 "  -res R   resolution 0-100: step from the body's size instead of -step\n");
+                 "  -res R   resolution 0-100: step from the body's size instead of -step\n"
+                 "  features: an analysis feature and a thickness-checker feature on the part's bodies, updated\n"
+                 "            and saved with the part document; prints the feature tree and the colour band\n"
+                 "  reopen:   opens a saved part document with its results and prints the same\n");
     return 2;
 }
 
@@ -243,10 +262,152 @@ int Analyze(int argc, char** argv) {
     return 0;
 }
 
+// The feature tree, then per thickness-checker feature its colour band and whether its files are there.
+void PrintFeatures(cadDocument* doc) {
+    std::printf("%s", cadDumpFeatureTree(doc).c_str());
+    cadSpecContainer* container = doc->FindApplicativeContainer("HVNTVRContainer");
+    if (!container) return;
+    for (cadSpecObject* f : container->ListMembers("HOLVANE")) {
+        HVNITVRFeatThicknessChecker_var checker(f);
+        if (!checker) continue;
+        cadSpecObject* linked = nullptr;
+        std::string tck, geom;
+        checker->GetThickFileName(tck);
+        if (cadSucceeded(checker->GetTavrin(linked)) && linked) {
+            if (HVNITVRFeatTavrin_var tavrin(linked); tavrin) tavrin->GetGeomFileName(geom);
+            linked->Release();
+        }
+        double min = 0.0, max = 0.0;
+        int intervals = 0;
+        linked = nullptr;
+        if (cadSucceeded(checker->GetColorBand(linked)) && linked) {
+            if (HVNITVRFeatColorBand_var band(linked); band) {
+                band->GetMinValue(min);
+                band->GetMaxValue(max);
+                band->GetIntervals(intervals);
+            }
+            linked->Release();
+        }
+        std::error_code ec;
+        std::printf("%s: colour band %.4f to %.4f mm in %d intervals; geometry file %s (%d triangles), "
+                    "result file %s\n",
+                    f->GetName().c_str(), min, max, intervals, std::filesystem::exists(geom, ec) ? "present" : "missing",
+                    ReadTriangleCount(geom), std::filesystem::exists(tck, ec) ? "present" : "missing");
+        if (!f->GetUpdateError().empty()) std::printf("%s: update error: %s\n", f->GetName().c_str(),
+                                                      f->GetUpdateError().c_str());
+    }
+}
+
+// An analysis feature on every body the part's booleans leave, a colour band and a thickness-checker
+// feature on it, as the commands make them; then one update, the save and the document exit.
+int Features(int argc, char** argv) {
+    if (argc < 4) return Usage();
+    const std::string part = std::filesystem::absolute(argv[2]).string();
+    const std::string docPath = std::filesystem::absolute(argv[3]).string();
+    double sag = 0.05, step = 0.0;
+    eMethod method = eRayMethod;
+    for (int i = 4; i < argc; ++i) {
+        const std::string opt = argv[i];
+        if (i + 1 >= argc) return Usage();
+        if (opt == "-method") {
+            const std::string m = argv[++i];
+            if (m != "ray" && m != "sphere") return Usage();
+            method = m == "ray" ? eRayMethod : eSphereMethod;
+            continue;
+        }
+        double* value = opt == "-sag" ? &sag : opt == "-step" ? &step : nullptr;
+        if (!value || !Number(argv[++i], *value)) return Usage();
+    }
+    if (!(sag > 0.0) || step < 0.0) {
+        std::fprintf(stderr, "cadhost: sag must be positive, step not negative\n");
+        return 2;
+    }
+    if (std::filesystem::path(docPath).extension() != ".CATPart") {
+        std::fprintf(stderr, "cadhost: the part document must be a .CATPart\n");
+        return 2;
+    }
+    cadRef<cadDocument> doc = OpenPartInEditor(part);
+    if (!doc) return 1;
+    doc->SetStorageName(docPath);
+
+    cadBaseUnknown* out = nullptr;
+    HVNITVRDocument_var docItf(doc.get());
+    if (!docItf || !cadSucceeded(docItf->GetContainer(out, 1)) || !out) {
+        std::fprintf(stderr, "cadhost: the part has no container of analysis features (plug-in missing)\n");
+        return 1;
+    }
+    cadPtr<cadBaseUnknown> container(out);
+    out->Release();
+    HVNITVRFeatTavrinFactory_var tavrinFactory(container.get());
+    HVNITVRFeatColorBandFactory_var bandFactory(container.get());
+    HVNITVRFeatThicknessCheckerFactory_var checkerFactory(container.get());
+    cadSpecObject *tavrin = nullptr, *band = nullptr, *checker = nullptr;
+    cadSpecObject_var root;
+    if (!tavrinFactory || !bandFactory || !checkerFactory ||
+        !cadSucceeded(tavrinFactory->CreateFeatTavrin(tavrin, root)) ||
+        !cadSucceeded(bandFactory->CreateColorBand(band)) ||
+        !cadSucceeded(checkerFactory->CreateFeatThicknessChecker(checker, root))) {
+        std::fprintf(stderr, "cadhost: the features could not be made (plug-in missing)\n");
+        return 1;
+    }
+    cadRef<cadSpecObject> keepTavrin(tavrin), keepBand(band), keepChecker(checker);
+    tavrin->Release();
+    band->Release();
+    checker->Release();
+    tavrin->SetName("Tavrin.1");
+    checker->SetName("ThicknessChecker.1");
+
+    std::vector<cadBody*> bodies;
+    HVNTVRGeneralUtils::GetBodyList(doc->GetPart(), bodies);
+    std::string geom, tck;
+    HVNTVRGeneralUtils::CreateGeomFileName(geom, doc.get());
+    HVNTVRGeneralUtils::CreateTckFileName(tck, doc.get());
+    tavrinFactory->SetFeatTavrinData(geom, bodies, {}, {}, 0, 0, 0.0, step, sag,
+                                     HVNITVRFeatTavrin_var(tavrin).get());
+    HVNITVRFeatColorBand* bandItf = HVNITVRFeatColorBand_var(band).get();
+    bandFactory->SetColorBandData(0, 1, 1.0, 10.0, 5, bandItf);
+    const std::string methodText =
+        method == eRayMethod ? HVNCTVRAnaTavrin::RayMethodText() : HVNCTVRAnaTavrin::SphereMethodText();
+    checkerFactory->SetFeatThicknessCheckerData(tck, tavrin, methodText, 0, 0.0, band,
+                                                HVNITVRFeatThicknessChecker_var(checker).get());
+    const HRESULT rc = root ? root->Update() : checker->Update();
+    if (!doc->Save(docPath)) {
+        std::fprintf(stderr, "cadhost: cannot write %s\n", docPath.c_str());
+        return 1;
+    }
+    cadRunDocumentExit(docPath);
+    PrintFeatures(doc.get());
+    return cadSucceeded(rc) ? 0 : 1;
+}
+
+// Opens a saved part document as the host's file command does (the document exit restores its results).
+int Reopen(int argc, char** argv) {
+    if (argc != 3) return Usage();
+    const std::string docPath = std::filesystem::absolute(argv[2]).string();
+    if (LoadPlugins() == 0) {
+        std::fprintf(stderr, "cadhost: no plug-in library found (set CAD_PLUGIN_PATH)\n");
+        return 1;
+    }
+    cadSession& session = cadSession::Get();
+    session.SetMainWindow(false);
+    cadRef<cadDocument> doc = cadMake<cadDocument>();
+    std::string error;
+    if (!cadOpenPartDocument(docPath, *doc, error)) {
+        std::fprintf(stderr, "cadhost: %s\n", error.c_str());
+        return 1;
+    }
+    session.OpenEditor(doc.get());
+    cadRunDocumentExit(docPath);
+    PrintFeatures(doc.get());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "tessellate") == 0) return Tessellate(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "analyze") == 0) return Analyze(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "features") == 0) return Features(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "reopen") == 0) return Reopen(argc, argv);
     return Usage();
 }

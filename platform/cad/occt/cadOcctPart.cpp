@@ -294,3 +294,22 @@ int cadOpenPart(const std::string& path, cadDocument& document, std::string& err
     if (ok) document.SetGeometrySource(path);
     return ok;
 }
+
+int cadOpenPartDocument(const std::string& path, cadDocument& document, std::string& error) {
+    cadRef<cadDocument> saved = cadMake<cadDocument>();
+    if (!saved->Load(path)) return error = path + " is not a part document", 0;
+    cadRef<cadDocument> source = cadMake<cadDocument>();
+    if (!cadOpenPart(saved->GetGeometrySource(), *source, error)) return 0;
+    cadPart* part = saved->GetPart();
+    for (int i = 0; i < part->GetBodyCount(); ++i) {
+        const cadBody* from = source->GetPart()->FindBody(part->GetBody(i)->GetAlias());
+        if (!from) return error = "the source has no body " + part->GetBody(i)->GetAlias(), 0;
+    }
+    // Loading into the caller's document now cannot fail: the file was just read.
+    if (!document.Load(path)) return error = "cannot read " + path, 0;
+    for (int i = 0; i < document.GetPart()->GetBodyCount(); ++i) {
+        cadBody* body = document.GetPart()->GetBody(i);
+        body->SetSolid(source->GetPart()->FindBody(body->GetAlias())->GetSolid());
+    }
+    return 1;
+}
