@@ -86,6 +86,7 @@ public:
     // Callbacks of the editors' close-ended event, by the identifier AddCloseCallback gives.
     int AddCloseCallback(std::function<void()> callback);
     void RemoveCloseCallback(int id);
+    size_t GetCloseCallbackCount() const { return m_closeCallbacks.size(); }
 
 private:
     cadSession();

@@ -26,14 +26,6 @@ HRESULT EngineError(cadSpecObject* feature, const std::string& diagnostic) {
     return E_FAIL;
 }
 
-// The stored display text runs the ray method when it is this platform's text of the ray method, the
-// English one or the language-free token, so a document saved in another language keeps its method.
-eMethod MethodOf(const std::string& algorithm) {
-    return algorithm == HVNCTVRAnaTavrin::RayMethodText() || algorithm == "Ray Method" || algorithm == "Method0"
-               ? eRayMethod
-               : eSphereMethod;
-}
-
 // The linked feature, released when it goes out of scope.
 cadSpecObject_var Take(cadSpecObject* linked) {
     cadSpecObject_var out(linked);
@@ -72,13 +64,15 @@ private:
         unsigned char ignoreEdges = 0;
         double ignoreEdgeValue = 0.0;
         if (!cadSucceeded(rc) || !tavrinItf || !cadSucceeded(tavrinItf->GetGeomFileName(geomFile)) ||
-            !cadSucceeded(checker->GetThickFileName(tckFile)) || !cadSucceeded(checker->GetAlgorithm(algorithm)) ||
+            !cadSucceeded(checker->GetThickFileName(tckFile)) ||
+            !cadSucceeded(checker->GetAlgorithm(algorithm)) ||
             !cadSucceeded(checker->GetIgnoreEdgeThicknessFlag(ignoreEdges)) ||
             !cadSucceeded(checker->GetIgnoreEdgeThicknessValue(ignoreEdgeValue)))
             return InputError(self);
 
         rc = HVNTVRMemUtils::CheckMemoryStatus(geomFile, tavrin->GetName(), 0);
-        if (!cadSucceeded(rc)) return EngineError(self, "There is not enough memory to analyse " + geomFile + ".");
+        if (!cadSucceeded(rc))
+            return EngineError(self, "There is not enough memory to analyse " + geomFile + ".");
 
         std::error_code ec;
         if (!tckFile.empty()) std::filesystem::remove(tckFile, ec);
@@ -91,7 +85,7 @@ private:
         if (!cadSucceeded(engine->LoadLibrary(geomFile.c_str())))
             return EngineError(self, "The analysis engine could not read " + geomFile + ".");
         std::string name = self->GetName();
-        if (!cadSucceeded(engine->RunThicknessChecker(MethodOf(algorithm), name)))
+        if (!cadSucceeded(engine->RunThicknessChecker(HVNCTVRAnaTavrin::MethodOfText(algorithm), name)))
             return EngineError(self, "The thickness checker found no wall to measure in " + geomFile + ".");
         if (!cadSucceeded(engine->PostRunProcess(ignoreEdges, ignoreEdgeValue, algorithm)))
             return EngineError(self, "The results of the thickness checker could not be processed.");
@@ -114,5 +108,6 @@ private:
         return S_OK;
     }
 };
-CAD_IMPLEMENT_CLASS(HVNETVRFeatThicknessCheckerBuild, cadClassKind::DataExtension, nullptr, "HVNTVRThicknessChecker")
+CAD_IMPLEMENT_CLASS(HVNETVRFeatThicknessCheckerBuild, cadClassKind::DataExtension, nullptr,
+                    "HVNTVRThicknessChecker")
 [[maybe_unused]] static const bool s_bound = cadBindExtension<HVNETVRFeatThicknessCheckerBuild, cadIBuild>();
