@@ -59,7 +59,8 @@ cadEditor* cadSession::OpenWindow(cadDocument* document) {
 }
 
 void cadSession::CloseWindow(cadEditor* editor) {
-    auto it = std::find_if(m_windows.begin(), m_windows.end(), [&](const auto& w) { return w.get() == editor; });
+    auto it =
+        std::find_if(m_windows.begin(), m_windows.end(), [&](const auto& w) { return w.get() == editor; });
     if (it == m_windows.end()) return;
     // The editor stays alive while the callbacks look at the layout, as the platform's does until it ends.
     std::unique_ptr<cadEditor> closing = std::move(*it);

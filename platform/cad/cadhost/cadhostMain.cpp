@@ -45,20 +45,21 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: cadhost tessellate PART OUT.tv [-sag S] [-step L] [-res R]\n"
-                 "       cadhost analyze PART [-method ray|sphere] [-ignore-edges T] [-sag S] [-step L]\n"
-                 "       cadhost features PART DOC.CATPart [-method ray|sphere] [-sag S] [-step L]\n"
-                 "       cadhost reopen DOC.CATPart\n"
-                 "  PART: a STEP file (.step, .stp) or a recipe of primitives and booleans\n"
-                 "  -method          the thickness checker's method (default ray)\n"
-                 "  -ignore-edges T  sphere method: facets thinner than T at face borders are left out\n"
-                 "  -sag S   chordal deviation in mm (default 0.05)\n"
-                 "  -step L  longest triangle edge in mm (default: no limit)\n"
-                 "  -res R   resolution 0-100: step from the body's size instead of -step\n"
-                 "  features: an analysis feature and a thickness-checker feature on the part's bodies, updated\n"
-                 "            and saved with the part document; prints the feature tree and the colour band\n"
-                 "  reopen:   opens a saved part document with its results and prints the same\n");
+    std::fprintf(
+        stderr,
+        "usage: cadhost tessellate PART OUT.tv [-sag S] [-step L] [-res R]\n"
+        "       cadhost analyze PART [-method ray|sphere] [-ignore-edges T] [-sag S] [-step L]\n"
+        "       cadhost features PART DOC.CATPart [-method ray|sphere] [-sag S] [-step L]\n"
+        "       cadhost reopen DOC.CATPart\n"
+        "  PART: a STEP file (.step, .stp) or a recipe of primitives and booleans\n"
+        "  -method          the thickness checker's method (default ray)\n"
+        "  -ignore-edges T  sphere method: facets thinner than T at face borders are left out\n"
+        "  -sag S   chordal deviation in mm (default 0.05)\n"
+        "  -step L  longest triangle edge in mm (default: no limit)\n"
+        "  -res R   resolution 0-100: step from the body's size instead of -step\n"
+        "  features: an analysis feature and a thickness-checker feature on the part's bodies, updated\n"
+        "            and saved with the part document; prints the feature tree and the colour band\n"
+        "  reopen:   opens a saved part document with its results and prints the same\n");
     return 2;
 }
 
@@ -291,10 +292,11 @@ void PrintFeatures(cadDocument* doc) {
         std::error_code ec;
         std::printf("%s: colour band %.4f to %.4f mm in %d intervals; geometry file %s (%d triangles), "
                     "result file %s\n",
-                    f->GetName().c_str(), min, max, intervals, std::filesystem::exists(geom, ec) ? "present" : "missing",
-                    ReadTriangleCount(geom), std::filesystem::exists(tck, ec) ? "present" : "missing");
-        if (!f->GetUpdateError().empty()) std::printf("%s: update error: %s\n", f->GetName().c_str(),
-                                                      f->GetUpdateError().c_str());
+                    f->GetName().c_str(), min, max, intervals,
+                    std::filesystem::exists(geom, ec) ? "present" : "missing", ReadTriangleCount(geom),
+                    std::filesystem::exists(tck, ec) ? "present" : "missing");
+        if (!f->GetUpdateError().empty())
+            std::printf("%s: update error: %s\n", f->GetName().c_str(), f->GetUpdateError().c_str());
     }
 }
 

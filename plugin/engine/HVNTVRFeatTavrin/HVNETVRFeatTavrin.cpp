@@ -29,12 +29,18 @@ HRESULT ReadLinks(cadSpecObject* f, const char* key, std::vector<cadSpecLink>& o
 class HVNETVRFeatTavrin : public HVNITVRFeatTavrin {
     CAD_DECLARE_CLASS()
 public:
-    HRESULT SetPartBody(const cadSpecLink& body, int index) override { return SetLink(C::kPartBodies, body, index); }
-    HRESULT GetPartBodies(std::vector<cadSpecLink>& bodies) override { return GetLinks(C::kPartBodies, bodies); }
+    HRESULT SetPartBody(const cadSpecLink& body, int index) override {
+        return SetLink(C::kPartBodies, body, index);
+    }
+    HRESULT GetPartBodies(std::vector<cadSpecLink>& bodies) override {
+        return GetLinks(C::kPartBodies, bodies);
+    }
     HRESULT SetFeature(const cadSpecLink& feature, int index) override {
         return SetLink(C::kFeatures, feature, index);
     }
-    HRESULT GetFeatures(std::vector<cadSpecLink>& features) override { return GetLinks(C::kFeatures, features); }
+    HRESULT GetFeatures(std::vector<cadSpecLink>& features) override {
+        return GetLinks(C::kFeatures, features);
+    }
     HRESULT SetFace(const cadSpecLink& face, int index) override { return SetLink(C::kFaces, face, index); }
     HRESULT SetFaceIds(const std::vector<int>& ids) override {
         cadSpecObject_var self(this);
@@ -69,7 +75,9 @@ public:
         U::SetBoolean(self.get(), C::kAccuracyControlFlag, flag);
         return S_OK;
     }
-    HRESULT GetAccuracyControlFlag(unsigned char& flag) override { return Get(C::kAccuracyControlFlag, flag); }
+    HRESULT GetAccuracyControlFlag(unsigned char& flag) override {
+        return Get(C::kAccuracyControlFlag, flag);
+    }
     HRESULT SetResolution(double value) override { return SetNumber(C::kResolution, value); }
     HRESULT GetResolution(double& value) override { return Get(C::kResolution, value); }
     HRESULT SetGeomFileName(const std::string& path) override {
@@ -108,7 +116,9 @@ private:
     }
     static HRESULT Read(cadSpecObject* f, const char* key, double& v) { return U::GetDouble(f, key, v); }
     static HRESULT Read(cadSpecObject* f, const char* key, int& v) { return U::GetInteger(f, key, v); }
-    static HRESULT Read(cadSpecObject* f, const char* key, unsigned char& v) { return U::GetBoolean(f, key, v); }
+    static HRESULT Read(cadSpecObject* f, const char* key, unsigned char& v) {
+        return U::GetBoolean(f, key, v);
+    }
     static HRESULT Read(cadSpecObject* f, const char* key, std::string& v) { return U::GetString(f, key, v); }
     template <class T> HRESULT Get(const char* key, T& value) {
         cadSpecObject_var self(this);

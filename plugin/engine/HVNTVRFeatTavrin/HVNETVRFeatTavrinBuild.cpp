@@ -103,8 +103,8 @@ private:
         tavrin->SetGeomFileName(geomFile);
 
         cadRef<HVNCTVRAnaTavrin> engine = cadMake<HVNCTVRAnaTavrin>();
-        HRESULT rc = engine->Tessellate(geomFile, bodies, faces, features, selection, accuracy, resolution,
-                                        step, sag);
+        HRESULT rc =
+            engine->Tessellate(geomFile, bodies, faces, features, selection, accuracy, resolution, step, sag);
         // A build that reports success always leaves its geometry file behind.
         if (!cadSucceeded(rc) || !std::filesystem::exists(geomFile, ec)) {
             self->SetUpdateError("The tessellation of the analysis did not write " + geomFile + ".");

@@ -53,7 +53,7 @@ public:
             if (item && item->flag1 == 1 && item->shapeFeature && item->bodyFeature &&
                 item->bodyFeature->GetPart())
                 feature->SetFeature(item->bodyFeature->GetPart()->LinkToFeature(item->bodyFeature.get(),
-                                                                                  item->shapeFeature->name),
+                                                                                item->shapeFeature->name),
                                     0);
         feature->SetGeomFileName(geomFile);
         feature->SetSelectPartBodyFlag(selection);
@@ -78,4 +78,5 @@ protected:
     }
 };
 CAD_IMPLEMENT_CLASS(HVNETVRFeatTavrinFactory, cadClassKind::DataExtension, nullptr, "HVNTVRContainer")
-[[maybe_unused]] static const bool s_bound = cadBindExtension<HVNETVRFeatTavrinFactory, HVNITVRFeatTavrinFactory>();
+[[maybe_unused]] static const bool s_bound =
+    cadBindExtension<HVNETVRFeatTavrinFactory, HVNITVRFeatTavrinFactory>();

@@ -11,7 +11,9 @@ using U = HVNTVRTavrinUtils;
 class HVNETVRFeatThicknessChecker : public HVNITVRFeatThicknessChecker {
     CAD_DECLARE_CLASS()
 public:
-    HRESULT SetTavrin(cadSpecObject* feature, int index) override { return SetLink(C::kTavrinLink, feature, index); }
+    HRESULT SetTavrin(cadSpecObject* feature, int index) override {
+        return SetLink(C::kTavrinLink, feature, index);
+    }
     HRESULT GetTavrin(cadSpecObject*& feature) override { return GetLink(C::kTavrinLink, feature); }
     HRESULT SetAlgorithm(const std::string& text) override { return SetText(C::kAlgorithm, text); }
     HRESULT GetAlgorithm(std::string& text) override { return Get(C::kAlgorithm, text); }
@@ -65,7 +67,9 @@ private:
         return U::SetString(self.get(), key, text);
     }
     static HRESULT Read(cadSpecObject* f, const char* key, double& v) { return U::GetDouble(f, key, v); }
-    static HRESULT Read(cadSpecObject* f, const char* key, unsigned char& v) { return U::GetBoolean(f, key, v); }
+    static HRESULT Read(cadSpecObject* f, const char* key, unsigned char& v) {
+        return U::GetBoolean(f, key, v);
+    }
     static HRESULT Read(cadSpecObject* f, const char* key, std::string& v) { return U::GetString(f, key, v); }
     template <class T> HRESULT Get(const char* key, T& value) {
         cadSpecObject_var self(this);
@@ -73,7 +77,8 @@ private:
         return Read(self.get(), key, value);
     }
 };
-CAD_IMPLEMENT_CLASS(HVNETVRFeatThicknessChecker, cadClassKind::DataExtension, nullptr, "HVNTVRThicknessChecker")
+CAD_IMPLEMENT_CLASS(HVNETVRFeatThicknessChecker, cadClassKind::DataExtension, nullptr,
+                    "HVNTVRThicknessChecker")
 
 class HVNETVRFeatThicknessCheckerNavigObject : public cadINavigateObject {
     CAD_DECLARE_CLASS()

@@ -32,7 +32,8 @@ public:
         cadSpecContainer_var container(this);
         if (!container) return E_FAIL;
         const cadFeatureCatalog* catalog = nullptr;
-        if (!cadSucceeded(cadAccessCatalog(C::kFileName, C::kClient, container.get(), catalog))) return E_FAIL;
+        if (!cadSucceeded(cadAccessCatalog(C::kFileName, C::kClient, container.get(), catalog)))
+            return E_FAIL;
         cadSpecObject* made = container->Instantiate(*catalog, C::kThicknessCheckerType, "");
         if (!made) return E_FAIL;
         made->AddRef(); // the caller's
@@ -59,6 +60,7 @@ protected:
         return cadBaseUnknown::QueryOwnInterface(iid, out);
     }
 };
-CAD_IMPLEMENT_CLASS(HVNETVRFeatThicknessCheckerFactory, cadClassKind::DataExtension, nullptr, "HVNTVRContainer")
+CAD_IMPLEMENT_CLASS(HVNETVRFeatThicknessCheckerFactory, cadClassKind::DataExtension, nullptr,
+                    "HVNTVRContainer")
 [[maybe_unused]] static const bool s_bound =
     cadBindExtension<HVNETVRFeatThicknessCheckerFactory, HVNITVRFeatThicknessCheckerFactory>();

@@ -25,9 +25,9 @@ class HVNITVRFeatTavrinFactory : public virtual cadBaseUnknown {
     // name and settings. E_FAIL for a null feature.
     virtual HRESULT SetFeatTavrinData(const std::string& geomFile, const std::vector<cadBody*>& bodies,
                                       const std::vector<std::unique_ptr<tckFaceItem>>& faces,
-                                      const std::vector<std::unique_ptr<tckFeatureItem>>& features, int selection,
-                                      unsigned char accuracyControl, double resolution, double step,
-                                      double sag, HVNITVRFeatTavrin* feature) = 0;
+                                      const std::vector<std::unique_ptr<tckFeatureItem>>& features,
+                                      int selection, unsigned char accuracyControl, double resolution,
+                                      double step, double sag, HVNITVRFeatTavrin* feature) = 0;
     virtual HRESULT RemoveFromRoot(cadSpecObject* feature) = 0;
 };
 using HVNITVRFeatTavrinFactory_var = cadPtr<HVNITVRFeatTavrinFactory>;

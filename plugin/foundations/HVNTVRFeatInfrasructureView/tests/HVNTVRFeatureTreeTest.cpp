@@ -53,11 +53,13 @@ TEST(HVNTVRFeatureTree, TheRootShowsOnlyWithChildrenAndTheTreeComesBackFromTheFi
     HVNTVRTavrinUtils::SetDouble(b, C::kSagValue, 0.25);
     // A root with a child out of date is out of date with it; without ENV_PEX_CATIA no mask is drawn.
     unsetenv("ENV_PEX_CATIA");
-    const std::string tree = "Part\n  Tavrin [I_HVNTVRTavrinRoot] (to update)\n    Tavrin.1 [I_HVNTVRTavrin]\n"
-                             "    Tavrin.2 [I_HVNTVRTavrin] (to update)\n";
+    const std::string tree =
+        "Part\n  Tavrin [I_HVNTVRTavrinRoot] (to update)\n    Tavrin.1 [I_HVNTVRTavrin]\n"
+        "    Tavrin.2 [I_HVNTVRTavrin] (to update)\n";
     EXPECT_EQ(cadDumpFeatureTree(doc.get()), tree);
 
-    const std::string path = (std::filesystem::temp_directory_path() / "HVNTVRFeatureTreeTest.CATPart").string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "HVNTVRFeatureTreeTest.CATPart").string();
     ASSERT_EQ(doc->Save(path), 1);
     cadRef<cadDocument> reopened = cadMake<cadDocument>();
     ASSERT_EQ(reopened->Load(path), 1);
@@ -84,13 +86,15 @@ TEST(HVNTVRFeatureTree, TheMaskShowsOnTheFeatureAndTheRootUntilTheFeatureIsUpToD
     ASSERT_EQ(cadAccessCatalog(C::kFileName, C::kClient, cont, cat), S_OK);
     cadSpecObject* a = cont->Instantiate(*cat, C::kTavrinType, "Tavrin.1");
     root->AddChild(a);
-    const std::string mask = " mask /opt/tavrin/B28/intel_a/resources/graphic/icons/normal/I_HVNTVRMaskToUpdate.bmp";
+    const std::string mask =
+        " mask /opt/tavrin/B28/intel_a/resources/graphic/icons/normal/I_HVNTVRMaskToUpdate.bmp";
     EXPECT_EQ(cadDumpFeatureTree(doc.get()), "Part\n  Tavrin [I_HVNTVRTavrinRoot]" + mask +
                                                  " (to update)\n    Tavrin.1 [I_HVNTVRTavrin]" + mask +
                                                  " (to update)\n");
     a->SetUpToDate(true);
     cadSpecObject_var(root.get())->SetUpToDate(true);
-    EXPECT_EQ(cadDumpFeatureTree(doc.get()), "Part\n  Tavrin [I_HVNTVRTavrinRoot]\n    Tavrin.1 [I_HVNTVRTavrin]\n");
+    EXPECT_EQ(cadDumpFeatureTree(doc.get()),
+              "Part\n  Tavrin [I_HVNTVRTavrinRoot]\n    Tavrin.1 [I_HVNTVRTavrin]\n");
     unsetenv("ENV_PEX_CATIA");
 }
 
