@@ -3,6 +3,7 @@
 //   cadhost analyze PART [-method ray|sphere] [-ignore-edges T] [-sag S] [-step L]
 //   cadhost features PART DOC.CATPart [-method ray|sphere] [-sag S] [-step L]
 //   cadhost reopen DOC.CATPart
+//   cadhost step PART OUT.step
 #include <dirent.h>
 #include <dlfcn.h>
 
@@ -404,6 +405,19 @@ int Reopen(int argc, char** argv) {
     return 0;
 }
 
+// Writes the part's bodies to a STEP file, so that recipes can stand in for parts from elsewhere.
+int Step(int argc, char** argv) {
+    if (argc != 4) return Usage();
+    cadRef<cadDocument> doc = cadMake<cadDocument>();
+    std::string error;
+    if (!cadOpenPart(argv[2], *doc, error) || !cadWriteStep(*doc, argv[3], error)) {
+        std::fprintf(stderr, "cadhost: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%s written\n", argv[3]);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -411,5 +425,6 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "analyze") == 0) return Analyze(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "features") == 0) return Features(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "reopen") == 0) return Reopen(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "step") == 0) return Step(argc, argv);
     return Usage();
 }

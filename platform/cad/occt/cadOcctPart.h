@@ -22,3 +22,7 @@ int cadBuildRecipe(const std::string& text, cadDocument& document, std::string& 
 // (bodies are matched by alias). 0, with the reason, when the document or its source cannot be read or
 // the source no longer has one of the document's bodies; the document is then unchanged.
 int cadOpenPartDocument(const std::string& path, cadDocument& document, std::string& error);
+
+// Writes the solids of the part's bodies that no boolean consumes to a STEP file (one shape each).
+// 0, with the reason, when a body has no solid of ours or the file cannot be written.
+int cadWriteStep(const cadDocument& document, const std::string& path, std::string& error);
