@@ -4,6 +4,7 @@
 //   cadhost features PART DOC.CATPart [-method ray|sphere] [-sag S] [-step L]
 //   cadhost reopen DOC.CATPart
 //   cadhost step PART OUT.step
+//   cadhost workbench
 #include <dirent.h>
 #include <dlfcn.h>
 
@@ -29,7 +30,9 @@
 #include "HVNITVRFeatThicknessChecker.h"
 #include "HVNITVRFeatThicknessCheckerFactory.h"
 #include "HVNITVRRoot.h"
+#include "HVNITVRTavrinWBFactory.h"
 #include "HVNTVRGeneralUtils.h"
+#include "cadDictionary.h"
 #include "cadDocument.h"
 #include "cadExitIO.h"
 #include "cadFeatureTree.h"
@@ -37,6 +40,7 @@
 #include "cadPart.h"
 #include "cadPtr.h"
 #include "cadSession.h"
+#include "cadWorkbench.h"
 #include "hvpexLibBody.h"
 #include "hvpexLibFace.h"
 #include "hvpexLibFacet.h"
@@ -418,6 +422,58 @@ int Step(int argc, char** argv) {
     return 0;
 }
 
+// What a user entering the Part workshop sees of the plug-ins: the workbench made through its factory,
+// the add-ins of the workshop and of Part Design, and the command headers they made.
+int Workbench() {
+    if (LoadPlugins() == 0) {
+        std::fprintf(stderr, "cadhost: no plug-in library found (set CAD_PLUGIN_PATH)\n");
+        return 1;
+    }
+    cadSession::Get().SetMainWindow(false);
+    cadRef<cadApplicationFrame> frame = cadMake<cadApplicationFrame>();
+    HVNITVRTavrinWBFactory_var factory(frame.get());
+    const char* name = nullptr;
+    cadBaseUnknown* made = nullptr;
+    if (!factory || !cadSucceeded(factory->GetType(&name)) || !cadSucceeded(factory->Create(&made)) ||
+        !made) {
+        std::fprintf(stderr, "cadhost: no workbench factory (plug-in missing)\n");
+        return 1;
+    }
+    cadPtr<cadIPrtWksConfiguration> wb(made);
+    made->Release();
+    std::printf("Workbench factory: %s\n", name);
+    wb->CreateCommands();
+    cadRef<cadCmdAccess> layout;
+    if (cadCmdAccess* access = wb->CreateWorkbench()) {
+        layout = access;
+        access->Release();
+    }
+    std::printf("%sAdd-in interface: %s\n", cadDumpCmdAccess(layout.get()).c_str(),
+                wb->GetAddinInterface().c_str());
+    for (const cadIID* iid : {&cadIPrtWksAddin::ClassId(), &cadIPrtCfgAddin::ClassId()}) {
+        for (cadCreateFn create : cadDictionary::Get().ListImplementations(*iid)) {
+            cadRef<cadBaseUnknown> object(create());
+            object->Release(); // the creator's reference; cadRef keeps its own
+            cadPtr<cadIWorkbenchAddin> addin(object.get());
+            if (!addin) continue;
+            addin->CreateCommands();
+            cadBaseUnknown* bars = addin->CreateToolbars();
+            std::printf("%s add-in %s: %s\n",
+                        iid == &cadIPrtWksAddin::ClassId() ? "Part workshop" : "Part Design",
+                        object->GetMetaObject()->GetName().c_str(), bars ? "tool bar" : "no tool bar");
+            if (bars) {
+                std::printf("%s", cadDumpCmdAccess(dynamic_cast<cadCmdAccess*>(bars)).c_str());
+                bars->Release();
+            }
+        }
+    }
+    std::printf("Command headers:\n");
+    for (const cadCommandHeader& h : cadCommandHeader::All())
+        std::printf("  %s: %s %s (%s, state %d)\n", h.id.c_str(), h.library.c_str(), h.commandClass.c_str(),
+                    h.headerClass.c_str(), h.state);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -426,5 +482,6 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "features") == 0) return Features(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "reopen") == 0) return Reopen(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "step") == 0) return Step(argc, argv);
+    if (argc == 2 && std::strcmp(argv[1], "workbench") == 0) return Workbench();
     return Usage();
 }
