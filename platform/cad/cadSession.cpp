@@ -33,6 +33,11 @@ std::string cadSession::GetTempFolder() const {
     return folder;
 }
 
+bool cadSession::OpenUrl(const std::string& path) const {
+    if (m_urlOpener) return m_urlOpener(path);
+    return GetLauncher().Start({"xdg-open", path}, false, nullptr);
+}
+
 HRESULT cadSession::GetLengthDecimals(bool readOnly, int& out) const {
     if (!m_settingsReachable) return E_FAIL;
     out = readOnly ? m_decimalsReadOnly : m_decimalsReadWrite;

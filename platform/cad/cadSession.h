@@ -48,6 +48,12 @@ public:
     // Not owned: the caller keeps the launcher alive while it is installed; null restores the system's.
     void SetLauncher(cadProcessLauncher* launcher) { m_launcher = launcher; }
 
+    // Opens a page or file with the system's browser; replaceable so that tests see what was opened. The
+    // default hands the path to xdg-open as one argument, never through a shell.
+    using UrlOpener = std::function<bool(const std::string& path)>;
+    void SetUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
+    bool OpenUrl(const std::string& path) const;
+
     // Decimals of lengths in editable and in read-only fields; E_FAIL while the settings cannot be reached.
     HRESULT GetLengthDecimals(bool readOnly, int& out) const;
     void SetLengthDecimals(int readWrite, int readOnly);
@@ -96,6 +102,7 @@ private:
     std::function<std::time_t()> m_clock;
     cadProcessLauncher* m_launcher = nullptr;
     mutable cadSystemLauncher m_systemLauncher;
+    UrlOpener m_urlOpener;
     bool m_settingsReachable = true;
     bool m_debug = false;
     int m_decimalsReadWrite = 3;

@@ -5,6 +5,7 @@
 //   cadhost reopen DOC.CATPart
 //   cadhost step PART OUT.step
 //   cadhost workbench
+//   cadhost run SCRIPT
 #include <dirent.h>
 #include <dlfcn.h>
 
@@ -15,6 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -35,6 +38,8 @@
 #include "cadDictionary.h"
 #include "cadDocument.h"
 #include "cadExitIO.h"
+#include "cadCommand.h"
+#include "cadDialog.h"
 #include "cadFeatureTree.h"
 #include "cadOcctPart.h"
 #include "cadPart.h"
@@ -474,6 +479,72 @@ int Workbench() {
     return 0;
 }
 
+// Runs a command script against the commands the workbench offers; prints every shown dialog on "show",
+// the pages opened and the commands that ended. 1 at the first step that cannot be done.
+int RunScript(int argc, char** argv) {
+    if (argc != 3) return Usage();
+    std::ifstream in(argv[2]);
+    if (!in) {
+        std::fprintf(stderr, "cadhost: cannot read %s\n", argv[2]);
+        return 1;
+    }
+    if (LoadPlugins() == 0) {
+        std::fprintf(stderr, "cadhost: no plug-in library found (set CAD_PLUGIN_PATH)\n");
+        return 1;
+    }
+    cadSession& session = cadSession::Get();
+    session.SetMainWindow(false);
+    session.SetUrlOpener([](const std::string& page) {
+        std::printf("opened %s\n", page.c_str());
+        return true;
+    });
+    // The headers exist once the workbench and the add-ins made them, as when the user enters the workbench.
+    cadRef<cadApplicationFrame> frame = cadMake<cadApplicationFrame>();
+    cadBaseUnknown* made = nullptr;
+    if (HVNITVRTavrinWBFactory_var factory(frame.get());
+        factory && cadSucceeded(factory->Create(&made)) && made) {
+        cadPtr<cadIPrtWksConfiguration>(made)->CreateCommands();
+        made->Release();
+    }
+    std::vector<cadRef<cadCommand>> running;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        std::string verb, arg, value;
+        words >> verb >> arg >> value;
+        std::string error;
+        if (verb == "start") {
+            cadRef<cadCommand> cmd = cadStartHeader(arg);
+            if (!cmd)
+                error = "no command for header " + arg;
+            else
+                running.push_back(cmd);
+        } else if (verb == "show") {
+            for (const cadDlgControl* d : cadShownDialogs())
+                std::printf("%s", cadDumpDialog(*d).c_str());
+        } else if (verb == "env") {
+            setenv(arg.c_str(), value.c_str(), 1);
+        } else {
+            error = cadRunDialogStep(line);
+        }
+        if (!error.empty()) {
+            std::fprintf(stderr, "cadhost: %s line %d: %s\n", argv[2], number, error.c_str());
+            return 1;
+        }
+        for (auto it = running.begin(); it != running.end();)
+            if ((*it)->IsEnded()) {
+                std::printf("%s ended\n", (*it)->GetName().c_str());
+                it = running.erase(it);
+            } else {
+                ++it;
+            }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -483,5 +554,6 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "reopen") == 0) return Reopen(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "step") == 0) return Step(argc, argv);
     if (argc == 2 && std::strcmp(argv[1], "workbench") == 0) return Workbench();
+    if (argc >= 2 && std::strcmp(argv[1], "run") == 0) return RunScript(argc, argv);
     return Usage();
 }
