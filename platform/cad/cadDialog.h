@@ -28,8 +28,8 @@ enum class cadDlgKind {
 
 class cadDlgControl {
 public:
-    cadDlgControl(cadDlgKind kind, std::string name, cadDlgControl* parent = nullptr)
-        : kind(kind), name(std::move(name)), parent(parent) {}
+    cadDlgControl(cadDlgKind controlKind, std::string controlName, cadDlgControl* parentControl = nullptr)
+        : kind(controlKind), name(std::move(controlName)), parent(parentControl) {}
     virtual ~cadDlgControl() = default;
 
     // A new child, owned by this control.
