@@ -56,7 +56,7 @@ void cadStateCommand::AddTransition(const std::string& from, const std::string& 
     m_transitions.push_back({from, to, agent, std::move(condition), std::move(action)});
 }
 
-bool cadStateCommand::Valuate(const std::string& agentName, const std::string& value) {
+bool cadStateCommand::Valuate(const std::string& agentName, const std::string& value, cadBaseUnknown* object) {
     if (IsEnded()) return false;
     for (Transition& t : m_transitions) {
         if (t.from != m_state || !t.agent || t.agent->name != agentName) continue;
@@ -66,11 +66,16 @@ bool cadStateCommand::Valuate(const std::string& agentName, const std::string& v
             return false;
         a.valued = true;
         a.value = value;
+        a.object = cadPtr<cadBaseUnknown>(object);
         if (t.condition && !t.condition()) continue;
+        const std::string to = t.to; // the action may add transitions
         if (t.action) t.action();
-        m_state = t.to;
+        m_state = to;
         a.valued = false; // re-armed for the next time
         return true;
     }
+    // A notification no transition takes is consumed.
+    for (const auto& a : m_agents)
+        if (a->name == agentName) a->valued = false;
     return false;
 }

@@ -46,7 +46,8 @@ public:
         std::string name;
         std::vector<std::string> acceptedTypes; // pick agents: the late types picked objects must have
         bool valued = false;
-        std::string value; // the picked object's type, or the control's name
+        std::string value;             // the picked object's type, or the control's name
+        cadPtr<cadBaseUnknown> object; // the picked object
     };
     struct Transition {
         std::string from, to;
@@ -66,7 +67,7 @@ public:
     void AddTransition(const std::string& from, const std::string& to, Agent* agent,
                        std::function<bool()> condition, std::function<void()> action);
     // Values an agent: false when it is not of the current state's transitions or refuses the type.
-    bool Valuate(const std::string& agentName, const std::string& value);
+    bool Valuate(const std::string& agentName, const std::string& value, cadBaseUnknown* object = nullptr);
     const std::string& GetState() const { return m_state; }
     void AddRollback(std::function<void()> undo) { m_rollbacks.push_back(std::move(undo)); }
     void ClearRollbacks() { m_rollbacks.clear(); }

@@ -35,6 +35,7 @@ void Dump(const cadDlgControl& c, int depth, std::string& out) {
                 Number(c.step) + ")";
     if (!c.enabled) line += " disabled";
     if (c.readOnly) line += " read-only";
+    if (c.kind == cadDlgKind::Dialog && !c.okEnabled) line += " (OK disabled)";
     out += line + '\n';
     for (const std::string& l : c.lines)
         out += std::string(2 * depth + 2, ' ') + "| " + l + '\n';
@@ -123,6 +124,8 @@ std::string cadRunDialogStep(const std::string& line) {
     } else if (verb == "folder") {
         c->lines = {rest};
         run(c->onOk);
+    } else if (verb == "ok" && !c->okEnabled) {
+        return "OK of " + name + " is disabled";
     } else if (verb == "ok" || verb == "cancel" || verb == "close") {
         run(verb == "ok" ? c->onOk : verb == "cancel" ? c->onCancel : c->onClose);
     } else {

@@ -48,6 +48,7 @@ public:
     bool enabled = true;
     bool visible = true;
     bool readOnly = false;
+    bool okEnabled = true; // dialogs: whether OK may be pressed
     std::string icon;
     double value = 0.0, minimum = 0.0, maximum = 0.0, step = 0.0; // sliders and length editors (mm)
     // What the command does when a person presses, checks, chooses or types in the control.

@@ -71,7 +71,8 @@ public:
     // The feature a link value designates in this feature's document; null when it is gone.
     cadSpecObject* Resolve(const cadSpecLink& link) const;
 
-    // Up to date when no attribute changed since the last update and every linked input is up to date.
+    // Up to date when no attribute changed since the last update (a feature without a build has nothing to
+    // rebuild) and every linked input is up to date.
     bool IsUpToDate() const;
     void SetUpToDate(bool upToDate) { m_upToDate = upToDate; }
     // Updates the linked inputs first, then builds this feature when it is not up to date (its cadIBuild).
@@ -111,6 +112,7 @@ private:
     HRESULT UpdateInputs(std::vector<const cadSpecObject*>& path);
     HRESULT UpdateIn(std::vector<const cadSpecObject*>& path);
     void Touch();
+    bool SelfUpToDate() const;
 
     const cadMetaClass* m_meta;
     cadSpecContainer* m_container; // observed: the container owns its features

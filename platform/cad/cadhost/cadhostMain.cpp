@@ -119,8 +119,8 @@ int ReadTriangleCount(const std::string& path) {
 
 // Loads the plug-ins and opens the part as the session's document in an editor, as a user's session would;
 // null (with the reason on stderr) when either fails.
-cadRef<cadDocument> OpenPartInEditor(const std::string& part) {
-    if (LoadPlugins() == 0) {
+cadRef<cadDocument> OpenPartInEditor(const std::string& part, bool loadPlugins = true) {
+    if (loadPlugins && LoadPlugins() == 0) {
         std::fprintf(stderr, "cadhost: no plug-in library found (set CAD_PLUGIN_PATH)\n");
         return {};
     }
@@ -310,6 +310,35 @@ void PrintFeatures(cadDocument* doc) {
     }
 }
 
+// A new analysis feature "Tavrin.1" on every body the part's booleans leave, not yet built; null (with the
+// reason on stderr) when the plug-ins give none.
+cadSpecObject_var NewAnalysisFeature(cadDocument* doc, double step, double sag) {
+    cadBaseUnknown* out = nullptr;
+    HVNITVRDocument_var docItf(doc);
+    if (!docItf || !cadSucceeded(docItf->GetContainer(out, 1)) || !out) {
+        std::fprintf(stderr, "cadhost: the part has no container of analysis features (plug-in missing)\n");
+        return {};
+    }
+    cadPtr<cadBaseUnknown> container(out);
+    out->Release();
+    HVNITVRFeatTavrinFactory_var factory(container.get());
+    cadSpecObject* tavrin = nullptr;
+    cadSpecObject_var root;
+    if (!factory || !cadSucceeded(factory->CreateFeatTavrin(tavrin, root)) || !tavrin) {
+        std::fprintf(stderr, "cadhost: the analysis feature could not be made (plug-in missing)\n");
+        return {};
+    }
+    cadSpecObject_var feature(tavrin);
+    tavrin->Release();
+    tavrin->SetName("Tavrin.1");
+    std::vector<cadBody*> bodies;
+    HVNTVRGeneralUtils::GetBodyList(doc->GetPart(), bodies);
+    std::string geom;
+    HVNTVRGeneralUtils::CreateGeomFileName(geom, doc);
+    factory->SetFeatTavrinData(geom, bodies, {}, {}, 0, 0, 0.0, step, sag, HVNITVRFeatTavrin_var(tavrin).get());
+    return feature;
+}
+
 // An analysis feature on every body the part's booleans leave, a colour band and a thickness-checker
 // feature on it, as the commands make them; then one update, the save and the document exit.
 int Features(int argc, char** argv) {
@@ -342,40 +371,25 @@ int Features(int argc, char** argv) {
     if (!doc) return 1;
     doc->SetStorageName(docPath);
 
-    cadBaseUnknown* out = nullptr;
-    HVNITVRDocument_var docItf(doc.get());
-    if (!docItf || !cadSucceeded(docItf->GetContainer(out, 1)) || !out) {
-        std::fprintf(stderr, "cadhost: the part has no container of analysis features (plug-in missing)\n");
-        return 1;
-    }
-    cadPtr<cadBaseUnknown> container(out);
-    out->Release();
-    HVNITVRFeatTavrinFactory_var tavrinFactory(container.get());
+    cadSpecObject_var tavrinFeature = NewAnalysisFeature(doc.get(), step, sag);
+    if (!tavrinFeature) return 1;
+    cadSpecObject* tavrin = tavrinFeature.get();
+    cadPtr<cadBaseUnknown> container(tavrin->GetContainer());
     HVNITVRFeatColorBandFactory_var bandFactory(container.get());
     HVNITVRFeatThicknessCheckerFactory_var checkerFactory(container.get());
-    cadSpecObject *tavrin = nullptr, *band = nullptr, *checker = nullptr;
+    cadSpecObject *band = nullptr, *checker = nullptr;
     cadSpecObject_var root;
-    if (!tavrinFactory || !bandFactory || !checkerFactory ||
-        !cadSucceeded(tavrinFactory->CreateFeatTavrin(tavrin, root)) ||
-        !cadSucceeded(bandFactory->CreateColorBand(band)) ||
+    if (!bandFactory || !checkerFactory || !cadSucceeded(bandFactory->CreateColorBand(band)) ||
         !cadSucceeded(checkerFactory->CreateFeatThicknessChecker(checker, root))) {
         std::fprintf(stderr, "cadhost: the features could not be made (plug-in missing)\n");
         return 1;
     }
-    cadRef<cadSpecObject> keepTavrin(tavrin), keepBand(band), keepChecker(checker);
-    tavrin->Release();
+    cadRef<cadSpecObject> keepBand(band), keepChecker(checker);
     band->Release();
     checker->Release();
-    tavrin->SetName("Tavrin.1");
     checker->SetName("ThicknessChecker.1");
-
-    std::vector<cadBody*> bodies;
-    HVNTVRGeneralUtils::GetBodyList(doc->GetPart(), bodies);
-    std::string geom, tck;
-    HVNTVRGeneralUtils::CreateGeomFileName(geom, doc.get());
+    std::string tck;
     HVNTVRGeneralUtils::CreateTckFileName(tck, doc.get());
-    tavrinFactory->SetFeatTavrinData(geom, bodies, {}, {}, 0, 0, 0.0, step, sag,
-                                     HVNITVRFeatTavrin_var(tavrin).get());
     HVNITVRFeatColorBand* bandItf = HVNITVRFeatColorBand_var(band).get();
     bandFactory->SetColorBandData(0, 1, 1.0, 10.0, 5, bandItf);
     const std::string methodText =
@@ -507,6 +521,7 @@ int RunScript(int argc, char** argv) {
         made->Release();
     }
     std::vector<cadRef<cadCommand>> running;
+    cadRef<cadDocument> doc;
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -516,7 +531,29 @@ int RunScript(int argc, char** argv) {
         std::string verb, arg, value;
         words >> verb >> arg >> value;
         std::string error;
-        if (verb == "start") {
+        if (verb == "part") {
+            doc = OpenPartInEditor(std::filesystem::absolute(arg).string(), false);
+            if (!doc) return 1;
+        } else if (verb == "analysis") {
+            // analysis STEP SAG: an analysis feature on the part's bodies, built.
+            double step = 0.0, sag = 0.0;
+            if (!doc || !Number(arg.c_str(), step) || !Number(value.c_str(), sag)) {
+                error = "analysis needs a part and its step and sag";
+            } else if (cadSpecObject_var f = NewAnalysisFeature(doc.get(), step, sag); !f || f->Update() != S_OK) {
+                error = "the analysis feature could not be built";
+            }
+        } else if (verb == "pick") {
+            // pick NAME: the feature of that name, picked in the last command started.
+            cadSpecContainer* c = doc ? doc->FindApplicativeContainer("HVNTVRContainer") : nullptr;
+            cadSpecObject* picked = nullptr;
+            for (cadSpecObject* f : c ? c->ListMembers("HOLVANE") : std::vector<cadSpecObject*>{})
+                if (f->GetName() == arg) picked = f;
+            auto* state = running.empty() ? nullptr : dynamic_cast<cadStateCommand*>(running.back().get());
+            if (!picked || !state) error = "nothing to pick " + arg + " with";
+            else if (!state->Valuate("TavrinAgent", picked->GetType(), picked)) error = arg + " cannot be picked";
+        } else if (verb == "tree") {
+            if (doc) PrintFeatures(doc.get());
+        } else if (verb == "start") {
             cadRef<cadCommand> cmd = cadStartHeader(arg);
             if (!cmd)
                 error = "no command for header " + arg;
