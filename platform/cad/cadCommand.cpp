@@ -47,7 +47,7 @@ void cadStateCommand::Cancel() {
 
 cadStateCommand::Agent* cadStateCommand::AddAgent(const std::string& name,
                                                   std::vector<std::string> acceptedTypes) {
-    m_agents.push_back(std::make_unique<Agent>(Agent{name, std::move(acceptedTypes), false, {}}));
+    m_agents.push_back(std::make_unique<Agent>(Agent{name, std::move(acceptedTypes), false, {}, {}}));
     return m_agents.back().get();
 }
 
