@@ -217,6 +217,20 @@ int cadDocument::Save(const std::string& path) {
             n.append_attribute("type") = f.type.c_str();
         }
     }
+    for (const cadDatumPoint& p : m_part->GetDatumPoints()) {
+        pugi::xml_node n = root.append_child("DatumPoint");
+        n.append_attribute("name") = p.name.c_str();
+        for (int i = 0; i < 3; ++i)
+            WriteValue(n.append_child("V"), p.xyz[i]);
+    }
+    for (const cadTextAnnotation& a : m_part->GetAnnotations()) {
+        pugi::xml_node n = root.append_child("Annotation");
+        n.append_attribute("name") = a.name.c_str();
+        n.append_attribute("text") = a.text.c_str();
+        n.append_attribute("datum") = a.datum;
+        for (int i = 0; i < 3; ++i)
+            WriteValue(n.append_child("V"), a.normal[i]);
+    }
     for (const cadRef<cadSpecContainer>& c : m_containers)
         WriteContainer(root, *c);
     if (!xml.save_file(path.c_str(), "  ")) return 0;
@@ -236,6 +250,31 @@ int cadDocument::Load(const std::string& path) {
         body->SetConsumer(b.attribute("consumer").as_string());
         for (pugi::xml_node f : b.children("Feature"))
             body->AddFeature({f.attribute("name").as_string(), f.attribute("type").as_string()});
+    }
+    // Three numbers of a point or normal; false when they are not all there.
+    auto readXyz = [](pugi::xml_node n, double out[3]) {
+        int i = 0;
+        for (pugi::xml_node v : n.children("V")) {
+            cadSpecValue d;
+            if (i == 3 || !ReadValue(v, cadSpecAttrKind::Double, d)) return false;
+            out[i++] = std::get<double>(d);
+        }
+        return i == 3;
+    };
+    for (pugi::xml_node n : root.children("DatumPoint")) {
+        cadDatumPoint p;
+        p.name = n.attribute("name").as_string();
+        if (!readXyz(n, p.xyz)) return 0;
+        part->RestoreDatumPoint(std::move(p));
+    }
+    for (pugi::xml_node n : root.children("Annotation")) {
+        cadTextAnnotation a;
+        a.name = n.attribute("name").as_string();
+        a.text = n.attribute("text").as_string();
+        if (!ReadInt(n.attribute("datum").as_string(), a.datum) || a.datum < 1 ||
+            a.datum > static_cast<int>(part->GetDatumPoints().size()) || !readXyz(n, a.normal))
+            return 0;
+        part->RestoreAnnotation(std::move(a));
     }
     // Read aside first, so that a corrupt file leaves this document as it was.
     std::vector<cadRef<cadSpecContainer>> containers;

@@ -85,3 +85,25 @@ std::string cadPart::FeatureName(const cadSpecLink& link) {
     if (link.container != kGeometryContainer || !StartsWith(link.sub, kFeaturePrefix)) return {};
     return link.sub.substr(std::strlen(kFeaturePrefix));
 }
+
+int cadPart::AddDatumPoint(const double xyz[3]) {
+    cadDatumPoint p;
+    p.name = "Point." + std::to_string(m_points.size() + 1);
+    for (int i = 0; i < 3; ++i)
+        p.xyz[i] = xyz[i];
+    m_points.push_back(std::move(p));
+    return static_cast<int>(m_points.size());
+}
+
+HRESULT cadPart::AddAnnotation(int datum, const std::string& text, const double normal[3],
+                               const std::string& name) {
+    if (datum < 1 || datum > static_cast<int>(m_points.size())) return E_FAIL;
+    cadTextAnnotation a;
+    a.name = name;
+    a.text = text;
+    a.datum = datum;
+    for (int i = 0; i < 3; ++i)
+        a.normal[i] = normal[i];
+    m_annotations.push_back(std::move(a));
+    return S_OK;
+}
