@@ -14,6 +14,7 @@
 #include "HVNITVRFeatThicknessChecker.h"
 #include "HVNITVRFeatThicknessCheckerFactory.h"
 #include "HVNTVRColorBand.h"
+#include "HVNTVRColorBandDlg.h"
 #include "HVNTVRColorManager.h"
 #include "HVNTVRGeneralUtils.h"
 #include "HVNTVRMemUtils.h"
@@ -28,13 +29,13 @@
 namespace {
 
 constexpr const char* kDlgCatalog = "HVNTVRThicknessCheckerDlg";
-constexpr double kEps = 1e-5;
+constexpr double kEps = 1e-5; // areas below it count as none
 constexpr const char* kRay = "RayMethodState";
 constexpr const char* kSphere = "SphereMethodState";
 
 const bool s_texts = [] {
-    cadMsgCatalog::Register(kDlgCatalog, {{"Text.NoSelection", "No Selection"}, {"Title", "Thickness Checker"}});
-    cadMsgCatalog::Register("HVNTVRColorBandDlg", {{"Title", "Colour Band"}});
+    cadMsgCatalog::Register(kDlgCatalog,
+                            {{"Text.NoSelection", "No Selection"}, {"Title", "Thickness Checker"}});
     return true;
 }();
 
@@ -57,14 +58,15 @@ cadPtr<cadBaseUnknown> Container() {
 class HVNTVRThicknessCheckerCmd : public cadStateCommand {
 public:
     HVNTVRThicknessCheckerCmd()
-        : cadStateCommand("HVNTVRThicknessCheckerCmd"), m_dlg(cadDlgKind::Dialog, "HVNTVRThicknessCheckerDlg"),
-          m_bandDlg(cadDlgKind::Dialog, "HVNTVRColorBandDlg") {
+        : cadStateCommand("HVNTVRThicknessCheckerCmd"),
+          m_dlg(cadDlgKind::Dialog, "HVNTVRThicknessCheckerDlg"),
+          m_bandDlg([this] { Valuate("ColorBandDlgOK", "ColorBandDlgOK"); },
+                    [this] { Valuate("ColorBandDlgCancel", "ColorBandDlgCancel"); }) {
         BuildDialogs();
         HVNTVRGeneralUtils::GetBodyList(HVNTVRGeneralUtils::GetPrtPart(), m_bodies);
     }
     ~HVNTVRThicknessCheckerCmd() override {
         cadHideDialog(&m_dlg);
-        cadHideDialog(&m_bandDlg);
         m_manipulators.clear();
     }
 
@@ -92,8 +94,9 @@ public:
         SetInitialState(kRay);
         for (const char* state : {kRay, kSphere}) {
             const char* other = state == kRay ? kSphere : kRay;
-            AddTransition(state, other, method, [this] { return ShownIsRay() != m_currentIsRay; },
-                          [this] { MethodChanged(); });
+            AddTransition(
+                state, other, method, [this] { return ShownIsRay() != m_currentIsRay; },
+                [this] { MethodChanged(); });
             AddTransition(state, state, calculate, nullptr, [this] { Calculate(); });
             AddTransition(state, state, tavrin, nullptr, [this, tavrin] { Picked(tavrin->object.get()); });
             AddTransition(state, state, ignore, nullptr, [this] { IgnoreChanged(); });
@@ -105,9 +108,9 @@ public:
                 End();
             });
             AddTransition(state, state, bandOk, nullptr, [this] {
-                if (ShowColorBand(false)) cadHideDialog(&m_bandDlg);
+                if (ShowColorBand(false)) m_bandDlg.Hide();
             });
-            AddTransition(state, state, bandCancel, nullptr, [this] { cadHideDialog(&m_bandDlg); });
+            AddTransition(state, state, bandCancel, nullptr, [this] { m_bandDlg.Hide(); });
         }
     }
 
@@ -148,33 +151,10 @@ private:
         m_dlg.onCancel = fire("ThicknessCheckerDlgCANCEL");
         m_dlg.onClose = m_dlg.onCancel;
         EdgeSensitivities();
-
-        m_bandDlg.title = cadMsgCatalog::BuildMessage("HVNTVRColorBandDlg", "Title", "");
-        cadDlgControl* band = m_bandDlg.Add(cadDlgKind::Frame, "pFrmColorBand");
-        band->Add(cadDlgKind::Label, "pLbMinValue");
-        band->Add(cadDlgKind::Label, "pLbMaxValue");
-        band->Add(cadDlgKind::Label, "pLbIntervals");
-        m_min = band->Add(cadDlgKind::LengthEditor, "Min");
-        m_max = band->Add(cadDlgKind::LengthEditor, "Max");
-        for (cadDlgControl* e : {m_min, m_max}) {
-            e->minimum = 100000.0;
-            e->maximum = -100000.0;
-            e->step = 1.0;
-        }
-        m_min->value = 100000.0;
-        m_max->value = -100000.0;
-        m_intervals = band->Add(cadDlgKind::Combo, "pCmbIntervals");
-        for (int i = 1; i <= 10; ++i)
-            m_intervals->choices.push_back(std::to_string(i));
-        m_intervals->selected = 3;
-        m_bandDlg.onOk = fire("ColorBandDlgOK");
-        m_bandDlg.onCancel = fire("ColorBandDlgCancel");
-        m_bandDlg.onClose = m_bandDlg.onCancel;
     }
 
     bool ShownIsRay() const { return m_method->selected != 1; }
     std::string MethodText() const { return m_method->choices[ShownIsRay() ? 0 : 1]; }
-    int Intervals() const { return m_intervals->selected + 1; }
 
     void NeedsCalculate() {
         m_calculate->enabled = true;
@@ -258,12 +238,8 @@ private:
         double min = 0.0, max = 0.0;
         m_engine->GetModelMin(min);
         m_engine->GetModelMax(max);
-        for (cadDlgControl* e : {m_min, m_max}) {
-            e->minimum = min;
-            e->maximum = max;
-        }
-        m_min->value = min;
-        m_max->value = max;
+        m_bandDlg.SetRange(min, max);
+        m_bandDlg.SetValues(min, max, 0);
         ShowColorBand(false);
         m_critFrame->visible = true;
         m_calculated = true;
@@ -285,27 +261,10 @@ private:
         double m = 0.0, M = 0.0;
         m_engine->GetModelMin(m);
         m_engine->GetModelMax(M);
-        int count = loaded ? m_storedIntervals : Intervals();
-        const double f = loaded ? m_storedMin : m_min->value, g = loaded ? m_storedMax : m_max->value;
-        if (std::fabs(m - M) < kEps) {
-            m_intervals->selected = 0;
-            m_intervals->enabled = false;
-            m_min->enabled = m_max->enabled = false;
-            count = 1;
-        } else {
-            m_min->enabled = m_max->enabled = true;
-            if (!m_intervals->enabled) {
-                m_intervals->selected = 3;
-                if (!loaded) count = 4;
-            }
-            m_intervals->enabled = true;
-        }
-        if (std::fabs(f - g) < kEps) count = 1;
-        const int error = f > g + kEps ? 3 : f < m - kEps ? 4 : f > M + kEps ? 5 : g > M + kEps ? 7 : g < m - kEps ? 6 : 0;
-        if (error) {
-            HVNTVRGeneralUtils::DisplayErrorMessage(error);
-            return false;
-        }
+        int count = loaded ? m_storedIntervals : m_bandDlg.GetIntervals();
+        const double f = loaded ? m_storedMin : m_bandDlg.GetMin(),
+                     g = loaded ? m_storedMax : m_bandDlg.GetMax();
+        if (!m_bandDlg.Check(m, M, f, g, count)) return false;
         m_colorBand.Set(f, g, count);
         m_colorMgr.InitializeColorMgr();
         m_colorMgr.SetRange(f, g);
@@ -393,14 +352,14 @@ private:
 
     void End() {
         cadHideDialog(&m_dlg);
-        cadHideDialog(&m_bandDlg);
+        m_bandDlg.Hide();
         RequestDelayedDestruction();
     }
 
-    cadDlgControl m_dlg, m_bandDlg;
+    cadDlgControl m_dlg;
+    HVNTVRColorBandDlg m_bandDlg;
     cadDlgControl *m_list = nullptr, *m_method = nullptr, *m_ignore = nullptr, *m_belowLabel = nullptr,
                   *m_below = nullptr, *m_calculate = nullptr, *m_critFrame = nullptr, *m_critical = nullptr;
-    cadDlgControl *m_min = nullptr, *m_max = nullptr, *m_intervals = nullptr;
     std::unique_ptr<HVNCTVRAnaTavrin> m_engine;
     HVNTVRColorManager m_colorMgr;
     HVNTVRColorBand m_colorBand;
