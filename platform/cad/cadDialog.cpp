@@ -121,6 +121,22 @@ std::string cadRunDialogStep(const std::string& line) {
     } else if (verb == "type") {
         c->lines = {rest};
         run(c->onActivate);
+    } else if (verb == "cell" || verb == "column") {
+        std::istringstream numbers(rest);
+        std::string first, second;
+        numbers >> first >> second;
+        int row = -1, column = -1;
+        const bool ok =
+            verb == "cell" ? ReadInt(first, row) && ReadInt(second, column) : ReadInt(first, column);
+        if (!ok || column < 0 || (verb == "cell" && (row < 0 || row >= static_cast<int>(c->choices.size()))))
+            return "no such cell in " + name;
+        if (verb == "column") {
+            if (c->onColumn) c->onColumn(column);
+        } else {
+            c->selected = row;
+            c->pickedColumn = column;
+            run(c->onActivate);
+        }
     } else if (verb == "folder") {
         c->lines = {rest};
         run(c->onOk);

@@ -53,6 +53,10 @@ public:
     double value = 0.0, minimum = 0.0, maximum = 0.0, step = 0.0; // sliders and length editors (mm)
     // What the command does when a person presses, checks, chooses or types in the control.
     std::function<void()> onActivate;
+    // Multi-column lists: the cell picked (selected row, pickedColumn) goes through onActivate; a column
+    // title clicked through onColumn.
+    int pickedColumn = -1;
+    std::function<void(int column)> onColumn;
     // Dialogs only: OK (or the folder/file chosen), Cancel and the window's close.
     std::function<void()> onOk, onCancel, onClose;
 
@@ -73,5 +77,5 @@ std::string cadDumpDialog(const cadDlgControl& dialog);
 
 // Script steps against the shown dialogs, as a person would act: 0 done, else a message.
 //   press NAME | check NAME 0|1 | choose NAME INDEX | type NAME TEXT | ok NAME | cancel NAME | close NAME
-//   | folder NAME PATH (answers a folder or file dialog)
+//   | folder NAME PATH (answers a folder or file dialog) | cell NAME ROW COLUMN | column NAME COLUMN
 std::string cadRunDialogStep(const std::string& line);
