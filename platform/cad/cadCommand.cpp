@@ -56,7 +56,8 @@ void cadStateCommand::AddTransition(const std::string& from, const std::string& 
     m_transitions.push_back({from, to, agent, std::move(condition), std::move(action)});
 }
 
-bool cadStateCommand::Valuate(const std::string& agentName, const std::string& value, cadBaseUnknown* object) {
+bool cadStateCommand::Valuate(const std::string& agentName, const std::string& value,
+                              cadBaseUnknown* object) {
     if (IsEnded()) return false;
     for (Transition& t : m_transitions) {
         if (t.from != m_state || !t.agent || t.agent->name != agentName) continue;

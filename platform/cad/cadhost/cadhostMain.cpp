@@ -335,7 +335,8 @@ cadSpecObject_var NewAnalysisFeature(cadDocument* doc, double step, double sag) 
     HVNTVRGeneralUtils::GetBodyList(doc->GetPart(), bodies);
     std::string geom;
     HVNTVRGeneralUtils::CreateGeomFileName(geom, doc);
-    factory->SetFeatTavrinData(geom, bodies, {}, {}, 0, 0, 0.0, step, sag, HVNITVRFeatTavrin_var(tavrin).get());
+    factory->SetFeatTavrinData(geom, bodies, {}, {}, 0, 0, 0.0, step, sag,
+                               HVNITVRFeatTavrin_var(tavrin).get());
     return feature;
 }
 
@@ -539,7 +540,8 @@ int RunScript(int argc, char** argv) {
             double step = 0.0, sag = 0.0;
             if (!doc || !Number(arg.c_str(), step) || !Number(value.c_str(), sag)) {
                 error = "analysis needs a part and its step and sag";
-            } else if (cadSpecObject_var f = NewAnalysisFeature(doc.get(), step, sag); !f || f->Update() != S_OK) {
+            } else if (cadSpecObject_var f = NewAnalysisFeature(doc.get(), step, sag);
+                       !f || f->Update() != S_OK) {
                 error = "the analysis feature could not be built";
             }
         } else if (verb == "pick") {
@@ -549,8 +551,10 @@ int RunScript(int argc, char** argv) {
             for (cadSpecObject* f : c ? c->ListMembers("HOLVANE") : std::vector<cadSpecObject*>{})
                 if (f->GetName() == arg) picked = f;
             auto* state = running.empty() ? nullptr : dynamic_cast<cadStateCommand*>(running.back().get());
-            if (!picked || !state) error = "nothing to pick " + arg + " with";
-            else if (!state->Valuate("TavrinAgent", picked->GetType(), picked)) error = arg + " cannot be picked";
+            if (!picked || !state)
+                error = "nothing to pick " + arg + " with";
+            else if (!state->Valuate("TavrinAgent", picked->GetType(), picked))
+                error = arg + " cannot be picked";
         } else if (verb == "tree") {
             if (doc) PrintFeatures(doc.get());
         } else if (verb == "start") {
