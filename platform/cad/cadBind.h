@@ -9,3 +9,11 @@ template <class Extension, class Interface> bool cadBindExtension() {
                               []() -> cadBaseUnknown* { return new Extension; });
     return true;
 }
+
+// Enters an implementation class (a component answering the interface itself) for the platform to make:
+//   [[maybe_unused]] static const bool s_added = cadAddImplementation<MyAddin, IMyAddinInterface>();
+template <class Implementation, class Interface> bool cadAddImplementation() {
+    cadDictionary::Get().AddImplementation(Interface::MetaObject(),
+                                           []() -> cadBaseUnknown* { return new Implementation; });
+    return true;
+}

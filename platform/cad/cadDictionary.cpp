@@ -93,6 +93,20 @@ const cadDictionary::Binding* cadDictionary::Lookup(const std::string& lateType,
     return nullptr;
 }
 
+void cadDictionary::AddImplementation(const cadMetaClass* itf, cadCreateFn create) {
+    std::lock_guard lock(m_mutex);
+    CAD_ASSERT(itf && itf->HasIID() && create);
+    m_implementations.emplace_back(itf->GetIID().ToString(), create);
+}
+
+std::vector<cadCreateFn> cadDictionary::ListImplementations(const cadIID& iid) const {
+    std::lock_guard lock(m_mutex);
+    std::vector<cadCreateFn> out;
+    for (const auto& [key, create] : m_implementations)
+        if (key == iid.ToString()) out.push_back(create);
+    return out;
+}
+
 cadBaseUnknown* cadDictionary::ExtensionOf(cadBaseUnknown* component, const Binding& binding) {
     std::lock_guard lock(Get().m_mutex);
     cadBaseUnknown*& ext = component->m_extensions[binding.extension];

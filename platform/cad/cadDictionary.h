@@ -41,6 +41,11 @@ public:
     // The binding for the late type or its nearest super type; null when none.
     const Binding* Lookup(const std::string& lateType, const cadIID& iid) const;
 
+    // Implementations that answer an interface themselves (add-ins the platform makes when a workshop or
+    // workbench loads), in the order their libraries entered them.
+    void AddImplementation(const cadMetaClass* itf, cadCreateFn create);
+    std::vector<cadCreateFn> ListImplementations(const cadIID& iid) const;
+
     // Hands out the extension of the component, made on first use (cadBaseUnknown::QueryInterface).
     static cadBaseUnknown* ExtensionOf(cadBaseUnknown* component, const Binding& binding);
 
@@ -50,5 +55,6 @@ private:
     std::map<std::string, std::unique_ptr<cadMetaClass>> m_classes;
     std::vector<const cadMetaClass*> m_interfaces;
     std::map<std::string, std::string> m_superTypes;
-    std::map<std::pair<std::string, std::string>, Binding> m_bindings; // (late type, IID text)
+    std::map<std::pair<std::string, std::string>, Binding> m_bindings;  // (late type, IID text)
+    std::vector<std::pair<std::string, cadCreateFn>> m_implementations; // (IID text, creator)
 };

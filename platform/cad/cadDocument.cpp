@@ -56,6 +56,7 @@ void WriteValue(pugi::xml_node v, const cadSpecValue& value) {
     } else if (const cadSpecLink* l = std::get_if<cadSpecLink>(&value)) {
         v.append_attribute("container") = l->container.c_str();
         v.append_attribute("id") = l->id;
+        if (!l->sub.empty()) v.append_attribute("sub") = l->sub.c_str();
     }
 }
 
@@ -91,7 +92,7 @@ bool ReadValue(pugi::xml_node v, cadSpecAttrKind kind, cadSpecValue& out) {
     case cadSpecAttrKind::Spec:
     case cadSpecAttrKind::External:
         if (!ReadInt(v.attribute("id").as_string("0"), i)) return false;
-        out = cadSpecLink{v.attribute("container").as_string(), i};
+        out = cadSpecLink{v.attribute("container").as_string(), i, v.attribute("sub").as_string()};
         return true;
     case cadSpecAttrKind::List:
         break;
@@ -113,6 +114,7 @@ void WriteContainer(pugi::xml_node root, const cadSpecContainer& c) {
         fn.append_attribute("client") = m.client.c_str();
         fn.append_attribute("upToDate") = f.IsUpToDate() ? 1 : 0;
         if (!f.GetUpdateError().empty()) fn.append_attribute("updateError") = f.GetUpdateError().c_str();
+        if (f.GetFatherLink().id > 0) WriteValue(fn.append_child("Father"), f.GetFatherLink());
         for (const cadSpecObject::Attribute& a : f.GetAttributes()) {
             pugi::xml_node an = fn.append_child("Attr");
             an.append_attribute("key") = a.def.key.c_str();
@@ -144,6 +146,11 @@ bool ReadContainer(pugi::xml_node cn, cadSpecContainer& c) {
             if (!def.list && values.size() != 1) return false;
             f->RestoreAttribute(def, std::move(values));
         }
+        if (pugi::xml_node father = fn.child("Father")) {
+            cadSpecValue link;
+            if (!ReadValue(father, cadSpecAttrKind::Spec, link)) return false;
+            f->RestoreFather(std::get<cadSpecLink>(link));
+        }
         f->SetUpToDate(fn.attribute("upToDate").as_int() != 0);
         f->SetUpdateError(fn.attribute("updateError").as_string());
     }
@@ -155,6 +162,12 @@ bool ReadContainer(pugi::xml_node cn, cadSpecContainer& c) {
 cadDocument::cadDocument() : m_part(cadMake<cadPart>(this)) {}
 
 cadDocument::~cadDocument() = default;
+
+HRESULT cadDocument::GetDocId(std::string& id) const {
+    if (m_storageName.empty()) return E_FAIL;
+    id = m_storageName;
+    return S_OK;
+}
 
 cadSpecContainer* cadDocument::FindApplicativeContainer(const std::string& identifier) const {
     for (const cadRef<cadSpecContainer>& c : m_containers)
@@ -204,6 +217,20 @@ int cadDocument::Save(const std::string& path) {
             n.append_attribute("type") = f.type.c_str();
         }
     }
+    for (const cadDatumPoint& p : m_part->GetDatumPoints()) {
+        pugi::xml_node n = root.append_child("DatumPoint");
+        n.append_attribute("name") = p.name.c_str();
+        for (int i = 0; i < 3; ++i)
+            WriteValue(n.append_child("V"), p.xyz[i]);
+    }
+    for (const cadTextAnnotation& a : m_part->GetAnnotations()) {
+        pugi::xml_node n = root.append_child("Annotation");
+        n.append_attribute("name") = a.name.c_str();
+        n.append_attribute("text") = a.text.c_str();
+        n.append_attribute("datum") = a.datum;
+        for (int i = 0; i < 3; ++i)
+            WriteValue(n.append_child("V"), a.normal[i]);
+    }
     for (const cadRef<cadSpecContainer>& c : m_containers)
         WriteContainer(root, *c);
     if (!xml.save_file(path.c_str(), "  ")) return 0;
@@ -223,6 +250,31 @@ int cadDocument::Load(const std::string& path) {
         body->SetConsumer(b.attribute("consumer").as_string());
         for (pugi::xml_node f : b.children("Feature"))
             body->AddFeature({f.attribute("name").as_string(), f.attribute("type").as_string()});
+    }
+    // Three numbers of a point or normal; false when they are not all there.
+    auto readXyz = [](pugi::xml_node n, double out[3]) {
+        int i = 0;
+        for (pugi::xml_node v : n.children("V")) {
+            cadSpecValue d;
+            if (i == 3 || !ReadValue(v, cadSpecAttrKind::Double, d)) return false;
+            out[i++] = std::get<double>(d);
+        }
+        return i == 3;
+    };
+    for (pugi::xml_node n : root.children("DatumPoint")) {
+        cadDatumPoint p;
+        p.name = n.attribute("name").as_string();
+        if (!readXyz(n, p.xyz)) return 0;
+        part->RestoreDatumPoint(std::move(p));
+    }
+    for (pugi::xml_node n : root.children("Annotation")) {
+        cadTextAnnotation a;
+        a.name = n.attribute("name").as_string();
+        a.text = n.attribute("text").as_string();
+        if (!ReadInt(n.attribute("datum").as_string(), a.datum) || a.datum < 1 ||
+            a.datum > static_cast<int>(part->GetDatumPoints().size()) || !readXyz(n, a.normal))
+            return 0;
+        part->RestoreAnnotation(std::move(a));
     }
     // Read aside first, so that a corrupt file leaves this document as it was.
     std::vector<cadRef<cadSpecContainer>> containers;

@@ -23,6 +23,9 @@ public:
     const std::string& GetGeometrySource() const { return m_source; }
     void SetGeometrySource(std::string path) { m_source = std::move(path); }
     cadPart* GetPart() const { return m_part.get(); }
+    // The identifier of the document within the process: its storage name, so that reopening a file
+    // finds the same document again. E_FAIL while the document has no storage name.
+    HRESULT GetDocId(std::string& id) const;
 
     // 1 written (and the storage name set to the path), 0 when the file cannot be written.
     int Save(const std::string& path);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "cadDictionary.h"
+#include "cadGraphNode.h"
 
 namespace {
 std::map<std::string, std::unique_ptr<cadFeatureCatalog>>& Catalogs() {
@@ -29,7 +30,10 @@ const cadFeatureType* cadFeatureCatalog::FindAnyType(const std::string& lateType
 }
 
 void cadFeatureCatalog::AddType(cadFeatureType type) {
-    if (!type.superType.empty()) cadDictionary::Get().DeclareLateType(type.lateType, type.superType);
+    if (!type.superType.empty()) {
+        cadDictionary::Get().DeclareLateType(type.lateType, type.superType);
+        cadDictionary::Get().DeclareLateType(cadNodeType(type.lateType), cadNodeType(type.superType));
+    }
     for (cadFeatureType& t : m_types)
         if (t.lateType == type.lateType) {
             t = std::move(type);

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cadDocument.h"
 #include "cadProcess.h"
@@ -46,6 +48,12 @@ public:
     // Not owned: the caller keeps the launcher alive while it is installed; null restores the system's.
     void SetLauncher(cadProcessLauncher* launcher) { m_launcher = launcher; }
 
+    // Opens a page or file with the system's browser; replaceable so that tests see what was opened. The
+    // default hands the path to xdg-open as one argument, never through a shell.
+    using UrlOpener = std::function<bool(const std::string& path)>;
+    void SetUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
+    bool OpenUrl(const std::string& path) const;
+
     // Decimals of lengths in editable and in read-only fields; E_FAIL while the settings cannot be reached.
     HRESULT GetLengthDecimals(bool readOnly, int& out) const;
     void SetLengthDecimals(int readWrite, int readOnly);
@@ -73,9 +81,18 @@ public:
         if (m_exitAfter) m_exitAfter(interfaceName, method);
     }
 
-    cadEditor* GetCurrentEditor() { return m_editor.get(); }
-    // Makes an editor on the document current (null closes it).
+    cadEditor* GetCurrentEditor() { return m_current; }
+    // Closes every window and makes one editor on the document current (null leaves none).
     cadEditor* OpenEditor(cadDocument* document);
+    // The layout's windows, each an editor on a document. OpenWindow adds one and makes it current;
+    // CloseWindow removes one (the last remaining becomes current) and then runs the close-ended callbacks.
+    cadEditor* OpenWindow(cadDocument* document);
+    void CloseWindow(cadEditor* editor);
+    const std::vector<std::unique_ptr<cadEditor>>& GetWindows() const { return m_windows; }
+    // Callbacks of the editors' close-ended event, by the identifier AddCloseCallback gives.
+    int AddCloseCallback(std::function<void()> callback);
+    void RemoveCloseCallback(int id);
+    size_t GetCloseCallbackCount() const { return m_closeCallbacks.size(); }
 
 private:
     cadSession();
@@ -85,11 +102,15 @@ private:
     std::function<std::time_t()> m_clock;
     cadProcessLauncher* m_launcher = nullptr;
     mutable cadSystemLauncher m_systemLauncher;
+    UrlOpener m_urlOpener;
     bool m_settingsReachable = true;
     bool m_debug = false;
     int m_decimalsReadWrite = 3;
     int m_decimalsReadOnly = 3;
-    std::unique_ptr<cadEditor> m_editor;
+    std::vector<std::unique_ptr<cadEditor>> m_windows;
+    cadEditor* m_current = nullptr; // one of m_windows
+    std::vector<std::pair<int, std::function<void()>>> m_closeCallbacks;
+    int m_nextCallback = 1;
     AutomationExit m_exitBefore;
     AutomationExit m_exitAfter;
 };

@@ -35,7 +35,16 @@ cadSpecObject* cadSpecContainer::Instantiate(const cadFeatureCatalog& catalog, c
     if (!catalog.FindType(lateType)) return nullptr;
     cadRef<cadSpecObject> f =
         cadMake<cadSpecObject>(this, m_nextId++, lateType, catalog.AllAttributes(lateType));
-    f->SetName(name);
+    // Without a name the feature is named as the platform names new features: its type's startup name and
+    // its number among the features of that type.
+    std::string given = name;
+    if (given.empty()) {
+        int count = 1;
+        for (const Member& m : m_members)
+            count += m.feature->GetType() == lateType;
+        given = catalog.FindType(lateType)->startup + "." + std::to_string(count);
+    }
+    f->SetName(given);
     m_members.push_back({f, catalog.GetClient()});
     return f.get();
 }

@@ -28,7 +28,7 @@ public:
     cadDocument* GetDocument() const { return m_document; }
 
     // A new feature of the catalog's type, a member of the catalog's client; null when the catalog has no
-    // such type.
+    // such type. An empty name becomes the type's startup name and its number, "ThicknessChecker.2".
     cadSpecObject* Instantiate(const cadFeatureCatalog& catalog, const std::string& lateType,
                                const std::string& name);
     // A feature as the document's reader found it (its attributes follow).

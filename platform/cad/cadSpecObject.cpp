@@ -106,8 +106,12 @@ void cadSpecObject::SetName(std::string name) {
     m_name = std::move(name);
 }
 
+void cadSpecObject::SetFather(cadSpecObject* father) {
+    m_father = father ? father->GetLink() : cadSpecLink{};
+}
+
 cadSpecLink cadSpecObject::GetLink() const {
-    return {m_container ? m_container->GetIdentifier() : std::string(), m_id};
+    return {m_container ? m_container->GetIdentifier() : std::string(), m_id, {}};
 }
 
 cadSpecObject::Attribute* cadSpecObject::Find(const std::string& key) {
@@ -226,7 +230,7 @@ void cadSpecObject::Touch() {
     for (cadSpecContainer* c : doc->GetApplicativeContainers())
         for (const cadSpecContainer::Member& m : c->GetMembers()) {
             cadSpecObject* f = m.feature.get();
-            if (f == this || !f->m_upToDate) continue;
+            if (f == this || !f->SelfUpToDate()) continue;
             for (const Attribute& a : f->m_attributes)
                 for (const cadSpecValue& v : a.values)
                     if (const cadSpecLink* l = std::get_if<cadSpecLink>(&v); l && f->Resolve(*l) == this) {
@@ -244,16 +248,20 @@ bool cadSpecObject::InputsUpToDate(std::vector<const cadSpecObject*>& path) cons
         for (const cadSpecValue& v : a.values) {
             const cadSpecLink* l = std::get_if<cadSpecLink>(&v);
             const cadSpecObject* input = l ? Resolve(*l) : nullptr;
-            if (input && !OnPath(path, input) && (!input->m_upToDate || !input->InputsUpToDate(path)))
+            if (input && !OnPath(path, input) && (!input->SelfUpToDate() || !input->InputsUpToDate(path)))
                 ok = false;
         }
     path.pop_back();
     return ok;
 }
 
+bool cadSpecObject::SelfUpToDate() const {
+    return m_upToDate || !cadPtr<cadIBuild>(const_cast<cadSpecObject*>(this));
+}
+
 bool cadSpecObject::IsUpToDate() const {
     std::vector<const cadSpecObject*> path;
-    return m_upToDate && InputsUpToDate(path);
+    return SelfUpToDate() && InputsUpToDate(path);
 }
 
 HRESULT cadSpecObject::UpdateInputs(std::vector<const cadSpecObject*>& path) {

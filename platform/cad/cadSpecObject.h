@@ -13,10 +13,13 @@ class cadSpecContainer;
 class cadSpecObject;
 
 // A link to a feature: the identifier of its container in the document and its number there. Links are
-// resolved on use, so a removed feature reads as null instead of dangling.
+// resolved on use, so a removed feature reads as null instead of dangling. The part's own geometry is
+// linked through the container identifier cadPart::kGeometryContainer: id is the body's position from 1,
+// sub names a face or shape feature of it (cadPart's link helpers).
 struct cadSpecLink {
     std::string container;
     int id = 0;
+    std::string sub;
     bool operator==(const cadSpecLink&) const = default;
 };
 
@@ -46,6 +49,11 @@ public:
     // Null once the feature has been removed from its container.
     cadSpecContainer* GetContainer() const { return m_container; }
     cadSpecLink GetLink() const;
+    // The feature this one hangs under in the feature tree (kept with the document); null when none.
+    void SetFather(cadSpecObject* father);
+    cadSpecObject* GetFather() const { return Resolve(m_father); }
+    const cadSpecLink& GetFatherLink() const { return m_father; }
+    void RestoreFather(cadSpecLink father) { m_father = std::move(father); }
 
     // Attributes by key. Index 0 is the simple value or, on a list, the end (a write appends there);
     // list elements count from 1. A missing key, a wrong kind or an index outside 0..size gives E_FAIL and
@@ -63,7 +71,8 @@ public:
     // The feature a link value designates in this feature's document; null when it is gone.
     cadSpecObject* Resolve(const cadSpecLink& link) const;
 
-    // Up to date when no attribute changed since the last update and every linked input is up to date.
+    // Up to date when no attribute changed since the last update (a feature without a build has nothing to
+    // rebuild) and every linked input is up to date.
     bool IsUpToDate() const;
     void SetUpToDate(bool upToDate) { m_upToDate = upToDate; }
     // Updates the linked inputs first, then builds this feature when it is not up to date (its cadIBuild).
@@ -103,6 +112,7 @@ private:
     HRESULT UpdateInputs(std::vector<const cadSpecObject*>& path);
     HRESULT UpdateIn(std::vector<const cadSpecObject*>& path);
     void Touch();
+    bool SelfUpToDate() const;
 
     const cadMetaClass* m_meta;
     cadSpecContainer* m_container; // observed: the container owns its features
@@ -114,6 +124,7 @@ private:
     std::vector<std::pair<int, cadSpecListener>> m_listeners;
     int m_nextToken = 1;
     std::vector<cadSpecLink> m_connections;
+    cadSpecLink m_father;
 };
 using cadSpecObject_var = cadPtr<cadSpecObject>;
 

@@ -578,6 +578,34 @@ int hvpexReadFileInfo(const char* path, char* out, size_t size) {
     return 1;
 }
 
+namespace {
+// The version and main record of an exchange file; 0 when it cannot be read.
+int ReadMainOf(const char* path, hvpexImpExpData& header) {
+    FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    if (!file) return 0;
+    hvpexFileIn in(file, FileSize(file));
+    int ok = ReadMainRecord(in, header);
+    std::fclose(file);
+    return ok;
+}
+} // namespace
+
+int hvpexGetExchangeFileVersion(const char* path, std::string& out) {
+    hvpexImpExpData header;
+    out.clear();
+    if (!ReadMainOf(path, header)) return 0;
+    out = header.version;
+    return 1;
+}
+
+int hvpexGetExchangeFileType(const char* path, std::string& out) {
+    hvpexImpExpData header;
+    out.clear();
+    if (!ReadMainOf(path, header)) return 0;
+    out = header.main.analysisType;
+    return 1;
+}
+
 int hvpexReadFileInfo(const char* path, std::string& out) {
     char text[sizeof(hvpexImpExpMain::cadSystem)];
     out.clear();

@@ -280,3 +280,7 @@ int hvpexReadExchangeStream(FILE* file, long long size, hvpexImpExpData* data, h
 // The CAD-system text of the main record, always terminated within size bytes; 1 on success, else 0.
 int hvpexReadFileInfo(const char* path, char* out, size_t size);
 int hvpexReadFileInfo(const char* path, std::string& out);
+// The exchange file's version text, and its analysis type; 0 (and an empty text) when the file cannot be
+// opened or its header read.
+int hvpexGetExchangeFileVersion(const char* path, std::string& out);
+int hvpexGetExchangeFileType(const char* path, std::string& out);

@@ -20,6 +20,7 @@
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <STEPControl_Reader.hxx>
+#include <STEPControl_Writer.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_ListOfShape.hxx>
@@ -293,4 +294,42 @@ int cadOpenPart(const std::string& path, cadDocument& document, std::string& err
     }
     if (ok) document.SetGeometrySource(path);
     return ok;
+}
+
+int cadOpenPartDocument(const std::string& path, cadDocument& document, std::string& error) {
+    cadRef<cadDocument> saved = cadMake<cadDocument>();
+    if (!saved->Load(path)) return error = path + " is not a part document", 0;
+    cadRef<cadDocument> source = cadMake<cadDocument>();
+    if (!cadOpenPart(saved->GetGeometrySource(), *source, error)) return 0;
+    cadPart* part = saved->GetPart();
+    for (int i = 0; i < part->GetBodyCount(); ++i) {
+        const cadBody* from = source->GetPart()->FindBody(part->GetBody(i)->GetAlias());
+        if (!from) return error = "the source has no body " + part->GetBody(i)->GetAlias(), 0;
+    }
+    // Loading into the caller's document now cannot fail: the file was just read.
+    if (!document.Load(path)) return error = "cannot read " + path, 0;
+    for (int i = 0; i < document.GetPart()->GetBodyCount(); ++i) {
+        cadBody* body = document.GetPart()->GetBody(i);
+        body->SetSolid(source->GetPart()->FindBody(body->GetAlias())->GetSolid());
+    }
+    return 1;
+}
+
+int cadWriteStep(const cadDocument& document, const std::string& path, std::string& error) {
+    try {
+        STEPControl_Writer writer;
+        const cadPart* part = document.GetPart();
+        for (int i = 0; i < part->GetBodyCount(); ++i) {
+            const cadBody* body = part->GetBody(i);
+            if (body->IsBooleanOperand()) continue;
+            const auto* solid = dynamic_cast<const cadOcctSolid*>(body->GetSolid().get());
+            if (!solid) return error = "the body " + body->GetAlias() + " has no solid", 0;
+            if (writer.Transfer(solid->GetShape(), STEPControl_AsIs) != IFSelect_RetDone)
+                return error = "cannot convert the body " + body->GetAlias(), 0;
+        }
+        if (writer.Write(path.c_str()) != IFSelect_RetDone) return error = "cannot write " + path, 0;
+    } catch (const Standard_Failure& e) {
+        return error = std::string("geometry error: ") + e.GetMessageString(), 0;
+    }
+    return 1;
 }

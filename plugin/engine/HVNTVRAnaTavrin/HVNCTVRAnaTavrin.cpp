@@ -69,6 +69,10 @@ std::string HVNCTVRAnaTavrin::SphereMethodText() {
     return cadMsgCatalog::BuildMessage(kMethodCatalog, "Method1", "Sphere Method");
 }
 
+eMethod HVNCTVRAnaTavrin::MethodOfText(const std::string& text) {
+    return text == RayMethodText() || text == "Ray Method" || text == "Method0" ? eRayMethod : eSphereMethod;
+}
+
 HRESULT HVNCTVRAnaTavrin::Tessellate(const std::string& path, std::vector<cadBody*>& bodies,
                                      std::vector<std::unique_ptr<tckFaceItem>>& faces,
                                      std::vector<std::unique_ptr<tckFeatureItem>>& features,

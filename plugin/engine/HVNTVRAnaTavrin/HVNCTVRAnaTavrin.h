@@ -62,6 +62,10 @@ public:
     // The method texts of the thickness-checker dialog's catalog.
     static std::string RayMethodText();
     static std::string SphereMethodText();
+    // The method a stored display text denotes: the ray method for this platform's text of it, the
+    // English text "Ray Method" or the language-free token "Method0" (so a document saved in another
+    // language keeps its method); any other text the sphere method.
+    static eMethod MethodOfText(const std::string& text);
     // The argument vector of the standalone program: the program, then the argument text split at blanks
     // outside double quotes (the quotes removed), as the program's command line would be read.
     static std::vector<std::string> SplitArguments(const std::string& text);

@@ -284,8 +284,7 @@ HRESULT HVNTVRGeneralUtils::OpenHelpDocuments(const std::string& subFolder, cons
     AddBackSlash(help);
     const std::string page = help + "Index.htm";
     const bool exists = std::filesystem::exists(page);
-    // The system's file browser opens the page; the path goes to it as one argument, never through a shell.
-    if (exists || folderIsHelp) cadSession::Get().GetLauncher().Start({"xdg-open", page}, false, nullptr);
+    if (exists || folderIsHelp) cadSession::Get().OpenUrl(page);
     return exists ? S_OK : E_FAIL;
 }
 

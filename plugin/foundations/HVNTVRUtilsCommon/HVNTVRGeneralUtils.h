@@ -8,6 +8,8 @@
 #include "cadDocument.h"
 #include "cadPart.h"
 #include "cadSelectionSet.h"
+#include "cadSpecInterfaces.h"
+#include "cadSpecObject.h"
 #include "cadTypes.h"
 #include "cadViewer.h"
 #include "tckItems.h"
@@ -74,6 +76,18 @@ public:
     static double GetEvalTolerance(eDecimalType type);
     static double GetRoundedOffValue(double value);
 
+    // Feature-tree refresh: the redraw event of the feature, of its father, of every child of the root
+    // (E_FAIL without children; the last child's result).
+    static HRESULT RedrawForNavigate(cadSpecObject* feature);
+    static HRESULT RedrawFatherForNavigate(cadSpecObject* feature);
+    static HRESULT RedrawRootChildren(cadSpecObject* root);
+    // Appends the file of every feature the current document's root lists for the interface: geometry
+    // files for HVNITVRFeatTavrin, result files for HVNITVRFeatThicknessChecker. 0 without document,
+    // container or root; a child's failure ends the walk and is returned.
+    // The root of a container of the analysis features; null when it gives none.
+    static cadSpecObject_var GetRootOf(cadBaseUnknown* container);
+    static HRESULT GetAllFileNames(const cadIID& iid, std::vector<std::string>& names);
+
     // Messages and log.
     static void DisplayErrorMessage(const std::string& text);
     static void DisplayErrorMessage(int code);
@@ -85,5 +99,7 @@ private:
     static bool AppendFace(cadBody* body, int bodyIndex, const cadFace* face, tckFaceItems& items);
     static void AppendFeature(cadBody* body, int bodyIndex, const std::string& feature,
                               tckFeatureItems& items);
+    static HRESULT GetListOfFeatInAppCont(const cadIID& iid, std::unique_ptr<cadObjectList>& list);
+    static HRESULT GetFileName(cadSpecObject* feature, std::string& name);
     static int CreateTempFileName(const char* extension, cadDocument* document, std::string& out);
 };

@@ -24,6 +24,13 @@ const bool s_registered = [] {
             {"ErrorMessage.FileInaccessible", "The file cannot be accessed."},
             {"ErrorMessage.CouldNotCreateAnnotations", "The annotations could not be created."},
             {"ErrorMessage.InvalidXmlFile", "The XML file is not valid."},
+            {"ErrorMessage.NoAnalysisFeature", "The analysis feature cannot be handed to Tavrin."},
+            {"ErrorMessage.InputBodiesDeleted", "The bodies of the analysis no longer exist."},
+            {"ErrorMessage.InputFacesDeleted", "The faces of the analysis no longer exist."},
+            {"ErrorMessage.MemoryConstraint.InsideCatia",
+             "There is not enough memory to load the geometry in this session: "},
+            {"ErrorMessage.MemoryConstraint.OutsideCatia",
+             "There is not enough memory to load the geometry in Tavrin: "},
         });
     return true;
 }();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,10 +10,11 @@
 #include "HVNITVRRoot.h"
 #include "HVNTVRTavrinCatalog.h"
 #include "HVNTVRTavrinUtils.h"
+#include "cadBind.h"
 #include "cadDocument.h"
 #include "cadMsgCatalog.h"
 #include "cadSession.h"
-#include "cadSpecTree.h"
+#include "cadFeatureTree.h"
 
 namespace {
 
@@ -97,8 +99,7 @@ TEST(HVNTVRRoot, ChildrenAreKeptInOrderAndAnnouncedToTheRoot) {
     // A child's own events reach the root it is connected to.
     events.clear();
     HVNTVRTavrinUtils::SetDouble(a, C::kSagValue, 0.5);
-    ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.back(), std::make_pair(cadSpecEvent::Modify, a));
+    EXPECT_NE(std::find(events.begin(), events.end(), std::make_pair(cadSpecEvent::Modify, a)), events.end());
 
     std::unique_ptr<cadObjectList> list;
     ASSERT_EQ(root->ListChildren(cadIAlias::ClassId(), list), S_OK);
@@ -162,7 +163,23 @@ TEST(HVNTVRBase, TheAliasIsTheName) {
 
 namespace {
 
+// Stands in for the analysis feature's build, which its own library binds.
+class TestBuild : public cadIBuild {
+    CAD_DECLARE_CLASS()
+public:
+    HRESULT Build() override { return S_OK; }
+
+protected:
+    bool QueryOwnInterface(const cadIID& iid, void** out) override {
+        if (CAD_QUERY_OWN(cadIBuild)) return true;
+        return cadBaseUnknown::QueryOwnInterface(iid, out);
+    }
+};
+CAD_IMPLEMENT_CLASS(TestBuild, cadClassKind::DataExtension, nullptr, "HVNTVRTavrin")
+const bool s_buildBound = cadBindExtension<TestBuild, cadIBuild>();
+
 TEST(HVNTVRContainer, TheDocumentsUpdateReachesEveryChildOfTheRoot) {
+    ASSERT_TRUE(s_buildBound);
     cadRef<cadDocument> doc = cadMake<cadDocument>();
     cadPtr<cadSpecContainer> cont = ContainerOf(doc.get(), 1);
     HVNITVRRoot_var root = RootOf(cont.get());

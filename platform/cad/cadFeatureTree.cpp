@@ -1,6 +1,7 @@
-#include "cadSpecTree.h"
+#include "cadFeatureTree.h"
 
 #include "cadDocument.h"
+#include "cadGraphNode.h"
 #include "cadSpecInterfaces.h"
 
 namespace {
@@ -23,6 +24,16 @@ void DumpNode(cadBaseUnknown* node, int depth, std::string& out) {
             label = spec->GetName();
     }
     out += std::string(2 * depth, ' ') + label;
+    if (spec) {
+        // The node is made for this drawing and refreshed as the platform's tree would.
+        cadRef<cadGraphNode> graph = cadMake<cadGraphNode>(spec->GetType());
+        if (cadPtr<cadINavigModify> modify(graph.get()); modify) {
+            cadNavigInstance instance{graph.get(), node};
+            modify->UpdateElem(&instance);
+        }
+        if (!graph->GetPixelImage().empty()) out += " [" + graph->GetPixelImage() + "]";
+        if (!graph->GetMaskImage().empty()) out += " mask " + graph->GetMaskImage();
+    }
     if (spec && !spec->IsUpToDate()) out += " (to update)";
     out += '\n';
     if (nav)
@@ -32,7 +43,7 @@ void DumpNode(cadBaseUnknown* node, int depth, std::string& out) {
 
 } // namespace
 
-std::string cadDumpSpecTree(cadDocument* document) {
+std::string cadDumpFeatureTree(cadDocument* document) {
     if (!document) return {};
     std::string out = "Part\n";
     for (cadBaseUnknown* p : document->GetProviders(cadINavigateProvider::ClassId())) {

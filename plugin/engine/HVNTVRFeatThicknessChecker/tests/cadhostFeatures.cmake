@@ -1,0 +1,28 @@
+# cadhost features, then cadhost reopen in a new process: the temporary files of the first are gone with
+# it, the bundle brings them back once, and the tree and the band read the same.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/tmp "${WORK}/a.folder")
+set(DOC "${WORK}/a.folder/tube.CATPart")
+set(ENV{TMPDIR} ${WORK}/tmp)
+execute_process(COMMAND ${CADHOST} features ${RECIPE} ${DOC} -sag 0.02 -step 4 RESULT_VARIABLE rc
+                OUTPUT_VARIABLE first ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cadhost features failed (${rc}): ${first}${err}")
+endif()
+set(tree "Part\n  Tavrin \\[I_HVNTVRTavrinRoot\\]\n    Tavrin.1 \\[I_HVNTVRTavrin\\]\n      ThicknessChecker.1 \\[I_HVNTVRThicknessChecker\\]\n")
+# The tube's wall is 4 (within the sag) and its length 60.
+set(band "ThicknessChecker.1: colour band (3\\.9[6-9][0-9]*|4\\.0[0-4][0-9]*) to 60\\.0000 mm in 5 intervals; geometry file present \\([0-9]+ triangles\\), result file present\n")
+if(NOT first MATCHES "^${tree}${band}$")
+    message(FATAL_ERROR "unexpected features: ${first}")
+endif()
+if(NOT EXISTS "${WORK}/a.folder/tube.TVAnalysis")
+    message(FATAL_ERROR "no results bundle beside the part document")
+endif()
+file(GLOB left ${WORK}/tmp/*.tv ${WORK}/tmp/*.tck)
+if(left)
+    message(FATAL_ERROR "the first process left its temporary files: ${left}")
+endif()
+execute_process(COMMAND ${CADHOST} reopen ${DOC} RESULT_VARIABLE rc OUTPUT_VARIABLE second ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT second STREQUAL first)
+    message(FATAL_ERROR "reopened (${rc}):\n${second}${err}\nsaved:\n${first}")
+endif()

@@ -1,0 +1,5 @@
+execute_process(COMMAND ${CADHOST} workbench RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(READ ${GOLDEN} expected)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL expected)
+    message(FATAL_ERROR "cadhost workbench (${rc}):\n${out}${err}\nexpected:\n${expected}")
+endif()
