@@ -14,6 +14,10 @@ public:
     virtual int GetBandCount() const = 0;
     virtual void GetBandRange(int band, double& lower, double& upper) const = 0;
     virtual double GetBandShare(int band) const = 0;
+    // The model area whose values lie in the band.
+    virtual double GetBandArea(int band) const = 0;
+    // The model area below the first and above the last boundary.
+    virtual void AreasOutsideRange(double& below, double& above) const = 0;
     virtual double GetTotalArea() const = 0;
     virtual bool IsDiscrete() const = 0;
     // Red, green and blue in 0..255.

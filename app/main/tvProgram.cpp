@@ -12,6 +12,7 @@
 #include "tvStandInTools.h"
 #include "uiFileDialog.h"
 #include "uiMessageSink.h"
+#include "uiColorDialog.h"
 #include "uiWindowFileDialog.h"
 #include "uiWindowMessageSink.h"
 
@@ -109,6 +110,7 @@ int tvRunProgram(int argc, char** argv) {
     if (!batch) {
         uiSetMessageSink(std::make_unique<uiWindowMessageSink>());
         uiSetFileDialogRunner(std::make_unique<uiWindowFileDialogRunner>());
+        uiSetColorDialogRunner(std::make_unique<uiWindowColorDialogRunner>());
     }
     tvSplashEventFilter splashFilter;
     qt.installEventFilter(&splashFilter);
