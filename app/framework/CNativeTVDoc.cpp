@@ -2,6 +2,7 @@
 
 #include "CNativeTVView.h"
 #include "hvpexLibrary.h"
+#include "tvICollapsiblePanel.h"
 
 #include <algorithm>
 
@@ -20,4 +21,12 @@ void CNativeTVDoc::RemoveView(tvView* view) {
 void CNativeTVDoc::UpdateAllViews() {
     for (tvView* view : m_views)
         if (CNativeTVView* tv = view->AsTVView()) tv->Redraw();
+}
+
+void CNativeTVDoc::AddPanelPage(QWidget* window, int pageId, const std::string& title) {
+    if (m_panelHost) m_panelHost->AddPanelPage(window, pageId, title);
+}
+
+void CNativeTVDoc::RemovePanelPage(int pageId) {
+    if (m_panelHost) m_panelHost->RemovePanelPage(pageId);
 }

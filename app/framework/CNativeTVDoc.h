@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+class QWidget;
 class hvpexLibrary;
+class tvIPanelHost;
 class tvView;
 
 class CNativeTVDoc {
@@ -31,9 +33,17 @@ public:
     void SetPathName(std::string path) { m_path = std::move(path); }
     tvReportStore& GetReportStore() { return m_reports; }
 
+    // The pane the side panels are shown in (observed; the frame owns it); null without a window.
+    void SetPanelHost(tvIPanelHost* host) { m_panelHost = host; }
+    tvIPanelHost* GetPanelHost() const { return m_panelHost; }
+    // A tab page of the panel pane; nothing without one.
+    void AddPanelPage(QWidget* window, int pageId, const std::string& title);
+    void RemovePanelPage(int pageId);
+
 private:
     std::unique_ptr<hvpexLibrary> m_library;
     std::vector<tvView*> m_views;
     std::string m_path;
     tvReportStore m_reports;
+    tvIPanelHost* m_panelHost = nullptr;
 };

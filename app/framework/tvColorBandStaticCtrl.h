@@ -1,10 +1,9 @@
 #pragma once
 // The colour-band legend: a vertical bar of band colours from the lowest band at the top to the highest,
-// with the two outside-range colours. It makes its default colours from the ramp red (thin) through green
-// to blue (thick), grows and shrinks its colour list with the interval count, and lets the user pick a
-// band's colour.
+// or a smooth ramp in continuous mode. Its colours and tables are tvLegendColors'; the window paints them
+// and asks the user for a band's colour.
 
-#include "tvColor.h"
+#include "tvLegendColors.h"
 
 #include <QWidget>
 
@@ -21,45 +20,46 @@ class tvColorBandStaticCtrl : public QWidget {
 public:
     explicit tvColorBandStaticCtrl(QWidget* parent = nullptr);
 
+    void SetColorEditing(bool on);
+    void SetHandCursor(bool on);
     // Colour editing and interval count; no band selected, outside mode off, default colours anew.
     void ResetBands(bool colorEditing, int intervalCount);
-    // Adds colours interpolated before the last one, or removes colours before the last one.
     void SetIntervalCount(int n);
-    // The list's copy; the interval count becomes its size.
     void SetColors(const std::vector<tvColorRef>& colors);
-    // i below the interval count.
-    void GetColorRGB(int i, double rgb[3]) const;
-    void GetOutsideColorRGB(int i, double rgb[3]) const;
+    void GetColorRGB(int i, double rgb[3]) const { m_model.GetColorRGB(i, rgb); }
+    void GetOutsideColorRGB(int i, double rgb[3]) const { m_model.GetOutsideColorRGB(i, rgb); }
     // With colour editing on, the band under the client y takes the colour the user picks; true when
     // a colour changed.
     bool EditColorAt(int y);
     // The band under the client y; -1 below the last.
-    int BandAt(int y) const;
+    int BandAt(int y) const { return m_model.BandAt(y, height()); }
     void SetOutsideMode(bool on);
+    void RefreshOutsideColors() { m_model.RefreshOutsideColors(); }
+    void ResetDefaultColors();
 
-    int GetIntervalCount() const { return m_count; }
-    const std::vector<tvColorRef>& GetColors() const { return m_colors; }
-    bool IsColorEditing() const { return m_editing; }
-    int GetSelectedBand() const { return m_selected; }
-    bool IsOutsideMode() const { return m_outsideMode; }
-    tvColorRef GetOutsideColor(int i) const { return m_outside[i]; }
+    // The colour tables for the display mesh (they set outside mode as they go).
+    tvMeshColorTable PushContinuousColors(const std::vector<double>& boundaries, bool outside, bool preview);
+    tvMeshColorTable PushDiscreteColors(const std::vector<double>& boundaries, bool outside, bool preview);
 
-    // The default ramp's colour of a value in 0..100.
-    static tvColorRef RampColor(double value);
+    int GetIntervalCount() const { return m_model.GetIntervalCount(); }
+    // The band colours (the outside colours are GetOutsideColor's).
+    const std::vector<tvColorRef>& GetColors() const { return m_model.GetBandColors(); }
+    // The outside colours in outside mode, else the band colours.
+    std::vector<tvColorRef> GetShownColors() const { return m_model.GetColors(); }
+    bool IsColorEditing() const { return m_model.IsColorEditing(); }
+    int GetSelectedBand() const { return m_model.GetSelected(); }
+    bool IsOutsideMode() const { return m_model.IsOutsideMode(); }
+    tvColorRef GetOutsideColor(int i) const { return m_model.GetOutsideColor(i); }
+    const tvLegendColors& Model() const { return m_model; }
+
+    static tvColorRef RampColor(double value) { return tvLegendColors::RampColor(value); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void ResetDefaultColors();
-    void RefreshOutsideColors();
     bool EditBand(int i);
+    void UpdateCursor();
 
-    std::vector<tvColorRef> m_colors;
-    tvColorRef m_outside[2];
-    bool m_hasOutside = false;
-    bool m_outsideMode = false;
-    bool m_editing = true;
-    int m_count = 4;
-    int m_selected = -1;
+    tvLegendColors m_model;
 };

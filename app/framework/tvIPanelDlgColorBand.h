@@ -1,11 +1,12 @@
 #pragma once
 // A tool document's colour-band panel: band boundaries, their colours and area shares.
 
+#include "tvICollapsiblePanel.h"
+
 struct hvpexImpExpColorBand;
 
-class tvIPanelDlgColorBand {
+class tvIPanelDlgColorBand : public tvIPanelDlg {
 public:
-    virtual ~tvIPanelDlgColorBand() = default;
     // n bands (0: the current count); re-colours the display mesh in the current GL context.
     virtual void Rebuild(int n) = 0;
     // The first and last boundary; untouched without boundaries.

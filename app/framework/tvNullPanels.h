@@ -23,8 +23,14 @@ public:
 
 class tvNullCollapsiblePanel : public tvICollapsiblePanel {
 public:
+    void Create(const std::string&) override {}
+    void Close() override {}
     void UpdateWidth() override {}
+    int AddSection(const std::string&, int, QWidget*, int) override { return -1; }
     void SetHeight(int height) override { m_height = height; }
+    void FitToFrame() override {}
+    void ExpandSection(QWidget*, bool) override {}
+    void RedrawWindow() override {}
     int Height() const { return m_height; }
 
 private:
@@ -41,7 +47,15 @@ public:
     void RestoreState(const hvpexImpExpPlane&) override {}
 };
 
-class tvNullColorBandPanel : public tvIPanelDlgColorBand {
+// The three operations every panel dialog shares, for a panel that is in no side panel.
+template <class Interface> class tvNullPanelDlg : public Interface {
+public:
+    int AddToPanel(const std::string&, int, int) override { return -1; }
+    void Expand(bool) override {}
+    bool UpdateData(bool) override { return true; }
+};
+
+class tvNullColorBandPanel : public tvNullPanelDlg<tvIPanelDlgColorBand> {
 public:
     void Rebuild(int) override {}
     void GetMin(double&) const override {}
@@ -60,7 +74,7 @@ public:
     void Refresh() override {}
 };
 
-class tvNullSummaryPanel : public tvIPanelDlgSummary {
+class tvNullSummaryPanel : public tvNullPanelDlg<tvIPanelDlgSummary> {
 public:
     void Refresh() override {}
     void ClearSummary() override {}

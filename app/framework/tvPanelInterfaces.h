@@ -2,9 +2,10 @@
 // The smaller panel interfaces of a tool document, and the object the batch option "uniform" sends its
 // command to. The shell only hands these on; their panels define what they do.
 
-class tvIPanelDlgSummary {
+#include "tvICollapsiblePanel.h"
+
+class tvIPanelDlgSummary : public tvIPanelDlg {
 public:
-    virtual ~tvIPanelDlgSummary() = default;
     // After the number of decimal places changed.
     virtual void Refresh() = 0;
     // An empty summary.
@@ -13,9 +14,8 @@ public:
     virtual void FillSummary() = 0;
 };
 
-class tvIPanelDlgCalculateMethod {
+class tvIPanelDlgCalculateMethod : public tvIPanelDlg {
 public:
-    virtual ~tvIPanelDlgCalculateMethod() = default;
     // Ends an open method dialog as Cancel; otherwise runs the document's method dialog, then the caption.
     virtual void ChangeMethod() = 0;
     // The text that names the document's method.

@@ -3,6 +3,7 @@
 #include "CNativeTVApp.h"
 #include "tv3DView.h"
 #include "tvModelDoc.h"
+#include "tvPanelPane.h"
 #include "tvPathParts.h"
 #include "uiMessageSink.h"
 #include "uiSettings.h"
@@ -100,6 +101,7 @@ CNativeTVDoc* tvDocumentOpener::OpenDocumentFile(const std::string& path) {
     auto view = std::make_unique<tv3DView>(&document->Model(), main);
     if (main) view->resize(main->centralWidget() ? main->centralWidget()->size() : main->size());
     document->AddView(view.get());
+    document->SetPanelHost(tvPanelPane::Of(main));
     view->SetToolDocument(document.get());
     view->InitialUpdate();
     view->SetModelName(tvPathParts(path).GetName());

@@ -11,10 +11,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-tvPanelDlgCalculateMethod::tvPanelDlgCalculateMethod(qmMetaDoc* doc, QWidget* parent)
-    : tvDialog(parent), m_doc(doc) {
+#include <new>
+
+tvPanelDlgCalculateMethod::tvPanelDlgCalculateMethod(qmMetaDoc* doc) : tvPanelDlg(doc, kMethodPanelTemplate) {
     tvRegisterMethodStrings();
-    setWindowFlags(Qt::Widget); // a section of the side panel, not a window of its own
     auto* layout = new QVBoxLayout(this);
     m_caption = new QLabel(this);
     m_caption->setObjectName("1170");
@@ -25,25 +25,29 @@ tvPanelDlgCalculateMethod::tvPanelDlgCalculateMethod(qmMetaDoc* doc, QWidget* pa
     layout->addWidget(m_caption);
     layout->addWidget(m_change, 0, Qt::AlignHCenter);
     connect(m_change, &QPushButton::clicked, this, [this] {
-        m_doc->ShowMethodDialog();
+        GetToolDocument()->ShowMethodDialog();
         UpdateCaption();
     });
     UpdateCaption();
 }
 
 void tvPanelDlgCalculateMethod::ChangeMethod() {
-    tvSelectMethodDlg* dialog = m_doc->GetMethodDialog();
+    tvSelectMethodDlg* dialog = GetToolDocument()->GetMethodDialog();
     if (dialog && dialog->IsOpen()) {
         dialog->EndCancel();
         return;
     }
-    m_doc->ShowMethodDialog();
+    GetToolDocument()->ShowMethodDialog();
     UpdateCaption();
 }
 
 void tvPanelDlgCalculateMethod::UpdateCaption() {
-    const tvSelectMethodDlg* dialog = m_doc->GetMethodDialog();
+    const tvSelectMethodDlg* dialog = GetToolDocument()->GetMethodDialog();
     m_caption->setText(
         dialog ? QString::fromStdString(tvMethodCaption(dialog->m_method, dialog->m_displayOption))
                : QString());
+}
+
+void tvNewPanelDlgCalculateMethod(tvIPanelDlgCalculateMethod** out, qmMetaDoc* doc) {
+    if (out) *out = new (std::nothrow) tvPanelDlgCalculateMethod(doc);
 }

@@ -2,16 +2,19 @@
 // The "Method" section of a tool's side panel: the name of the document's method and "C&hange", which
 // runs the document's method dialog.
 
-#include "tvDialog.h"
+#include "tvPanelDlg.h"
 #include "tvPanelInterfaces.h"
 
 class QLabel;
 class QPushButton;
 class qmMetaDoc;
 
-class tvPanelDlgCalculateMethod : public tvDialog, public tvIPanelDlgCalculateMethod {
+// The dialog template of the section.
+inline constexpr int kMethodPanelTemplate = 208;
+
+class tvPanelDlgCalculateMethod : public tvPanelDlg<tvIPanelDlgCalculateMethod> {
 public:
-    explicit tvPanelDlgCalculateMethod(qmMetaDoc* doc, QWidget* parent = nullptr);
+    explicit tvPanelDlgCalculateMethod(qmMetaDoc* doc);
 
     void ChangeMethod() override;
     void UpdateCaption() override;
@@ -20,7 +23,9 @@ public:
     QPushButton* ChangeButton() const { return m_change; }
 
 private:
-    qmMetaDoc* m_doc; // not owned
     QLabel* m_caption = nullptr;
     QPushButton* m_change = nullptr;
 };
+
+// The method panel of a tool document; null when it could not be made. Deleted with tvDeletePanelDlg.
+void tvNewPanelDlgCalculateMethod(tvIPanelDlgCalculateMethod** out, qmMetaDoc* doc);

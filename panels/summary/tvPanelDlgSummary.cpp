@@ -15,9 +15,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-tvPanelDlgSummary::tvPanelDlgSummary(qmMetaDoc* doc, QWidget* parent) : tvDialog(parent), m_doc(doc) {
+#include <new>
+
+tvPanelDlgSummary::tvPanelDlgSummary(qmMetaDoc* doc) : tvPanelDlg(doc, kSummaryPanelTemplate) {
     tvRegisterSummaryStrings();
-    setWindowFlags(Qt::Widget); // a section of the side panel, not a window of its own
     auto* layout = new QVBoxLayout(this);
     auto* frame = new QFrame(this);
     frame->setFrameShape(QFrame::StyledPanel);
@@ -46,11 +47,12 @@ void tvPanelDlgSummary::FillSummary() {
 }
 
 void tvPanelDlgSummary::FillSummaryInto(QLabel* target) {
-    target->setText(QString::fromStdString(tvSummaryText(*m_doc, tvGetDecimalPlaces(), tvGetUnitName())));
+    target->setText(
+        QString::fromStdString(tvSummaryText(*GetToolDocument(), tvGetDecimalPlaces(), tvGetUnitName())));
 }
 
 void tvPanelDlgSummary::FillResultTable(QTreeWidget* list) {
-    const tvResultTable table = tvBuildResultTable(*m_doc, tvGetDecimalPlaces(), tvGetUnitName());
+    const tvResultTable table = tvBuildResultTable(*GetToolDocument(), tvGetDecimalPlaces(), tvGetUnitName());
     list->clear();
     list->setColumnCount(static_cast<int>(table.columns.size()));
     QStringList titles;
@@ -73,4 +75,8 @@ void tvPanelDlgSummary::ShowResultTable() {
         dialog.exec();
     }
     m_table->show();
+}
+
+void tvNewPanelDlgSummary(tvIPanelDlgSummary** out, qmMetaDoc* doc) {
+    if (out) *out = new (std::nothrow) tvPanelDlgSummary(doc);
 }

@@ -2,7 +2,7 @@
 // The "Summary" section of the thickness checker's side panel: the last run's range, average and time, and
 // ">>", which opens the result table.
 
-#include "tvDialog.h"
+#include "tvPanelDlg.h"
 #include "tvPanelInterfaces.h"
 
 class QLabel;
@@ -10,9 +10,12 @@ class QPushButton;
 class QTreeWidget;
 class qmMetaDoc;
 
-class tvPanelDlgSummary : public tvDialog, public tvIPanelDlgSummary {
+// The dialog template of the section.
+inline constexpr int kSummaryPanelTemplate = 207;
+
+class tvPanelDlgSummary : public tvPanelDlg<tvIPanelDlgSummary> {
 public:
-    explicit tvPanelDlgSummary(qmMetaDoc* doc, QWidget* parent = nullptr);
+    explicit tvPanelDlgSummary(qmMetaDoc* doc);
 
     void Refresh() override { FillSummary(); }
     void ClearSummary() override;
@@ -27,7 +30,9 @@ public:
 private:
     void ShowResultTable();
 
-    qmMetaDoc* m_doc; // not owned
     QLabel* m_text = nullptr;
     QPushButton* m_table = nullptr;
 };
+
+// The summary panel of a tool document; null when it could not be made. Deleted with tvDeletePanelDlg.
+void tvNewPanelDlgSummary(tvIPanelDlgSummary** out, qmMetaDoc* doc);

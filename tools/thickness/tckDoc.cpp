@@ -14,11 +14,20 @@
 #include "hvpexLibFacet.h"
 #include "hvpexLibrary.h"
 #include "tvDebugLog.h"
+#include "tvDebugToolDlg.h"
 #include "tvDisplayPrecision.h"
 #include "tvModelDoc.h"
+#include "tvOptionsSheet.h"
+#include "tvNullPanels.h"
+#include "tvMethodDialog.h"
+#include "tvPanelDlgCalculateMethod.h"
+#include "tvPanelDlgSummary.h"
+#include "tvPanelFactory.h"
+#include "tvPanelStrings.h"
 #include "tvProgramInfo.h"
 #include "tvRunWithProgress.h"
 #include "uiMessageSink.h"
+#include "uiStringTable.h"
 
 #include <malloc.h>
 
@@ -28,6 +37,8 @@
 
 namespace {
 constexpr int kSnapshotThickness = 0;
+// The dialog template of the Results section.
+constexpr int kColorBandTemplate = 204;
 // The record's threshold field: 14 characters and the terminator.
 constexpr size_t kThresholdChars = sizeof(hvpexImpExpTck::threshold) - 1;
 
@@ -42,20 +53,28 @@ int CountFacets(hvpexLibrary* library) {
 }
 } // namespace
 
-tckDoc::tckDoc(CNativeTVDoc* document, qmMetaTool* tool) : qmMetaDoc(document, tool) {
-    m_methodDialog.m_thresholdText = "0";
+namespace {
+// The preferences page's method (0 Ray, 1 Sphere) and display option, 0 and 0 without an options sheet.
+std::unique_ptr<tvSelectMethodDlg> NewMethodDialog() {
+    int method = 0, display = 0;
+    if (CNativeTVApp* app = tvGetApp())
+        if (auto* sheet = dynamic_cast<tvOptionsSheet*>(app->GetOptionsSheet())) {
+            method = sheet->Preferences().GetMethod();
+            display = sheet->Preferences().GetThicknessDisplay();
+        }
+    return std::make_unique<tvMethodDialog>(method, display);
 }
+} // namespace
+
+tckDoc::tckDoc(CNativeTVDoc* document, qmMetaTool* tool)
+    : qmMetaDoc(document, tool), m_methodDialog(NewMethodDialog()) {}
 
 tckDoc::~tckDoc() {
+    tvDeletePanelDlg(&m_methodPanel);
+    tvDeletePanelDlg(&m_colorBand);
+    tvDeletePanelDlg(&m_summaryPanel);
+    tvDeleteCollapsiblePanel(&m_sidePanel);
     if (m_results) m_results->Release();
-}
-
-tvICollapsiblePanel* tckDoc::GetSidePanel() {
-    return m_sidePanelMade ? &m_sidePanel : nullptr;
-}
-
-tvIPanelDlgColorBand* tckDoc::GetColorBandPanel() {
-    return m_panelsPending ? nullptr : &m_colorBand;
 }
 
 qmMetaView* tckDoc::CreateView(CNativeTVView* view) {
@@ -71,22 +90,17 @@ bool tckDoc::IsBatchMode() const {
 }
 
 int tckDoc::GetOperationCode() const {
-    switch (static_cast<tvMethod>(m_methodDialog.m_method)) {
-    case tvMethod::Sphere:
-        return 2;
-    case tvMethod::MultiRay:
-        return 1;
-    default:
-        return 0;
-    }
+    // An index no dialog offers measures as the first method does.
+    const int code = m_methodDialog->GetMethod();
+    return code < 0 ? 0 : code;
 }
 
 double tckDoc::ThresholdValue() const {
-    return std::strtod(m_methodDialog.m_thresholdText.c_str(), nullptr);
+    return std::strtod(m_methodDialog->m_thresholdText.c_str(), nullptr);
 }
 
 double tckDoc::GetEdgeThreshold() const {
-    return m_methodDialog.m_ignoreEdges ? ThresholdValue() : 0.0;
+    return m_methodDialog->m_ignoreEdges ? ThresholdValue() : 0.0;
 }
 
 double tckDoc::GetMethodOptionValue() {
@@ -104,7 +118,7 @@ void tckDoc::BuildDisplayMesh() {
 
 void tckDoc::EnableMeshColors() {
     // A mesh switched to colours before its colour band gave it any would draw nothing at all.
-    if (m_colorBand.GetBandCount() == 0) return;
+    if (!m_colorBand || m_colorBand->GetBandCount() == 0) return;
     if (tvModelDocument* model = GetModel()) model->EnableMeshColors();
 }
 
@@ -113,38 +127,66 @@ void tckDoc::DisableMeshColors() {
 }
 
 void tckDoc::LogParameters() {
-    if (m_methodDialog.m_method == static_cast<int>(tvMethod::Ray))
+    if (m_methodDialog->m_method == static_cast<int>(tvMethod::Ray))
         tvLogText("Method", "Ray");
-    else if (m_methodDialog.m_method == static_cast<int>(tvMethod::Sphere))
+    else if (m_methodDialog->m_method == static_cast<int>(tvMethod::Sphere))
         tvLogText("Method", "Sphere");
-    if (m_methodDialog.m_ignoreEdges) {
+    if (m_methodDialog->m_ignoreEdges) {
         tvLogText("Ignore Option", "ON");
         const double value = ThresholdValue();
         tvLogValue("Ignore Value", &value);
     } else {
         tvLogText("Ignore Option", "OFF");
     }
-    tvLogText("Display Option", m_methodDialog.m_displayOption == 1 ? "Contact Distance" : "Diameter");
+    tvLogText("Display Option", m_methodDialog->m_displayOption == 1 ? "Contact Distance" : "Diameter");
 }
 
 bool tckDoc::ConfirmStart() {
     if (IsBatchMode()) return true;
     hvpexLibrary* library = GetLibrary();
     if (library && library->HasResults(kSnapshotThickness)) return true;
-    // The method dialog is not built yet: the method stands as it is set.
-    return true;
+    if (m_methodDialog->IsOpen()) {
+        m_methodDialog->EndCancel();
+        return false;
+    }
+    return m_methodDialog->DoModalWithCaption(uiLoadString(tckStrCaption)) != kMethodDlgCancel;
+}
+
+void tckDoc::ShowMethodDialog() {
+    tvSelectMethodDlg& dialog = *m_methodDialog;
+    dialog.SetCalculateEnabled(false);
+    const int method = dialog.m_method, ignore = dialog.m_ignoreEdges, display = dialog.m_displayOption;
+    const double threshold = ThresholdValue();
+    if (dialog.DoModalWithCaption(uiLoadString(tckStrCaption)) != kMethodDlgOk) return;
+    if (dialog.m_method != method) {
+        if (ApplyMethodChange() == 0) {
+            dialog.m_method = method;
+            EndAnalysis();
+        }
+        return;
+    }
+    if (method != static_cast<int>(tvMethod::Sphere)) return;
+    if (dialog.m_displayOption != display)
+        ApplyMethodOptions();
+    else if (dialog.m_ignoreEdges != ignore || ThresholdValue() != threshold)
+        ReapplyOptions();
+}
+
+void tckDoc::OnToolCommand(int commandId) {
+    if (commandId == kCmdChangeMethod && m_methodPanel) m_methodPanel->ChangeMethod();
 }
 
 void tckDoc::StartAnalysis() {
     const std::time_t start = std::time(nullptr);
     m_running = 1;
-    m_sidePanelMade = true;
+    if (!m_sidePanel) tvNewCollapsiblePanel(&m_sidePanel);
     hvpexLibrary* library = GetLibrary();
     if (library && library->HasResults(kSnapshotThickness))
         RestoreAndShow();
     else
         ComputeAndShow();
     m_debugUi = tvIsDebugUiShown();
+    if (m_debugUi) ShowDebugDialog();
     UpdateAllViews();
     tvLogElapsed("Tck Computation Time", start, std::time(nullptr));
 }
@@ -153,20 +195,70 @@ void tckDoc::ComputeAndShow() {
     tvLogMessage("Calculating Thickness Checker");
     LogParameters();
     m_resultsValid = Compute();
+    if (m_sidePanel) m_sidePanel->Create(uiLoadString(tckStrCaption));
     if (!m_resultsValid) {
         EndAnalysis();
         return;
     }
+    if (m_panelsPending) {
+        BuildPanels();
+        m_panelsPending = false;
+    }
     EnableMeshColors();
-    m_panelsPending = false;
+    if (m_sidePanel) m_sidePanel->FitToFrame();
     RefreshPanels();
+}
+
+void tckDoc::ShowSidePanel() {
+    if (!m_sidePanel) return;
+    m_sidePanel->Create(uiLoadString(tckStrCaption));
+    m_sidePanel->FitToFrame();
+}
+
+void tckDoc::BuildPanels() {
+    tvRegisterPanelStrings();
+    MakeMethodSection();
+    MakeColorBandSection();
+    MakeSummarySection();
+}
+
+void tckDoc::ShowDebugDialog() {
+    if (!m_debugDialog) {
+        m_debugDialog = std::make_unique<tvDebugToolDlg>();
+        if (!m_debugDialog->winId()) {
+            m_debugDialog.reset();
+            uiShowMessage(tckStrDebugDialogFailed);
+            return;
+        }
+    }
+    hvpexLibrary* library = GetLibrary();
+    m_debugDialog->SetBody(library && library->GetBodyCount() > 0 ? library->GetBody(0) : nullptr);
+    m_debugDialog->showMinimized();
+}
+
+void tckDoc::MakeMethodSection() {
+    tvNewPanelDlgCalculateMethod(&m_methodPanel, this);
+    if (m_methodPanel) m_methodPanel->AddToPanel(uiLoadString(tvStrSectionMethod), 0, kMethodPanelTemplate);
+}
+
+void tckDoc::MakeColorBandSection() {
+    m_colorBand = new tvNullColorBandPanel;
+    if (m_colorBand) m_colorBand->AddToPanel(uiLoadString(tvStrSectionResults), 0, kColorBandTemplate);
+}
+
+void tckDoc::MakeSummarySection() {
+    tvNewPanelDlgSummary(&m_summaryPanel, this);
+    if (m_summaryPanel)
+        m_summaryPanel->AddToPanel(uiLoadString(tvStrSectionSummary), 0, kSummaryPanelTemplate);
 }
 
 void tckDoc::RestoreAndShow() {
     tvLogMessage("Toggling to Thickness Checker");
     LogParameters();
     RestoreKeptResults();
-    m_colorBand.Refresh();
+    ShowSidePanel();
+    if (m_colorBand) m_colorBand->Refresh();
+    if (m_summaryPanel) m_summaryPanel->Refresh();
     if (tvICriticalPanelFormView* panel = tvGetApp() ? tvGetApp()->GetCriticalPanel() : nullptr)
         panel->RefreshResults();
     for (int i = 0; i < GetViewCount(); ++i)
@@ -189,15 +281,17 @@ void tckDoc::ResetViewsForResults(bool resultScene) {
 }
 
 void tckDoc::RefreshPanels() {
-    m_colorBand.Refresh();
+    if (m_colorBand) m_colorBand->Refresh();
+    if (m_summaryPanel) m_summaryPanel->FillSummary();
+    if (m_methodPanel) m_methodPanel->UpdateCaption();
 }
 
 void tckDoc::ApplyDisplayMode() {
     hvpexLibrary* library = GetLibrary();
     if (!library) return;
     hvpexOperationParams params;
-    if (m_methodDialog.m_method == static_cast<int>(tvMethod::Sphere))
-        params.contactDisplay = m_methodDialog.m_displayOption;
+    if (m_methodDialog->m_method == static_cast<int>(tvMethod::Sphere))
+        params.contactDisplay = m_methodDialog->m_displayOption;
     library->ApplyDisplayMode(&params);
 }
 
@@ -279,7 +373,9 @@ void tckDoc::EndAnalysis() {
     }
     for (int i = 0; i < GetViewCount(); ++i)
         GetView(i)->SaveClipPlane();
+    if (m_debugUi && m_debugDialog) m_debugDialog->hide();
     ResetViewsForResults(false);
+    if (m_sidePanel) m_sidePanel->Close();
     m_running = 0;
     UpdateAllViews();
 }
@@ -304,7 +400,7 @@ int tckDoc::ReapplyOptions() {
 }
 
 void tckDoc::ApplyMethodOptions() {
-    if (m_methodDialog.m_method == static_cast<int>(tvMethod::Sphere)) ReapplyOptions();
+    if (m_methodDialog->m_method == static_cast<int>(tvMethod::Sphere)) ReapplyOptions();
 }
 
 void tckDoc::GetRange(double& min, double& max) {
@@ -328,29 +424,30 @@ double tckDoc::GetValueAt(const hvpexVec3& point) {
 void tckDoc::WriteExportData(hvpexImpExpData* data) {
     if (!data || !data->tck) return;
     hvpexImpExpTck& record = *data->tck;
-    record.ignoreEdges = m_methodDialog.m_ignoreEdges ? 1 : 0;
+    record.ignoreEdges = m_methodDialog->m_ignoreEdges ? 1 : 0;
     // Longer texts are cut to the field's 14 characters; the rest of the field is zeroed.
     std::memset(record.threshold, 0, sizeof(record.threshold));
-    m_methodDialog.m_thresholdText.copy(record.threshold, kThresholdChars);
-    record.method = m_methodDialog.m_displayOption;
+    m_methodDialog->m_thresholdText.copy(record.threshold, kThresholdChars);
+    record.method = m_methodDialog->m_displayOption;
     if (tvICriticalPanelFormView* panel = tvGetApp() ? tvGetApp()->GetCriticalPanel() : nullptr)
         panel->WriteRegionRecords(*data);
-    m_colorBand.WriteExportBlock(record.colorBand);
+    if (m_colorBand) m_colorBand->WriteExportBlock(record.colorBand);
 }
 
 void tckDoc::ReadImportData(hvpexImpExpData* data) {
     if (!data || !data->tck) return;
     const hvpexImpExpTck& record = *data->tck;
-    m_methodDialog.m_displayOption = record.method;
+    m_methodDialog->m_displayOption = record.method;
     StartAnalysis();
-    m_methodDialog.m_ignoreEdges = record.ignoreEdges ? 1 : 0;
+    m_methodDialog->m_ignoreEdges = record.ignoreEdges ? 1 : 0;
     // A file's field need not hold its terminator: never read past the field's 14 characters.
-    m_methodDialog.m_thresholdText.assign(record.threshold, strnlen(record.threshold, kThresholdChars));
-    if (m_methodDialog.m_method == static_cast<int>(tvMethod::Sphere) && m_methodDialog.m_ignoreEdges)
+    m_methodDialog->m_thresholdText.assign(record.threshold, strnlen(record.threshold, kThresholdChars));
+    m_methodDialog->m_readRegistry = false;
+    if (m_methodDialog->m_method == static_cast<int>(tvMethod::Sphere) && m_methodDialog->m_ignoreEdges)
         ReapplyOptions();
     if (tvICriticalPanelFormView* panel = tvGetApp() ? tvGetApp()->GetCriticalPanel() : nullptr)
         panel->ReadRegionRecords(*data);
-    m_colorBand.ReadExportBlock(record.colorBand);
+    if (m_colorBand) m_colorBand->ReadExportBlock(record.colorBand);
     UpdateAllViews();
 }
 

@@ -4,7 +4,9 @@
 // tool record of the exchange file.
 
 #include "qmMetaDoc.h"
-#include "tvNullPanels.h"
+#include "tvICollapsiblePanel.h"
+#include "tvIPanelDlgColorBand.h"
+#include "tvPanelInterfaces.h"
 #include "tvSelectMethodDlg.h"
 
 #include <cstdint>
@@ -13,15 +15,21 @@
 
 class tckResults;
 class tckView;
+class tvDebugToolDlg;
 class tvModelDocument;
 
 class tckDoc : public qmMetaDoc {
 public:
+    // The change-method hot key.
+    static constexpr int kCmdChangeMethod = 32806;
+
     tckDoc(CNativeTVDoc* document, qmMetaTool* tool);
     ~tckDoc() override;
 
-    tvICollapsiblePanel* GetSidePanel() override;
-    tvIPanelDlgColorBand* GetColorBandPanel() override;
+    tvICollapsiblePanel* GetSidePanel() override { return m_sidePanel; }
+    tvIPanelDlgCalculateMethod* GetMethodPanel() override { return m_methodPanel; }
+    tvIPanelDlgColorBand* GetColorBandPanel() override { return m_colorBand; }
+    tvIPanelDlgSummary* GetSummaryPanel() override { return m_summaryPanel; }
     qmMetaView* CreateView(CNativeTVView* view) override;
     bool IsRunning() override { return m_running != 0; }
     bool Compute() override;
@@ -33,12 +41,16 @@ public:
     bool HasResults() override { return m_results != nullptr; }
     void EndAnalysis() override;
     bool ConfirmStart() override;
-    tvSelectMethodDlg* GetMethodDialog() override { return &m_methodDialog; }
+    tvSelectMethodDlg* GetMethodDialog() override { return m_methodDialog.get(); }
+    // Runs the method dialog and applies what changed.
+    void ShowMethodDialog() override;
+    // The change-method hot key goes to the method panel.
+    void OnToolCommand(int commandId) override;
     int ApplyMethodChange() override;
     double GetValueAt(const hvpexVec3& point) override;
     void WriteExportData(hvpexImpExpData* data) override;
     void ReadImportData(hvpexImpExpData* data) override;
-    int GetMethodOptionFlag() override { return m_methodDialog.m_ignoreEdges; }
+    int GetMethodOptionFlag() override { return m_methodDialog->m_ignoreEdges; }
     double GetMethodOptionValue() override;
     void ApplyMethodOptions() override;
     void GetCriticalLimits(double& lo, double& hi) override;
@@ -76,14 +88,26 @@ private:
     // Result scene shown, orientation kept and translation cleared, pick forgotten.
     void ResetViewsForResults(bool resultScene);
     void RefreshPanels();
+    // The three sections of the side panel, once, after the first successful computation.
+    void BuildPanels();
+    void MakeMethodSection();
+    void MakeColorBandSection();
+    void MakeSummarySection();
+    // Made once, its body set, shown minimised.
+    void ShowDebugDialog();
+    // The side panel shown with the tool's caption and fitted to its pane.
+    void ShowSidePanel();
 
     std::unique_ptr<tckResults> m_results;
     bool m_resultsValid = false;
-    tvNullCollapsiblePanel m_sidePanel;
-    bool m_sidePanelMade = false;
-    tvNullColorBandPanel m_colorBand;
+    // Owned; made and deleted through the panel factories.
+    tvICollapsiblePanel* m_sidePanel = nullptr;
+    tvIPanelDlgCalculateMethod* m_methodPanel = nullptr;
+    tvIPanelDlgColorBand* m_colorBand = nullptr;
+    tvIPanelDlgSummary* m_summaryPanel = nullptr;
     bool m_panelsPending = true;
-    tvSelectMethodDlg m_methodDialog;
+    std::unique_ptr<tvSelectMethodDlg> m_methodDialog;
+    std::unique_ptr<tvDebugToolDlg> m_debugDialog; // made on demand, kept: its Cancel only hides it
     bool m_debugUi = false;
     int m_running = 0;
     std::int64_t m_processingTime = 0;

@@ -1,11 +1,11 @@
 #pragma once
 // A colour-band panel of fixed bands for the print tests.
 
-#include "tvIPanelDlgColorBand.h"
+#include "tvNullPanels.h"
 
 #include <vector>
 
-class tvTestBands : public tvIPanelDlgColorBand {
+class tvTestBands : public tvNullColorBandPanel {
 public:
     // n bands evenly over [min, max], colours from the list (cycled), shares 1, 2, 3... of a total.
     tvTestBands(int n, double min, double max, std::vector<std::vector<double>> colors, double total = 6)

@@ -2,33 +2,22 @@
 // A tool document with a given range, average, time and colour bands, for the summary's tests.
 
 #include "qmMetaDoc.h"
-#include "tvIPanelDlgColorBand.h"
+#include "tvNullPanels.h"
 
 #include <vector>
 
-class tvFakeBands : public tvIPanelDlgColorBand {
+class tvFakeBands : public tvNullColorBandPanel {
 public:
-    void Rebuild(int) override {}
-    void GetMin(double& v) const override { v = bounds.front(); }
-    void GetMax(double& v) const override { v = bounds.back(); }
     int GetBandCount() const override { return static_cast<int>(bounds.size()) - 1; }
     void GetBandRange(int i, double& lo, double& hi) const override {
         lo = bounds[static_cast<size_t>(i)];
         hi = bounds[static_cast<size_t>(i) + 1];
     }
-    double GetBandShare(int) const override { return 0.0; }
     double GetBandArea(int i) const override { return areas[static_cast<size_t>(i)]; }
     void AreasOutsideRange(double& b, double& a) const override {
         b = below;
         a = above;
     }
-    double GetTotalArea() const override { return 0.0; }
-    bool IsDiscrete() const override { return true; }
-    void GetBandColor(int, double rgb[3]) const override { rgb[0] = rgb[1] = rgb[2] = 0.0; }
-    void GetOutsideColor(int, double rgb[3]) const override { rgb[0] = rgb[1] = rgb[2] = 0.0; }
-    void WriteExportBlock(hvpexImpExpColorBand&) override {}
-    void ReadExportBlock(const hvpexImpExpColorBand&) override {}
-    void Refresh() override {}
 
     std::vector<double> bounds{0.0, 2.5, 5.0, 7.5, 10.0};
     std::vector<double> areas{1.0, 2.0, 3.0, 4.0};
