@@ -26,7 +26,15 @@ public:
     virtual void GetClipPlane(hvpexVec3* point, hvpexVec3* normal) const;
     virtual void SetClipPlane(const hvpexVec3& point, const hvpexVec3& normal);
 
+    // The tools' two-pass drawing: back faces drawn, and picked, apart from front faces.
+    void SetTwoPass(bool on) { m_twoPass = on ? 1 : 0; }
+    bool GetTwoPass() const { return m_twoPass != 0; }
+    // The look-and-feel's probe and select modes; nothing without a look-and-feel.
+    virtual void EnterProbeMode() {}
+    virtual void EnterSelectMode() {}
+
 private:
+    unsigned char m_twoPass = 0;
     hvpexVec3 m_clipPoint{0, 0, 0};
     hvpexVec3 m_clipNormal{0, 0, 1};
 };

@@ -2,6 +2,8 @@
 // What the application object needs of the program's windows and of the parts that later issues of the
 // shell fill in: the main frame, the options sheet with its settings step, and the opening of models.
 
+#include "hvpexVec3.h"
+
 #include <string>
 
 class CChildFrame;
@@ -36,6 +38,9 @@ public:
     virtual CNativeTVView* GetActiveTVView() const = 0;
     // Empties the status bar's thickness and coordinate read-out.
     virtual void ClearReadout() = 0;
+    // The read-out of a probed thickness (ray methods) or sphere (diameter and contact distance).
+    virtual void ShowThicknessReadout(double thickness, const hvpexVec3& point) = 0;
+    virtual void ShowSphereReadout(double contactDistance, double diameter, const hvpexVec3& point) = 0;
 };
 
 class tvIOptionsSheet {

@@ -57,6 +57,8 @@ public:
 
     // CNativeTVView.
     int GetCadMode() const override;
+    void EnterProbeMode() override;
+    void EnterSelectMode() override;
     ILumoCamera* GetCamera() const override;
     void Redraw() override;
     void ResetView() override;

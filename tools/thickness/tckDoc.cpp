@@ -8,6 +8,7 @@
 
 #include "CNativeTVApp.h"
 #include "CNativeTVDoc.h"
+#include "CNativeTVView.h"
 #include "hvpexImpExp.h"
 #include "hvpexLibBody.h"
 #include "hvpexLibFace.h"
@@ -272,7 +273,13 @@ bool tckDoc::RestoreKeptResults() {
     if (!m_results) m_results = std::make_unique<tckResults>(this, nullptr);
     m_results->PostProcess();
     ResetViewsForResults(true);
+    if (CNativeTVView* view = ActiveTVView()) view->EnterProbeMode();
     return true;
+}
+
+CNativeTVView* tckDoc::ActiveTVView() const {
+    qmMetaView* view = GetViewFor();
+    return view ? view->GetTVView() : nullptr;
 }
 
 void tckDoc::ResetViewsForResults(bool resultScene) {
@@ -333,6 +340,7 @@ bool tckDoc::Compute() {
     if (measured) {
         ApplyDisplayMode();
         m_results->PostProcess();
+        if (CNativeTVView* view = ActiveTVView()) view->EnterProbeMode();
     } else if (!cancelled) {
         // The toolkit's failure is the run's: reported, and the partial values are not taken as results.
         const std::string text =
@@ -376,6 +384,7 @@ void tckDoc::EndAnalysis() {
     if (m_debugUi && m_debugDialog) m_debugDialog->hide();
     ResetViewsForResults(false);
     if (m_sidePanel) m_sidePanel->Close();
+    if (CNativeTVView* view = ActiveTVView()) view->EnterSelectMode();
     m_running = 0;
     UpdateAllViews();
 }

@@ -93,6 +93,8 @@ private:
     void MakeMethodSection();
     void MakeColorBandSection();
     void MakeSummarySection();
+    // The 3D view of the active tool view (the first one when another kind of view is active).
+    CNativeTVView* ActiveTVView() const;
     // Made once, its body set, shown minimised.
     void ShowDebugDialog();
     // The side panel shown with the tool's caption and fitted to its pane.
