@@ -69,6 +69,8 @@ public:
     int GetLastCode() const { return m_lastCode; }
     bool AreResultsValid() const { return m_resultsValid; }
     tckResults* GetResults() const { return m_results.get(); }
+    // Made at a start the debug control file asks for it; null before.
+    tvDebugToolDlg* GetDebugDialog() const { return m_debugDialog.get(); }
     bool IsImportMode() const;
     bool IsBatchMode() const;
     // Chooses per facet what it displays (thickness or contact distance) through the toolkit.

@@ -5,6 +5,8 @@
 
 #include "tckColorBand.h"
 
+#include "tvDebugLog.h"
+#include "tvDebugToolDlg.h"
 #include "tvMethodDialog.h"
 #include "tvMethodDialogWnd.h"
 #include "tvNullPanels.h"
@@ -143,4 +145,23 @@ TEST_F(tckFixture, SummaryAndResultTableOfATwoBodyModel) {
         {" 6.00  -  12.00", " 240.00 ", " 10.00 "},
     };
     EXPECT_EQ(table.rows, expected);
+}
+
+TEST_F(tckFixture, DebugControlFileShowsTheDebugDialogUntilTheAnalysisEnds) {
+    {
+        std::ofstream control(m_folder / "debug.hvn");
+        control << m_folder.string() << "\nnodetail\nShow_Debug_UI\n";
+    }
+    tvSetDebugControlFolder(m_folder.string());
+    AddBody(hvpexTest::BoxPlate(10, 10, 2, 2, 2), 0);
+    tckDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    Run();
+    tvSetDebugControlFolder({});
+    tvDebugToolDlg* debug = doc->GetDebugDialog();
+    ASSERT_NE(debug, nullptr);
+    EXPECT_TRUE(debug->isVisible());
+    EXPECT_TRUE(debug->isMinimized());
+    doc->EndAnalysis();
+    EXPECT_FALSE(debug->isVisible());
 }
