@@ -11,6 +11,7 @@
 #include "tvModelDocument.h"
 #include "uiMessageSink.h"
 
+#include "../../model/tests/tvQuietOpeningHost.h"
 #include "../../model/tests/tvTestModelFile.h"
 
 #include <QApplication>
@@ -30,23 +31,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class QuietHost : public tvIOpeningHost {
-public:
-    bool IsImportMode() const override { return false; }
-    void SetImportMode(bool) override {}
-    bool IsBatchMode() const override { return true; }
-    void SetCadSystem(const std::string& name) override { cadName = name; }
-    void ShowOpeningDialog(bool) override {}
-    bool ShowLoadProgress(int) override { return true; }
-    void CreateToolDocs() override {}
-    void UpdateAllViews() override {}
-    void AddRecentFile(const std::string&) override {}
-    void CreateAnimation(int) override {}
-    void InitClippingPlane(ILumoScene&) override {}
-    void RestoreImportedAnalysis(hvpexImpExpData&) override {}
-    std::string cadName;
-};
-
 struct OpenedBox {
     OpenedBox() {
         fs::path dir = fs::temp_directory_path() / ("tvview_" + std::to_string(::getpid()));
@@ -57,7 +41,7 @@ struct OpenedBox {
         tvtest::WriteFile(path, tvtest::Write(m));
         LumoInit(&api);
         doc = std::make_unique<tvModelDocument>(library, api);
-        QuietHost host;
+        tvQuietOpeningHost host;
         opened = doc->OnOpenDocument(path, host);
         cadName = host.cadName;
         fs::remove_all(dir);

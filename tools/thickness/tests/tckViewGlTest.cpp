@@ -1,5 +1,6 @@
 // The thickness checker in a real 3D view, off screen: the bundled example part opened, measured by the
 // ray method, and drawn by the checker's view in place of the plain mesh.
+#include "tvQuietOpeningHost.h"
 #include "CNativeTVApp.h"
 #include "tckDoc.h"
 #include "tckRenderer.h"
@@ -23,21 +24,6 @@
 #include <filesystem>
 
 namespace {
-class QuietHost : public tvIOpeningHost {
-public:
-    bool IsImportMode() const override { return false; }
-    void SetImportMode(bool) override {}
-    bool IsBatchMode() const override { return true; }
-    void SetCadSystem(const std::string&) override {}
-    void ShowOpeningDialog(bool) override {}
-    bool ShowLoadProgress(int) override { return true; }
-    void CreateToolDocs() override {}
-    void UpdateAllViews() override {}
-    void AddRecentFile(const std::string&) override {}
-    void CreateAnimation(int) override {}
-    void InitClippingPlane(ILumoScene&) override {}
-    void RestoreImportedAnalysis(hvpexImpExpData&) override {}
-};
 
 bool IsBackground(QRgb p) {
     return std::abs(qRed(p) - 20) <= 3 && std::abs(qGreen(p) - 60) <= 3 && std::abs(qBlue(p) - 200) <= 3;
@@ -49,7 +35,7 @@ TEST(tckViewGl, CheckedExampleIsDrawnByTheCheckersView) {
     const auto folder = std::filesystem::temp_directory_path() / ("tckviewgl-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     tvModelDoc doc;
-    QuietHost host;
+    tvQuietOpeningHost host;
     ASSERT_TRUE(doc.Model().OnOpenDocument(TAVRIN_EXAMPLES "/plate_with_hole.stl", host));
     doc.SetPathName((folder / "plate_with_hole.stl").string());
 
