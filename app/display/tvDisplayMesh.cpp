@@ -56,8 +56,9 @@ int tvDisplayMesh::VertexTotal() const {
 }
 
 size_t tvDisplayMesh::Bytes() const {
-    size_t bytes =
-        m_chunks.capacity() * sizeof(tvMeshChunk) + m_map.Table().capacity() * sizeof(tvColorTexMap::Entry);
+    size_t bytes = m_chunks.capacity() * sizeof(tvMeshChunk) +
+                   m_map.Table().capacity() * sizeof(tvColorTexMap::Entry) +
+                   m_texels.capacity() * sizeof(tvTexel);
     for (const tvMeshChunk& chunk : m_chunks)
         bytes += chunk.Bytes();
     return bytes;
@@ -71,6 +72,19 @@ bool tvDisplayMesh::SetColors(const std::vector<tvTexel>& colors, const std::vec
         outsideMode ? m_map.SetOutside(boundaries, below, above) : m_map.SetBands(colors, boundaries);
     if (texels.empty()) return false;
 
+    m_texels = texels;
+    if (!UploadTexture()) return false;
+    if (textureOnly) return true;
+
+    m_verticesBefore = VertexTotal();
+    const double tol = tvGetHalfUnitTolerance();
+    for (tvMeshChunk& chunk : m_chunks)
+        chunk.Remap(m_map, vertexMode, outsideMode, tol);
+    m_verticesAfter = VertexTotal();
+    return true;
+}
+
+bool tvDisplayMesh::UploadTexture() {
     // Only the errors of the texture's own calls count.
     for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) {
     }
@@ -83,8 +97,8 @@ bool tvDisplayMesh::SetColors(const std::vector<tvTexel>& colors, const std::vec
     glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA, static_cast<GLsizei>(texels.size()), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texels.data());
+    glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA, static_cast<GLsizei>(m_texels.size()), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, m_texels.data());
     glBindTexture(GL_TEXTURE_1D, 0);
     if (glGetError() != GL_NO_ERROR) {
         const GLuint name = static_cast<GLuint>(m_texture);
@@ -92,13 +106,6 @@ bool tvDisplayMesh::SetColors(const std::vector<tvTexel>& colors, const std::vec
         m_texture = -1;
         return false;
     }
-    if (textureOnly) return true;
-
-    m_verticesBefore = VertexTotal();
-    const double tol = tvGetHalfUnitTolerance();
-    for (tvMeshChunk& chunk : m_chunks)
-        chunk.Remap(m_map, vertexMode, outsideMode, tol);
-    m_verticesAfter = VertexTotal();
     return true;
 }
 
@@ -120,6 +127,8 @@ void tvDisplayMesh::CallBlock(Block block) {
     const bool colored = block == Block::Colored || block == Block::ColoredCap;
     const bool cap = block == Block::GreyCap || block == Block::ColoredCap;
     if (colored && m_texture < 0) return;
+    // Another context (a print's off-screen one) has no texture of that name: it gets the same texels.
+    if (colored && !glIsTexture(static_cast<GLuint>(m_texture)) && !UploadTexture()) return;
 
     glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
     glEnableClientState(GL_VERTEX_ARRAY);

@@ -55,6 +55,8 @@ private:
     };
 
     void CallBlock(Block block);
+    // The kept texels into the texture of the current context; false (no texture) on a GL error.
+    bool UploadTexture();
     void DrawList(ListBlock& lists, int index, bool compile, Block block);
     void DrawPass(int chunk, int pass);
     int VertexTotal() const;
@@ -62,6 +64,7 @@ private:
     std::vector<tvMeshChunk> m_chunks;
     int m_chunkCount;
     int m_texture = -1;
+    std::vector<tvTexel> m_texels;
     tvColorTexMap m_map;
     float m_opacity = 0.99f;
     bool m_colorsOn = false;

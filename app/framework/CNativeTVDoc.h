@@ -12,6 +12,7 @@ class QWidget;
 class hvpexLibrary;
 class tvIPanelHost;
 class tvView;
+struct tvMeshColorTable;
 
 class CNativeTVDoc {
 public:
@@ -39,6 +40,9 @@ public:
     // A tab page of the panel pane; nothing without one.
     void AddPanelPage(QWidget* window, int pageId, const std::string& title);
     void RemovePanelPage(int pageId);
+    // The colour table for the display mesh; taken at the mesh's next draw, so a burst of changes
+    // recolours it once. Nothing for a document without a display mesh.
+    virtual void ApplyMeshValues(const tvMeshColorTable&) {}
 
 private:
     std::unique_ptr<hvpexLibrary> m_library;

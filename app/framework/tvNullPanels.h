@@ -63,8 +63,6 @@ public:
     int GetBandCount() const override { return 0; }
     void GetBandRange(int, double&, double&) const override {}
     double GetBandShare(int) const override { return 0.0; }
-    double GetBandArea(int) const override { return 0.0; }
-    void AreasOutsideRange(double& below, double& above) const override { below = above = 0.0; }
     double GetTotalArea() const override { return 0.0; }
     bool IsDiscrete() const override { return true; }
     void GetBandColor(int, double rgb[3]) const override { rgb[0] = rgb[1] = rgb[2] = 0.0; }

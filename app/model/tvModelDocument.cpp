@@ -200,8 +200,20 @@ bool tvModelDocument::LoadReferenceModel(const std::string& path, tvIOpeningHost
     return ok;
 }
 
+void tvModelDocument::QueueMeshValues(const tvMeshColorTable& table) {
+    const bool rebuild = (m_queued && !m_queued->preview) || !table.preview;
+    m_queued = table;
+    m_queued->preview = !rebuild;
+}
+
 void tvModelDocument::DrawMesh(bool cap) {
     if (!m_loader || !m_displayMesh) return;
+    if (m_queued) {
+        const tvMeshColorTable table = std::move(*m_queued);
+        m_queued.reset();
+        ApplyMeshValues(table.texels, table.boundaries, table.continuous, table.outside, table.preview,
+                        table.first, table.second);
+    }
     m_displayMesh->Draw(cap);
     if (m_outline) m_displayMesh->DrawOutline();
 }

@@ -7,8 +7,10 @@
 #include "tvColor.h"
 #include "tvColorTexMap.h"
 #include "tvDocumentInfo.h"
+#include "tvMeshColorTable.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,10 @@ public:
     bool ApplyMeshValues(const std::vector<tvTexel>& colors, const std::vector<double>& boundaries,
                          bool vertexMode, bool outsideMode, bool valuesOnly, tvColorRef below,
                          tvColorRef above);
+    // Kept until the next DrawMesh, which applies the latest table in its GL context; a table that
+    // rebuilds the display lists wins over previews queued with it.
+    void QueueMeshValues(const tvMeshColorTable& table);
+    const std::optional<tvMeshColorTable>& QueuedMeshValues() const { return m_queued; }
     void EnableMeshColors();
     void DisableMeshColors();
     void SetMeshOpacity(float opacity);
@@ -98,6 +104,7 @@ private:
     std::unique_ptr<tvMeshBuilder> m_meshBuilder;
     bool m_outline = false;
     std::unique_ptr<tvDisplayMesh> m_displayMesh;
+    std::optional<tvMeshColorTable> m_queued;
     std::string m_pathName;
 };
 

@@ -9,6 +9,7 @@ class tvModelDoc : public CNativeTVDoc {
 public:
     tvModelDoc();
     tvModelDocument& Model() { return m_model; }
+    void ApplyMeshValues(const tvMeshColorTable& table) override { m_model.QueueMeshValues(table); }
 
 private:
     tvModelDocument m_model;

@@ -73,7 +73,7 @@ void tvCollapsiblePanel::SetHeight(int height) {
     m_inSetHeight = true;
     m_layout.SetHeight(height);
     const tvPanelRect& client = m_layout.GetClient();
-    resize(m_layout.PaneWidth(), height - client.top);
+    resize(client.right - client.left, height - client.top);
     m_inSetHeight = false;
     Relayout();
 }
@@ -121,7 +121,9 @@ void tvCollapsiblePanel::UpdateScrollBar() {
     m_scrollBar->setRange(0, m_layout.GetScrollMax());
     m_scrollBar->setPageStep(std::max(1, (client.bottom - client.top) / tvPanelLayout::kStep));
     m_scrollBar->setValue(m_layout.GetScrollPos());
-    m_scrollBar->setGeometry(client.right - client.left, 0, tvPanelLayout::kScrollBarRoom,
+    // Beside the client area when the pane made room for it, else over the client's right edge.
+    const int x = std::min(client.right - client.left, width() - tvPanelLayout::kScrollBarRoom);
+    m_scrollBar->setGeometry(std::max(0, x), 0, tvPanelLayout::kScrollBarRoom,
                              std::max(0, client.bottom - client.top));
     m_scrollBar->setVisible(m_layout.GetScrollRange() > 0);
 }
@@ -224,5 +226,7 @@ void tvCollapsiblePanel::resizeEvent(QResizeEvent* event) {
     if (height() != client.bottom - client.top) {
         m_layout.SetHeight(client.top + height());
         Relayout();
+    } else {
+        UpdateScrollBar();
     }
 }

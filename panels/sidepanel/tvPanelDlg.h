@@ -6,6 +6,8 @@
 #include "tvDialog.h"
 #include "tvICollapsiblePanel.h"
 
+#include <QKeyEvent>
+
 template <class Interface> class tvPanelDlg : public tvDialog, public Interface {
 public:
     tvPanelDlg(qmMetaDoc* document, int templateId) : m_document(document), m_templateId(templateId) {
@@ -25,6 +27,16 @@ public:
 
     qmMetaDoc* GetToolDocument() const { return m_document; }
     int GetTemplateId() const { return m_templateId; }
+
+protected:
+    // A page of the side panel is never closed: Escape does not reject it as it would a dialog.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape) {
+            event->accept();
+            return;
+        }
+        tvDialog::keyPressEvent(event);
+    }
 
 private:
     qmMetaDoc* m_document;

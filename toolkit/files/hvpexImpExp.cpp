@@ -585,3 +585,11 @@ int hvpexReadFileInfo(const char* path, std::string& out) {
     out = text;
     return 1;
 }
+
+void hvpexEncodeColorBand(const hvpexImpExpColorBand& in, uint8_t* out) {
+    EncodeColorBand(in, out);
+}
+
+void hvpexDecodeColorBand(const uint8_t* in, hvpexImpExpColorBand& out) {
+    DecodeColorBand(in, out);
+}

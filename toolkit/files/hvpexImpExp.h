@@ -267,6 +267,8 @@ int hvpexResolveFacet(hvpexPayloadReader& r, hvpexLibBody* body, int faceId, int
 // block 20, plane 44, colour band 312, region list 76, region 456, region facet 16).
 void hvpexEncodeMain(const hvpexImpExpMain& in, uint8_t* out);
 void hvpexDecodeMain(const uint8_t* in, hvpexImpExpMain& out);
+void hvpexEncodeColorBand(const hvpexImpExpColorBand& in, uint8_t* out);
+void hvpexDecodeColorBand(const uint8_t* in, hvpexImpExpColorBand& out);
 
 // 1 on success; 0 when the file cannot be opened or written (nothing then replaces the target file).
 int hvpexWriteExchangeFile(const char* path, hvpexImpExpData* data, hvpexLibraryImpl* library);

@@ -6,8 +6,17 @@
 #include "hvpexLibFace.h"
 #include "hvpexLibFacet.h"
 #include "hvpexLibrary.h"
+#include "qmMetaDoc.h"
 #include "tvDisplayPrecision.h"
 #include "tvNumberText.h"
+
+void tckColorBand::ComputeBandAreas(std::vector<tvBandBoundary>& boundaries) {
+    hvpexLibrary* library = m_document ? m_document->GetLibrary() : nullptr;
+    if (library)
+        ComputeBandAreas(*library, boundaries);
+    else
+        m_totalArea = 0.0;
+}
 
 void tckColorBand::ComputeBandAreas(hvpexLibrary& library, std::vector<tvBandBoundary>& boundaries) {
     m_totalArea = 0.0;

@@ -1,5 +1,7 @@
 #include "tckDoc.h"
 
+#include "tckColorBand.h"
+
 #include "tckProgress.h"
 #include "tckResults.h"
 #include "tckRunLog.h"
@@ -18,10 +20,11 @@
 #include "tvDebugToolDlg.h"
 #include "tvDisplayPrecision.h"
 #include "tvModelDoc.h"
-#include "tvOptionsSheet.h"
-#include "tvNullPanels.h"
+#include "tvICriticalPanelFormView.h"
 #include "tvMethodDialog.h"
+#include "tvOptionsSheet.h"
 #include "tvPanelDlgCalculateMethod.h"
+#include "tvPanelDlgColorBand.h"
 #include "tvPanelDlgSummary.h"
 #include "tvPanelFactory.h"
 #include "tvPanelStrings.h"
@@ -205,9 +208,10 @@ void tckDoc::ComputeAndShow() {
         BuildPanels();
         m_panelsPending = false;
     }
-    EnableMeshColors();
     if (m_sidePanel) m_sidePanel->FitToFrame();
     RefreshPanels();
+    // After the colour band has given the mesh its colours: a mesh coloured without any draws nothing.
+    EnableMeshColors();
 }
 
 void tckDoc::ShowSidePanel() {
@@ -243,7 +247,9 @@ void tckDoc::MakeMethodSection() {
 }
 
 void tckDoc::MakeColorBandSection() {
-    m_colorBand = new tvNullColorBandPanel;
+    tvRegisterColorBandKind(tvColorBandKind::ThicknessChecker,
+                            [](qmMetaDoc* document) { return std::make_unique<tckColorBand>(document); });
+    tvNewPanelDlgColorBand(&m_colorBand, static_cast<int>(tvColorBandKind::ThicknessChecker), this);
     if (m_colorBand) m_colorBand->AddToPanel(uiLoadString(tvStrSectionResults), 0, kColorBandTemplate);
 }
 
@@ -288,9 +294,11 @@ void tckDoc::ResetViewsForResults(bool resultScene) {
 }
 
 void tckDoc::RefreshPanels() {
-    if (m_colorBand) m_colorBand->Refresh();
     if (m_summaryPanel) m_summaryPanel->FillSummary();
     if (m_methodPanel) m_methodPanel->UpdateCaption();
+    double min = 0.0, max = 0.0;
+    GetDisplayRange(min, max);
+    if (m_colorBand) m_colorBand->ApplyRange(min, max);
 }
 
 void tckDoc::ApplyDisplayMode() {
@@ -394,8 +402,8 @@ int tckDoc::ApplyMethodChange() {
     LogParameters();
     m_resultsValid = Compute();
     if (!m_resultsValid) return 0;
-    EnableMeshColors();
     RefreshPanels();
+    EnableMeshColors();
     UpdateAllViews();
     return 1;
 }

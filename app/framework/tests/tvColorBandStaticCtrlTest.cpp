@@ -1,5 +1,7 @@
 #include "tvColorBandStaticCtrl.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 TEST(tvColorBandStaticCtrl, DefaultBandsRunFromRedToBlue) {
@@ -68,4 +70,27 @@ TEST(tvColorBandStaticCtrl, EditingPicksTheBandUnderThePoint) {
     EXPECT_FALSE(legend.EditColorAt(10));
     EXPECT_EQ(asked.size(), 1u);
     tvSetColorPicker({});
+}
+
+TEST(tvColorBandStaticCtrl, PaintsOneStripePerBandAndARampInContinuousMode) {
+    tvColorBandStaticCtrl legend;
+    legend.resize(20, 100);
+    legend.SetColors({tvRGB(255, 0, 0), tvRGB(0, 255, 0), tvRGB(0, 0, 255), tvRGB(9, 9, 9)});
+    QImage image = legend.grab().toImage();
+    const QRgb want[4] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(9, 9, 9)};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(image.pixel(10, 25 * i + 1), want[i]) << "band " << i;
+        EXPECT_EQ(image.pixel(10, 25 * i + 23), want[i]) << "band " << i;
+    }
+    // Outside mode: the two outside colours, halves of the bar.
+    legend.SetOutsideMode(true);
+    image = legend.grab().toImage();
+    EXPECT_EQ(image.pixel(10, 10), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(10, 90), qRgb(9, 9, 9));
+    // Continuous: row y has the ramp colour of y x 100 / height.
+    legend.SetOutsideMode(false);
+    legend.SetColorEditing(false);
+    image = legend.grab().toImage();
+    const tvColorRef row50 = tvColorBandStaticCtrl::RampColor(50.0);
+    EXPECT_EQ(image.pixel(10, 50), qRgb(tvRedOf(row50), tvGreenOf(row50), tvBlueOf(row50)));
 }

@@ -246,3 +246,24 @@ TEST_F(tvModelDocumentTest, ReferenceModelJoinsTheDocument) {
     EXPECT_FALSE(doc.LoadReferenceModel(BoxFile("bad.tv", true), host));
     EXPECT_EQ(sink->ShownIds(), std::vector<int>{tvStrCouldNotLoadModel});
 }
+
+TEST(tvModelDocumentColors, QueuedTablesCoalesceAndARebuildWinsOverPreviews) {
+    hvpexLibrary library;
+    tvModelDocument doc(library, nullptr);
+    tvMeshColorTable preview, rebuild;
+    preview.preview = true;
+    preview.texels = {{1, 2, 3, 0x66}};
+    rebuild.texels = {{4, 5, 6, 0x66}, {7, 8, 9, 0x66}};
+    doc.QueueMeshValues(preview);
+    doc.QueueMeshValues(preview);
+    ASSERT_TRUE(doc.QueuedMeshValues());
+    EXPECT_TRUE(doc.QueuedMeshValues()->preview);
+    // The latest table is the one applied, rebuilding the lists when any queued table asked for it.
+    doc.QueueMeshValues(rebuild);
+    doc.QueueMeshValues(preview);
+    EXPECT_FALSE(doc.QueuedMeshValues()->preview);
+    EXPECT_EQ(doc.QueuedMeshValues()->texels, preview.texels);
+    // Without a display mesh a draw takes nothing and keeps the table for the mesh to come.
+    doc.DrawMesh(false);
+    EXPECT_TRUE(doc.QueuedMeshValues());
+}

@@ -20,8 +20,6 @@ public:
         upper = lower + step;
     }
     double GetBandShare(int band) const override { return band + 1.0; }
-    double GetBandArea(int) const override { return 0.0; }
-    void AreasOutsideRange(double& below, double& above) const override { below = above = 0.0; }
     double GetTotalArea() const override { return m_total; }
     bool IsDiscrete() const override { return discrete; }
     void GetBandColor(int band, double rgb[3]) const override {
