@@ -135,6 +135,16 @@ TEST_F(tckFixture, SummaryAndResultTableOfATwoBodyModel) {
               "Min Thickness:\t2.00 \nMax Thickness:\t10.00 \nAvg Thickness:\t6.50 \nTotal Time:\t" +
                   std::to_string(doc->GetResultCount()) + " Sec");
 
+    // The Results section's own four bands over 2 .. 10: the 2 and 4 walls in the first, the sides in the
+    // last.
+    const tvResultTable own = tvBuildResultTable(*doc, 2, "mm");
+    ASSERT_EQ(own.rows.size(), 4u);
+    EXPECT_EQ(own.rows[0][0], " 2.00  -  4.00 ");
+    EXPECT_EQ(own.rows[0][1], " 400.00 ");
+    EXPECT_EQ(own.rows[3][0], " 8.00  -  10.00");
+    EXPECT_EQ(own.rows[3][1], " 240.00 ");
+    EXPECT_EQ(own.rows[3][2], " 10.00 ");
+
     ModelBands bands(*m_doc.GetLibrary());
     BandedDoc banded(*doc, bands);
     const tvResultTable table = tvBuildResultTable(banded, 2, "mm");
