@@ -468,6 +468,11 @@ void tckDoc::ReadImportData(hvpexImpExpData* data) {
     UpdateAllViews();
 }
 
-void tckDoc::GetCriticalLimits(double&, double&) {
-    // The options sheet's colour-band page does not exist yet: no pre-defined limits.
+void tckDoc::GetCriticalLimits(double& lo, double& hi) {
+    CNativeTVApp* app = tvGetApp();
+    auto* sheet = app ? dynamic_cast<tvOptionsSheet*>(app->GetOptionsSheet()) : nullptr;
+    if (!sheet) return;
+    // The Color Band page's rows: 0 the checker's ray method, 1 its sphere and multi-ray methods.
+    const int row = m_methodDialog->m_method == static_cast<int>(tvMethod::Ray) ? 0 : 1;
+    sheet->ColorBand().GetPredefinedRange(row, &lo, &hi);
 }

@@ -10,6 +10,7 @@
 #include "tvMethodDialog.h"
 #include "tvMethodDialogWnd.h"
 #include "tvNullPanels.h"
+#include "tvOptionsSheet.h"
 #include "tvPanelDlgCalculateMethod.h"
 #include "tvPanelDlgSummary.h"
 #include "tvSummaryText.h"
@@ -174,4 +175,45 @@ TEST_F(tckFixture, DebugControlFileShowsTheDebugDialogUntilTheAnalysisEnds) {
     EXPECT_TRUE(debug->isMinimized());
     doc->EndAnalysis();
     EXPECT_FALSE(debug->isVisible());
+}
+
+TEST(tckDocOptions, CriticalLimitsAndTheDialogsMethodComeFromTheOptionsSheet) {
+    uiTempConfig config;
+    tvStepLog log;
+    tvRecordingFrame* frame = nullptr;
+    tvOptionsSheet* sheet = nullptr;
+    tvAppParts parts = tvRecordingParts(&log, &frame);
+    parts.optionsSheet = [&sheet] {
+        auto made = std::make_unique<tvOptionsSheet>(nullptr);
+        sheet = made.get();
+        return made;
+    };
+    parts.tools = tvStandInToolFactories();
+    parts.tools[0] = [](CNativeTVApp* app) { return std::make_unique<tckTool>(app); };
+    CNativeTVApp app(std::move(parts));
+    ASSERT_TRUE(app.InitInstance({}));
+    ASSERT_NE(sheet, nullptr);
+    tvPreferencesValues preferences;
+    preferences.method = 1;
+    preferences.thicknessDisplay = 1;
+    sheet->Preferences().SetValues(preferences);
+    tvColorBandRow sphereRow;
+    sphereRow.predefined = 1;
+    sphereRow.minValue = 0.5;
+    sphereRow.maxValue = 3.0;
+    sheet->ColorBand().SetRow(1, sphereRow);
+
+    CNativeTVDoc document;
+    tckDoc doc(&document, app.FindTool("Thickness Checker"));
+    EXPECT_EQ(doc.GetMethodDialog()->m_method, 1);
+    EXPECT_EQ(doc.GetMethodDialog()->m_displayOption, 1);
+    double lo = -7, hi = -7;
+    doc.GetCriticalLimits(lo, hi);
+    EXPECT_EQ(lo, 0.5);
+    EXPECT_EQ(hi, 3.0);
+    doc.GetMethodDialog()->m_method = 0; // the ray row has no pre-defined range: untouched
+    lo = hi = -7;
+    doc.GetCriticalLimits(lo, hi);
+    EXPECT_EQ(lo, -7);
+    EXPECT_EQ(hi, -7);
 }
