@@ -33,7 +33,15 @@ public:
     // Clipping on at the plane through point with that normal.
     virtual void ClipAtPlane(const hvpexVec3& point, const hvpexVec3& normal) { SetClipPlane(point, normal); }
 
+    // The tools' two-pass drawing: back faces drawn, and picked, apart from front faces.
+    void SetTwoPass(bool on) { m_twoPass = on ? 1 : 0; }
+    bool GetTwoPass() const { return m_twoPass != 0; }
+    // The look-and-feel's probe and select modes; nothing without a look-and-feel.
+    virtual void EnterProbeMode() {}
+    virtual void EnterSelectMode() {}
+
 private:
+    unsigned char m_twoPass = 0;
     hvpexVec3 m_clipPoint{0, 0, 0};
     hvpexVec3 m_clipNormal{0, 0, 1};
 };

@@ -2,6 +2,8 @@
 // What the application object needs of the program's windows and of the parts that later issues of the
 // shell fill in: the main frame, the options sheet with its settings step, and the opening of models.
 
+#include "hvpexVec3.h"
+
 #include <string>
 
 class CChildFrame;
@@ -40,6 +42,16 @@ public:
     // The active view's commands, first on the frame's route; null when no view is shown. Observed: the
     // view takes itself off before it goes.
     virtual void SetViewCommands(const uiCommandTable*) {}
+    // The read-out of a probed thickness (ray methods) or sphere (diameter and contact distance).
+    virtual void ShowThicknessReadout(double thickness, const hvpexVec3& point) {
+        (void)thickness;
+        (void)point;
+    }
+    virtual void ShowSphereReadout(double contactDistance, double diameter, const hvpexVec3& point) {
+        (void)contactDistance;
+        (void)diameter;
+        (void)point;
+    }
 };
 
 class tvIOptionsSheet {

@@ -106,4 +106,6 @@ public:
 class tvNullSummaryPanel : public tvNullPanelDlg<tvIPanelDlgSummary> {
 public:
     void Refresh() override {}
+    void ClearSummary() override {}
+    void FillSummary() override {}
 };

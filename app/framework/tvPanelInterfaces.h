@@ -8,9 +8,19 @@ class tvIPanelDlgSummary : public tvIPanelDlg {
 public:
     // After the number of decimal places changed.
     virtual void Refresh() = 0;
+    // An empty summary.
+    virtual void ClearSummary() = 0;
+    // The last run's range, average and time (or why there is none) in the panel's own text.
+    virtual void FillSummary() = 0;
 };
 
-class tvIPanelDlgCalculateMethod : public tvIPanelDlg {};
+class tvIPanelDlgCalculateMethod : public tvIPanelDlg {
+public:
+    // Ends an open method dialog as Cancel; otherwise runs the document's method dialog, then the caption.
+    virtual void ChangeMethod() = 0;
+    // The text that names the document's method.
+    virtual void UpdateCaption() = 0;
+};
 
 class tvIPanelDlgTransparency {
 public:

@@ -191,6 +191,14 @@ void CMainFrame::DrawMenuBar() {
     m_current.Build(menuBar(), m_actions);
 }
 
+void CMainFrame::ShowThicknessReadout(double thickness, const hvpexVec3& point) {
+    if (m_statusBar) m_statusBar->ShowThicknessReadout(thickness, point);
+}
+
+void CMainFrame::ShowSphereReadout(double contactDistance, double diameter, const hvpexVec3& point) {
+    if (m_statusBar) m_statusBar->ShowSphereReadout(contactDistance, diameter, point);
+}
+
 void CMainFrame::ClearReadout() {
     if (m_statusBar) m_statusBar->ClearReadout();
 }

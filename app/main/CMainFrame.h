@@ -36,6 +36,8 @@ public:
     tvView* GetActiveView() const override { return nullptr; }
     CNativeTVView* GetActiveTVView() const override;
     void ClearReadout() override;
+    void ShowThicknessReadout(double thickness, const hvpexVec3& point) override;
+    void ShowSphereReadout(double contactDistance, double diameter, const hvpexVec3& point) override;
 
     void HideBarList1();
     void HideBarList2();

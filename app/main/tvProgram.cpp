@@ -17,6 +17,7 @@
 #include "tvStandInTools.h"
 #include "uiFileDialog.h"
 #include "uiMessageSink.h"
+#include "uiColorDialog.h"
 #include "uiWindowFileDialog.h"
 #include "uiWindowMessageSink.h"
 
@@ -116,6 +117,7 @@ int tvRunProgram(int argc, char** argv) {
     if (!batch) {
         uiSetMessageSink(std::make_unique<uiWindowMessageSink>());
         uiSetFileDialogRunner(std::make_unique<uiWindowFileDialogRunner>());
+        uiSetColorDialogRunner(std::make_unique<uiWindowColorDialogRunner>());
     }
     tvSplashEventFilter splashFilter;
     qt.installEventFilter(&splashFilter);

@@ -626,3 +626,11 @@ void tv3DView::ShowModelScene() {
 void tv3DView::ShowSecondScene() {
     if (m_view && m_document) m_view->SetScene(m_document->GetSecondScene());
 }
+
+void tv3DView::EnterProbeMode() {
+    if (tvICadSys* cad = GetCadSystem()) cad->EnterProbeMode();
+}
+
+void tv3DView::EnterSelectMode() {
+    if (tvICadSys* cad = GetCadSystem()) cad->EnterSelectMode();
+}

@@ -107,6 +107,8 @@ public:
 
     // CNativeTVView.
     int GetCadMode() const override;
+    void EnterProbeMode() override;
+    void EnterSelectMode() override;
     ILumoCamera* GetCamera() const override;
     void Redraw() override;
     // Looks along the clipping plane's normal while clipping is on; otherwise the tool's reset, or the

@@ -243,8 +243,9 @@ void hvpexLibBody::FillCurrentGrid(const hvpexProgressContext* progress, std::at
     auto t0 = clock::now();
     int count = 0;
     // Facets go in by batches (the grid may spread the work over threads); progress and cancel are
-    // checked after each batch.
-    const int batch = progress && progress->GetFn() ? 4096 : 1 << 20;
+    // checked after each batch. Batches large enough to keep every thread busy: small ones left the
+    // threads waiting between batches, which made a run with a progress callback several times slower.
+    const int batch = progress && progress->GetFn() ? 1 << 16 : 1 << 20;
     std::vector<hvpexLibFacet*> facets;
     for (int i = 0; i < m_faces.GetCount() && m_currentGrid; ++i) {
         hvpexLibFace* face = m_faces.At<hvpexLibFace>(i);

@@ -7,20 +7,25 @@
 #include "tckRunLog.h"
 #include "tckStrings.h"
 #include "tckView.h"
-#include "tckPlaceholderPanels.h"
 
 #include "CNativeTVApp.h"
 #include "CNativeTVDoc.h"
+#include "CNativeTVView.h"
 #include "hvpexImpExp.h"
 #include "hvpexLibBody.h"
 #include "hvpexLibFace.h"
 #include "hvpexLibFacet.h"
 #include "hvpexLibrary.h"
 #include "tvDebugLog.h"
+#include "tvDebugToolDlg.h"
 #include "tvDisplayPrecision.h"
 #include "tvModelDoc.h"
 #include "tvICriticalPanelFormView.h"
+#include "tvMethodDialog.h"
+#include "tvOptionsSheet.h"
+#include "tvPanelDlgCalculateMethod.h"
 #include "tvPanelDlgColorBand.h"
+#include "tvPanelDlgSummary.h"
 #include "tvPanelFactory.h"
 #include "tvPanelStrings.h"
 #include "tvProgramInfo.h"
@@ -36,6 +41,8 @@
 
 namespace {
 constexpr int kSnapshotThickness = 0;
+// The dialog template of the Results section.
+constexpr int kColorBandTemplate = 204;
 // The record's threshold field: 14 characters and the terminator.
 constexpr size_t kThresholdChars = sizeof(hvpexImpExpTck::threshold) - 1;
 
@@ -50,9 +57,21 @@ int CountFacets(hvpexLibrary* library) {
 }
 } // namespace
 
-tckDoc::tckDoc(CNativeTVDoc* document, qmMetaTool* tool) : qmMetaDoc(document, tool) {
-    m_methodDialog.m_thresholdText = "0";
+namespace {
+// The preferences page's method (0 Ray, 1 Sphere) and display option, 0 and 0 without an options sheet.
+std::unique_ptr<tvSelectMethodDlg> NewMethodDialog() {
+    int method = 0, display = 0;
+    if (CNativeTVApp* app = tvGetApp())
+        if (auto* sheet = dynamic_cast<tvOptionsSheet*>(app->GetOptionsSheet())) {
+            method = sheet->Preferences().GetMethod();
+            display = sheet->Preferences().GetThicknessDisplay();
+        }
+    return std::make_unique<tvMethodDialog>(method, display);
 }
+} // namespace
+
+tckDoc::tckDoc(CNativeTVDoc* document, qmMetaTool* tool)
+    : qmMetaDoc(document, tool), m_methodDialog(NewMethodDialog()) {}
 
 tckDoc::~tckDoc() {
     tvDeletePanelDlg(&m_methodPanel);
@@ -75,22 +94,17 @@ bool tckDoc::IsBatchMode() const {
 }
 
 int tckDoc::GetOperationCode() const {
-    switch (static_cast<tvMethod>(m_methodDialog.m_method)) {
-    case tvMethod::Sphere:
-        return 2;
-    case tvMethod::MultiRay:
-        return 1;
-    default:
-        return 0;
-    }
+    // An index no dialog offers measures as the first method does.
+    const int code = m_methodDialog->GetMethod();
+    return code < 0 ? 0 : code;
 }
 
 double tckDoc::ThresholdValue() const {
-    return std::strtod(m_methodDialog.m_thresholdText.c_str(), nullptr);
+    return std::strtod(m_methodDialog->m_thresholdText.c_str(), nullptr);
 }
 
 double tckDoc::GetEdgeThreshold() const {
-    return m_methodDialog.m_ignoreEdges ? ThresholdValue() : 0.0;
+    return m_methodDialog->m_ignoreEdges ? ThresholdValue() : 0.0;
 }
 
 double tckDoc::GetMethodOptionValue() {
@@ -117,26 +131,53 @@ void tckDoc::DisableMeshColors() {
 }
 
 void tckDoc::LogParameters() {
-    if (m_methodDialog.m_method == static_cast<int>(tvMethod::Ray))
+    if (m_methodDialog->m_method == static_cast<int>(tvMethod::Ray))
         tvLogText("Method", "Ray");
-    else if (m_methodDialog.m_method == static_cast<int>(tvMethod::Sphere))
+    else if (m_methodDialog->m_method == static_cast<int>(tvMethod::Sphere))
         tvLogText("Method", "Sphere");
-    if (m_methodDialog.m_ignoreEdges) {
+    if (m_methodDialog->m_ignoreEdges) {
         tvLogText("Ignore Option", "ON");
         const double value = ThresholdValue();
         tvLogValue("Ignore Value", &value);
     } else {
         tvLogText("Ignore Option", "OFF");
     }
-    tvLogText("Display Option", m_methodDialog.m_displayOption == 1 ? "Contact Distance" : "Diameter");
+    tvLogText("Display Option", m_methodDialog->m_displayOption == 1 ? "Contact Distance" : "Diameter");
 }
 
 bool tckDoc::ConfirmStart() {
     if (IsBatchMode()) return true;
     hvpexLibrary* library = GetLibrary();
     if (library && library->HasResults(kSnapshotThickness)) return true;
-    // The method dialog is not built yet: the method stands as it is set.
-    return true;
+    if (m_methodDialog->IsOpen()) {
+        m_methodDialog->EndCancel();
+        return false;
+    }
+    return m_methodDialog->DoModalWithCaption(uiLoadString(tckStrCaption)) != kMethodDlgCancel;
+}
+
+void tckDoc::ShowMethodDialog() {
+    tvSelectMethodDlg& dialog = *m_methodDialog;
+    dialog.SetCalculateEnabled(false);
+    const int method = dialog.m_method, ignore = dialog.m_ignoreEdges, display = dialog.m_displayOption;
+    const double threshold = ThresholdValue();
+    if (dialog.DoModalWithCaption(uiLoadString(tckStrCaption)) != kMethodDlgOk) return;
+    if (dialog.m_method != method) {
+        if (ApplyMethodChange() == 0) {
+            dialog.m_method = method;
+            EndAnalysis();
+        }
+        return;
+    }
+    if (method != static_cast<int>(tvMethod::Sphere)) return;
+    if (dialog.m_displayOption != display)
+        ApplyMethodOptions();
+    else if (dialog.m_ignoreEdges != ignore || ThresholdValue() != threshold)
+        ReapplyOptions();
+}
+
+void tckDoc::OnToolCommand(int commandId) {
+    if (commandId == kCmdChangeMethod && m_methodPanel) m_methodPanel->ChangeMethod();
 }
 
 void tckDoc::StartAnalysis() {
@@ -149,6 +190,7 @@ void tckDoc::StartAnalysis() {
     else
         ComputeAndShow();
     m_debugUi = tvIsDebugUiShown();
+    if (m_debugUi) ShowDebugDialog();
     UpdateAllViews();
     tvLogElapsed("Tck Computation Time", start, std::time(nullptr));
 }
@@ -186,21 +228,36 @@ void tckDoc::BuildPanels() {
     MakeSummarySection();
 }
 
+void tckDoc::ShowDebugDialog() {
+    if (!m_debugDialog) {
+        m_debugDialog = std::make_unique<tvDebugToolDlg>();
+        if (!m_debugDialog->winId()) {
+            m_debugDialog.reset();
+            uiShowMessage(tckStrDebugDialogFailed);
+            return;
+        }
+    }
+    hvpexLibrary* library = GetLibrary();
+    m_debugDialog->SetBody(library && library->GetBodyCount() > 0 ? library->GetBody(0) : nullptr);
+    m_debugDialog->showMinimized();
+}
+
 void tckDoc::MakeMethodSection() {
-    m_methodPanel = tckNewPlaceholderMethodPanel(this);
-    if (m_methodPanel) m_methodPanel->AddToPanel(uiLoadString(tvStrSectionMethod), 0, tckMethodTemplate);
+    tvNewPanelDlgCalculateMethod(&m_methodPanel, this);
+    if (m_methodPanel) m_methodPanel->AddToPanel(uiLoadString(tvStrSectionMethod), 0, kMethodPanelTemplate);
 }
 
 void tckDoc::MakeColorBandSection() {
     tvRegisterColorBandKind(tvColorBandKind::ThicknessChecker,
                             [](qmMetaDoc* document) { return std::make_unique<tckColorBand>(document); });
     tvNewPanelDlgColorBand(&m_colorBand, static_cast<int>(tvColorBandKind::ThicknessChecker), this);
-    if (m_colorBand) m_colorBand->AddToPanel(uiLoadString(tvStrSectionResults), 0, tckColorBandTemplate);
+    if (m_colorBand) m_colorBand->AddToPanel(uiLoadString(tvStrSectionResults), 0, kColorBandTemplate);
 }
 
 void tckDoc::MakeSummarySection() {
-    m_summaryPanel = tckNewPlaceholderSummaryPanel(this);
-    if (m_summaryPanel) m_summaryPanel->AddToPanel(uiLoadString(tvStrSectionSummary), 0, tckSummaryTemplate);
+    tvNewPanelDlgSummary(&m_summaryPanel, this);
+    if (m_summaryPanel)
+        m_summaryPanel->AddToPanel(uiLoadString(tvStrSectionSummary), 0, kSummaryPanelTemplate);
 }
 
 void tckDoc::RestoreAndShow() {
@@ -222,7 +279,13 @@ bool tckDoc::RestoreKeptResults() {
     if (!m_results) m_results = std::make_unique<tckResults>(this, nullptr);
     m_results->PostProcess();
     ResetViewsForResults(true);
+    if (CNativeTVView* view = ActiveTVView()) view->EnterProbeMode();
     return true;
+}
+
+CNativeTVView* tckDoc::ActiveTVView() const {
+    qmMetaView* view = GetViewFor();
+    return view ? view->GetTVView() : nullptr;
 }
 
 void tckDoc::ResetViewsForResults(bool resultScene) {
@@ -231,7 +294,8 @@ void tckDoc::ResetViewsForResults(bool resultScene) {
 }
 
 void tckDoc::RefreshPanels() {
-    if (m_summaryPanel) m_summaryPanel->Refresh();
+    if (m_summaryPanel) m_summaryPanel->FillSummary();
+    if (m_methodPanel) m_methodPanel->UpdateCaption();
     double min = 0.0, max = 0.0;
     GetDisplayRange(min, max);
     if (m_colorBand) m_colorBand->ApplyRange(min, max);
@@ -252,8 +316,8 @@ void tckDoc::ApplyDisplayMode() {
     hvpexLibrary* library = GetLibrary();
     if (!library) return;
     hvpexOperationParams params;
-    if (m_methodDialog.m_method == static_cast<int>(tvMethod::Sphere))
-        params.contactDisplay = m_methodDialog.m_displayOption;
+    if (m_methodDialog->m_method == static_cast<int>(tvMethod::Sphere))
+        params.contactDisplay = m_methodDialog->m_displayOption;
     library->ApplyDisplayMode(&params);
 }
 
@@ -295,6 +359,7 @@ bool tckDoc::Compute() {
     if (measured) {
         ApplyDisplayMode();
         m_results->PostProcess();
+        if (CNativeTVView* view = ActiveTVView()) view->EnterProbeMode();
     } else if (!cancelled) {
         // The toolkit's failure is the run's: reported, and the partial values are not taken as results.
         const std::string text =
@@ -336,8 +401,10 @@ void tckDoc::EndAnalysis() {
     }
     for (int i = 0; i < GetViewCount(); ++i)
         GetView(i)->SaveClipPlane();
+    if (m_debugUi && m_debugDialog) m_debugDialog->hide();
     ResetViewsForResults(false);
     if (m_sidePanel) m_sidePanel->Close();
+    if (CNativeTVView* view = ActiveTVView()) view->EnterSelectMode();
     m_running = 0;
     UpdateAllViews();
 }
@@ -364,7 +431,7 @@ int tckDoc::ReapplyOptions() {
 }
 
 void tckDoc::ApplyMethodOptions() {
-    if (m_methodDialog.m_method == static_cast<int>(tvMethod::Sphere)) ReapplyOptions();
+    if (m_methodDialog->m_method == static_cast<int>(tvMethod::Sphere)) ReapplyOptions();
 }
 
 void tckDoc::GetRange(double& min, double& max) {
@@ -388,11 +455,11 @@ double tckDoc::GetValueAt(const hvpexVec3& point) {
 void tckDoc::WriteExportData(hvpexImpExpData* data) {
     if (!data || !data->tck) return;
     hvpexImpExpTck& record = *data->tck;
-    record.ignoreEdges = m_methodDialog.m_ignoreEdges ? 1 : 0;
+    record.ignoreEdges = m_methodDialog->m_ignoreEdges ? 1 : 0;
     // Longer texts are cut to the field's 14 characters; the rest of the field is zeroed.
     std::memset(record.threshold, 0, sizeof(record.threshold));
-    m_methodDialog.m_thresholdText.copy(record.threshold, kThresholdChars);
-    record.method = m_methodDialog.m_displayOption;
+    m_methodDialog->m_thresholdText.copy(record.threshold, kThresholdChars);
+    record.method = m_methodDialog->m_displayOption;
     if (tvICriticalPanelFormView* panel = CurrentCriticalPanel()) panel->WriteRegionRecords(*data);
     if (m_colorBand) m_colorBand->WriteExportBlock(record.colorBand);
 }
@@ -400,18 +467,24 @@ void tckDoc::WriteExportData(hvpexImpExpData* data) {
 void tckDoc::ReadImportData(hvpexImpExpData* data) {
     if (!data || !data->tck) return;
     const hvpexImpExpTck& record = *data->tck;
-    m_methodDialog.m_displayOption = record.method;
+    m_methodDialog->m_displayOption = record.method;
     StartAnalysis();
-    m_methodDialog.m_ignoreEdges = record.ignoreEdges ? 1 : 0;
+    m_methodDialog->m_ignoreEdges = record.ignoreEdges ? 1 : 0;
     // A file's field need not hold its terminator: never read past the field's 14 characters.
-    m_methodDialog.m_thresholdText.assign(record.threshold, strnlen(record.threshold, kThresholdChars));
-    if (m_methodDialog.m_method == static_cast<int>(tvMethod::Sphere) && m_methodDialog.m_ignoreEdges)
+    m_methodDialog->m_thresholdText.assign(record.threshold, strnlen(record.threshold, kThresholdChars));
+    m_methodDialog->m_readRegistry = false;
+    if (m_methodDialog->m_method == static_cast<int>(tvMethod::Sphere) && m_methodDialog->m_ignoreEdges)
         ReapplyOptions();
     if (tvICriticalPanelFormView* panel = CurrentCriticalPanel()) panel->ReadRegionRecords(*data);
     if (m_colorBand) m_colorBand->ReadExportBlock(record.colorBand);
     UpdateAllViews();
 }
 
-void tckDoc::GetCriticalLimits(double&, double&) {
-    // The options sheet's colour-band page does not exist yet: no pre-defined limits.
+void tckDoc::GetCriticalLimits(double& lo, double& hi) {
+    CNativeTVApp* app = tvGetApp();
+    auto* sheet = app ? dynamic_cast<tvOptionsSheet*>(app->GetOptionsSheet()) : nullptr;
+    if (!sheet) return;
+    // The Color Band page's rows: 0 the checker's ray method, 1 its sphere and multi-ray methods.
+    const int row = m_methodDialog->m_method == static_cast<int>(tvMethod::Ray) ? 0 : 1;
+    sheet->ColorBand().GetPredefinedRange(row, &lo, &hi);
 }

@@ -16,10 +16,14 @@
 
 class tckResults;
 class tckView;
+class tvDebugToolDlg;
 class tvModelDocument;
 
 class tckDoc : public qmMetaDoc {
 public:
+    // The change-method hot key.
+    static constexpr int kCmdChangeMethod = 32806;
+
     tckDoc(CNativeTVDoc* document, qmMetaTool* tool);
     ~tckDoc() override;
 
@@ -38,12 +42,16 @@ public:
     bool HasResults() override { return m_results != nullptr; }
     void EndAnalysis() override;
     bool ConfirmStart() override;
-    tvSelectMethodDlg* GetMethodDialog() override { return &m_methodDialog; }
+    tvSelectMethodDlg* GetMethodDialog() override { return m_methodDialog.get(); }
+    // Runs the method dialog and applies what changed.
+    void ShowMethodDialog() override;
+    // The change-method hot key goes to the method panel.
+    void OnToolCommand(int commandId) override;
     int ApplyMethodChange() override;
     double GetValueAt(const hvpexVec3& point) override;
     void WriteExportData(hvpexImpExpData* data) override;
     void ReadImportData(hvpexImpExpData* data) override;
-    int GetMethodOptionFlag() override { return m_methodDialog.m_ignoreEdges; }
+    int GetMethodOptionFlag() override { return m_methodDialog->m_ignoreEdges; }
     double GetMethodOptionValue() override;
     void ApplyMethodOptions() override;
     void GetCriticalLimits(double& lo, double& hi) override;
@@ -62,6 +70,8 @@ public:
     int GetLastCode() const { return m_lastCode; }
     bool AreResultsValid() const { return m_resultsValid; }
     tckResults* GetResults() const { return m_results.get(); }
+    // Made at a start the debug control file asks for it; null before.
+    tvDebugToolDlg* GetDebugDialog() const { return m_debugDialog.get(); }
     bool IsImportMode() const;
     bool IsBatchMode() const;
     // Chooses per facet what it displays (thickness or contact distance) through the toolkit.
@@ -90,6 +100,10 @@ private:
     void MakeMethodSection();
     void MakeColorBandSection();
     void MakeSummarySection();
+    // The 3D view of the active tool view (the first one when another kind of view is active).
+    CNativeTVView* ActiveTVView() const;
+    // Made once, its body set, shown minimised.
+    void ShowDebugDialog();
     // The side panel shown with the tool's caption and fitted to its pane.
     void ShowSidePanel();
 
@@ -101,7 +115,8 @@ private:
     tvIPanelDlgColorBand* m_colorBand = nullptr;
     tvIPanelDlgSummary* m_summaryPanel = nullptr;
     bool m_panelsPending = true;
-    tvSelectMethodDlg m_methodDialog;
+    std::unique_ptr<tvSelectMethodDlg> m_methodDialog;
+    std::unique_ptr<tvDebugToolDlg> m_debugDialog; // made on demand, kept: its Cancel only hides it
     bool m_debugUi = false;
     int m_running = 0;
     std::int64_t m_processingTime = 0;

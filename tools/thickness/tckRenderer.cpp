@@ -165,6 +165,15 @@ hvpexLibFacet* tckRenderer::CastPick(int x, int y, hvpexVec3* hitPoint) const {
     return nullptr;
 }
 
+bool tckRenderer::IsTwoPass() const {
+    const CNativeTVView* view = m_view->GetTVView();
+    return view && view->GetTwoPass();
+}
+
+void tckRenderer::SetTwoPass(bool on) {
+    if (CNativeTVView* view = m_view->GetTVView()) view->SetTwoPass(on);
+}
+
 void tckRenderer::Probe(int x, int y) {
     m_pickX = x;
     m_pickY = y;
@@ -182,7 +191,7 @@ void tckRenderer::Probe(int x, int y) {
     camera->Unproject(w0, a);
     camera->Unproject(w1, b);
     const hvpexVec3 dir(b[0] - a[0], b[1] - a[1], b[2] - a[2]);
-    if (m_twoPass && hvpexDot(Normal(*hit), dir) < 0) return;
+    if (IsTwoPass() && hvpexDot(Normal(*hit), dir) < 0) return;
     m_probed = hit;
     m_pickedName = hit->GetId();
     MarkerUpdate();
@@ -418,6 +427,8 @@ void tckRenderer::RayProbe() {
         glColor4f(0.5f, 0.5f, 0.5f, 1);
         glPointSize(pointSize);
     }
+    if (tvIMainFrame* frame = tvGetApp() ? tvGetApp()->GetMainFrame() : nullptr)
+        frame->ShowThicknessReadout(t, p);
     // The cone: 3 % of the view's height, never more than 0.6 of the thickness when that is too long.
     double h = 0.6 * t;
     if (ILumoCamera* camera = m_view->GetCamera()) {
@@ -496,6 +507,8 @@ void tckRenderer::SphereProbe() {
         glPopAttrib();
     }
     const hvpexVec3 k = ContactPoint();
+    if (tvIMainFrame* frame = tvGetApp() ? tvGetApp()->GetMainFrame() : nullptr)
+        frame->ShowSphereReadout(m_probed->GetContactDistance(), t, p);
     GLfloat pointSize = 1;
     glGetFloatv(GL_POINT_SIZE, &pointSize);
     ClipPlanesOff off;

@@ -42,10 +42,11 @@ public:
     int GetPickedName() const { return m_pickedName; }
     // The two ends the probe shows: measuring point and far point (ray) or contact point (sphere).
     bool GetProbeEnds(hvpexVec3& p, hvpexVec3& q) const;
-    // Back faces give no facet when set (the view's two-pass drawing).
-    void SetTwoPass(bool on) { m_twoPass = on; }
+    // Back faces give no facet while the view draws in two passes (the view's flag).
+    void SetTwoPass(bool on);
 
 private:
+    bool IsTwoPass() const;
     // Nearest hit of the window point's ray, body by body in library order.
     hvpexLibFacet* CastPick(int x, int y, hvpexVec3* hitPoint) const;
     void MarkerUpdate();
@@ -65,5 +66,4 @@ private:
     int m_pickedName = -1;
     hvpexLibFacet* m_probed = nullptr; // observed
     hvpexVec3 m_pickedPoint{0, 0, 0};
-    bool m_twoPass = false;
 };

@@ -29,10 +29,8 @@ tckTool::~tckTool() {
 
 void tckTool::Start(int commandId) {
     if (commandId == kCmdAdvanced) ShowAdvancedOptions();
-    if (commandId != kCmdRun) return;
-    auto* doc = static_cast<tckDoc*>(GetActiveDoc());
-    if (doc && !doc->IsRunning() && !doc->ConfirmStart()) return;
-    RunChecker();
+    // The application asked ConfirmStart before the start.
+    if (commandId == kCmdRun) RunChecker();
 }
 
 void tckTool::RunChecker() {

@@ -7,6 +7,7 @@
 #include "qmMetaTool.h"
 #include "tvMenu.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,18 @@ public:
     tvView* GetActiveView() const override { return activeView; }
     CNativeTVView* GetActiveTVView() const override { return nullptr; }
     void ClearReadout() override { m_log->steps.push_back("clear read-out"); }
+    void ShowThicknessReadout(double thickness, const hvpexVec3& p) override {
+        m_log->steps.push_back("thickness read-out " + Text(thickness) + " at " + Text(p));
+    }
+    void ShowSphereReadout(double contact, double diameter, const hvpexVec3& p) override {
+        m_log->steps.push_back("sphere read-out " + Text(contact) + " " + Text(diameter) + " at " + Text(p));
+    }
+    static std::string Text(double v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.3f", v);
+        return buf;
+    }
+    static std::string Text(const hvpexVec3& p) { return Text(p.x) + " " + Text(p.y) + " " + Text(p.z); }
 
     bool loads = true;
     CNativeTVDoc* activeDocument = nullptr;

@@ -11,6 +11,7 @@
 #include "tvTestBands.h"
 #include "uiMessageSink.h"
 
+#include "../../model/tests/tvQuietOpeningHost.h"
 #include "../../model/tests/tvTestModelFile.h"
 
 #include <GL/gl.h>
@@ -25,22 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class QuietHost : public tvIOpeningHost {
-public:
-    bool IsImportMode() const override { return false; }
-    void SetImportMode(bool) override {}
-    bool IsBatchMode() const override { return true; }
-    void SetCadSystem(const std::string&) override {}
-    void ShowOpeningDialog(bool) override {}
-    bool ShowLoadProgress(int) override { return true; }
-    void CreateToolDocs() override {}
-    void UpdateAllViews() override {}
-    void AddRecentFile(const std::string&) override {}
-    void CreateAnimation(int) override {}
-    void InitClippingPlane(ILumoScene&) override {}
-    void RestoreImportedAnalysis(hvpexImpExpData&) override {}
-};
-
 // A view of an opened box on an off-screen "window", printed as the 3D view prints itself.
 class BoxView : public tvIPrintSource, public ILumoViewListener {
 public:
@@ -51,7 +36,7 @@ public:
         tvtest::WriteFile(path, tvtest::Write(m));
         LumoInit(&m_api);
         m_doc = std::make_unique<tvModelDocument>(m_library, m_api);
-        QuietHost host;
+        tvQuietOpeningHost host;
         opened = m_doc->OnOpenDocument(path, host);
         m_window = glOffscreenSurface::Create(w, h);
         if (!m_window) return;

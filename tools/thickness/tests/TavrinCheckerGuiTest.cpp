@@ -1,6 +1,6 @@
 // The real program under a real X server: a part opened from the command line, the thickness checker
-// started with its hot key (Ctrl+T), and then the model in thickness colours in the 3D view and the side
-// panel with its section captions in the left pane.
+// started with its hot key (Ctrl+T) and its method dialog's Calculate (Return), and then the model in
+// thickness colours in the 3D view and the side panel with its section captions in the left pane.
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,8 @@
 
 namespace {
 
-// The viewable top-level window titled after the model, at least 500 x 300.
-Window FindModelWindow(Display* display) {
+// The viewable top-level window whose title starts with the text, at least minWidth x minHeight.
+Window FindWindow(Display* display, const std::string& title, int minWidth, int minHeight) {
     Window root = DefaultRootWindow(display), parent = 0, *children = nullptr, found = 0;
     unsigned count = 0;
     if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
@@ -30,12 +30,18 @@ Window FindModelWindow(Display* display) {
         XWindowAttributes a;
         if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable) continue;
         char* name = nullptr;
-        if (a.width < 500 || a.height < 300 || !XFetchName(display, children[i], &name) || !name) continue;
-        if (std::string(name).rfind("Tavrin", 0) == 0) found = children[i];
+        if (a.width < minWidth || a.height < minHeight || !XFetchName(display, children[i], &name) || !name)
+            continue;
+        if (std::string(name).rfind(title, 0) == 0) found = children[i];
         XFree(name);
     }
     if (children) XFree(children);
     return found;
+}
+
+// The main window, titled after the model.
+Window FindModelWindow(Display* display) {
+    return FindWindow(display, "Tavrin", 500, 300);
 }
 
 struct Counts {
@@ -70,7 +76,7 @@ Counts CountPixels(Display* display, Window window) {
     return counts;
 }
 
-void SendCtrlKey(Display* display, Window window, KeySym key) {
+void SendKey(Display* display, Window window, KeySym key, unsigned state) {
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     XSync(display, False);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -81,7 +87,7 @@ void SendCtrlKey(Display* display, Window window, KeySym key) {
     e.root = DefaultRootWindow(display);
     e.time = CurrentTime;
     e.same_screen = True;
-    e.state = ControlMask;
+    e.state = state;
     e.keycode = XKeysymToKeycode(display, key);
     e.type = KeyPress;
     XSendEvent(display, window, True, KeyPressMask, reinterpret_cast<XEvent*>(&e));
@@ -134,7 +140,20 @@ TEST(TavrinChecker, TheHotKeyColoursThePartAndShowsTheSidePanel) {
     EXPECT_EQ(before.captions, 0) << "no side panel before the check";
     EXPECT_LT(before.coloured, 100) << "no thickness colours before the check";
 
-    SendCtrlKey(display, window, XK_t);
+    SendKey(display, window, XK_t, ControlMask);
+    // The method dialog asks first; Return is its Calculate.
+    Window method = 0;
+    const auto asked = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    while (std::chrono::steady_clock::now() < asked && !method) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        method = FindWindow(display, "Thickness Checker", 1, 1);
+    }
+    ASSERT_NE(method, 0u) << "the method dialog";
+    // A key that reaches the dialog before it takes input is lost: again while it is open.
+    for (int attempt = 0; attempt < 5 && FindWindow(display, "Thickness Checker", 1, 1); ++attempt) {
+        SendKey(display, method, XK_Return, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    }
     const Counts after =
         WaitFor(display, window, 60, [](const Counts& c) { return c.coloured > 2000 && c.captions > 100; });
     EXPECT_GT(after.coloured, 2000) << "the part in thickness colours";

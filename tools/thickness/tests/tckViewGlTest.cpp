@@ -1,8 +1,11 @@
 // The thickness checker in a real 3D view, off screen: the bundled example part opened, measured by the
 // ray method, and drawn by the checker's view in place of the plain mesh.
+#include "tvQuietOpeningHost.h"
 #include "CNativeTVApp.h"
 #include "tckDoc.h"
+#include "tckRenderer.h"
 #include "tckTool.h"
+#include "tckView.h"
 #include "tv3DView.h"
 #include "tvModelDoc.h"
 #include "tvModelDocument.h"
@@ -17,24 +20,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
-class QuietHost : public tvIOpeningHost {
-public:
-    bool IsImportMode() const override { return false; }
-    void SetImportMode(bool) override {}
-    bool IsBatchMode() const override { return true; }
-    void SetCadSystem(const std::string&) override {}
-    void ShowOpeningDialog(bool) override {}
-    bool ShowLoadProgress(int) override { return true; }
-    void CreateToolDocs() override {}
-    void UpdateAllViews() override {}
-    void AddRecentFile(const std::string&) override {}
-    void CreateAnimation(int) override {}
-    void InitClippingPlane(ILumoScene&) override {}
-    void RestoreImportedAnalysis(hvpexImpExpData&) override {}
-};
 
 bool IsBackground(QRgb p) {
     return std::abs(qRed(p) - 20) <= 3 && std::abs(qGreen(p) - 60) <= 3 && std::abs(qBlue(p) - 200) <= 3;
@@ -46,7 +35,7 @@ TEST(tckViewGl, CheckedExampleIsDrawnByTheCheckersView) {
     const auto folder = std::filesystem::temp_directory_path() / ("tckviewgl-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     tvModelDoc doc;
-    QuietHost host;
+    tvQuietOpeningHost host;
     ASSERT_TRUE(doc.Model().OnOpenDocument(TAVRIN_EXAMPLES "/plate_with_hole.stl", host));
     doc.SetPathName((folder / "plate_with_hole.stl").string());
 
@@ -57,6 +46,7 @@ TEST(tckViewGl, CheckedExampleIsDrawnByTheCheckersView) {
     top.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
     ASSERT_TRUE(view->InitialUpdate());
+    view->SetCadSystem(""); // the default look-and-feel, as the opening gives it
     view->SetCustomBackground(tvRGB(20, 60, 200));
     view->SetToolDocument(&doc);
     doc.AddView(view);
@@ -70,6 +60,7 @@ TEST(tckViewGl, CheckedExampleIsDrawnByTheCheckersView) {
     ASSERT_TRUE(app.InitInstance({}));
     app.CreateToolDocs(&doc);
     frame->activeDocument = &doc;
+    frame->activeView = view;
     qmMetaTool* tool = app.FindTool("Thickness Checker");
     app.StartTool(tool, tckTool::kCmdRun);
     auto* toolDoc = static_cast<tckDoc*>(tool->GetActiveDoc());
@@ -85,6 +76,21 @@ TEST(tckViewGl, CheckedExampleIsDrawnByTheCheckersView) {
     if (const char* keep = std::getenv("TV_KEEP_FRAME")) image.save(keep);
     EXPECT_TRUE(IsBackground(image.pixel(12, 12)));
     EXPECT_FALSE(IsBackground(image.pixel(120, 90 - 30))) << std::hex << image.pixel(120, 60);
+
+    // The run left the view in probe mode: a probe at the plate shows its thickness in the status bar.
+    EXPECT_EQ(view->GetCadMode(), 6);
+    auto* toolView = static_cast<tckView*>(toolDoc->GetViewFor());
+    ASSERT_NE(toolView, nullptr);
+    toolView->OnProbe(0, 120, 60);
+    ASSERT_NE(toolView->GetRenderer().GetProbedFacet(), nullptr);
+    view->Render();
+    auto readout = std::find_if(log.steps.begin(), log.steps.end(), [](const std::string& s) {
+        return s.rfind("thickness read-out 2.000 at", 0) == 0;
+    });
+    EXPECT_NE(readout, log.steps.end());
+    // Ending the analysis goes back to select mode.
+    toolDoc->EndAnalysis();
+    EXPECT_NE(view->GetCadMode(), 6);
 
     doc.RemoveView(view);
     app.RemoveToolDocs(&doc);

@@ -1,0 +1,26 @@
+#include "tvMethodDialog.h"
+
+#include "tvMethodDialogWnd.h"
+
+#include <QApplication>
+
+tvMethodDialog::tvMethodDialog(int method, int displayOption) {
+    m_method = method;
+    m_displayOption = displayOption;
+    m_thresholdText.assign(1, '0');
+}
+
+tvMethodDialog::~tvMethodDialog() = default;
+
+int tvMethodDialog::DoModalWithCaption(const std::string& caption) {
+    m_caption = caption;
+    tvMethodDialogWnd window(this, QApplication::activeWindow());
+    m_window = &window;
+    const int answer = window.exec() == QDialog::Accepted ? kMethodDlgOk : kMethodDlgCancel;
+    m_window = nullptr;
+    return answer;
+}
+
+void tvMethodDialog::EndCancel() {
+    if (m_window) m_window->reject();
+}
