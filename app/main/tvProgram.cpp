@@ -8,6 +8,7 @@
 #include "tvPathParts.h"
 #include "tvShellContext.h"
 #include "Sec3DTool.h"
+#include "gaTool.h"
 #include "tckTool.h"
 #include "tvOptionsSheet.h"
 #include "tvSettingsWindowUi.h"
@@ -70,6 +71,7 @@ tvAppParts tvMakeProgramParts(bool batch) {
     parts.tools = tvStandInToolFactories();
     parts.tools[0] = [](CNativeTVApp* app) { return std::make_unique<tckTool>(app); };
     parts.tools[2] = [](CNativeTVApp* app) { return std::make_unique<Sec3DTool>(app); };
+    parts.tools[3] = [](CNativeTVApp* app) { return std::make_unique<gaTool>(app); };
     parts.showSplash = [] {
         tvEnableSplash();
         tvShowSplashScreen(nullptr);
