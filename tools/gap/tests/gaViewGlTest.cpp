@@ -147,6 +147,21 @@ TEST(gaViewGl, TheReferenceSheetIsDrawnInTheColourOfItsGap) {
     view->Render();
     EXPECT_EQ(toolView->GetRenderer().GetRebuildCount(), 1);
 
+    // The facet under the middle of the window is probed: its gap, sphere and label are drawn.
+    toolView->GetRenderer().Pick(view->GetCamera(), 120, 90);
+    hvpexLibFacet* probed = toolView->GetRenderer().GetProbedFacet();
+    ASSERT_NE(probed, nullptr);
+    EXPECT_NEAR(probed->GetThickness(), 2.0, 1e-9);
+    hvpexVec3 point;
+    double value = 0, second = 0;
+    EXPECT_TRUE(toolView->GetProbedPoint(point, value, second));
+    EXPECT_NEAR(point.z, 0.0, 1e-9);
+    view->Render();
+    const QImage probedFrame = view->GrabFrame();
+    EXPECT_NE(probedFrame, after);
+    toolView->GetRenderer().Pick(view->GetCamera(), 2, 2); // the background
+    EXPECT_EQ(toolView->GetRenderer().GetProbedFacet(), nullptr);
+
     doc.RemoveView(view);
     app.RemoveToolDocs(&doc);
     uiSetMessageSink(std::move(previous));
