@@ -4,8 +4,10 @@
 #include "gaGapFiles.h"
 #include "gaRenderer.h"
 #include "gaStrings.h"
+#include "gaTool.h"
 #include "gaView.h"
 
+#include "CNativeTVApp.h"
 #include "CNativeTVDoc.h"
 #include "CNativeTVView.h"
 #include "hvpexLibBody.h"
@@ -15,7 +17,11 @@
 #include "hvpexLibrary.h"
 #include "hvpexTestSolids.h"
 #include "tvDisplayPrecision.h"
+#include "tvRecordingParts.h"
+#include "tvStandInTools.h"
+#include "tvStrings.h"
 #include "uiMessageSink.h"
+#include "uiTempConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -324,6 +330,47 @@ TEST_F(GapFilesTest, AlignAsksForTwoDistinctStlFiles) {
     files.comparePath = Path("cmp.stl");
     files.minimumDeviation = "bad"; // not checked here
     EXPECT_EQ(gaCheckAlign(files), 0);
+}
+
+// The gap command line's surfaces: refused before anything is opened, or the compare surface opened.
+TEST_F(GapFilesTest, TheGapCommandLineRefusesOtherFilesAndTheSameFileTwice) {
+    struct Case {
+        std::string reference, compare;
+        int message; // 0: the compare surface is opened
+    } cases[] = {
+        {Path("ref.CATPart"), Path("cmp.stl"), tvStrInvalidFileExtension},
+        {Path("ref.stl"), Path("cmp.model"), tvStrInvalidFileExtension},
+        {Path("ref.stl"), (m_folder / "sub" / ".." / "ref.stl").string(), gaStrCompareSameAsReference},
+        {Path("ref.stl"), Path("cmp.stl"), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reference + " " + c.compare);
+        uiTempConfig config;
+        auto sink = std::make_unique<uiScriptedMessageSink>();
+        uiScriptedMessageSink* shown = sink.get();
+        auto previous = uiSetMessageSink(std::move(sink));
+        tvStepLog log;
+        tvRecordingFrame* frame = nullptr;
+        tvAppParts parts = tvRecordingParts(&log, &frame);
+        parts.tools = tvStandInToolFactories();
+        parts.tools[3] = [](CNativeTVApp* app) { return std::make_unique<gaTool>(app); };
+        {
+            CNativeTVApp app(std::move(parts));
+            ASSERT_TRUE(
+                app.InitInstance({"-gapcmd", "-nomodaldialogs", "-ref", c.reference, "-com", c.compare}));
+            if (c.message) {
+                EXPECT_EQ(shown->ShownIds(), std::vector<int>{c.message});
+                EXPECT_FALSE(log.Has("open " + c.compare));
+            } else {
+                EXPECT_TRUE(shown->ShownIds().empty());
+                EXPECT_TRUE(log.Has("open " + c.compare));
+            }
+            std::string name;
+            app.FindTool("Gap Analysis ...")->GetReferenceFileName(name);
+            EXPECT_EQ(name, std::filesystem::path(c.reference).filename().string());
+        }
+        uiSetMessageSink(std::move(previous));
+    }
 }
 
 TEST(GapInputs, OnlyModelStlAndExchangeFilesAreTaken) {
