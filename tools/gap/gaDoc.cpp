@@ -190,6 +190,6 @@ void gaDoc::ShowPanels() {
 void gaDoc::EndAnalysis() {
     m_sidePanelMade = false;
     m_running = false;
+    // The compare model stays open: the framework offers no closing of a document's frame yet.
     UpdateAllViews();
-    if (tvModelDocument* model = ModelOf(GetDocument())) model->OnCloseDocument();
 }
