@@ -25,6 +25,8 @@
 
 #include <malloc.h>
 
+#include <atomic>
+#include <cmath>
 #include <ctime>
 
 namespace {
@@ -32,9 +34,23 @@ constexpr int kSnapshotSection2D = 1;
 constexpr int kAttemptFailed = -2;
 constexpr int kCmdChangeMethod = 32806;
 constexpr int kFineResolution = 3;
+// A stage the callback does not show.
+constexpr unsigned kNoStage = 99;
 
 tvICriticalPanelFormView* CriticalPanel() {
     return tvGetApp() ? tvGetApp()->GetCriticalPanel() : nullptr;
+}
+
+std::atomic<int> g_toMeasure{0};
+
+// The 3D section's callback, with the measuring percentage cut to a whole number and shown in tens only.
+int Sec2DProgressCallback(unsigned stage, int count) {
+    if (stage == 2) g_toMeasure.store(count);
+    if (stage != 3) return Sec3DProgressCallback(stage, count);
+    const int total = g_toMeasure.load();
+    const int p = total ? static_cast<int>(static_cast<double>(count) / total * 100.0) : 0;
+    if (p % 10 != 0) return Sec3DProgressCallback(kNoStage, 0); // only asks whether to go on
+    return Sec3DProgressCallback(3, static_cast<int>(std::lround(p / 100.0 * total)));
 }
 } // namespace
 
@@ -179,7 +195,7 @@ void Sec2DDoc::RestoreKeptResults() {
 }
 
 int Sec2DDoc::RunSection(const hvpexVec3& point, const hvpexVec3& normal, double meshSize, int sphere) {
-    return GetLibrary()->RunSection2D(point, normal, meshSize, sphere, Sec3DProgressCallback);
+    return GetLibrary()->RunSection2D(point, normal, meshSize, sphere, Sec2DProgressCallback);
 }
 
 int Sec2DDoc::Attempt(const hvpexVec3& point, const hvpexVec3& normal, double meshSize) {
