@@ -7,8 +7,10 @@
 #include "tvDisplayPrecision.h"
 #include "tvPathParts.h"
 #include "tvShellContext.h"
+#include "Sec2DTool.h"
 #include "Sec3DTool.h"
 #include "pexToolVoxelComparator.h"
+#include "gaTool.h"
 #include "tckTool.h"
 #include "tvOptionsSheet.h"
 #include "tvSettingsWindowUi.h"
@@ -73,6 +75,8 @@ tvAppParts tvMakeProgramParts(bool batch) {
     parts.tools[0] = [](CNativeTVApp* app) { return std::make_unique<tckTool>(app); };
     parts.tools[2] = [](CNativeTVApp* app) { return std::make_unique<Sec3DTool>(app); };
     parts.tools[1] = pexMakeVoxelComparator;
+    parts.tools[3] = [](CNativeTVApp* app) { return std::make_unique<gaTool>(app); };
+    parts.tools[4] = [](CNativeTVApp* app) { return std::make_unique<Sec2DTool>(app); };
     parts.showSplash = [] {
         tvEnableSplash();
         tvShowSplashScreen(nullptr);

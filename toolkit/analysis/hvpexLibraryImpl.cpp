@@ -627,16 +627,17 @@ hvpexGrid* hvpexBuildGapGrid(const std::vector<hvpexLibBody*>& bodies, const hvp
 
 // 0, or the first non-zero measuring result; stops early when the run is cancelled.
 int hvpexGapMeasureBody(hvpexLibBody* body, hvpexGrid* grid, double distance,
-                        const hvpexProgressContext& progress, std::atomic<int>* cancel, int* counter) {
+                        const hvpexProgressContext& progress, std::atomic<int>* cancel,
+                        std::atomic<int>* counter) {
     for (int i = 0; i < body->GetFaceCount(); ++i) {
         hvpexLibFace* face = body->GetFace(i);
         for (int k = 0; k < face->GetFacetCount(); ++k) {
-            ++*counter;
+            const int measured = ++*counter;
             if (cancel->load()) return 0;
             hvpexLibFacet* f = face->GetFacet(k);
             if (f->IsVisited()) continue;
             int result = hvpexGapMeasureFacet(f, grid, distance);
-            progress.Report(3, *counter, cancel);
+            progress.Report(3, measured, cancel);
             if (result != 0) return result;
         }
     }
@@ -664,15 +665,20 @@ int hvpexLibraryImpl::RunGapAnalysis(hvpexLibBody** setA, int countA, hvpexLibBo
                 body->GetFace(i)->GetFacet(k)->SetVisited(0);
 
     progress.Report(2, hvpexCountFacets(a), cancel);
-    int counter = 0, result = 0;
-    for (hvpexLibBody* body : a) {
-        result = hvpexGapMeasureBody(body, grid, distance, progress, cancel, &counter);
-        if (cancel->load()) {
-            result = hvpexCancelled;
-            break;
-        }
-        if (result != 0) break;
+    // Each facet's search starts from the value its last measured neighbour handed on, so the facets of a
+    // body form one chain that only its serial order reproduces; neighbours never cross bodies, so the
+    // bodies are the independent chains and run side by side, each in its own order.
+    std::atomic<int> counter{0};
+    std::vector<int> results(a.size(), 0);
+    const long long n = static_cast<long long>(a.size());
+#pragma omp parallel for schedule(dynamic, 1) num_threads(hvpexThreadCount())
+    for (long long i = 0; i < n; ++i) {
+        if (cancel->load()) continue;
+        results[i] = hvpexGapMeasureBody(a[i], grid, distance, progress, cancel, &counter);
     }
     hvpexDeleteGrid(grid);
-    return result;
+    if (cancel->load()) return hvpexCancelled;
+    for (int rc : results)
+        if (rc != 0) return rc;
+    return 0;
 }

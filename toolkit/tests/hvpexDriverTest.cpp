@@ -289,4 +289,40 @@ TEST(Driver, GapBetweenParallelPlatesIsTheirSeparation) {
     EXPECT_EQ(lib.RunGapAnalysis(setA, 1, none, 1, 0.01), 3001);
 }
 
+TEST(Driver, GapOverSeveralBodiesIsTheSameOnOneThreadAndOnMany) {
+    const int savedThreads = omp_get_max_threads();
+    omp_set_num_threads(4);
+    std::vector<double> values[2];
+    std::vector<int> opposite[2];
+    for (int run = 0; run < 2; ++run) {
+        ScopedEnv e("TV_NUM_PROCESSORS", run == 0 ? "1" : nullptr);
+        hvpexLibrary lib;
+        // Set A: six curved bodies at different heights over one wavy compare surface.
+        std::vector<hvpexLibBody*> setA;
+        for (int k = 0; k < 6; ++k) {
+            auto tube = hvpexTest::Tube(3.0 + 0.3 * k, 2.0, 8.0, 24 + 4 * k, 6);
+            for (auto& t : tube.triangles)
+                for (auto& p : t)
+                    p += hvpexVec3(10.0 * k, 0.0, 5.0 + 0.7 * k);
+            setA.push_back(AddSolid(lib, tube));
+        }
+        hvpexLibBody* b = AddSolid(lib, hvpexTest::HollowSphere(40.0, 38.0, 24));
+        hvpexLibBody* setB[] = {b};
+        ASSERT_EQ(lib.RunGapAnalysis(setA.data(), static_cast<int>(setA.size()), setB, 1, 0.01), 0);
+        for (hvpexLibBody* body : setA)
+            for (int i = 0; i < body->GetFaceCount(); ++i)
+                ForFacets(body, i, [&](hvpexLibFacet* f) {
+                    values[run].push_back(f->GetThickness());
+                    opposite[run].push_back(f->GetOppositeFacet() ? f->GetOppositeFacet()->Id() : -1);
+                });
+    }
+    omp_set_num_threads(savedThreads);
+    ASSERT_EQ(values[0].size(), values[1].size());
+    ASSERT_FALSE(values[0].empty());
+    for (size_t i = 0; i < values[0].size(); ++i) {
+        ASSERT_EQ(values[0][i], values[1][i]) << i;
+        ASSERT_EQ(opposite[0][i], opposite[1][i]) << i;
+    }
+}
+
 } // namespace

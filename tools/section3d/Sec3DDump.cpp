@@ -4,14 +4,12 @@
 
 #include <string>
 
-namespace {
-void Rule(std::FILE* out, int width) {
+void Sec3DWriteRule(std::FILE* out, int width) {
     std::fputs(std::string(static_cast<size_t>(width), '-').c_str(), out);
     std::fputs("\n", out);
 }
-} // namespace
 
-void Sec3DWriteDump(std::FILE* out, const Sec3DDumpInput& in, hvpexLibrary* library) {
+void Sec3DWritePlaneLines(std::FILE* out, const Sec3DDumpInput& in) {
     std::fprintf(out, "Plane Creation\t\t: %s\n", in.kindText.c_str());
     std::fprintf(out, "Point1\t\t\t: %f\t%f\t%f\n", in.points[0][0], in.points[0][1], in.points[0][2]);
     if (in.points[1][0] != kSec3DNoPoint && in.points[2][0] != kSec3DNoPoint) {
@@ -21,12 +19,20 @@ void Sec3DWriteDump(std::FILE* out, const Sec3DDumpInput& in, hvpexLibrary* libr
     std::fprintf(out, "Plane Point\t\t: %f\t%f\t%f\n", in.planePoint.x, in.planePoint.y, in.planePoint.z);
     std::fprintf(out, "Plane Normal\t\t: %f\t%f\t%f\n", in.planeNormal.x, in.planeNormal.y, in.planeNormal.z);
     std::fprintf(out, "Profile Resolution\t: %s\n", in.resolutionText.c_str());
+}
+
+void Sec3DWriteTableHead(std::FILE* out, const std::string& unit, const char* columns) {
     std::fputs("\n", out);
-    Rule(out, 66);
-    std::fprintf(out, "Tabular value in %s \n", in.unit.c_str());
-    Rule(out, 66);
-    std::fputs("BodyID\tSecFaceID\tFacetId\t\tThickness", out);
+    Sec3DWriteRule(out, 66);
+    std::fprintf(out, "Tabular value in %s \n", unit.c_str());
+    Sec3DWriteRule(out, 66);
+    std::fputs(columns, out);
     std::fputs("\n\n", out);
+}
+
+void Sec3DWriteDump(std::FILE* out, const Sec3DDumpInput& in, hvpexLibrary* library) {
+    Sec3DWritePlaneLines(out, in);
+    Sec3DWriteTableHead(out, in.unit, "BodyID\tSecFaceID\tFacetId\t\tThickness");
     int total = 0, valid = 0;
     double sum = 0.0, min = 1e9, max = -1e9;
     Sec3DForEachSectionFacet(library, [&](hvpexLibBody* body, hvpexSectionFace* face, hvpexLibFacet* facet) {
@@ -40,14 +46,14 @@ void Sec3DWriteDump(std::FILE* out, const Sec3DDumpInput& in, hvpexLibrary* libr
             if (v > max) max = v;
         }
     });
-    Rule(out, 64);
+    Sec3DWriteRule(out, 64);
     std::fputs("\n", out);
     std::fprintf(out, "Total Triangle Count\t\t: %-8d\n", total);
     std::fprintf(out, "Valid Thickness Triangle Count\t: %-8d\n", valid);
     std::fprintf(out, "Minimum Thickness\t\t: %10.5f %s\n", min, in.unit.c_str());
     std::fprintf(out, "Maximum Thickness\t\t: %10.5f %s\n", max, in.unit.c_str());
     std::fprintf(out, "Average Thickness\t\t: %10.5f %s\n", valid ? sum / valid : 0.0, in.unit.c_str());
-    Rule(out, 64);
+    Sec3DWriteRule(out, 64);
 }
 
 bool Sec3DWriteDumpFile(const std::string& path, const Sec3DDumpInput& input, hvpexLibrary* library) {

@@ -47,8 +47,8 @@ TEST(Tavrin, FailuresGiveTheirStatus) {
     EXPECT_EQ(RunTavrin(env, "-batch -input " + plate + " -export " + d + "/r.txt"), 1);
     EXPECT_EQ(RunTavrin(env, "-batch -input /nowhere/part.tv"), 2);
     EXPECT_EQ(RunTavrin(env, "-batch -input " + d + "/corrupt.stl"), 2);
-    // The 2D sections are not measured by this program's stand-in tool: no results.
-    EXPECT_EQ(RunTavrin(env, "-batch -tool 2dray -xyplane '#0,0,1' -input " + plate), 3);
+    // A section plane above the plate: no results.
+    EXPECT_EQ(RunTavrin(env, "-batch -tool 2dray -xyplane '#0,0,50' -input " + plate), 3);
     EXPECT_EQ(RunTavrin(env, "-batch -input " + plate + " -export /nowhere/r.tvx"), 4);
     // A window wanted without a display.
     EXPECT_EQ(RunTavrin(env, ""), 1);

@@ -1,0 +1,288 @@
+#include "Sec2DView.h"
+
+#include "Sec2DDoc.h"
+
+#include "CNativeTVApp.h"
+#include "CNativeTVView.h"
+#include "ILumoCamera.h"
+#include "hvpexColorMap.h"
+#include "hvpexEdge.h"
+#include "hvpexLoop.h"
+#include "hvpexPlaneFrame.h"
+#include "qmMetaTool.h"
+#include "tv3DView.h"
+#include "tvAppInterfaces.h"
+#include "tvDisplayPrecision.h"
+#include "tvDrawTextTag.h"
+#include "tvIPanelDlgColorBand.h"
+#include "tvIPanelDlgSectionPlane.h"
+#include "tvModelDocument.h"
+#include "tvProgramInfo.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+constexpr int kSelectMode = 5;
+constexpr int kProbeMode = 6;
+constexpr GLbitfield kDrawAttribs = GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT | GL_DEPTH_BUFFER_BIT |
+                                    GL_LINE_BIT | GL_POLYGON_BIT | GL_COLOR_BUFFER_BIT;
+constexpr float kGrey = 0.2f;
+constexpr double kPi = 3.14159265358979323846;
+
+// The colour of a value on the band panel: band colours when discrete, the hue ramp otherwise; false
+// when the value has none.
+bool ValueColour(const tvIPanelDlgColorBand& panel, const hvpexColorMap& map, double v, float rgb[3]) {
+    if (panel.IsDiscrete()) {
+        const double t = tvGetHalfUnitTolerance();
+        for (int b = 0; b < panel.GetBandCount(); ++b) {
+            double lo = 0, hi = 0;
+            panel.GetBandRange(b, lo, hi);
+            if (lo - t < v && v < hi + t) {
+                double c[3];
+                panel.GetBandColor(b, c);
+                for (int k = 0; k < 3; ++k)
+                    rgb[k] = static_cast<float>(c[k] / 255.0);
+                return true;
+            }
+        }
+        return false;
+    }
+    double r = 0, g = 0, b = 0;
+    if (!map.ValueToRgb(v, &r, &g, &b)) return false;
+    rgb[0] = static_cast<float>(r / 255.0);
+    rgb[1] = static_cast<float>(g / 255.0);
+    rgb[2] = static_cast<float>(b / 255.0);
+    return true;
+}
+
+void Vertex(const hvpexVec3& p) {
+    glVertex3d(p.x, p.y, p.z);
+}
+} // namespace
+
+Sec2DView::Sec2DView(CNativeTVView* view, Sec2DDoc* doc) : qmMetaView(view, doc), m_doc(doc) {}
+
+void Sec2DView::ClearProbe() {
+    m_probed = nullptr;
+    m_probedName = {};
+    m_probeX = m_probeY = 0;
+}
+
+void Sec2DView::DrawModelBlended() {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    auto* view = dynamic_cast<tv3DView*>(GetTVView());
+    if (tvModelDocument* model = m_doc->GetModel()) model->DrawMesh(view && view->GetShowCap());
+    glDisable(GL_BLEND);
+}
+
+void Sec2DView::LineStyle() const {
+    glDisable(GL_CLIP_PLANE0);
+    glDisable(GL_CLIP_PLANE1);
+    glDisable(GL_LIGHTING);
+    glLineWidth(4.0f);
+    if (m_opacity < 0.45f) {
+        // Seen through a faint model, the profile stays in front of it.
+        glLineWidth(2.5f);
+        glEnable(GL_LINE_SMOOTH);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDisable(GL_DEPTH_TEST);
+    } else {
+        glEnable(GL_LINE_SMOOTH);
+        glEnable(GL_DEPTH_TEST);
+    }
+}
+
+void Sec2DView::DrawProfiles() {
+    glPushAttrib(kDrawAttribs);
+    LineStyle();
+    tvIPanelDlgColorBand* panel = m_doc->GetColorBandPanel();
+    hvpexColorMap map;
+    map.SetHsl(0.0, 165.0, 255.0, 100.0);
+    double lo = 0, hi = 0;
+    m_doc->GetRange(lo, hi);
+    if (panel) {
+        panel->GetMin(lo);
+        panel->GetMax(hi);
+    }
+    map.SetRange(lo, hi);
+    const bool colour = m_hasResults && panel;
+    glShadeModel(GL_SMOOTH);
+    glBegin(GL_LINES);
+    Sec2DForEachEdge(m_doc->GetLibrary(),
+                     [&](const Sec2DEdgeName& name, hvpexSectionFace*, hvpexLoop* loop, hvpexEdge* edge) {
+                         const int n = loop->GetEdgeCount();
+                         if (n < 3) return;
+                         float start[3] = {kGrey, kGrey, kGrey}, end[3] = {kGrey, kGrey, kGrey};
+                         if (colour) {
+                             const double v = edge->GetDisplayValue();
+                             if (panel->IsDiscrete()) {
+                                 if (ValueColour(*panel, map, v, start)) ValueColour(*panel, map, v, end);
+                             } else {
+                                 hvpexEdge* before = loop->GetEdge((name.edge + n - 1) % n);
+                                 hvpexEdge* after = loop->GetEdge((name.edge + 1) % n);
+                                 if (before)
+                                     ValueColour(*panel, map, 0.5 * (before->GetDisplayValue() + v), start);
+                                 if (after)
+                                     ValueColour(*panel, map, 0.5 * (v + after->GetDisplayValue()), end);
+                             }
+                         }
+                         glColor3fv(start);
+                         Vertex(edge->GetStart());
+                         glColor3fv(end);
+                         Vertex(edge->GetEnd());
+                     });
+    glEnd();
+    glPopAttrib();
+}
+
+void Sec2DView::DrawEdges(const std::vector<hvpexEdge*>& edges, const double colour[4]) {
+    if (edges.empty()) return;
+    glPushAttrib(kDrawAttribs);
+    LineStyle();
+    glColor4d(colour[0], colour[1], colour[2], colour[3]);
+    glBegin(GL_LINES);
+    for (hvpexEdge* e : edges) {
+        Vertex(e->GetStart());
+        Vertex(e->GetEnd());
+    }
+    glEnd();
+    glPopAttrib();
+}
+
+void Sec2DView::DrawProbe() {
+    if (!m_probed || m_probed->GetThickness() < 0) return;
+    tvIPanelDlgSectionPlane* panel = m_doc->GetSectionPlanePanel();
+    hvpexVec3 n{0, 0, 1};
+    if (panel) panel->GetPlaneNormal(n);
+    hvpexVec3 m, d;
+    m_probed->GetMidPoint(m);
+    m_probed->GetInPlaneNormal(n, d);
+    const double t = m_probed->GetThickness();
+    glPushAttrib(kDrawAttribs);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_CLIP_PLANE0);
+    glDisable(GL_CLIP_PLANE1);
+    glColor4f(0.5f, 1.0f, 0.5f, 1.0f);
+    if (m_doc->GetOperationCode() == 0) {
+        glLineWidth(2.0f);
+        glBegin(GL_LINES);
+        Vertex(m);
+        Vertex(m + d * t);
+        glEnd();
+    } else {
+        const hvpexPlaneFrame frame(n, m + d * (0.5 * t));
+        glBegin(GL_POLYGON);
+        for (int i = 0; i < 100; ++i) {
+            const double a = 2.0 * kPi * i / 100.0;
+            hvpexVec3 w;
+            frame.ToWorld(hvpexVec3(0.5 * t * std::cos(a), 0.5 * t * std::sin(a), 0.0), w);
+            Vertex(w);
+        }
+        glEnd();
+    }
+    glPopAttrib();
+}
+
+void Sec2DView::OnPresent() {
+    DrawModelBlended();
+    if (m_hasResults) {
+        DrawProfiles();
+        DrawProbe();
+        if (m_probed || (m_doc->GetTool() && m_doc->GetTool()->IsLocateMode())) glEnable(GL_BLEND);
+    } else if (tvIPanelDlgSectionPlane* panel = m_doc->GetSectionPlanePanel()) {
+        panel->ShowPlaneInView();
+    }
+    OnPaint();
+}
+
+void Sec2DView::OnDraw() {
+    glPushAttrib(kDrawAttribs);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHT1);
+    glEnable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    DrawModelBlended();
+    if (m_hasResults) {
+        glDisable(GL_LIGHTING);
+        DrawProfiles();
+        DrawProbe();
+    }
+    glPopAttrib();
+}
+
+void Sec2DView::OnPaint() {
+    if (!m_probed) return;
+    const double v = m_probed->GetDisplayValue();
+    std::string text;
+    if (v > -0.00001) {
+        char buffer[96];
+        std::snprintf(buffer, sizeof(buffer), "%4.*f %s", tvGetDecimalPlaces(), v, tvGetUnitName().c_str());
+        text = buffer;
+    }
+    hvpexVec3 m;
+    m_probed->GetMidPoint(m);
+    if (ILumoCamera* camera = GetCamera()) tvDrawTextTag(*camera, m, text);
+}
+
+hvpexEdge* Sec2DView::FindEdge(int body, int face, int loop, int edge) const {
+    return Sec2DFindEdge(m_doc->GetLibrary(), Sec2DEdgeName{body, face, loop, edge});
+}
+
+void Sec2DView::Probe(int x, int y) {
+    ClearProbe();
+    m_probeX = x;
+    m_probeY = y;
+    ILumoCamera* camera = GetCamera();
+    if (!camera) return;
+    // Each edge is found by its four indices on the screen, so no packed name has to be decoded.
+    double bestDepth = 2.0;
+    Sec2DForEachEdge(m_doc->GetLibrary(),
+                     [&](const Sec2DEdgeName& name, hvpexSectionFace*, hvpexLoop* loop, hvpexEdge* edge) {
+                         if (loop->GetEdgeCount() < 3) return;
+                         float a[3], b[3];
+                         const hvpexVec3 &p = edge->GetStart(), &q = edge->GetEnd();
+                         const float pa[3] = {float(p.x), float(p.y), float(p.z)},
+                                     pb[3] = {float(q.x), float(q.y), float(q.z)};
+                         if (camera->Project(pa, a) != 0 || camera->Project(pb, b) != 0) return;
+                         const double dx = b[0] - a[0], dy = b[1] - a[1], len2 = dx * dx + dy * dy;
+                         double s = len2 > 0 ? ((x - a[0]) * dx + (y - a[1]) * dy) / len2 : 0.0;
+                         s = s < 0 ? 0 : (s > 1 ? 1 : s);
+                         const double ex = a[0] + s * dx - x, ey = a[1] + s * dy - y;
+                         if (std::fabs(ex) > 2.5 || std::fabs(ey) > 2.5) return;
+                         const double depth = a[2] + s * (b[2] - a[2]);
+                         if (depth < bestDepth) {
+                             bestDepth = depth;
+                             m_probed = edge;
+                             m_probedName = name;
+                         }
+                     });
+}
+
+void Sec2DView::OnProbe(unsigned, int x, int y) {
+    if (GetCadMode() == kProbeMode) Probe(x, y);
+    Redraw();
+}
+
+void Sec2DView::OnLButtonDown(unsigned, int x, int y) {
+    if (!m_doc->IsRunning()) return;
+    if (GetCadMode() == kProbeMode) Probe(x, y);
+    (void)kSelectMode;
+    Redraw();
+}
+
+bool Sec2DView::GetProbedPoint(hvpexVec3& point, double& value, double& secondValue) {
+    if (!m_probed || m_probed->GetThickness() < 0) return false;
+    m_probed->GetMidPoint(point);
+    value = m_probed->GetThickness();
+    secondValue = m_probed->GetContactDistance();
+    return true;
+}

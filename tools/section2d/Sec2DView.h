@@ -1,0 +1,53 @@
+#pragma once
+// The 2D section tool in one 3D view: the model drawn see-through, every profile edge as a line coloured
+// by its value, the probed edge with its arrow (ray) or circle (rolling circle) and its value tag.
+
+#include "Sec2DProfiles.h"
+
+#include "qmMetaView.h"
+
+#include <vector>
+
+class Sec2DDoc;
+class hvpexEdge;
+
+class Sec2DView : public qmMetaView {
+public:
+    Sec2DView(CNativeTVView* view, Sec2DDoc* doc);
+
+    void OnPresent() override;
+    void OnDraw() override;
+    void OnPaint() override;
+    void OnProbe(unsigned flags, int x, int y) override;
+    void OnLButtonDown(unsigned flags, int x, int y) override;
+    void OnPointPick(unsigned, int, int) override {}
+    void DrawModelBlended() override;
+    bool GetProbedPoint(hvpexVec3& point, double& value, double& secondValue) override;
+    void SetModelOpacity(float opacity) override { m_opacity = opacity; }
+    void SetHasResults(bool on) override { m_hasResults = on; }
+
+    // The edges in one colour: red, green, blue and alpha in 0..1.
+    void DrawEdges(const std::vector<hvpexEdge*>& edges, const double colour[4]);
+    // The edge named by the four indices; null for any index out of range.
+    hvpexEdge* FindEdge(int body, int face, int loop, int edge) const;
+    void ClearProbe();
+    // The profile edge under the window point (within 2.5 pixels, nearest the eye) becomes the probed one.
+    void Probe(int x, int y);
+
+    hvpexEdge* GetProbedEdge() const { return m_probed; }
+    const Sec2DEdgeName& GetProbedName() const { return m_probedName; }
+    bool HasResultsFlag() const { return m_hasResults; }
+    float GetModelOpacity() const { return m_opacity; }
+
+private:
+    void LineStyle() const;
+    void DrawProfiles();
+    void DrawProbe();
+
+    Sec2DDoc* m_doc; // not owned
+    float m_opacity = 1.0f;
+    hvpexEdge* m_probed = nullptr; // observed
+    Sec2DEdgeName m_probedName;
+    int m_probeX = 0, m_probeY = 0;
+    bool m_hasResults = false;
+};

@@ -1,0 +1,318 @@
+// The 2D section tool without a window: profile thickness of analytic walls by ray and rolling circle,
+// the zero rule of the range, the display option re-colouring without a new run, edge names, and the
+// dumps of a hand-made profile.
+#include "Sec2DDoc.h"
+#include "Sec2DProfiles.h"
+#include "Sec2DTool.h"
+#include "Sec2DView.h"
+
+#include "CNativeTVApp.h"
+#include "CNativeTVDoc.h"
+#include "tckTestCamera.h"
+#include "tvIPanelDlgSectionPlane.h"
+#include "tvRecordingParts.h"
+#include "tvStandInTools.h"
+#include "uiTempConfig.h"
+
+#include "hvpexEdge.h"
+#include "hvpexLibBody.h"
+#include "hvpexLibrary.h"
+#include "hvpexLoop.h"
+#include "hvpexSectionFace.h"
+#include "hvpexTestSolids.h"
+#include "tvDisplayPrecision.h"
+#include "uiMessageSink.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+class Sec2DFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tvSetDecimalPlaces(2);
+        auto sink = std::make_unique<uiScriptedMessageSink>();
+        m_sink = sink.get();
+        m_previous = uiSetMessageSink(std::move(sink));
+        tvAppParts parts = tvRecordingParts(&m_log, &m_frame);
+        parts.tools = tvStandInToolFactories();
+        parts.tools[4] = [](CNativeTVApp* app) { return std::make_unique<Sec2DTool>(app); };
+        m_app = std::make_unique<CNativeTVApp>(std::move(parts));
+        ASSERT_TRUE(m_app->InitInstance({}));
+        m_doc.SetPathName("part.tv");
+        m_doc.AddView(&m_view);
+    }
+    void TearDown() override {
+        m_app->RemoveToolDocs(&m_doc);
+        m_app.reset();
+        uiSetMessageSink(std::move(m_previous));
+    }
+    hvpexLibBody* AddBody(const hvpexTest::Soup& soup) {
+        hvpexLibrary* library = m_doc.GetLibrary();
+        hvpexLibBody* body = library->AddBody(library->GetBodyCount(), nullptr, nullptr, 1.0);
+        hvpexTest::FillBody(*body, soup);
+        return body;
+    }
+    Sec2DDoc* Open() {
+        m_app->CreateToolDocs(&m_doc);
+        m_frame->activeDocument = &m_doc;
+        return static_cast<Sec2DDoc*>(Tool()->GetActiveDoc());
+    }
+    qmMetaTool* Tool() const { return m_app->FindTool("Section 2D"); }
+    void Start() { m_app->StartTool(Tool(), Sec2DTool::kCmdStart); }
+    // Cuts with the plane kind and computes with the method (0 ray, 1 rolling circle).
+    Sec2DDoc* Cut(int planeKind, int method) {
+        Sec2DDoc* doc = Open();
+        Start();
+        doc->GetMethodDialog()->m_method = method;
+        doc->GetSectionPlanePanel()->SelectPlaneKind(planeKind);
+        doc->GetSectionPlanePanel()->Calculate();
+        return doc;
+    }
+
+    uiTempConfig m_config;
+    tvStepLog m_log;
+    tvRecordingFrame* m_frame = nullptr;
+    std::unique_ptr<CNativeTVApp> m_app;
+    CNativeTVDoc m_doc;
+    tckTestView m_view;
+    uiScriptedMessageSink* m_sink = nullptr;
+    std::unique_ptr<uiMessageSink> m_previous;
+};
+
+TEST_F(Sec2DFixture, PlateProfileReadsItsThicknessByRayAndByRollingCircle) {
+    const double t = 2.0;
+    AddBody(hvpexTest::BoxPlate(20, 20, t, 4, 4));
+    for (int method : {0, 1}) {
+        SCOPED_TRACE(method == 0 ? "ray" : "rolling circle");
+        Sec2DDoc* doc = Cut(tvCmdPlaneYZ, method);
+        ASSERT_TRUE(doc->HasResults());
+        EXPECT_EQ(doc->GetOperationCode(), method == 0 ? 0 : 2);
+        // The long sides of the 20 x 2 profile, away from its ends, are t across.
+        int checked = 0;
+        Sec2DForEachEdge(doc->GetLibrary(),
+                         [&](const Sec2DEdgeName&, hvpexSectionFace*, hvpexLoop*, hvpexEdge* edge) {
+                             hvpexVec3 m;
+                             edge->GetMidPoint(m);
+                             const bool onSide = std::fabs(m.z) < 1e-6 || std::fabs(m.z - t) < 1e-6;
+                             if (!onSide || m.y < 2 * t || m.y > 20 - 2 * t) return;
+                             ++checked;
+                             EXPECT_NEAR(edge->GetThickness(), t, 1e-6) << m.y << " " << m.z;
+                             EXPECT_NEAR(edge->GetDisplayValue(), t, 1e-6);
+                         });
+        EXPECT_GT(checked, 8);
+        // Across the 20-long profile from its ends: no wall is longer.
+        double lo = 0, hi = 0;
+        doc->GetRange(lo, hi);
+        EXPECT_LE(hi, 20.0 + 1e-6);
+        doc->EndAnalysis();
+        doc->ClearResults();
+    }
+}
+
+TEST_F(Sec2DFixture, TubeSectionByRayGivesTheWallOnOuterAndInnerLoops) {
+    const double R = 10.0, r = 8.0;
+    const int segments = 96;
+    AddBody(hvpexTest::Tube(R, r, 20.0, segments, 4));
+    Sec2DDoc* doc = Cut(tvCmdPlaneXY, 0);
+    ASSERT_TRUE(doc->HasResults());
+    int outer = 0, inner = 0;
+    // Polygon accuracy: the flats lie R cos(pi / n) from the axis.
+    const double tol = R * (1.0 - std::cos(3.14159265358979 / segments)) + 1e-3;
+    Sec2DForEachEdge(doc->GetLibrary(),
+                     [&](const Sec2DEdgeName& name, hvpexSectionFace*, hvpexLoop*, hvpexEdge* edge) {
+                         (name.loop == 0 ? outer : inner)++;
+                         EXPECT_NEAR(edge->GetThickness(), R - r, tol) << name.loop << " " << name.edge;
+                     });
+    EXPECT_GT(outer, 0);
+    EXPECT_GT(inner, 0);
+    EXPECT_NEAR(doc->GetAverage(), R - r, tol);
+}
+
+TEST_F(Sec2DFixture, OnlyTheDisplayOptionChangedRecoloursWithoutANewRun) {
+    AddBody(hvpexTest::BoxPlate(20, 20, 2.0, 4, 4));
+    Sec2DDoc* doc = Cut(tvCmdPlaneYZ, 1);
+    ASSERT_TRUE(doc->HasResults());
+    const int runs = doc->GetComputeCount();
+    hvpexEdge* first = nullptr;
+    Sec2DForEachEdge(doc->GetLibrary(),
+                     [&](const Sec2DEdgeName&, hvpexSectionFace*, hvpexLoop*, hvpexEdge* e) {
+                         if (!first && e->GetThickness() > 0) first = e;
+                     });
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetDisplayValue(), first->GetThickness());
+    doc->GetMethodDialog()->m_displayOption = 1;
+    doc->OnMethodDialogOk(1, 0);
+    EXPECT_EQ(doc->GetComputeCount(), runs);
+    EXPECT_EQ(first->GetDisplayValue(), first->GetContactDistance());
+    // A changed method computes again.
+    doc->GetMethodDialog()->m_method = 0;
+    doc->OnMethodDialogOk(1, 1);
+    EXPECT_GT(doc->GetComputeCount(), runs);
+}
+
+TEST_F(Sec2DFixture, StartWithoutModelOrTwiceIsReported) {
+    m_app->StartTool(Tool(), Sec2DTool::kCmdStart);
+    EXPECT_EQ(m_sink->ShownIds().back(), 61555);
+    AddBody(hvpexTest::BoxPlate(10, 10, 2));
+    Open();
+    Start();
+    Start();
+    EXPECT_EQ(m_sink->ShownIds().back(), 61556);
+}
+
+// One body with one section face: an outer square of side 4 and one inner square of side 2.
+struct HandProfile {
+    HandProfile() {
+        body = library.AddBody(0, nullptr, nullptr, 1.0);
+        hvpexSectionFace* face = body->AddSectionFace();
+        auto square = [](double a, double b, int id) {
+            auto* loop = new hvpexLoop;
+            loop->AppendPoint({a, a, 0});
+            loop->AppendPoint({b, a, 0});
+            loop->AppendPoint({b, b, 0});
+            loop->AppendPoint({a, b, 0});
+            loop->SetId(id);
+            loop->BuildEdges();
+            return loop;
+        };
+        hvpexLoop* outer = square(0, 4, 7);
+        hvpexLoop* inner = square(1, 3, 8);
+        const double outerValues[4] = {1.0, 0.0, 1.5, -1.0}, innerValues[4] = {0.0, 0.5, 0.5, 0.5};
+        for (int e = 0; e < 4; ++e) {
+            outer->GetEdge(e)->SetThickness(outerValues[e]);
+            outer->GetEdge(e)->SetDisplayValue(outerValues[e]);
+            inner->GetEdge(e)->SetThickness(innerValues[e]);
+            inner->GetEdge(e)->SetDisplayValue(innerValues[e]);
+        }
+        face->SetOuterLoop(outer);
+        face->AddInnerLoop(inner);
+    }
+    hvpexLibrary library;
+    hvpexLibBody* body;
+};
+
+TEST(Sec2DProfiles, AZeroCountsOnAnInnerLoopButNotOnAnOuterOne) {
+    HandProfile p;
+    const Sec2DStats stats = Sec2DComputeStats(&p.library);
+    // Outer: 1.0 and 1.5 (0 and -1 left out); inner: 0, 0.5, 0.5, 0.5.
+    EXPECT_EQ(stats.count, 6);
+    EXPECT_DOUBLE_EQ(stats.min, 0.0);
+    EXPECT_DOUBLE_EQ(stats.max, 1.5);
+    EXPECT_DOUBLE_EQ(stats.average, 4.0 / 6.0);
+}
+
+TEST(Sec2DProfiles, EveryEdgeIsFoundAgainByItsFourIndices) {
+    HandProfile p;
+    int n = 0;
+    Sec2DForEachEdge(&p.library, [&](const Sec2DEdgeName& name, hvpexSectionFace*, hvpexLoop*, hvpexEdge* e) {
+        ++n;
+        EXPECT_EQ(Sec2DFindEdge(&p.library, name), e);
+    });
+    EXPECT_EQ(n, 8);
+    for (const Sec2DEdgeName& bad :
+         {Sec2DEdgeName{1, 0, 0, 0}, Sec2DEdgeName{0, 1, 0, 0}, Sec2DEdgeName{0, 0, 2, 0},
+          Sec2DEdgeName{0, 0, 0, 4}, Sec2DEdgeName{-1, 0, 0, 0}, Sec2DEdgeName{0, 0, -1, 0}})
+        EXPECT_EQ(Sec2DFindEdge(&p.library, bad), nullptr);
+}
+
+std::string Dump(void (*write)(std::FILE*, const Sec2DDumpInput&, hvpexLibrary*), const Sec2DDumpInput& in,
+                 hvpexLibrary* library) {
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    write(out, in, library);
+    std::fclose(out);
+    std::string s(text, size);
+    std::free(text);
+    return s;
+}
+
+Sec2DDumpInput HandInput(const HandProfile& p) {
+    Sec2DDumpInput in;
+    in.operationCode = 0;
+    in.plane.kindText = "XY Plane";
+    for (int k = 1; k < 3; ++k)
+        for (int i = 0; i < 3; ++i)
+            in.plane.points[k][i] = kSec3DNoPoint;
+    in.plane.planePoint = {2, 2, 0};
+    in.plane.planeNormal = {0, 0, 1};
+    in.plane.resolutionText = "Fine";
+    in.plane.unit = "mm";
+    in.stats = Sec2DComputeStats(const_cast<hvpexLibrary*>(&p.library));
+    return in;
+}
+
+TEST(Sec2DProfiles, EdgeDumpGolden) {
+    HandProfile p;
+    const std::string h66(66, '-'), h64(64, '-');
+    const std::string expected = "Method\t\t\t: Ray-Method\n"
+                                 "Sphere Accuracy\t\t: 0.01000\n"
+                                 "Plane Creation\t\t: XY Plane\n"
+                                 "Point1\t\t\t: 0.000000\t0.000000\t0.000000\n"
+                                 "Plane Point\t\t: 2.000000\t2.000000\t0.000000\n"
+                                 "Plane Normal\t\t: 0.000000\t0.000000\t1.000000\n"
+                                 "Profile Resolution\t: Fine\n"
+                                 "\n" +
+                                 h66 + "\nTabular value in mm \n" + h66 +
+                                 "\nBodyID\tSecFaceID\tLoopID\t\tEdgeId\t\tThickness\n\n"
+                                 "   0\t   0\t\t   7\t\t   0\t\t   1.00000\n"
+                                 "   0\t   0\t\t   7\t\t   1\t\t   0.00000\n"
+                                 "   0\t   0\t\t   7\t\t   2\t\t   1.50000\n"
+                                 "   0\t   0\t\t   7\t\t   3\t\t  -1.00000\n"
+                                 "   0\t   0\t\t   8\t\t   0\t\t   0.00000\n"
+                                 "   0\t   0\t\t   8\t\t   1\t\t   0.50000\n"
+                                 "   0\t   0\t\t   8\t\t   2\t\t   0.50000\n"
+                                 "   0\t   0\t\t   8\t\t   3\t\t   0.50000\n" +
+                                 h64 +
+                                 "\n\n"
+                                 "Total Edge Count\t\t: 8       \n"
+                                 "Valid Thickness Edge Count\t: 5       \n"
+                                 "Minimum Thickness\t\t:    0.00000 mm\n"
+                                 "Maximum Thickness\t\t:    1.50000 mm\n"
+                                 "Average Thickness\t\t:    0.66667 mm\n" +
+                                 h64 + "\n";
+    EXPECT_EQ(Dump(Sec2DWriteEdgeDump, HandInput(p), &p.library), expected);
+}
+
+TEST(Sec2DProfiles, LoopDumpGolden) {
+    HandProfile p;
+    const std::string h61(61, '-');
+    const std::string expected = "Section ID \t\t:   0\n" + h61 +
+                                 "\n"
+                                 "LoopID (Outer)\t\t:   7\n"
+                                 "Min\t\t\t: 1.00000\n"
+                                 "Max\t\t\t: 1.50000\n"
+                                 "Avg\t\t\t: 1.25000\n"
+                                 "Total Points\t\t:4\n"
+                                 "Total Edges\t\t:4\n"
+                                 "Valid\tEdges\t\t:2\n" +
+                                 h61 + "\nTotal Inner Loops \t:   1\n" + h61 +
+                                 "\n"
+                                 "LoopID (Inner)\t\t:   8\n"
+                                 "Min\t\t\t: 0.50000\n"
+                                 "Max\t\t\t: 0.50000\n"
+                                 "Avg\t\t\t: 0.50000\n"
+                                 "Total Points\t\t:4\n"
+                                 "Total Edges\t\t:4\n"
+                                 "Valid\tEdges\t\t:3\n" +
+                                 h61 + "\n\n" + h61 +
+                                 "\n"
+                                 "Min Thickness of the Sections\t\t\t: 0.00000 mm\n"
+                                 "Max Thickness of the Sections\t\t\t: 1.50000 mm\n"
+                                 "Avg Thickness of the Sections\t\t\t: 0.66667 mm\n"
+                                 "Total Outer Loop Points on the Sections\t\t:       4\n"
+                                 "Total Outer Loop Edges on the Sections\t\t:       4\n"
+                                 "Total Valid Outer Loop Edges on the Sections\t:       2\n"
+                                 "Total Inner Loop Points on the Sections\t\t:       4\n"
+                                 "Total Inner Loop Edges on the Sections\t\t:       4\n"
+                                 "Total Valid Inner Loop Edges on the Sections\t:       3\n" +
+                                 h61 + "\n";
+    EXPECT_EQ(Dump(Sec2DWriteLoopDump, HandInput(p), &p.library), expected);
+}
+
+} // namespace
