@@ -36,6 +36,20 @@ public:
     virtual CNativeTVView* GetActiveTVView() const = 0;
     // Empties the status bar's thickness and coordinate read-out.
     virtual void ClearReadout() = 0;
+
+    // The frame whose model the commands and tools take as the active one (null: none), also while its
+    // model is still being opened.
+    virtual void ActivateFrame(CChildFrame* frame) { (void)frame; }
+    // The window shows the frame in place of the one shown before, which goes; takes ownership.
+    virtual void ShowFrame(CChildFrame* frame) { (void)frame; }
+    virtual void SetCaption(const std::string& caption) { (void)caption; }
+    virtual void HideBarList1() {}
+    virtual void HideBarList2() {}
+    virtual void HideBarList3() {}
+    virtual void ShowBarList1() {}
+    virtual void ShowBarList3() {}
+    // The bars of list 2 marked for tool 1-4, or for every tool.
+    virtual void ShowToolBars(int tool) { (void)tool; }
 };
 
 class tvIOptionsSheet {

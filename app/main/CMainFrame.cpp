@@ -1,6 +1,9 @@
 #include "CMainFrame.h"
 
+#include "CChildFrame.h"
 #include "CNativeTVApp.h"
+#include "CNativeTVDoc.h"
+#include "tvCloseWarningMsgDlg.h"
 #include "qmMetaDoc.h"
 #include "qmMetaTool.h"
 #include "tv3DView.h"
@@ -13,6 +16,7 @@
 #include "uiCommandActions.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QMenuBar>
@@ -39,18 +43,90 @@ constexpr int kBarsList3[] = {59431};
 // Probe and Locate are shown for every tool.
 constexpr int kEveryToolMark = 9;
 constexpr tvColorRef kStatusBackground = tvRGB(207, 207, 230);
+// The QA Testing bar's code: five capital letters and three digits.
+constexpr const char* kQaTestCode = "QUINT906";
 } // namespace
 
 CMainFrame::CMainFrame() : m_actions(new uiCommandActions(&m_route, this)) {
     tvRegisterMainResources();
     setWindowTitle(QString::fromStdString(tvLoadString(tvStrProgramName)));
     AddCommands();
-    m_route.Push(&m_commands);
+    RebuildRoute();
     AddHotKeys();
+    AddAccelerators();
     m_actions->SetIdleInterval(500);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    // The model's frame goes while the route and bars it reaches are still here.
+    m_destroying = true;
+    delete m_frame.data();
+}
+
+void CMainFrame::AddCommandTable(const uiCommandTable* table) {
+    m_laterTables.push_back(table);
+    RebuildRoute();
+}
+
+void CMainFrame::RebuildRoute() {
+    m_route.Clear();
+    if (CChildFrame* frame = m_active.data()) {
+        m_route.Push(&frame->GetCommands());
+        if (CNativeTVView* view = frame->GetTVView()) m_route.Push(&view->GetCommands());
+    }
+    m_route.Push(&m_commands);
+    for (const uiCommandTable* table : m_laterTables)
+        m_route.Push(table);
+}
+
+void CMainFrame::ActivateFrame(CChildFrame* frame) {
+    m_active = frame;
+    RebuildRoute();
+}
+
+void CMainFrame::ShowFrame(CChildFrame* frame) {
+    if (!frame || frame == m_frame) return;
+    if (m_frame) {
+        HideAllBars();
+        delete m_frame.data();
+    }
+    m_frame = frame;
+    connect(frame, &QObject::destroyed, this, [this] {
+        if (!m_destroying) OnFrameGone();
+    });
+    setCentralWidget(frame);
+    ActivateFrame(frame);
+    ShowBarList1();
+    if (IsQaTestMode()) ShowBarList3();
+    m_current = m_documentMenu;
+    DrawMenuBar();
+    frame->show();
+    if (CNativeTVApp* app = tvGetApp()) app->NotifyDocumentActivated();
+}
+
+void CMainFrame::OnFrameGone() {
+    // The QPointers are null already. A frame that goes while another opens leaves that one's bars.
+    RebuildRoute();
+    if (m_active) return;
+    HideAllBars();
+    ShowDefaultMenu();
+}
+
+void CMainFrame::SetCaption(const std::string& caption) {
+    setWindowTitle(QString::fromStdString(caption));
+}
+
+bool CMainFrame::IsQaTestMode() {
+    const char* code = std::getenv("QA_TESTING");
+    return code && std::string(code) == kQaTestCode;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (tvCloseWarningMsgDlg::Confirm())
+        event->accept();
+    else
+        event->ignore();
+}
 
 void CMainFrame::AddCommands() {
     m_commands.Add(kCmdExit, [this] { close(); });
@@ -141,6 +217,11 @@ void CMainFrame::ShowBarList3() {
         bar->show();
 }
 
+void CMainFrame::ShowToolBars(int tool) {
+    for (tvToolBar* bar : m_barList2)
+        if (bar->ToolMark() == tool || bar->ToolMark() == kEveryToolMark) bar->show();
+}
+
 void CMainFrame::HideAllBars() {
     HideBarList1();
     HideBarList2();
@@ -176,12 +257,15 @@ void CMainFrame::ClearReadout() {
 }
 
 CNativeTVDoc* CMainFrame::GetActiveDocument() const {
-    const auto* view = dynamic_cast<tv3DView*>(centralWidget());
-    return view ? view->GetToolDocument() : nullptr;
+    return m_active ? m_active->GetDocument() : nullptr;
+}
+
+tvView* CMainFrame::GetActiveView() const {
+    return GetActiveTVView();
 }
 
 CNativeTVView* CMainFrame::GetActiveTVView() const {
-    return dynamic_cast<tv3DView*>(centralWidget());
+    return m_active ? m_active->GetTVView() : nullptr;
 }
 
 void CMainFrame::AddHotKeys() {
@@ -193,18 +277,32 @@ void CMainFrame::AddHotKeys() {
     }
 }
 
+void CMainFrame::AddAccelerators() {
+    // The accelerator table's keys that no hot key takes; the edit keys stay with the edit controls.
+    for (const tvAccelerator& a : tvMainAccelerators()) {
+        const QKeySequence keys(QString::fromLatin1(a.keys));
+        if (tvIsMainHotKey(keys) || tvIsEditCommand(a.command)) continue;
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, id = a.command] {
+            if (m_route.Update(id).IsEnabled()) m_route.Execute(id);
+        });
+    }
+}
+
 void CMainFrame::OnHotKey(tvHotKey key) {
     CNativeTVApp* app = tvGetApp();
-    auto* view = dynamic_cast<tv3DView*>(centralWidget());
+    CNativeTVView* view = GetActiveTVView();
     tvHotKeyContext context;
     context.hasView = view != nullptr;
+    context.printPreview = view && view->IsPrintPreview();
     context.noHotKeys = app && app->GetGapData() && app->GetGapData()->IsNoHotKeys();
     qmMetaTool* tool = app ? app->GetCurrentTool() : nullptr;
     qmMetaDoc* toolDoc = tool ? tool->GetActiveDoc() : nullptr;
     if (tool) context.currentTool = tool->Name();
     context.hasResults = toolDoc && toolDoc->HasResults();
     context.locateMode = app && app->IsLocateMode();
-    tvICadSys* cad = view ? view->GetCadSystem() : nullptr;
+    tvICadSys* cad = view ? view->GetLookFeel() : nullptr;
     context.acceptsOrientation = cad && cad->AcceptsOrientationHotKey();
 
     for (tvHotKeyAction action : tvDispatchHotKey(m_hotKeys, key, context)) {

@@ -197,3 +197,20 @@ void tvRegisterMainResources() {
     }();
     (void)once;
 }
+
+const std::vector<tvAccelerator>& tvMainAccelerators() {
+    // F1 is the application's Help Topics, taken before the accelerators.
+    static const std::vector<tvAccelerator> kTable = {
+        {"Ctrl+O", 57601},        {"Ctrl+D", 32829}, {"Ctrl+H", 1019},     {"Ctrl+I", 57609},
+        {"Ctrl+M", 32883},        {"Ctrl+N", 32803}, {"Ctrl+P", 57607},    {"Ctrl+R", 32780},
+        {"Ctrl+T", 32790},        {"F1", 32796},     {"Shift+F1", 57669},  {"F6", 57680},
+        {"Shift+F6", 57681},      {"Ctrl+C", 57634}, {"Ctrl+Ins", 57634},  {"Ctrl+X", 57635},
+        {"Shift+Del", 57635},     {"Ctrl+V", 57637}, {"Shift+Ins", 57637}, {"Ctrl+Z", 57643},
+        {"Alt+Backspace", 57643},
+    };
+    return kTable;
+}
+
+bool tvIsEditCommand(int commandId) {
+    return commandId == 57634 || commandId == 57635 || commandId == 57637 || commandId == 57643;
+}

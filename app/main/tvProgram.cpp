@@ -1,5 +1,6 @@
 #include "tvProgram.h"
 
+#include "CAboutDlg.h"
 #include "CMainFrame.h"
 #include "CNativeTVView.h"
 #include "tv3DView.h"
@@ -70,6 +71,10 @@ tvAppParts tvMakeProgramParts(bool batch) {
         tvShowSplashScreen(nullptr);
     };
     parts.runBatch = [](CNativeTVApp& app, tvCommandLineInfo& info) { return info.RunBatch(app); };
+    parts.panels.about = [] {
+        CAboutDlg about;
+        about.exec();
+    };
     parts.postQuit = [](int status) {
         QTimer::singleShot(0, qApp, [status] { QCoreApplication::exit(status); });
     };

@@ -73,6 +73,7 @@ tv3DView::tv3DView(tvModelDocument* document, QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     g_current = this;
     OnOptionsChanged();
+    AddPrintCommands();
 }
 
 tv3DView::~tv3DView() {

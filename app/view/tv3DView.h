@@ -60,6 +60,11 @@ public:
     ILumoCamera* GetCamera() const override;
     void Redraw() override;
     void ResetView() override;
+    tvICadSys* GetLookFeel() const override { return GetCadSystem(); }
+    void GetClientSize(int& width, int& height) const override;
+    bool CaptureClient(int width, int height, QImage* out) override;
+    bool IsPrintPreview() const override { return m_printPreview; }
+    void SwitchClippingOn() override { m_planePlacedByClip = true; }
 
     // ILumoViewListener: the scene pass and the overlay pass of every frame.
     void OnDraw() override;
@@ -113,6 +118,10 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    // Print (57607) and Print Preview (57609) in the view's command table.
+    void AddPrintCommands();
+    void OnFilePrint();
+    void OnFilePrintPreview();
     qmMetaDoc* CurrentToolDoc() const;
     qmMetaView* CurrentToolView() const;
     void SetLights();
@@ -130,6 +139,7 @@ private:
     int m_probeMode = 0;
     bool m_showCap = false;
     bool m_printing = false;
+    bool m_printPreview = false;
     bool m_planePlacedByClip = false;
     bool m_sectionPlaced = false;
     double m_markers[2][3] = {{0, 0, 0}, {0, 0, 0}};

@@ -1,4 +1,8 @@
 #include "CMainFrame.h"
+#include "CNativeFormView.h"
+#include "CNativeTVView.h"
+#include "tvSplitterWnd.h"
+#include "uiMessageSink.h"
 #include "tvMainResources.h"
 #include "tvProgram.h"
 
@@ -26,6 +30,17 @@ std::vector<std::string> Texts(const QList<QAction*>& actions) {
     return texts;
 }
 
+struct ScopedSink {
+    uiScriptedMessageSink* sink;
+    std::unique_ptr<uiMessageSink> previous;
+    ScopedSink() {
+        auto s = std::make_unique<uiScriptedMessageSink>();
+        sink = s.get();
+        previous = uiSetMessageSink(std::move(s));
+    }
+    ~ScopedSink() { uiSetMessageSink(std::move(previous)); }
+};
+
 // Start-up with the real main frame and the program's other parts, without splash or batch job.
 struct ProgramFixture {
     std::unique_ptr<CNativeTVApp> app;
@@ -33,8 +48,9 @@ struct ProgramFixture {
     explicit ProgramFixture(const std::vector<std::string>& args) {
         tvAppParts parts = tvMakeProgramParts();
         parts.showSplash = {};
-        parts.mainFrame = [this](CNativeTVApp&) {
+        parts.mainFrame = [this](CNativeTVApp& a) {
             auto f = std::make_unique<CMainFrame>();
+            f->AddCommandTable(&a.GetCommands());
             frame = f.get();
             return f;
         };
@@ -87,9 +103,106 @@ TEST(CMainFrame, NineBarsAreMadeAndHiddenUntilADocumentOpens) {
     EXPECT_EQ(status->GetBackgroundColor(), tvRGB(207, 207, 230));
 }
 
-TEST(CMainFrame, StatusBarCanBeLeftOutAndExitCloses) {
+TEST(CMainFrame, StatusBarCanBeLeftOutAndExitClosesOnlyOnYes) {
+    ScopedSink shown;
     ProgramFixture p({"-nostatusbar"});
     EXPECT_FALSE(p.frame->GetStatusBar()->isVisible());
+    // No (also the default, as an unattended run answers) keeps the program running.
+    shown.sink->Script(uiAnswer::No);
+    p.frame->GetRoute().Execute(57665);
+    EXPECT_TRUE(p.frame->isVisible());
+    p.frame->GetRoute().Execute(57665);
+    EXPECT_TRUE(p.frame->isVisible());
+    ASSERT_EQ(shown.sink->Shown().size(), 2u);
+    const uiMessage& asked = shown.sink->Shown()[0];
+    EXPECT_EQ(asked.id, 372);
+    EXPECT_EQ(asked.text, "Do you really want to exit?");
+    EXPECT_EQ(asked.buttons, uiButtons::YesNo);
+    EXPECT_EQ(asked.defaultAnswer, uiAnswer::No);
+    shown.sink->Script(uiAnswer::Yes);
     p.frame->GetRoute().Execute(57665);
     EXPECT_FALSE(p.frame->isVisible());
+}
+
+TEST(CMainFrame, AnOpenModelHasItsFrameTheDocumentMenuAndTheBars) {
+    ScopedSink shown;
+    ProgramFixture p({});
+    ASSERT_NE(p.app->OpenDocumentFile(TAVRIN_EXAMPLES "/plate_with_hole.stl"), nullptr);
+    CChildFrame* child = p.frame->GetChildFrame();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(p.frame->centralWidget(), child);
+    EXPECT_EQ(p.frame->GetActiveFrame(), child);
+    EXPECT_EQ(child->windowTitle().toStdString(), "plate_with_hole");
+    EXPECT_EQ(p.frame->windowTitle().toStdString(), "Tavrin");
+    // The left pane shows the form view, closed; the 3D view takes the rest.
+    ASSERT_NE(child->GetNativeFormView(), nullptr);
+    EXPECT_EQ(child->GetFormView(), child->GetNativeFormView());
+    EXPECT_EQ(child->GetNativeFormView()->GetBackgroundColor(), tvRGB(61, 61, 110));
+    EXPECT_EQ(child->GetSplitter()->GetColumnWidth(0), 0);
+    EXPECT_EQ(p.app->GetActiveTVView(), child->GetTVView());
+    EXPECT_GT(child->GetTVWidget()->width(), child->width() / 2);
+
+    std::vector<std::string> popups;
+    for (QAction* a : p.frame->menuBar()->actions())
+        popups.push_back(a->text().toStdString());
+    EXPECT_EQ(popups, (std::vector<std::string>{"&File", "&Analyze", "&View", "&Tools", "&Help"}));
+    for (int id : {59392, 59424, 59425, 59426, 59427, 59430})
+        EXPECT_TRUE(p.frame->GetToolBar(id)->isVisible()) << id;
+    for (int id : {59428, 59429, 59431})
+        EXPECT_FALSE(p.frame->GetToolBar(id)->isVisible()) << id;
+
+    // Starting the thickness checker shows Probe and Locate; stopping it hides them.
+    p.frame->GetRoute().Execute(32790);
+    ASSERT_EQ(p.app->GetCurrentToolName(), "Thickness Checker")
+        << ::testing::PrintToString(shown.sink->ShownIds());
+    EXPECT_TRUE(p.frame->GetToolBar(59428)->isVisible());
+    EXPECT_TRUE(p.frame->GetToolBar(59429)->isVisible());
+    p.frame->GetRoute().Execute(32790);
+    EXPECT_FALSE(p.frame->GetToolBar(59429)->isVisible());
+
+    // Locate mode switches the splitter's bar on; leaving it switches it off.
+    p.frame->GetRoute().Execute(32790);
+    p.frame->GetRoute().Execute(32956);
+    child->SyncLocateMode();
+    EXPECT_TRUE(child->GetSplitter()->IsBarEnabled());
+    p.frame->GetRoute().Execute(32956);
+    EXPECT_FALSE(child->GetSplitter()->IsBarEnabled());
+    EXPECT_TRUE(shown.sink->Shown().empty());
+}
+
+TEST(CMainFrame, PrintHotKeysReachTheViewsPrintCommands) {
+    ProgramFixture p({});
+    ASSERT_NE(p.app->OpenDocumentFile(TAVRIN_EXAMPLES "/plate_with_hole.stl"), nullptr);
+    CNativeTVView* view = p.app->GetActiveTVView();
+    ASSERT_NE(view, nullptr);
+    std::vector<int> ran;
+    for (int id : {57607, 57609})
+        view->GetCommands().Add(id, [&ran, id] { ran.push_back(id); });
+    p.frame->OnHotKey(tvHotKey::Print);
+    p.frame->OnHotKey(tvHotKey::PrintPreview);
+    EXPECT_EQ(ran, (std::vector<int>{57607, 57609}));
+    // Not while critical regions are being located.
+    p.app->SetLocateMode(true);
+    p.frame->OnHotKey(tvHotKey::Print);
+    EXPECT_EQ(ran.size(), 2u);
+}
+
+TEST(CMainFrame, AFailedOpeningKeepsTheModelThatIsOpen) {
+    ScopedSink shown;
+    ProgramFixture p({});
+    ASSERT_NE(p.app->OpenDocumentFile(TAVRIN_EXAMPLES "/plate_with_hole.stl"), nullptr);
+    CChildFrame* child = p.frame->GetChildFrame();
+    EXPECT_EQ(p.app->OpenDocumentFile("/nowhere/part.stl"), nullptr);
+    EXPECT_EQ(p.frame->GetChildFrame(), child);
+    EXPECT_EQ(p.frame->GetActiveFrame(), child);
+    EXPECT_TRUE(p.frame->GetToolBar(59392)->isVisible());
+}
+
+TEST(CMainFrame, AcceleratorsLeaveTheHotKeysAndEditKeysToTheirOwners) {
+    std::vector<int> made;
+    for (const tvAccelerator& a : tvMainAccelerators())
+        if (!tvIsMainHotKey(QKeySequence(QString::fromLatin1(a.keys))) && !tvIsEditCommand(a.command))
+            made.push_back(a.command);
+    EXPECT_EQ(made, (std::vector<int>{57601, 32796, 57669, 57680, 57681}));
+    EXPECT_EQ(tvMainAccelerators().size(), 21u);
 }
