@@ -17,6 +17,7 @@ tvOpenPartNotifyDlg::tvOpenPartNotifyDlg(QWidget* parent)
     m_cancel->setFocusPolicy(Qt::NoFocus);
     m_cancel->setAutoDefault(false);
     m_cancel->setDefault(false);
+    m_cancel->installEventFilter(this);
     m_bar->setObjectName(QString::number(kProgressId));
     m_text->setObjectName(QString::number(kTextId));
     auto* remaining = new QLabel("Time Remaining :", this);
@@ -51,6 +52,19 @@ void tvOpenPartNotifyDlg::SetPercent(int percent) {
 
 void tvOpenPartNotifyDlg::reject() {
     Cancel();
+}
+
+namespace {
+bool IsPressKey(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+}
+} // namespace
+
+bool tvOpenPartNotifyDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_cancel && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        IsPressKey(static_cast<QKeyEvent*>(event)->key()))
+        return true;
+    return tvDialog::eventFilter(watched, event);
 }
 
 void tvOpenPartNotifyDlg::keyPressEvent(QKeyEvent* event) {

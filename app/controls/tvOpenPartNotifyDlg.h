@@ -30,6 +30,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Return and Space never reach the button either.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Cancel();
