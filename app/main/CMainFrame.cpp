@@ -80,8 +80,12 @@ void CMainFrame::RebuildRoute() {
 }
 
 void CMainFrame::ActivateFrame(CChildFrame* frame) {
+    const bool changed = frame != m_active;
     m_active = frame;
     RebuildRoute();
+    // As a frame's activation does: before its model loads, so an imported analysis stays running.
+    if (changed && frame)
+        if (CNativeTVApp* app = tvGetApp()) app->NotifyDocumentActivated();
 }
 
 void CMainFrame::ShowFrame(CChildFrame* frame) {
@@ -101,7 +105,6 @@ void CMainFrame::ShowFrame(CChildFrame* frame) {
     m_current = m_documentMenu;
     DrawMenuBar();
     frame->show();
-    if (CNativeTVApp* app = tvGetApp()) app->NotifyDocumentActivated();
 }
 
 void CMainFrame::OnFrameGone() {

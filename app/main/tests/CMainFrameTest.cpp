@@ -1,6 +1,9 @@
 #include "CMainFrame.h"
 #include "CNativeFormView.h"
 #include "CNativeTVView.h"
+#include "qmMetaDoc.h"
+#include "qmMetaTool.h"
+#include "tvExportResults.h"
 #include "tvSplitterWnd.h"
 #include "uiMessageSink.h"
 #include "tvMainResources.h"
@@ -17,6 +20,9 @@
 #include <QMenuBar>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
 
 namespace {
 // Start-up writes the settings file: every test of this program, and every run of the binary they make,
@@ -196,6 +202,33 @@ TEST(CMainFrame, AFailedOpeningKeepsTheModelThatIsOpen) {
     EXPECT_EQ(p.frame->GetChildFrame(), child);
     EXPECT_EQ(p.frame->GetActiveFrame(), child);
     EXPECT_TRUE(p.frame->GetToolBar(59392)->isVisible());
+}
+
+TEST(CMainFrame, AnImportedExchangeFileMakesItsToolCurrentOnTheNewModel) {
+    ScopedSink shown;
+    ProgramFixture p({});
+    ASSERT_NE(p.app->OpenDocumentFile(TAVRIN_EXAMPLES "/plate_with_hole.stl"), nullptr);
+    p.frame->GetRoute().Execute(32790);
+    ASSERT_EQ(p.app->GetCurrentToolName(), "Thickness Checker");
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("cm_import_" + std::to_string(getpid()) + ".tvx"))
+            .string();
+    ASSERT_TRUE(tvExportResults(*p.app, path));
+    p.frame->GetRoute().Execute(32790); // stopped: the import alone makes it current again
+    ASSERT_FALSE(p.app->HasCurrentTool());
+
+    CChildFrame* before = p.frame->GetChildFrame();
+    ASSERT_NE(p.app->OpenDocumentFile(path), nullptr);
+    EXPECT_NE(p.frame->GetChildFrame(), before);
+    EXPECT_EQ(p.frame->GetChildFrame()->windowTitle().toStdString(), "cm_import_" + std::to_string(getpid()));
+    ASSERT_EQ(p.app->GetCurrentToolName(), "Thickness Checker");
+    qmMetaDoc* doc = p.app->GetCurrentTool()->GetActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->HasResults());
+    EXPECT_EQ(doc->GetDocument(), p.app->GetActiveDocument());
+    EXPECT_TRUE(p.frame->GetToolBar(59429)->isVisible()); // Locate, shown for the restored tool
+    EXPECT_TRUE(shown.sink->Shown().empty());
+    std::filesystem::remove(path);
 }
 
 TEST(CMainFrame, AcceleratorsLeaveTheHotKeysAndEditKeysToTheirOwners) {
