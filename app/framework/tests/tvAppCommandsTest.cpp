@@ -282,3 +282,25 @@ TEST(tvAppCommands, AboutShowsVersionBuildDayAndCode) {
     EXPECT_EQ(text.rfind("Version :  2.4 SP4\n", 0), 0u) << text;
     EXPECT_NE(text.find("\nBuild Day: 24-07-2012 13.03,  Build Code: 4527"), std::string::npos) << text;
 }
+
+TEST(tvAppCommands, TheGapTitleBecomesTheCaptionOnceAModelIsOpen) {
+    tvStepLog log;
+    tvRecordingFrame* frame = nullptr;
+    CNativeTVApp app(tvRecordingParts(&log, &frame));
+    // The title's value is also the first argument that is no option: the file start-up opens.
+    ASSERT_TRUE(app.InitInstance({"-title", "Check"}));
+    EXPECT_EQ(frame->caption_, "Check");
+    frame->caption_.clear();
+    CNativeTVDoc* doc = app.OpenDocumentFile("/parts/bracket.v2.tv");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetTitle(), "bracket");
+    EXPECT_EQ(frame->caption_, "Check");
+
+    // Without the option the caption stays the program's.
+    tvStepLog plainLog;
+    tvRecordingFrame* plain = nullptr;
+    CNativeTVApp other(tvRecordingParts(&plainLog, &plain));
+    ASSERT_TRUE(other.InitInstance({}));
+    ASSERT_NE(other.OpenDocumentFile("/parts/a.tv"), nullptr);
+    EXPECT_EQ(plain->caption_, "");
+}
