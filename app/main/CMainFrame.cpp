@@ -13,12 +13,15 @@
 #include "tvStatusBar.h"
 #include "tvStrings.h"
 #include "tvToolBar.h"
+#include "tvProgramInfo.h"
 #include "uiCommandActions.h"
+#include "uiSettings.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
 
@@ -43,6 +46,7 @@ constexpr int kBarsList3[] = {59431};
 // Probe and Locate are shown for every tool.
 constexpr int kEveryToolMark = 9;
 constexpr tvColorRef kStatusBackground = tvRGB(207, 207, 230);
+constexpr int kMenuBarsPopup = 312;
 // The QA Testing bar's code: five capital letters and three digits.
 constexpr const char* kQaTestCode = "QUINT906";
 } // namespace
@@ -58,6 +62,7 @@ CMainFrame::CMainFrame() : m_actions(new uiCommandActions(&m_route, this)) {
 }
 
 CMainFrame::~CMainFrame() {
+    if (!m_bars.empty()) SaveBarState();
     // The model's frame goes while the route and bars it reaches are still here.
     m_destroying = true;
     delete m_frame.data();
@@ -113,6 +118,55 @@ void CMainFrame::OnFrameGone() {
     if (m_active) return;
     HideAllBars();
     ShowDefaultMenu();
+}
+
+void CMainFrame::LoadBarState() {
+    uiSettings settings;
+    std::string saved;
+    if (!settings.ReadString(tvGetControlBarSection(), "State", &saved) || saved.empty()) return;
+    std::string names;
+    settings.ReadString(tvGetControlBarSection(), "Bars", &names);
+    // A state that names a bar this frame does not have is ignored whole.
+    for (const QString& id : QString::fromStdString(names).split(',', Qt::SkipEmptyParts))
+        if (!GetToolBar(id.toInt())) return;
+    restoreState(QByteArray::fromBase64(QByteArray::fromStdString(saved)));
+}
+
+void CMainFrame::SaveBarState() {
+    QStringList names;
+    for (tvToolBar* bar : m_bars)
+        names << QString::number(bar->BarId());
+    uiSettings settings;
+    settings.WriteString(tvGetControlBarSection(), "Bars", names.join(',').toStdString());
+    settings.WriteString(tvGetControlBarSection(), "State", saveState().toBase64().toStdString());
+}
+
+QMenu* CMainFrame::createPopupMenu() {
+    tvMenu popup;
+    if (!popup.LoadMenu(kMenuBarsPopup) || popup.Count() < 1) return nullptr;
+    auto* menu = new QMenu(this);
+    for (const tvMenuItem& item : popup.Popups()[0].items) {
+        if (item.IsSeparator())
+            menu->addSeparator();
+        else
+            menu->addAction(m_actions->Action(item.id, QString::fromStdString(item.text)));
+    }
+    m_actions->WatchMenu(menu);
+    return menu;
+}
+
+void CMainFrame::DetachMenu() {
+    m_current.Clear();
+    menuBar()->clear();
+}
+
+void CMainFrame::ReloadDocumentMenu() {
+    tvMenu document;
+    document.LoadMenu(tvMenuDocument);
+    m_documentMenu = document;
+    m_mainMenu = document;
+    m_current = document;
+    DrawMenuBar();
 }
 
 void CMainFrame::SetCaption(const std::string& caption) {
@@ -192,6 +246,7 @@ bool CMainFrame::LoadFrame() {
     m_statusBar->SetPanesStyle(tvPaneStyle::NoBorders);
     setStatusBar(m_statusBar);
 
+    LoadBarState();
     // Bars appear only while a document is open.
     HideBarList1();
     HideBarList2();

@@ -52,6 +52,11 @@ public:
     void ShowToolBars(int tool) override;
     // QA_TESTING holds the test code: the frames also show the QA Testing bar.
     static bool IsQaTestMode();
+    // Print preview takes the menu away; afterwards the document menu comes back as the default one.
+    void DetachMenu();
+    void ReloadDocumentMenu();
+    // The popup of a right click on the bars' dock area (menu 312).
+    QMenu* createPopupMenu() override;
 
     tvStatusBar* GetStatusBar() const { return m_statusBar; }
     tvToolBar* GetToolBar(int barId) const;
@@ -76,6 +81,9 @@ private:
     // Commands go to the active frame, its 3D view, this frame and then the application.
     void RebuildRoute();
     void OnFrameGone();
+    // The bars' docking of the last run, when it names only bars the frame has.
+    void LoadBarState();
+    void SaveBarState();
 
     uiCommandTable m_commands;
     uiCommandRoute m_route;

@@ -132,6 +132,12 @@ std::vector<tvMenuResource> Menus() {
                I::Command(32829, "&Options...")}),
           I::Popup("&Help", {I::Command(32796, "&Help Topics"), I::Command(32953, "&Tutorials"),
                              I::Separator(), I::Command(57664, "&About Tavrin ...")})}},
+        // A right click on the bars' dock area.
+        {312,
+         {I::Popup("Toolbars",
+                   {I::Command(32981, "Standard"), I::Command(33009, "Report"), I::Command(32989, "Analyze"),
+                    I::Command(32982, "View"), I::Command(32987, "Standard Views"), I::Command(32990, "Clip"),
+                    I::Separator(), I::Command(32992, "Show All")})}},
     };
 }
 

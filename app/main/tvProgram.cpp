@@ -5,6 +5,7 @@
 #include "CNativeTVView.h"
 #include "tv3DView.h"
 #include "tvDisplayPrecision.h"
+#include "tvMultiProgressDlg.h"
 #include "tckTool.h"
 #include "tvOptionsSheet.h"
 #include "tvSettingsWindowUi.h"
@@ -35,9 +36,14 @@ protected:
 
 tvAppParts tvMakeProgramParts(bool batch) {
     tvAppParts parts;
-    parts.mainFrame = [](CNativeTVApp& app) {
+    parts.mainFrame = [batch](CNativeTVApp& app) {
         auto frame = std::make_unique<CMainFrame>();
         frame->AddCommandTable(&app.GetCommands());
+        // Long work shows its progress window over the main window (none in batch runs).
+        if (!batch) {
+            tvInstallProgressWindows();
+            tvSetProgressMainWindow(frame.get());
+        }
         return frame;
     };
     parts.optionsSheet = [batch]() -> std::unique_ptr<tvIOptionsSheet> {

@@ -231,6 +231,47 @@ TEST(CMainFrame, AnImportedExchangeFileMakesItsToolCurrentOnTheNewModel) {
     std::filesystem::remove(path);
 }
 
+TEST(CMainFrame, QaTestModeShowsTheQaBarWithAModel) {
+    setenv("QA_TESTING", "QUINT906", 1);
+    {
+        ProgramFixture p({});
+        ASSERT_NE(p.app->OpenDocumentFile(TAVRIN_EXAMPLES "/plate_with_hole.stl"), nullptr);
+        EXPECT_TRUE(p.frame->GetToolBar(59431)->isVisible());
+    }
+    setenv("QA_TESTING", "QUINT907", 1);
+    {
+        ProgramFixture p({});
+        ASSERT_NE(p.app->OpenDocumentFile(TAVRIN_EXAMPLES "/plate_with_hole.stl"), nullptr);
+        EXPECT_FALSE(p.frame->GetToolBar(59431)->isVisible());
+    }
+    unsetenv("QA_TESTING");
+}
+
+TEST(CMainFrame, TheDockAreasPopupTogglesTheBars) {
+    ProgramFixture p({});
+    std::unique_ptr<QMenu> popup(p.frame->createPopupMenu());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(Texts(popup->actions()), (std::vector<std::string>{"Standard", "Report", "Analyze", "View",
+                                                                 "Standard Views", "Clip", "-", "Show All"}));
+    popup->actions()[2]->trigger();
+    EXPECT_TRUE(p.frame->GetToolBar(59425)->isVisible());
+}
+
+TEST(CMainFrame, TheBarsDockingIsKeptForTheNextRun) {
+    {
+        ProgramFixture p({});
+        p.frame->removeToolBar(p.frame->GetToolBar(59426));
+        p.frame->addToolBar(Qt::BottomToolBarArea, p.frame->GetToolBar(59426));
+        p.frame->GetToolBar(59426)->show();
+    }
+    ProgramFixture again({});
+    EXPECT_EQ(again.frame->toolBarArea(again.frame->GetToolBar(59426)), Qt::BottomToolBarArea);
+    EXPECT_FALSE(again.frame->GetToolBar(59426)->isVisible()); // bars still wait for a model
+    // The later tests of this run find the bars where they start.
+    again.frame->removeToolBar(again.frame->GetToolBar(59426));
+    again.frame->addToolBar(Qt::TopToolBarArea, again.frame->GetToolBar(59426));
+}
+
 TEST(CMainFrame, AcceleratorsLeaveTheHotKeysAndEditKeysToTheirOwners) {
     std::vector<int> made;
     for (const tvAccelerator& a : tvMainAccelerators())
