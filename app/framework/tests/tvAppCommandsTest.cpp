@@ -2,6 +2,7 @@
 // Locate Critical Regions, the restoring of an imported analysis and the report commands.
 
 #include "CAboutDlg.h"
+#include "CChildFrame.h"
 #include "CNativeTVApp.h"
 #include "CNativeTVDoc.h"
 #include "CNativeTVView.h"
@@ -13,6 +14,7 @@
 #include "tvICriticalPanelFormView.h"
 #include "tvRecordingParts.h"
 #include "tvSelectMethodDlg.h"
+#include "tvSplitterWnd.h"
 #include "tvStandInTools.h"
 
 #include "hvpexLibrary.h"
@@ -20,6 +22,7 @@
 #include "uiMessageSink.h"
 
 #include <QImage>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -303,4 +306,103 @@ TEST(tvAppCommands, TheGapTitleBecomesTheCaptionOnceAModelIsOpen) {
     ASSERT_TRUE(other.InitInstance({}));
     ASSERT_NE(other.OpenDocumentFile("/parts/a.tv"), nullptr);
     EXPECT_EQ(plain->caption_, "");
+}
+
+namespace {
+class ScriptedPanel : public tvNullCriticalPanel {
+public:
+    bool ValidateInputs() override {
+        calls.push_back("validate");
+        return valid;
+    }
+    void Refresh() override { calls.push_back("refresh"); }
+    void ShowPlainResults() override { calls.push_back("plain"); }
+    bool valid = false;
+    std::vector<std::string> calls;
+};
+
+class PanelTool : public tvStandInThicknessTool {
+public:
+    using tvStandInThicknessTool::tvStandInThicknessTool;
+    tvICriticalPanelFormView* GetCriticalPanel(CChildFrame*) override { return &panel; }
+    ScriptedPanel panel;
+};
+
+class WidgetView : public QWidget, public CNativeTVView {};
+
+class FrameOfOne : public tvRecordingFrame {
+public:
+    using tvRecordingFrame::tvRecordingFrame;
+    CChildFrame* GetActiveFrame() const override { return child; }
+    CChildFrame* child = nullptr;
+};
+} // namespace
+
+TEST(tvAppCommands, LocateShowsThePanelViewAndLeavesOnlyWithValidInputs) {
+    tvStepLog log;
+    FrameOfOne* frame = nullptr;
+    PanelTool* tool = nullptr;
+    tvAppParts parts = tvRecordingParts(&log, nullptr);
+    parts.mainFrame = [&](CNativeTVApp&) {
+        auto f = std::make_unique<FrameOfOne>(&log);
+        frame = f.get();
+        return f;
+    };
+    parts.tools = tvStandInToolFactories();
+    parts.tools[0] = [&tool](CNativeTVApp* a) {
+        auto t = std::make_unique<PanelTool>(a);
+        tool = t.get();
+        return t;
+    };
+    parts.panels.addCriticalPanelViews = [](tvSplitterWnd& splitter) {
+        for (int i = 0; i < 4; ++i)
+            splitter.AddView(0, 0, [] { return std::make_unique<QWidget>(); });
+    };
+    CNativeTVApp app(std::move(parts));
+    ASSERT_TRUE(app.InitInstance({}));
+    CNativeTVDoc doc;
+    hvpexTest::FillBody(*doc.GetLibrary()->AddBody(0, nullptr, nullptr, 1.0), hvpexTest::BoxPlate(20, 20, 2));
+    CChildFrame child(&app, &doc);
+    auto made = std::make_unique<WidgetView>();
+    WidgetView* view = made.get();
+    ASSERT_TRUE(child.Create(std::move(made), view));
+    doc.AddView(view);
+    app.CreateToolDocs(&doc);
+    frame->activeDocument = &doc;
+    frame->child = &child;
+    tvSplitterWnd* splitter = child.GetSplitter();
+    EXPECT_EQ(splitter->GetShownViewId(), CChildFrame::kFormViewId);
+    ASSERT_NE(splitter->GetView(5), nullptr);
+
+    app.GetCommands().Execute(32790);
+    ASSERT_EQ(app.GetCurrentTool(), tool);
+    app.GetCommands().Execute(32956);
+    EXPECT_TRUE(app.IsLocateMode());
+    EXPECT_EQ(splitter->GetShownViewId(), 2); // the thickness checker's panel view
+    EXPECT_EQ(tool->panel.calls, std::vector<std::string>{"refresh"});
+    child.SyncLocateMode();
+    EXPECT_TRUE(splitter->IsBarEnabled());
+
+    // Wrong cut-off inputs: the mode and the panel view stay.
+    app.GetCommands().Execute(32956);
+    EXPECT_TRUE(app.IsLocateMode());
+    EXPECT_EQ(splitter->GetShownViewId(), 2);
+    tool->panel.valid = true;
+    app.GetCommands().Execute(32956);
+    EXPECT_FALSE(app.IsLocateMode());
+    EXPECT_FALSE(tool->IsLocateMode());
+    EXPECT_EQ(splitter->GetShownViewId(), CChildFrame::kFormViewId);
+    EXPECT_FALSE(splitter->IsBarEnabled());
+    EXPECT_EQ(tool->panel.calls, (std::vector<std::string>{"refresh", "validate", "validate", "plain"}));
+    frame->child = nullptr;
+    app.RemoveToolDocs(&doc);
+    doc.RemoveView(view);
+}
+
+TEST(tvAppCommands, TheAboutBoxShowsTheVersionText) {
+    CAboutDlg about;
+    auto* version = about.findChild<QLabel*>(QString::number(CAboutDlg::kVersionId));
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->text().toStdString(), tvAboutVersionText());
+    EXPECT_NE(about.findChild<QLabel*>(QString::number(CAboutDlg::kLegalId)), nullptr);
 }
