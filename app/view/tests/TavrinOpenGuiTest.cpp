@@ -131,9 +131,11 @@ TEST(TavrinOpen, ShowsThePartNamedOnTheCommandLine) {
     }
     EXPECT_GT(model, 2000) << "no shaded part in the middle of the main window";
     // With a model open the document menu shows: popups beyond "File" (Analyze, View, Tools, Help).
-    if (window) EXPECT_GT(CountDarkPixels(display, window, 40, 0, 200, 18), 60) << "the short menu stayed";
-    // And the bars of list 1 under it (their coloured tiles).
-    if (window) EXPECT_GT(CountColouredPixels(display, window, 0, 22, 300, 40), 500) << "no tool bars";
+    if (window) {
+        EXPECT_GT(CountDarkPixels(display, window, 40, 0, 200, 18), 60) << "the short menu stayed";
+        // And the bars of list 1 under it (their coloured tiles).
+        EXPECT_GT(CountColouredPixels(display, window, 0, 22, 300, 40), 500) << "no tool bars";
+    }
     if (window) SavePicture(display, window, TAVRIN_GRAB_PNG);
     kill(child, SIGTERM);
     int status = 0;
