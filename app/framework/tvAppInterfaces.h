@@ -50,6 +50,9 @@ public:
     virtual void ShowBarList3() {}
     // The bars of list 2 marked for tool 1-4, or for every tool.
     virtual void ShowToolBars(int tool) { (void)tool; }
+    // Print preview takes the menu away; afterwards the document menu comes back as the default one.
+    virtual void DetachMenu() {}
+    virtual void ReloadDocumentMenu() {}
 };
 
 class tvIOptionsSheet {

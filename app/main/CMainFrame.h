@@ -53,8 +53,8 @@ public:
     // QA_TESTING holds the test code: the frames also show the QA Testing bar.
     static bool IsQaTestMode();
     // Print preview takes the menu away; afterwards the document menu comes back as the default one.
-    void DetachMenu();
-    void ReloadDocumentMenu();
+    void DetachMenu() override;
+    void ReloadDocumentMenu() override;
     // The popup of a right click on the bars' dock area (menu 312).
     QMenu* createPopupMenu() override;
 

@@ -2,6 +2,8 @@
 
 #include "tv3DView.h"
 
+#include "CNativeTVApp.h"
+
 #include <QImage>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -28,12 +30,24 @@ void tv3DView::OnFilePrintPreview() {
     // A second request while a preview runs is ignored.
     if (m_printPreview) return;
     m_printPreview = true;
+    CNativeTVApp* app = tvGetApp();
+    tvIMainFrame* frame = app ? app->GetMainFrame() : nullptr;
+    if (frame) {
+        frame->DetachMenu();
+        frame->HideAllBars();
+    }
     QPrinter printer;
     QPrintPreviewDialog preview(&printer, this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { Print(*p); });
     preview.exec();
     m_printPreview = false;
     ReleaseDisplayLists();
+    // The document menu and the first bars come back, then the current tool's.
+    if (frame) {
+        frame->ReloadDocumentMenu();
+        frame->ShowBarList1();
+    }
+    if (app) app->ShowToolToolbar();
 }
 
 void tv3DView::GetClientSize(int& width, int& height) const {

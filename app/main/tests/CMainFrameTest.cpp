@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,26 @@ TEST(CMainFrame, PrintHotKeysReachTheViewsPrintCommands) {
     p.app->SetLocateMode(true);
     p.frame->OnHotKey(tvHotKey::Print);
     EXPECT_EQ(ran.size(), 2u);
+}
+
+TEST(CMainFrame, PrintPreviewTakesMenuAndBarsAwayAndGivesThemBack) {
+    ProgramFixture p({});
+    ASSERT_NE(p.app->OpenDocumentFile(TAVRIN_EXAMPLES "/plate_with_hole.stl"), nullptr);
+    int menusDuring = -1;
+    bool barsDuring = true, previewFlag = false;
+    QTimer::singleShot(200, [&] {
+        menusDuring = static_cast<int>(p.frame->menuBar()->actions().size());
+        barsDuring = p.frame->GetToolBar(59392)->isVisible();
+        previewFlag = p.app->GetActiveTVView()->IsPrintPreview();
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    p.frame->OnHotKey(tvHotKey::PrintPreview);
+    EXPECT_EQ(menusDuring, 0);
+    EXPECT_FALSE(barsDuring);
+    EXPECT_TRUE(previewFlag);
+    EXPECT_FALSE(p.app->GetActiveTVView()->IsPrintPreview());
+    EXPECT_EQ(p.frame->menuBar()->actions().size(), 5);
+    EXPECT_TRUE(p.frame->GetToolBar(59392)->isVisible());
 }
 
 TEST(CMainFrame, AFailedOpeningKeepsTheModelThatIsOpen) {
