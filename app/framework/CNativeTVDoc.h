@@ -9,6 +9,7 @@
 #include <vector>
 
 class hvpexLibrary;
+struct tvDocumentInfo;
 class tvView;
 
 class CNativeTVDoc {
@@ -30,10 +31,16 @@ public:
     const std::string& GetPathName() const { return m_path; }
     void SetPathName(std::string path) { m_path = std::move(path); }
     tvReportStore& GetReportStore() { return m_reports; }
+    // The name part of the path, which the model's frame shows.
+    const std::string& GetTitle() const { return m_title; }
+    void SetTitle(std::string title) { m_title = std::move(title); }
+    // The model information of the opened file; null for a document without a model file.
+    virtual tvDocumentInfo* GetDocumentInfo() { return nullptr; }
 
 private:
     std::unique_ptr<hvpexLibrary> m_library;
     std::vector<tvView*> m_views;
     std::string m_path;
+    std::string m_title;
     tvReportStore m_reports;
 };

@@ -9,6 +9,7 @@ class tvModelDoc : public CNativeTVDoc {
 public:
     tvModelDoc();
     tvModelDocument& Model() { return m_model; }
+    tvDocumentInfo* GetDocumentInfo() override { return &m_model.Info(); }
 
 private:
     tvModelDocument m_model;

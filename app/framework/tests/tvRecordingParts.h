@@ -46,8 +46,13 @@ public:
     tvView* GetActiveView() const override { return activeView; }
     CNativeTVView* GetActiveTVView() const override { return nullptr; }
     void ClearReadout() override { m_log->steps.push_back("clear read-out"); }
+    void HideBarList2() override { bars.push_back("hide bar list 2"); }
+    void ShowToolBars(int tool) override { bars.push_back("show tool bars " + std::to_string(tool)); }
+    void SetCaption(const std::string& caption) override { caption_ = caption; }
 
     bool loads = true;
+    std::vector<std::string> bars; // what the tool commands did to the bars, in order
+    std::string caption_;
     CNativeTVDoc* activeDocument = nullptr;
     tvView* activeView = nullptr;
     tvMenu m_current, m_default, m_document;
