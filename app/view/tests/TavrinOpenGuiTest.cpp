@@ -122,19 +122,23 @@ TEST(TavrinOpen, ShowsThePartNamedOnTheCommandLine) {
               static_cast<char*>(nullptr));
         _exit(127);
     }
-    int model = 0;
+    int model = 0, bars = 0;
     Window window = 0;
+    // The GL view can be drawn before the bars above it are painted: wait for both.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
-    while (std::chrono::steady_clock::now() < deadline && model < 2000) {
+    while (std::chrono::steady_clock::now() < deadline && (model <= 2000 || bars <= 500)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        if ((window = FindModelWindow(display))) model = CountModelPixels(display, window);
+        if ((window = FindModelWindow(display))) {
+            model = CountModelPixels(display, window);
+            // The bars of list 1 under the menu (their coloured tiles).
+            bars = CountColouredPixels(display, window, 0, 22, 300, 40);
+        }
     }
     EXPECT_GT(model, 2000) << "no shaded part in the middle of the main window";
     // With a model open the document menu shows: popups beyond "File" (Analyze, View, Tools, Help).
     if (window) {
         EXPECT_GT(CountDarkPixels(display, window, 40, 0, 200, 18), 60) << "the short menu stayed";
-        // And the bars of list 1 under it (their coloured tiles).
-        EXPECT_GT(CountColouredPixels(display, window, 0, 22, 300, 40), 500) << "no tool bars";
+        EXPECT_GT(bars, 500) << "no tool bars";
     }
     if (window) SavePicture(display, window, TAVRIN_GRAB_PNG);
     kill(child, SIGTERM);
