@@ -136,6 +136,16 @@ int tvSplitterWnd::AddView(int row, int column, const tvViewFactory& makeView) {
     return record.id;
 }
 
+bool tvSplitterWnd::CreateView(int row, int column, std::unique_ptr<QWidget> view) {
+    if (row != 0 || column < 0 || column >= ColumnCount() || !view) return false;
+    QWidget* pane = m_panes[static_cast<std::size_t>(column)];
+    QWidget* kept = view.release();
+    kept->setParent(pane);
+    pane->layout()->addWidget(kept);
+    kept->show();
+    return true;
+}
+
 void tvSplitterWnd::ShowView(int id) {
     const ViewRecord* record = Find(id);
     if (!record) return;

@@ -29,6 +29,9 @@ public:
     // (from 1), or -1 when the pane does not exist or the factory makes nothing; the previous view then
     // stays shown and no record is added.
     int AddView(int row, int column, const tvViewFactory& makeView);
+    // Puts a view that does not take turns into the pane (row, column); it holds no record. False when
+    // the pane does not exist or there is no view.
+    bool CreateView(int row, int column, std::unique_ptr<QWidget> view);
     // Shows the view of that id in its pane in place of the view shown; an unknown id does nothing.
     void ShowView(int id);
     // The view of a 1-based id, null when none.

@@ -1,5 +1,7 @@
 #include "CNativeTVApp.h"
 
+#include "CChildFrame.h"
+#include "CNativeTVDoc.h"
 #include "qmMetaDoc.h"
 #include "qmMetaTool.h"
 #include "tvFileUtils.h"
@@ -20,6 +22,10 @@ const uiStringEntry kStrings[] = {
     {tvStrFileNotFound, "File Not Found"},
     {tvStrFileNotReadable, "File Not Readable"},
     {tvStrFailedToCreateDocument, "Failed to create empty document."},
+    {tvStrNoReportData,
+     "Report Manager does not contain any analysis data.\nPlease use 'Add To Report' icon to "
+     "add analysis to the report."},
+    {tvStrViewCaptureFailed, "Error while generating view of the model"},
 };
 
 bool SameName(const std::string& a, const std::string& b) {
@@ -180,6 +186,16 @@ CNativeTVDoc* CNativeTVApp::OpenDocumentFile(const std::string& path) {
     if (HasExtension(path, ".tvx") || HasExtension(path, ".tvr")) m_importMode = true;
     CNativeTVDoc* document = m_parts.opener->OpenDocumentFile(path);
     m_importMode = false;
+    if (!document) return nullptr;
+    std::string title = path;
+    PathToTitle(title);
+    document->SetTitle(title);
+    if (m_mainFrame) {
+        if (CChildFrame* frame = m_mainFrame->GetActiveFrame())
+            frame->setWindowTitle(QString::fromStdString(title));
+        std::string caption;
+        if (m_gapData && m_gapData->GetTitle(caption)) m_mainFrame->SetCaption(caption);
+    }
     return document;
 }
 
@@ -228,14 +244,7 @@ void CNativeTVApp::StartTool(qmMetaTool* tool, int commandId) {
     m_currentTool = tool;
     tool->Start(commandId);
     if (!tool->IsRunning() && m_currentTool == tool) m_currentTool = nullptr;
-}
-
-void CNativeTVApp::StopCurrentTool() {
-    m_locateMode = false;
-    if (m_currentTool)
-        if (qmMetaDoc* doc = m_currentTool->GetActiveDoc()) doc->EndAnalysis();
-    m_currentTool = nullptr;
-    if (m_mainFrame) m_mainFrame->ClearReadout();
+    RestoreLocateMode();
 }
 
 void CNativeTVApp::CreateToolDocs(CNativeTVDoc* document) {
@@ -246,7 +255,11 @@ void CNativeTVApp::CreateToolDocs(CNativeTVDoc* document) {
 void CNativeTVApp::RemoveToolDocs(CNativeTVDoc* document) {
     for (int i = 0; i < m_tools.GetCount(); ++i)
         GetTool(i)->RemoveDoc(document);
-    m_currentTool = nullptr;
+    // A tool still running on the model that stays (an imported analysis) stays current.
+    if (m_currentTool && !m_currentTool->IsRunning()) {
+        m_currentTool = nullptr;
+        m_locateMode = false;
+    }
 }
 
 void CNativeTVApp::NotifyDocumentActivated() {

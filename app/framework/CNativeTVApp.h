@@ -7,6 +7,7 @@
 #include "hvpexPtrArray.h"
 #include "tvAppInterfaces.h"
 #include "tvCommandLineInfo.h"
+#include "tvReportStore.h"
 #include "uiCommandTable.h"
 
 #include <functional>
@@ -15,8 +16,23 @@
 #include <vector>
 
 class CNativeTVApp;
+class QImage;
+class hvpexImpExpData;
 class qmMetaTool;
 class tvICriticalPanelFormView;
+class tvSplitterWnd;
+
+// The dialogs and views of the panels and reports that the application's commands and the frames run;
+// an empty one is left out.
+struct tvPanelParts {
+    // The four critical-region panel views of the left pane, ids 2-5.
+    std::function<void(tvSplitterWnd&)> addCriticalPanelViews;
+    // The add-analysis dialog, run modally with the captured picture of the 3D view.
+    std::function<void(const QImage&)> addAnalysisToReport;
+    std::function<void()> reportManager;
+    std::function<void()> thicknessAtCoordinates;
+    std::function<void()> about;
+};
 
 struct tvAppParts {
     std::function<std::unique_ptr<tvIMainFrame>(CNativeTVApp&)> mainFrame;
@@ -30,6 +46,7 @@ struct tvAppParts {
     std::function<int(CNativeTVApp&, tvCommandLineInfo&)> runBatch;
     // Ends the message loop with the status once the loop runs.
     std::function<void(int)> postQuit;
+    tvPanelParts panels;
 };
 
 // String ids of the application object's texts.
@@ -38,6 +55,8 @@ enum tvAppStringId : int {
     tvStrFileNotFound = 61550,
     tvStrFileNotReadable = 61551,
     tvStrFailedToCreateDocument = 61700,
+    tvStrNoReportData = 201,
+    tvStrViewCaptureFailed = 61530,
 };
 
 // Command ids that start-up and the tools' routing use.
@@ -56,8 +75,17 @@ enum tvAppCommandId : int {
     tvCmdGapAnalysisBar = 32945,
     tvCmdExportResults = 32946,
     tvCmdImportResults = 32948,
+    tvCmdLocateCriticalRegions = 32956,
+    tvCmdHelpTopics = 32796,
+    tvCmdTutorials = 32953,
+    tvCmdThicknessAtCoordinates = 33007,
+    tvCmdAddToReport = 33010,
+    tvCmdReportManager = 33011,
+    tvCmdFileNew = 57600,
+    tvCmdOpen = 57601,
     tvCmdPrint = 57607,
     tvCmdPrintPreview = 57609,
+    tvCmdAbout = 57664,
 };
 
 // Menu resources.
@@ -104,6 +132,26 @@ public:
     const uiCommandTable& GetCommands() const { return m_commands; }
     void OnExportResults();
     void OnImportResults();
+    // The Probe and Locate bars of the current tool.
+    void ShowToolToolbar();
+    void LeaveLocateMode();
+    void RestoreLocateMode();
+    void OnLocateCriticalRegions();
+    // After an exchange file was read into the active model: its tool becomes current and takes its
+    // state back. A header of another analysis type makes no tool current and restores nothing.
+    void RestoreImportedAnalysis(hvpexImpExpData* data);
+    // The name part of the path (no folder, no extension).
+    static void PathToTitle(std::string& path);
+    // A page of the help folder; nothing without an active 3D view.
+    void OpenHelpPage(const std::string& page);
+    void OnHelpTopics();
+    void OnTutorials();
+    void OnAddToReport();
+    void OnReportManager();
+    void OnThicknessAtCoordinates();
+    void OnAbout();
+    // The critical-region panel views of a new frame's left pane.
+    void AddCriticalPanelViews(tvSplitterWnd& splitter);
 
     void CreateToolDocs(CNativeTVDoc* document);
     void RemoveToolDocs(CNativeTVDoc* document);
@@ -136,6 +184,9 @@ private:
     void OnToolCommand(int startId, const char* name);
     void UpdateToolCommand(uiCommandState& state, const char* name) const;
     void UpdateExportCommand(uiCommandState& state) const;
+    void UpdateResultsCommand(uiCommandState& state) const;
+    void UpdateLocateCommand(uiCommandState& state) const;
+    bool CurrentToolHasResults() const;
 
     tvAppParts m_parts;
     tvBatchSettings m_batch;

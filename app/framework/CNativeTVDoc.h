@@ -11,6 +11,7 @@
 class QWidget;
 class hvpexLibrary;
 class tvIPanelHost;
+struct tvDocumentInfo;
 class tvView;
 struct tvMeshColorTable;
 
@@ -33,6 +34,11 @@ public:
     const std::string& GetPathName() const { return m_path; }
     void SetPathName(std::string path) { m_path = std::move(path); }
     tvReportStore& GetReportStore() { return m_reports; }
+    // The name part of the path, which the model's frame shows.
+    const std::string& GetTitle() const { return m_title; }
+    void SetTitle(std::string title) { m_title = std::move(title); }
+    // The model information of the opened file; null for a document without a model file.
+    virtual tvDocumentInfo* GetDocumentInfo() { return nullptr; }
 
     // The pane the side panels are shown in (observed; the frame owns it); null without a window.
     void SetPanelHost(tvIPanelHost* host) { m_panelHost = host; }
@@ -48,6 +54,7 @@ private:
     std::unique_ptr<hvpexLibrary> m_library;
     std::vector<tvView*> m_views;
     std::string m_path;
+    std::string m_title;
     tvReportStore m_reports;
     tvIPanelHost* m_panelHost = nullptr;
 };

@@ -20,3 +20,7 @@ void CNativeTVView::SetClipPlane(const hvpexVec3& point, const hvpexVec3& normal
     m_clipPoint = point;
     m_clipNormal = normal;
 }
+
+bool CNativeTVView::CaptureClient(int, int, QImage*) {
+    return false;
+}

@@ -5,8 +5,11 @@
 
 #include "hvpexVec3.h"
 #include "tvView.h"
+#include "uiCommandTable.h"
 
 class ILumoCamera;
+class QImage;
+class tvICadSys;
 
 class CNativeTVView : public tvView {
 public:
@@ -28,7 +31,8 @@ public:
 
     virtual void GetClipPlane(hvpexVec3* point, hvpexVec3* normal) const;
     virtual void SetClipPlane(const hvpexVec3& point, const hvpexVec3& normal);
-    // After a tool command switched tools: the thickness checker's clip state comes back.
+    // The current tool changed (started, stopped or replaced) by a tool command: the thickness checker's
+    // clip state comes back.
     virtual void OnToolSwitched() {}
     // Clipping on at the plane through point with that normal.
     virtual void ClipAtPlane(const hvpexVec3& point, const hvpexVec3& normal) { SetClipPlane(point, normal); }
@@ -40,8 +44,24 @@ public:
     virtual void EnterProbeMode() {}
     virtual void EnterSelectMode() {}
 
+    // The view's own commands with their update rules (its menus, tool bars and context menu), its message
+    // map: the child frame routes to them.
+    uiCommandTable& GetCommands() { return m_commands; }
+    const uiCommandTable& GetCommands() const { return m_commands; }
+    // The view's look-and-feel; null before it has one.
+    virtual tvICadSys* GetLookFeel() const { return nullptr; }
+    // The client area in pixels; 0 x 0 without a window.
+    virtual void GetClientSize(int& width, int& height) const { width = height = 0; }
+    // The client area scaled to width x height; false when it cannot be had.
+    virtual bool CaptureClient(int width, int height, QImage* out);
+    // Clipping goes on with the plane counted as placed by the clipping plane (an imported section).
+    virtual void SwitchClippingOn() {}
+    // While the print preview runs the hot keys do nothing.
+    virtual bool IsPrintPreview() const { return false; }
+
 private:
     unsigned char m_twoPass = 0;
+    uiCommandTable m_commands;
     hvpexVec3 m_clipPoint{0, 0, 0};
     hvpexVec3 m_clipNormal{0, 0, 1};
 };

@@ -39,9 +39,6 @@ public:
     virtual CNativeTVView* GetActiveTVView() const = 0;
     // Empties the status bar's thickness and coordinate read-out.
     virtual void ClearReadout() = 0;
-    // The active view's commands, first on the frame's route; null when no view is shown. Observed: the
-    // view takes itself off before it goes.
-    virtual void SetViewCommands(const uiCommandTable*) {}
     // The read-out of a probed thickness (ray methods) or sphere (diameter and contact distance).
     virtual void ShowThicknessReadout(double thickness, const hvpexVec3& point) {
         (void)thickness;
@@ -52,6 +49,23 @@ public:
         (void)diameter;
         (void)point;
     }
+
+    // The frame whose model the commands and tools take as the active one (null: none), also while its
+    // model is still being opened.
+    virtual void ActivateFrame(CChildFrame* frame) { (void)frame; }
+    // The window shows the frame in place of the one shown before, which goes; takes ownership.
+    virtual void ShowFrame(CChildFrame* frame) { (void)frame; }
+    virtual void SetCaption(const std::string& caption) { (void)caption; }
+    virtual void HideBarList1() {}
+    virtual void HideBarList2() {}
+    virtual void HideBarList3() {}
+    virtual void ShowBarList1() {}
+    virtual void ShowBarList3() {}
+    // The bars of list 2 marked for tool 1-4, or for every tool.
+    virtual void ShowToolBars(int tool) { (void)tool; }
+    // Print preview takes the menu away; afterwards the document menu comes back as the default one.
+    virtual void DetachMenu() {}
+    virtual void ReloadDocumentMenu() {}
 };
 
 class tvIOptionsSheet {

@@ -6,6 +6,7 @@
 #include "hvpexLibrary.h"
 #include "qmMetaDoc.h"
 #include "qmMetaTool.h"
+#include "tvDocumentInfo.h"
 #include "tvPathParts.h"
 #include "tvSelectMethodDlg.h"
 #include "uiMessageSink.h"
@@ -44,6 +45,34 @@ bool Fail() {
 }
 } // namespace
 
+void tvFillModelFields(const tvDocumentInfo& info, hvpexImpExpMain& main) {
+    CopyText(main.cadSystem, std::string(info.cadSystem, strnlen(info.cadSystem, sizeof info.cadSystem)));
+    CopyText(main.modelVersion,
+             std::string(info.cadVersion, strnlen(info.cadVersion, sizeof info.cadVersion)));
+    CopyText(main.lengthUnit, std::string(info.unit, strnlen(info.unit, sizeof info.unit)));
+    main.resolutionMode = info.resolutionMode;
+    main.resolution = info.resolution;
+    main.step = info.step;
+    main.sag = info.sag;
+    main.info96 = info.reserved[0];
+    main.info104 = info.reserved[1];
+    main.info112 = info.reserved[2];
+}
+
+void tvCopyModelFields(const hvpexImpExpMain& main, tvDocumentInfo& info) {
+    CopyText(info.cadSystem, std::string(main.cadSystem, strnlen(main.cadSystem, sizeof main.cadSystem)));
+    CopyText(info.cadVersion,
+             std::string(main.modelVersion, strnlen(main.modelVersion, sizeof main.modelVersion)));
+    CopyText(info.unit, std::string(main.lengthUnit, strnlen(main.lengthUnit, sizeof main.lengthUnit)));
+    info.resolutionMode = main.resolutionMode;
+    info.resolution = main.resolution;
+    info.step = main.step;
+    info.sag = main.sag;
+    info.reserved[0] = main.info96;
+    info.reserved[1] = main.info104;
+    info.reserved[2] = main.info112;
+}
+
 bool tvIsExportableTool(const qmMetaTool* tool) {
     if (!tool) return false;
     const std::string name = Lower(tool->Name());
@@ -69,6 +98,7 @@ bool tvExportResults(CNativeTVApp& app, const std::string& path) {
         data.tck->method = m;
         data.section->method = m;
     }
+    if (const tvDocumentInfo* info = document->GetDocumentInfo()) tvFillModelFields(*info, data.main);
     CopyText(data.main.modelName, tvPathParts(document->GetPathName()).GetName());
     data.main.criticalRegionMode = tool->IsLocateMode() ? 1 : 0;
     doc->WriteExportData(&data);

@@ -6,6 +6,8 @@
 
 class CNativeTVApp;
 class qmMetaTool;
+struct hvpexImpExpMain;
+struct tvDocumentInfo;
 
 // String ids of the export's messages.
 enum tvExportStringId : int {
@@ -18,3 +20,8 @@ bool tvIsExportableTool(const qmMetaTool* tool);
 
 // Writes the file; false (message 166 shown) when there is nothing to export or writing failed.
 bool tvExportResults(CNativeTVApp& app, const std::string& path);
+
+// The model fields of the header (CAD system and version, unit, resolution mode and the six model values)
+// from and into the model information.
+void tvFillModelFields(const tvDocumentInfo& info, hvpexImpExpMain& main);
+void tvCopyModelFields(const hvpexImpExpMain& main, tvDocumentInfo& info);

@@ -7,6 +7,11 @@
 #include <memory>
 #include <vector>
 
+// The width of the picture Add to Report captures.
+constexpr int kReportPictureWidth = 410;
+// Its height for a client area of width x height: 410 x height / width, truncated; 0 for an empty area.
+int tvReportPictureHeight(int width, int height);
+
 class tvReportEntryBase {
 public:
     virtual ~tvReportEntryBase() = default;

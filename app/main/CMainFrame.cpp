@@ -1,20 +1,27 @@
 #include "CMainFrame.h"
 
+#include "CChildFrame.h"
 #include "CNativeTVApp.h"
+#include "CNativeTVDoc.h"
+#include "CNativeTVView.h"
+#include "tvCloseWarningMsgDlg.h"
 #include "qmMetaDoc.h"
 #include "qmMetaTool.h"
-#include "tv3DView.h"
 #include "tvICadSys.h"
 #include "tvEdit.h"
 #include "tvMainResources.h"
 #include "tvStatusBar.h"
 #include "tvStrings.h"
 #include "tvToolBar.h"
+#include "tvProgramInfo.h"
 #include "uiCommandActions.h"
+#include "uiSettings.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
 
@@ -39,6 +46,9 @@ constexpr int kBarsList3[] = {59431};
 // Probe and Locate are shown for every tool.
 constexpr int kEveryToolMark = 9;
 constexpr tvColorRef kStatusBackground = tvRGB(207, 207, 230);
+constexpr int kMenuBarsPopup = 312;
+// The QA Testing bar's code: five capital letters and three digits.
+constexpr const char* kQaTestCode = "QUINT906";
 } // namespace
 
 CMainFrame::CMainFrame() : m_actions(new uiCommandActions(&m_route, this)) {
@@ -47,10 +57,133 @@ CMainFrame::CMainFrame() : m_actions(new uiCommandActions(&m_route, this)) {
     AddCommands();
     RebuildRoute();
     AddHotKeys();
+    AddAccelerators();
     m_actions->SetIdleInterval(500);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    if (!m_bars.empty()) SaveBarState();
+    // The model's frame goes while the route and bars it reaches are still here.
+    m_destroying = true;
+    delete m_frame.data();
+}
+
+void CMainFrame::AddCommandTable(const uiCommandTable* table) {
+    m_laterTables.push_back(table);
+    RebuildRoute();
+}
+
+void CMainFrame::RebuildRoute() {
+    m_route.Clear();
+    if (CChildFrame* frame = m_active.data()) {
+        m_route.Push(&frame->GetCommands());
+        if (CNativeTVView* view = frame->GetTVView()) m_route.Push(&view->GetCommands());
+    }
+    m_route.Push(&m_commands);
+    for (const uiCommandTable* table : m_laterTables)
+        m_route.Push(table);
+}
+
+void CMainFrame::ActivateFrame(CChildFrame* frame) {
+    const bool changed = frame != m_active;
+    m_active = frame;
+    RebuildRoute();
+    // As a frame's activation does: before its model loads, so an imported analysis stays running.
+    if (changed && frame)
+        if (CNativeTVApp* app = tvGetApp()) app->NotifyDocumentActivated();
+}
+
+void CMainFrame::ShowFrame(CChildFrame* frame) {
+    if (!frame || frame == m_frame) return;
+    if (m_frame) {
+        HideAllBars();
+        delete m_frame.data();
+    }
+    m_frame = frame;
+    connect(frame, &QObject::destroyed, this, [this] {
+        if (!m_destroying) OnFrameGone();
+    });
+    setCentralWidget(frame);
+    ActivateFrame(frame);
+    ShowBarList1();
+    if (IsQaTestMode()) ShowBarList3();
+    m_current = m_documentMenu;
+    DrawMenuBar();
+    frame->show();
+}
+
+void CMainFrame::OnFrameGone() {
+    // The QPointers are null already. A frame that goes while another opens leaves that one's bars.
+    RebuildRoute();
+    if (m_active) return;
+    HideAllBars();
+    ShowDefaultMenu();
+}
+
+void CMainFrame::LoadBarState() {
+    uiSettings settings;
+    std::string saved;
+    if (!settings.ReadString(tvGetControlBarSection(), "State", &saved) || saved.empty()) return;
+    std::string names;
+    settings.ReadString(tvGetControlBarSection(), "Bars", &names);
+    // A state that names a bar this frame does not have is ignored whole.
+    for (const QString& id : QString::fromStdString(names).split(',', Qt::SkipEmptyParts))
+        if (!GetToolBar(id.toInt())) return;
+    restoreState(QByteArray::fromBase64(QByteArray::fromStdString(saved)));
+}
+
+void CMainFrame::SaveBarState() {
+    QStringList names;
+    for (tvToolBar* bar : m_bars)
+        names << QString::number(bar->BarId());
+    uiSettings settings;
+    settings.WriteString(tvGetControlBarSection(), "Bars", names.join(',').toStdString());
+    settings.WriteString(tvGetControlBarSection(), "State", saveState().toBase64().toStdString());
+}
+
+QMenu* CMainFrame::createPopupMenu() {
+    tvMenu popup;
+    if (!popup.LoadMenu(kMenuBarsPopup) || popup.Count() < 1) return nullptr;
+    auto* menu = new QMenu(this);
+    for (const tvMenuItem& item : popup.Popups()[0].items) {
+        if (item.IsSeparator())
+            menu->addSeparator();
+        else
+            menu->addAction(m_actions->Action(item.id, QString::fromStdString(item.text)));
+    }
+    m_actions->WatchMenu(menu);
+    return menu;
+}
+
+void CMainFrame::DetachMenu() {
+    m_current.Clear();
+    menuBar()->clear();
+}
+
+void CMainFrame::ReloadDocumentMenu() {
+    tvMenu document;
+    document.LoadMenu(tvMenuDocument);
+    m_documentMenu = document;
+    m_mainMenu = document;
+    m_current = document;
+    DrawMenuBar();
+}
+
+void CMainFrame::SetCaption(const std::string& caption) {
+    setWindowTitle(QString::fromStdString(caption));
+}
+
+bool CMainFrame::IsQaTestMode() {
+    const char* code = std::getenv("QA_TESTING");
+    return code && std::string(code) == kQaTestCode;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (tvCloseWarningMsgDlg::Confirm())
+        event->accept();
+    else
+        event->ignore();
+}
 
 void CMainFrame::AddCommands() {
     m_commands.Add(kCmdExit, [this] { close(); });
@@ -66,26 +199,6 @@ void CMainFrame::AddCommands() {
     m_commands.Add(kCmdOptions, [] {
         if (CNativeTVApp* app = tvGetApp()) app->LoadSettings();
     });
-}
-
-void CMainFrame::AddCommandTable(const uiCommandTable* table) {
-    m_laterTables.push_back(table);
-    RebuildRoute();
-}
-
-void CMainFrame::SetViewCommands(const uiCommandTable* table) {
-    m_viewCommands = table;
-    RebuildRoute();
-}
-
-// The active view's commands first, then the frame's, then the application's: like the class library's
-// routing from view to frame to application.
-void CMainFrame::RebuildRoute() {
-    m_route.Clear();
-    m_route.Push(m_viewCommands);
-    m_route.Push(&m_commands);
-    for (const uiCommandTable* table : m_laterTables)
-        m_route.Push(table);
 }
 
 tvToolBar* CMainFrame::GetToolBar(int barId) const {
@@ -133,6 +246,7 @@ bool CMainFrame::LoadFrame() {
     m_statusBar->SetPanesStyle(tvPaneStyle::NoBorders);
     setStatusBar(m_statusBar);
 
+    LoadBarState();
     // Bars appear only while a document is open.
     HideBarList1();
     HideBarList2();
@@ -159,6 +273,11 @@ void CMainFrame::ShowBarList1() {
 void CMainFrame::ShowBarList3() {
     for (tvToolBar* bar : m_barList3)
         bar->show();
+}
+
+void CMainFrame::ShowToolBars(int tool) {
+    for (tvToolBar* bar : m_barList2)
+        if (bar->ToolMark() == tool || bar->ToolMark() == kEveryToolMark) bar->show();
 }
 
 void CMainFrame::HideAllBars() {
@@ -204,12 +323,15 @@ void CMainFrame::ClearReadout() {
 }
 
 CNativeTVDoc* CMainFrame::GetActiveDocument() const {
-    const auto* view = dynamic_cast<tv3DView*>(centralWidget());
-    return view ? view->GetToolDocument() : nullptr;
+    return m_active ? m_active->GetDocument() : nullptr;
+}
+
+tvView* CMainFrame::GetActiveView() const {
+    return GetActiveTVView();
 }
 
 CNativeTVView* CMainFrame::GetActiveTVView() const {
-    return dynamic_cast<tv3DView*>(centralWidget());
+    return m_active ? m_active->GetTVView() : nullptr;
 }
 
 void CMainFrame::AddHotKeys() {
@@ -221,18 +343,32 @@ void CMainFrame::AddHotKeys() {
     }
 }
 
+void CMainFrame::AddAccelerators() {
+    // The accelerator table's keys that no hot key takes; the edit keys stay with the edit controls.
+    for (const tvAccelerator& a : tvMainAccelerators()) {
+        const QKeySequence keys(QString::fromLatin1(a.keys));
+        if (tvIsMainHotKey(keys) || tvIsEditCommand(a.command)) continue;
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, id = a.command] {
+            if (m_route.Update(id).IsEnabled()) m_route.Execute(id);
+        });
+    }
+}
+
 void CMainFrame::OnHotKey(tvHotKey key) {
     CNativeTVApp* app = tvGetApp();
-    auto* view = dynamic_cast<tv3DView*>(centralWidget());
+    CNativeTVView* view = GetActiveTVView();
     tvHotKeyContext context;
     context.hasView = view != nullptr;
+    context.printPreview = view && view->IsPrintPreview();
     context.noHotKeys = app && app->GetGapData() && app->GetGapData()->IsNoHotKeys();
     qmMetaTool* tool = app ? app->GetCurrentTool() : nullptr;
     qmMetaDoc* toolDoc = tool ? tool->GetActiveDoc() : nullptr;
     if (tool) context.currentTool = tool->Name();
     context.hasResults = toolDoc && toolDoc->HasResults();
     context.locateMode = app && app->IsLocateMode();
-    tvICadSys* cad = view ? view->GetCadSystem() : nullptr;
+    tvICadSys* cad = view ? view->GetLookFeel() : nullptr;
     context.acceptsOrientation = cad && cad->AcceptsOrientationHotKey();
 
     for (tvHotKeyAction action : tvDispatchHotKey(m_hotKeys, key, context)) {

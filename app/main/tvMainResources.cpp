@@ -132,6 +132,12 @@ std::vector<tvMenuResource> Menus() {
                I::Command(32829, "&Options...")}),
           I::Popup("&Help", {I::Command(32796, "&Help Topics"), I::Command(32953, "&Tutorials"),
                              I::Separator(), I::Command(57664, "&About Tavrin ...")})}},
+        // A right click on the bars' dock area.
+        {312,
+         {I::Popup("Toolbars",
+                   {I::Command(32981, "Standard"), I::Command(33009, "Report"), I::Command(32989, "Analyze"),
+                    I::Command(32982, "View"), I::Command(32987, "Standard Views"), I::Command(32990, "Clip"),
+                    I::Separator(), I::Command(32992, "Show All")})}},
     };
 }
 
@@ -196,4 +202,21 @@ void tvRegisterMainResources() {
         return true;
     }();
     (void)once;
+}
+
+const std::vector<tvAccelerator>& tvMainAccelerators() {
+    // F1 is the application's Help Topics, taken before the accelerators.
+    static const std::vector<tvAccelerator> kTable = {
+        {"Ctrl+O", 57601},        {"Ctrl+D", 32829}, {"Ctrl+H", 1019},     {"Ctrl+I", 57609},
+        {"Ctrl+M", 32883},        {"Ctrl+N", 32803}, {"Ctrl+P", 57607},    {"Ctrl+R", 32780},
+        {"Ctrl+T", 32790},        {"F1", 32796},     {"Shift+F1", 57669},  {"F6", 57680},
+        {"Shift+F6", 57681},      {"Ctrl+C", 57634}, {"Ctrl+Ins", 57634},  {"Ctrl+X", 57635},
+        {"Shift+Del", 57635},     {"Ctrl+V", 57637}, {"Shift+Ins", 57637}, {"Ctrl+Z", 57643},
+        {"Alt+Backspace", 57643},
+    };
+    return kTable;
+}
+
+bool tvIsEditCommand(int commandId) {
+    return commandId == 57634 || commandId == 57635 || commandId == 57637 || commandId == 57643;
 }

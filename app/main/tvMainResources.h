@@ -24,6 +24,16 @@ void tvRegisterMainResources();
 // A strip of one image per button of the bar that the bitmap belongs to; null for other ids.
 QImage tvPaintToolBarBitmap(int bitmapId);
 
+struct tvAccelerator {
+    const char* keys; // as QKeySequence reads them
+    int command;
+};
+
+// Accelerator table 128.
+const std::vector<tvAccelerator>& tvMainAccelerators();
+// Copy, cut, paste and undo, which the edit controls carry out themselves.
+bool tvIsEditCommand(int commandId);
+
 // Ids of the main frame's texts and bars.
 enum tvMainStringId : int {
     tvStrProgramName = 57344,

@@ -1,5 +1,6 @@
 #include "tvProgram.h"
 
+#include "CAboutDlg.h"
 #include "CMainFrame.h"
 #include "CNativeTVDoc.h"
 #include "CNativeTVView.h"
@@ -12,10 +13,13 @@
 #include "pexToolVoxelComparator.h"
 #include "gaTool.h"
 #include "tckTool.h"
+#include "tvDocumentOpener.h"
+#include "tvMultiProgressDlg.h"
 #include "tvOptionsSheet.h"
+#include "tvReportCommands.h"
+#include "tvReportManagerDlg.h"
 #include "tvSettingsWindowUi.h"
 #include "tvSplashScreen.h"
-#include "tvDocumentOpener.h"
 #include "tvStandInTools.h"
 #include "uiFileDialog.h"
 #include "uiMessageSink.h"
@@ -42,9 +46,14 @@ protected:
 
 tvAppParts tvMakeProgramParts(bool batch) {
     tvAppParts parts;
-    parts.mainFrame = [](CNativeTVApp& app) {
+    parts.mainFrame = [batch](CNativeTVApp& app) {
         auto frame = std::make_unique<CMainFrame>();
         frame->AddCommandTable(&app.GetCommands());
+        // Long work shows its progress window over the main window (none in batch runs).
+        if (!batch) {
+            tvInstallProgressWindows();
+            tvSetProgressMainWindow(frame.get());
+        }
         return frame;
     };
     parts.optionsSheet = [batch]() -> std::unique_ptr<tvIOptionsSheet> {
@@ -82,6 +91,21 @@ tvAppParts tvMakeProgramParts(bool batch) {
         tvShowSplashScreen(nullptr);
     };
     parts.runBatch = [](CNativeTVApp& app, tvCommandLineInfo& info) { return info.RunBatch(app); };
+    // The report dialogs over the main window, on the active model.
+    parts.panels.addAnalysisToReport = [](const QImage& viewClient) {
+        if (CNativeTVApp* app = tvGetApp())
+            tvRunAddToReport(*app, viewClient, dynamic_cast<QWidget*>(app->GetMainFrame()));
+    };
+    parts.panels.reportManager = [] {
+        CNativeTVApp* app = tvGetApp();
+        CNativeTVDoc* document = app ? app->GetActiveDocument() : nullptr;
+        if (document)
+            tvRunReportManager(document->GetReportStore(), dynamic_cast<QWidget*>(app->GetMainFrame()));
+    };
+    parts.panels.about = [] {
+        CAboutDlg about;
+        about.exec();
+    };
     parts.postQuit = [](int status) {
         QTimer::singleShot(0, qApp, [status] { QCoreApplication::exit(status); });
     };

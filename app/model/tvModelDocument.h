@@ -85,6 +85,7 @@ public:
     ILumoScene* GetSecondScene() const { return m_secondScene.get(); }
     ModelLoader* GetLoader() const { return m_loader.get(); }
     const tvDocumentInfo& GetInfo() const { return m_info; }
+    tvDocumentInfo& Info() { return m_info; }
     tvDisplayMesh* GetDisplayMesh() const { return m_displayMesh.get(); }
     int GetFacetCount() const { return m_facetCount; }
     const std::string& GetPathName() const { return m_pathName; }

@@ -86,7 +86,7 @@ tv3DView::tv3DView(tvModelDocument* document, QWidget* parent) : QWidget(parent)
     g_current = this;
     OnOptionsChanged();
     AddCommands();
-    m_contextRoute.Push(&m_commands);
+    m_contextRoute.Push(&GetCommands());
     m_contextActions = new uiCommandActions(&m_contextRoute, this);
 }
 

@@ -144,20 +144,23 @@ public:
     // look at the box (min x, y, z, max x, y, z). Nothing without a current tool view.
     void ShowRegion(tvCriticalRegion* region, const hvpexVec3& direction, const double box[6]);
     void ShowProfileItem(tvProfileItem* item, const hvpexVec3& direction, const double box[6]);
-    bool IsPrintPreview() const { return m_printPreview; }
     // The animation's steps, by the Critical Thickness page's "Use Animation" and view angle.
     void SetAnimationOptionsSource(std::function<std::pair<bool, double>()> source) {
         m_animationOptions = std::move(source);
     }
 
-    // The commands of the view's menus, tool bars and context menu, with their update rules.
-    const uiCommandTable& GetCommands() const { return m_commands; }
     // Context menu 8001 ("RMB Menu") at the screen point, not waiting for a choice; the one shown last
     // until the next (null before the first).
     QMenu* ShowContextMenu(const QPoint& globalPoint);
     QMenu* GetContextMenu() const { return m_contextMenu; }
     bool MakeCurrent();
     qmMetaDoc* GetCurrentToolDoc() const { return CurrentToolDoc(); }
+    tvICadSys* GetLookFeel() const override { return GetCadSystem(); }
+    void GetClientSize(int& width, int& height) const override;
+    bool CaptureClient(int width, int height, QImage* out) override;
+    bool IsPrintPreview() const override { return m_printPreview; }
+    // An imported section's plane: clipping on, the plane shown as another tool's (no handles).
+    void SwitchClippingOn() override;
 
     // ILumoViewListener: the scene pass and the overlay pass of every frame.
     void OnDraw() override;
@@ -217,14 +220,16 @@ private:
     void OnClip();
     void OnClipAtSelection();
     void OnSectionAtPlane(int commandId);
-    void OnPrintPreview();
-    void OnPrint();
     void TurnToBox(const hvpexVec3& direction, const double box[6]);
     // The camera state the animation moves, and each of its frames written back and rendered.
     tvCameraState CameraState() const;
     void ShowAnimationFrame(const tvCameraState& state);
     std::pair<bool, double> AnimationOptions() const;
     bool ToolIsCheckerOrNone() const;
+    // Print (57607), Print Preview (57609) and direct print (57608) in the view's command table.
+    void AddPrintCommands();
+    void OnFilePrint();
+    void OnFilePrintPreview();
     qmMetaDoc* CurrentToolDoc() const;
     qmMetaView* CurrentToolView() const;
     void SetLights();
@@ -242,6 +247,7 @@ private:
     int m_probeMode = 0;
     bool m_showCap = false;
     bool m_printing = false;
+    bool m_printPreview = false;
     bool m_planePlacedByClip = false;
     bool m_sectionPlaced = false;
     double m_markers[2][3] = {{0, 0, 0}, {0, 0, 0}};
@@ -251,8 +257,6 @@ private:
     std::function<std::pair<bool, double>()> m_animationOptions;
     bool m_clippingOn = false;
     bool m_savedClipState = false;
-    bool m_printPreview = false;
-    uiCommandTable m_commands;
     uiCommandRoute m_contextRoute;                // the view's own commands: every item of its menu
     uiCommandActions* m_contextActions = nullptr; // child of the view
     QMenu* m_contextMenu = nullptr;               // child of the view

@@ -1,6 +1,6 @@
 // The 3D view's commands: navigation modes, fit, perspective, render modes and culling, probing, reset
-// and the standard orientations, the clipping plane, sections at the plane, the locate operations and
-// printing.
+// and the standard orientations, the clipping plane, sections at the plane and the locate operations
+// (printing: tv3DViewPrint.cpp).
 
 #include "tv3DView.h"
 
@@ -25,9 +25,6 @@
 
 #include <QApplication>
 #include <QMenu>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 
 #include <initializer_list>
 #include <utility>
@@ -88,21 +85,14 @@ void tv3DView::AddCommands() {
     AddModeCommands();
     AddClipCommands();
 
-    m_commands.Add(tvCmdReset, [this] { ResetView(); });
+    GetCommands().Add(tvCmdReset, [this] { ResetView(); });
     for (auto [id, index] : kStandardViewCommands)
-        m_commands.Add(id, [this, k = index] { ShowStandardView(k); });
-
-    // Printing: the application's update decides (not while regions are being located).
-    m_commands.Add(tvCmdViewPrintPreview, [this] { OnPrintPreview(); });
-    m_commands.Add(tvCmdViewPrint, [this] { OnPrint(); });
-    m_commands.Add(tvCmdViewPrintDirect, [this] {
-        QPrinter printer(QPrinter::HighResolution);
-        Print(printer);
-    });
+        GetCommands().Add(id, [this, k = index] { ShowStandardView(k); });
+    AddPrintCommands();
 }
 
 void tv3DView::AddModeCommands() {
-    m_commands.Add(
+    GetCommands().Add(
         tvCmdSelect,
         [this] {
             if (tvICadSys* cad = GetCadSystem()) cad->SetMode(tvModeSelect);
@@ -114,7 +104,7 @@ void tv3DView::AddModeCommands() {
                 s.Enable(false);
         });
     for (int mode : {tvModeRotate, tvModePan, tvModeZoomDynamic, tvModeZoomWindow})
-        m_commands.Add(
+        GetCommands().Add(
             tvCmdRotate + mode - tvModeRotate,
             [this, mode] {
                 if (tvICadSys* cad = GetCadSystem()) cad->SetMode(mode);
@@ -123,12 +113,12 @@ void tv3DView::AddModeCommands() {
                 s.Enable(GetCadSystem() != nullptr);
                 s.SetCheck(GetCadMode() == mode ? 1 : 0);
             });
-    m_commands.Add(tvCmdZoomToFit, [this] {
+    GetCommands().Add(tvCmdZoomToFit, [this] {
         if (tvICadSys* cad = GetCadSystem()) cad->AnimatedFitAll();
         Render();
         RefreshClipping();
     });
-    m_commands.Add(
+    GetCommands().Add(
         tvCmdPerspective,
         [this] {
             if (!MakeCurrent()) return;
@@ -139,7 +129,7 @@ void tv3DView::AddModeCommands() {
             s.Enable(m_view != nullptr);
             s.SetCheck(m_view && m_view->GetCamera()->IsPerspective() ? 1 : 0);
         });
-    m_commands.Add(
+    GetCommands().Add(
         tvCmdShaded,
         [this] {
             if (!MakeCurrent()) return;
@@ -152,7 +142,7 @@ void tv3DView::AddModeCommands() {
         });
     // While a tool draws the model the point cloud is not offered; the mode itself goes back to shaded
     // when the tool becomes current (OnToolSwitched), not here.
-    m_commands.Add(
+    GetCommands().Add(
         tvCmdPointCloud,
         [this] {
             if (!MakeCurrent()) return;
@@ -165,7 +155,7 @@ void tv3DView::AddModeCommands() {
             s.Enable(m_view && !tool);
             s.SetCheck(m_view && !tool && m_view->GetRenderMode() == LUMO_DRAW_HIDDEN_LINE ? 1 : 0);
         });
-    m_commands.Add(
+    GetCommands().Add(
         tvCmdCulling,
         [this] {
             if (!MakeCurrent()) return;
@@ -183,7 +173,7 @@ void tv3DView::AddModeCommands() {
         qmMetaDoc* doc = app && app->HasCurrentTool() ? CurrentToolDoc() : nullptr;
         return GetCadSystem() && doc && doc->HasResults();
     };
-    m_commands.Add(
+    GetCommands().Add(
         tvCmdPointClick,
         [this] {
             if (tvICadSys* cad = GetCadSystem()) cad->SetModeIf(tvModeProbe, m_probeMode);
@@ -194,7 +184,7 @@ void tv3DView::AddModeCommands() {
             s.Enable(on);
             if (on) GetCadSystem()->UpdateModeCommandIf(s, tvModeProbe, m_probeMode);
         });
-    m_commands.Add(
+    GetCommands().Add(
         tvCmdMouseHover,
         [this] {
             if (tvICadSys* cad = GetCadSystem()) cad->SetModeIf(tvModeProbe, m_probeMode == 0 ? 1 : 0);
@@ -208,9 +198,9 @@ void tv3DView::AddModeCommands() {
 }
 
 void tv3DView::AddClipCommands() {
-    m_commands.Add(
+    GetCommands().Add(
         tvCmdClip, [this] { OnClip(); }, [this](uiCommandState& s) { s.SetCheck(m_clippingOn ? 1 : 0); });
-    m_commands.Add(
+    GetCommands().Add(
         tvCmdFlip,
         [this] {
             if (!MakeCurrent()) return;
@@ -219,7 +209,7 @@ void tv3DView::AddClipCommands() {
             Render();
         },
         [this](uiCommandState& s) { s.Enable(m_clippingOn); });
-    m_commands.Add(
+    GetCommands().Add(
         tvCmdShowCap,
         [this] {
             m_showCap = !m_showCap;
@@ -233,7 +223,7 @@ void tv3DView::AddClipCommands() {
             s.Enable(on);
             s.SetCheck(on && m_showCap ? 1 : 0);
         });
-    m_commands.Add(
+    GetCommands().Add(
         tvCmdHidePlane,
         [this] {
             if (ToolIsCheckerOrNone()) m_plane->ToggleVisible();
@@ -244,14 +234,14 @@ void tv3DView::AddClipCommands() {
             s.Enable(on);
             s.SetCheck(on && !m_plane->IsVisible() ? 1 : 0);
         });
-    m_commands.Add(
+    GetCommands().Add(
         tvCmdClipAtSelection, [this] { OnClipAtSelection(); },
         [this](uiCommandState& s) {
             qmMetaView* toolView = CurrentToolView();
             s.Enable(toolView && toolView->CanClipAtSelection());
         });
     for (int id : {tvCmdSectionAt2D, tvCmdSectionAt3D})
-        m_commands.Add(
+        GetCommands().Add(
             id, [this, id] { OnSectionAtPlane(id); },
             [this](uiCommandState& s) { s.Enable(m_clippingOn && ToolIsCheckerOrNone()); });
 }
@@ -354,6 +344,14 @@ void tv3DView::OnSectionAtPlane(int commandId) {
         if (qmMetaView* toolView = CurrentToolView()) toolView->SetHasResults(false);
 }
 
+void tv3DView::SwitchClippingOn() {
+    m_clippingOn = true;
+    m_planePlacedByClip = true;
+    m_plane->ShowHandles(false);
+    m_plane->SetVisible(true);
+    RefreshClipping();
+}
+
 void tv3DView::OnToolSwitched() {
     CNativeTVApp* app = tvGetApp();
     const std::string name = app ? app->GetCurrentToolName() : std::string();
@@ -404,30 +402,4 @@ void tv3DView::ShowProfileItem(tvProfileItem* item, const hvpexVec3& direction, 
     uiWaitCursor wait;
     toolView->SetHighlightedProfileItem(item);
     TurnToBox(direction, box);
-}
-
-void tv3DView::OnPrintPreview() {
-    if (m_printPreview) return;
-    m_printPreview = true;
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog preview(&printer, this);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {
-        ReleaseDisplayLists();
-        Print(*p);
-    });
-    preview.exec();
-    m_printPreview = false;
-    ReleaseDisplayLists();
-    Render();
-}
-
-void tv3DView::OnPrint() {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, 1);
-    if (dialog.exec() != QDialog::Accepted) return;
-    ReleaseDisplayLists();
-    Print(printer);
-    ReleaseDisplayLists();
-    Render();
 }

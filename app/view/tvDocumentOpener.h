@@ -1,8 +1,9 @@
 #pragma once
-// The program's opening of model and exchange files: a document and its 3D view are made, the model is
-// opened into them, and on success the view takes the main window's centre (the model shown before
-// closes); a failed opening leaves what was open as it was.
+// The program's opening of model and exchange files: a document and its frame with the 3D view are made,
+// the frame is the active one while the model is opened into them, and on success it takes the main
+// window's centre (the model shown before closes); a failed opening leaves what was open as it was.
 
+#include "CChildFrame.h"
 #include "tv3DView.h"
 #include "tvAppInterfaces.h"
 
@@ -12,6 +13,7 @@
 
 class QWidget;
 class tvModelDoc;
+class tvOpenPartNotifyDlg;
 
 class tvDocumentOpener : public tvIDocumentOpener {
 public:
@@ -23,10 +25,15 @@ public:
 
     tvModelDoc* GetDocument() const { return m_document.get(); }
     tv3DView* GetView() const { return m_view.data(); }
+    CChildFrame* GetFrame() const { return m_frame.data(); }
+    // The "Opening Model..." dialog, made on first use.
+    tvOpenPartNotifyDlg* GetOpeningDialog();
 
 private:
     void CloseDocument();
 
     std::unique_ptr<tvModelDoc> m_document;
-    QPointer<tv3DView> m_view; // the main window's centre; gone with the window
+    QPointer<CChildFrame> m_frame; // the main window's centre; gone with the window
+    QPointer<tv3DView> m_view;     // in the frame
+    std::unique_ptr<tvOpenPartNotifyDlg> m_openingDialog;
 };

@@ -10,6 +10,7 @@ public:
     tvModelDoc();
     tvModelDocument& Model() { return m_model; }
     void ApplyMeshValues(const tvMeshColorTable& table) override { m_model.QueueMeshValues(table); }
+    tvDocumentInfo* GetDocumentInfo() override { return &m_model.Info(); }
 
 private:
     tvModelDocument m_model;

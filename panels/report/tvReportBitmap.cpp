@@ -32,7 +32,7 @@ bool RefuseCapture() {
 bool tvReportPictureSize(int clientWidth, int clientHeight, int* width, int* height) {
     if (clientWidth <= 0 || clientHeight <= 0) return false;
     *width = kReportPictureWidth;
-    *height = static_cast<int>(static_cast<double>(kReportPictureWidth) * clientHeight / clientWidth);
+    *height = tvReportPictureHeight(clientWidth, clientHeight);
     return *height > 0;
 }
 

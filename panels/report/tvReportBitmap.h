@@ -1,14 +1,13 @@
 #pragma once
 // Pictures of the report: the capture of a window's client area and the BMP file of a picture.
 
+#include "tvReportStore.h"
+
 #include <QImage>
 
 #include <string>
 
 class QWidget;
-
-// The width of the pictures added to the report.
-constexpr int kReportPictureWidth = 410;
 
 // The picture size for a client area: kReportPictureWidth wide, the height in proportion with the
 // fraction dropped. False for a client area without width or height.

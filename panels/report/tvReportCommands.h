@@ -1,6 +1,6 @@
 #pragma once
-// The program's two report commands on the active model: Add to Report (33010) and Report Manager
-// (33011, tvRunReportManager in tvReportManagerDlg.h).
+// The program's two report commands on the active model: Add to Report (tvCmdAddToReport) and Report
+// Manager (tvCmdReportManager, tvRunReportManager in tvReportManagerDlg.h).
 
 #include <QImage>
 
@@ -10,8 +10,6 @@ class CNativeTVApp;
 class QWidget;
 class tvReportAddAnalysisDlg;
 class tvReportAppSource;
-
-enum tvReportCommandId : int { tvCmdAddToReport = 33010, tvCmdReportManager = 33011 };
 
 // The Add Analysis dialog for the active model: viewClient (the active 3D view's client area as drawn)
 // scaled to 410 pixels wide, the legend from the current tool's document. Null without an active model,

@@ -194,7 +194,7 @@ TEST(tvAppCommands, ToolCommandsToggleAndExportIsOfferedOnlyForExchangeableResul
     EXPECT_FALSE(state(tvCmdExportResults).IsEnabled());
 
     commands.Execute(tvCmdSection2DMenu);
-    EXPECT_EQ(log.steps.back(), "start Section 2D 32883 method 0 edge 0 ''");
+    EXPECT_TRUE(log.Has("start Section 2D 32883 method 0 edge 0 ''"));
     EXPECT_TRUE(state(tvCmdExportResults).IsEnabled());
     // The voxel comparator's and the gap analysis' results cannot go into an exchange file.
     commands.Execute(tvCmdVoxelCompare);

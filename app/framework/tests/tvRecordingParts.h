@@ -59,8 +59,13 @@ public:
         return buf;
     }
     static std::string Text(const hvpexVec3& p) { return Text(p.x) + " " + Text(p.y) + " " + Text(p.z); }
+    void HideBarList2() override { bars.push_back("hide bar list 2"); }
+    void ShowToolBars(int tool) override { bars.push_back("show tool bars " + std::to_string(tool)); }
+    void SetCaption(const std::string& caption) override { caption_ = caption; }
 
     bool loads = true;
+    std::vector<std::string> bars; // what the tool commands did to the bars, in order
+    std::string caption_;
     CNativeTVDoc* activeDocument = nullptr;
     tvView* activeView = nullptr;
     tvMenu m_current, m_default, m_document;

@@ -13,6 +13,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <chrono>
 #include <csignal>
@@ -28,6 +29,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Found {
     Window main = 0;
+    Window question = 0; // the exit confirmation, smaller than the main window
     bool splash = false;
 };
 
@@ -49,7 +51,10 @@ Found FindWindows(Display* display, pid_t) {
         if (!XFetchName(display, children[i], &name) || !name) continue;
         const std::string title = name;
         XFree(name);
-        if (title == "Tavrin" && a.width >= 500 && a.height >= 300) found.main = children[i];
+        if (title == "Tavrin" && a.width >= 500 && a.height >= 300)
+            found.main = children[i];
+        else if (title == "Tavrin")
+            found.question = children[i];
     }
     if (children) XFree(children);
     return found;
@@ -140,7 +145,7 @@ TEST(TavrinSmoke, MainWindowShowsMenusAndStatusBarAndClosesCleanly) {
                                      [](QColor c) { return c.lightness() < 170; });
     EXPECT_GT(paneEdge, image.width() / 4);
 
-    // Closing the window ends the program normally.
+    // Closing the window asks first; Yes ends the program normally.
     Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
     Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     XEvent close{};
@@ -151,6 +156,25 @@ TEST(TavrinSmoke, MainWindowShowsMenusAndStatusBarAndClosesCleanly) {
     close.xclient.data.l[0] = static_cast<long>(deleteWindow);
     close.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, found.main, False, NoEventMask, &close);
+    XFlush(display);
+    Found asked;
+    const auto askDeadline = Clock::now() + std::chrono::seconds(20);
+    while (!(asked = FindWindows(display, child)).question && Clock::now() < askDeadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_NE(asked.question, 0u) << "closing did not ask";
+    EXPECT_EQ(asked.main, found.main) << "the main window went before the answer";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int type : {KeyPress, KeyRelease}) {
+        XEvent key{};
+        key.xkey.type = type;
+        key.xkey.display = display;
+        key.xkey.window = asked.question;
+        key.xkey.root = DefaultRootWindow(display);
+        key.xkey.time = CurrentTime;
+        key.xkey.same_screen = True;
+        key.xkey.keycode = XKeysymToKeycode(display, XK_y);
+        XSendEvent(display, asked.question, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &key);
+    }
     XFlush(display);
 
     int raw = 0;

@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -56,6 +57,37 @@ int CountModelPixels(Display* display, Window window) {
     return n;
 }
 
+// Strongly coloured pixels (the tool bars' button tiles) in the strip of the window from x0, y0.
+int CountColouredPixels(Display* display, Window window, int x0, int y0, int w, int h) {
+    XImage* image = XGetImage(display, window, x0, y0, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                              AllPlanes, ZPixmap);
+    if (!image) return -1;
+    int n = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned long p = XGetPixel(image, x, y);
+            const int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+            if (std::max({r, g, b}) - std::min({r, g, b}) > 60) ++n;
+        }
+    XDestroyImage(image);
+    return n;
+}
+
+// Dark pixels (menu texts) in the strip of the window from x0, y0.
+int CountDarkPixels(Display* display, Window window, int x0, int y0, int w, int h) {
+    XImage* image = XGetImage(display, window, x0, y0, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                              AllPlanes, ZPixmap);
+    if (!image) return -1;
+    int n = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned long p = XGetPixel(image, x, y);
+            if (((p >> 16) & 0xff) < 90 && ((p >> 8) & 0xff) < 90 && (p & 0xff) < 90) ++n;
+        }
+    XDestroyImage(image);
+    return n;
+}
+
 void SavePicture(Display* display, Window window, const char* path) {
     XWindowAttributes a;
     XGetWindowAttributes(display, window, &a);
@@ -90,14 +122,24 @@ TEST(TavrinOpen, ShowsThePartNamedOnTheCommandLine) {
               static_cast<char*>(nullptr));
         _exit(127);
     }
-    int model = 0;
+    int model = 0, bars = 0;
     Window window = 0;
+    // The GL view can be drawn before the bars above it are painted: wait for both.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
-    while (std::chrono::steady_clock::now() < deadline && model < 2000) {
+    while (std::chrono::steady_clock::now() < deadline && (model <= 2000 || bars <= 500)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        if ((window = FindModelWindow(display))) model = CountModelPixels(display, window);
+        if ((window = FindModelWindow(display))) {
+            model = CountModelPixels(display, window);
+            // The bars of list 1 under the menu (their coloured tiles).
+            bars = CountColouredPixels(display, window, 0, 22, 300, 40);
+        }
     }
     EXPECT_GT(model, 2000) << "no shaded part in the middle of the main window";
+    // With a model open the document menu shows: popups beyond "File" (Analyze, View, Tools, Help).
+    if (window) {
+        EXPECT_GT(CountDarkPixels(display, window, 40, 0, 200, 18), 60) << "the short menu stayed";
+        EXPECT_GT(bars, 500) << "no tool bars";
+    }
     if (window) SavePicture(display, window, TAVRIN_GRAB_PNG);
     kill(child, SIGTERM);
     int status = 0;

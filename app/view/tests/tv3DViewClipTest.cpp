@@ -523,6 +523,21 @@ TEST(tvViewCommands, SectionToolKeepsThePlaneToItself) {
     EXPECT_TRUE(plane.IsVisible());
 }
 
+// An imported section switches clipping on with the plane shown as the section tool's, without handles;
+// the thickness checker's own clip state stays off.
+TEST(tvViewCommands, AnImportedSectionSwitchesClippingOn) {
+    CheckerOnBox shown("Section 2D");
+    ASSERT_TRUE(shown.Show());
+    tv3DView* view = shown.view;
+    ASSERT_FALSE(view->IsClippingOn());
+    view->SwitchClippingOn();
+    EXPECT_TRUE(view->IsClippingOn());
+    EXPECT_FALSE(view->GetSavedClipState());
+    EXPECT_TRUE(view->GetClippingPlane().IsVisible());
+    EXPECT_FALSE(view->GetClippingPlane().HandlesShown());
+    EXPECT_EQ(shown.State(tvCmdClip).Checked(), std::optional<bool>(true));
+}
+
 // While the print preview runs a second request is ignored; the flag ends with the preview.
 TEST(tvViewCommands, PrintPreviewSuppressesASecondPreview) {
     ShownBox s;
