@@ -1,6 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "hvpexBox.h"
@@ -74,6 +77,9 @@ private:
     static int NearestPlane(const hvpexRayWalk* walk);
     int Linear(int i, int j, int k) const { return (i * m_n[1] + j) * m_n[2] + k; }
     void CellBoxOf(int linear, hvpexBox* out) const;
+    // The cell object at a linear index, made on first request: most cells of a shell stay empty and never
+    // need one.
+    hvpexCell* CellAt(int linear) const;
     // The ray tree of one crowded cell, built into the given pool (its root stored relative to that pool).
     // Linear indices of the cells the facet overlaps, in insertion order; then the insertion itself.
     void OverlappedCells(hvpexLibFacet* facet, std::vector<int>& out) const;
@@ -87,7 +93,10 @@ private:
     void NearestHitInCell(int linear, const Ray& ray, hvpexLibFacet* exclude, double* best, int* bestOrder,
                           hvpexLibFacet** bestFacet) const;
 
-    std::vector<hvpexCell*> m_cells; // [i][j][k], k fastest
+    // [i][j][k], k fastest; null until the cell gets a facet or is asked for.
+    std::unique_ptr<std::atomic<hvpexCell*>[]> m_cells;
+    size_t m_cellCount = 0;
+    mutable std::mutex m_cellMutex;
     int m_n[3] = {0, 0, 0};
     double m_size = 0.0;
     hvpexVec3 m_origin;
