@@ -176,11 +176,22 @@ void hvpexUniformGrid::OverlappedCells(hvpexLibFacet* facet, std::vector<int>& o
 
 void hvpexUniformGrid::AddToCells(hvpexLibFacet* facet, const std::vector<int>& cells) {
     if (cells.empty()) return;
+    if (m_refsReleased) RestoreRefs();
     int index = m_triangles.Add(facet);
     for (int linear : cells) {
         CellAt(linear)->Add(facet);
         m_refs.emplace_back(linear, index);
     }
+}
+
+void hvpexUniformGrid::RestoreRefs() {
+    // Cell by cell keeps each cell's order, all that Finalize's stable sort by cell reads.
+    m_refs.clear();
+    m_refs.reserve(m_cellFacets.size());
+    for (size_t c = 0; c < m_cellCount; ++c)
+        for (int r = m_cellStart[c]; r < m_cellStart[c + 1]; ++r)
+            m_refs.emplace_back(static_cast<int32_t>(c), m_triangles.RecordOrder(m_cellFacets[r]));
+    m_refsReleased = 0;
 }
 
 void hvpexUniformGrid::Insert(hvpexLibFacet* facet) {
@@ -206,6 +217,7 @@ void hvpexUniformGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
 
 void hvpexUniformGrid::Finalize(hvpexTraceHook) {
     if (!IsValid()) return;
+    if (m_refsReleased) RestoreRefs();
     // Each cell's facet indices in insertion order, as its list holds the facets.
     const size_t cells = m_cellCount;
     m_cellStart.assign(cells + 1, 0);
@@ -218,6 +230,8 @@ void hvpexUniformGrid::Finalize(hvpexTraceHook) {
     std::vector<int32_t> fill(m_cellStart.begin(), m_cellStart.end() - 1);
     for (const auto& r : m_refs)
         m_cellFacets[fill[r.first]++] = m_triangles.RecordOf(r.second);
+    std::vector<std::pair<int32_t, int32_t>>().swap(m_refs);
+    m_refsReleased = 1;
     m_cellTrees.Clear();
     m_cellRoot.assign(cells, -1);
     // The crowded cells' trees are built on all threads, each into a pool of its own, and the pools are

@@ -84,6 +84,8 @@ private:
     // Linear indices of the cells the facet overlaps, in insertion order; then the insertion itself.
     void OverlappedCells(hvpexLibFacet* facet, std::vector<int>& out) const;
     void AddToCells(hvpexLibFacet* facet, const std::vector<int>& cells);
+    // Remakes the reference list that Finalize released from its per-cell lists.
+    void RestoreRefs();
     void BuildCellTree(int c, hvpexRayBvh& pool, std::vector<int32_t>& items, std::vector<hvpexBox>& boxes);
     struct Ray {
         hvpexVec3 o, d;
@@ -103,7 +105,10 @@ private:
 
     // Ray-test copies of the facets and each cell's facet indices (rebuilt by Finalize).
     hvpexRayTriangles m_triangles;
-    std::vector<std::pair<int32_t, int32_t>> m_refs; // (cell, facet index) in insertion order
+    // (cell, facet index) in insertion order within each cell; released by Finalize, which keeps the same
+    // references per cell, and remade from those when facets come after it.
+    std::vector<std::pair<int32_t, int32_t>> m_refs;
+    int m_refsReleased = 0;
     std::vector<int32_t> m_cellStart;
     std::vector<int32_t> m_cellFacets; // record positions
     // Crowded cells search their facets through a small tree each, nearest first.
