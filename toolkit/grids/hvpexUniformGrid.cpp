@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <omp.h>
@@ -230,6 +231,7 @@ void hvpexUniformGrid::Finalize(hvpexTraceHook) {
     std::vector<int32_t> fill(m_cellStart.begin(), m_cellStart.end() - 1);
     for (const auto& r : m_refs)
         m_cellFacets[fill[r.first]++] = m_triangles.RecordOf(r.second);
+    std::vector<int32_t>().swap(fill);
     std::vector<std::pair<int32_t, int32_t>>().swap(m_refs);
     m_refsReleased = 1;
     m_cellTrees.Clear();
@@ -255,8 +257,16 @@ void hvpexUniformGrid::Finalize(hvpexTraceHook) {
         }
     }
     std::vector<int> offset(static_cast<size_t>(threads), 0);
+    // Joined into exactly the room they need, each pool released once copied, so that the trees are never
+    // held twice over.
+    size_t nodes = 0, items = 0;
+    for (const hvpexRayBvh& p : pools) {
+        nodes += p.NodeCount();
+        items += p.ItemCount();
+    }
+    if (threads > 1) m_cellTrees.Reserve(nodes, items);
     for (int t = 0; t < threads; ++t)
-        offset[t] = m_cellTrees.Append(pools[t]);
+        offset[t] = m_cellTrees.Append(std::move(pools[t]));
     for (size_t n = 0; n < crowded.size(); ++n)
         if (m_cellRoot[crowded[n]] >= 0) m_cellRoot[crowded[n]] += offset[owner[n]];
     m_ready = 1;
