@@ -26,16 +26,29 @@ public:
         m_items.clear();
     }
     size_t NodeCount() const { return m_nodes.size(); }
-    // Moves every tree of the other pool into this one; a root r of the other pool becomes r + the
-    // returned offset.
-    int Append(const hvpexRayBvh& other) {
+    size_t ItemCount() const { return m_items.size(); }
+    void Reserve(size_t nodes, size_t items) {
+        m_nodes.reserve(nodes);
+        m_items.reserve(items);
+    }
+    // Moves every tree of the other pool into this one and leaves the other empty, its memory released; a
+    // root r of the other pool becomes r + the returned offset.
+    int Append(hvpexRayBvh&& other) {
         const int32_t nodeOffset = static_cast<int32_t>(m_nodes.size());
         const int32_t itemOffset = static_cast<int32_t>(m_items.size());
-        for (Node n : other.m_nodes) {
-            n.first += n.count > 0 ? itemOffset : nodeOffset;
-            m_nodes.push_back(n);
+        // Into an empty pool that reserved nothing the other is taken over whole.
+        if (m_nodes.capacity() == 0 && m_items.capacity() == 0) {
+            m_nodes.swap(other.m_nodes);
+            m_items.swap(other.m_items);
+        } else {
+            for (Node n : other.m_nodes) {
+                n.first += n.count > 0 ? itemOffset : nodeOffset;
+                m_nodes.push_back(n);
+            }
+            m_items.insert(m_items.end(), other.m_items.begin(), other.m_items.end());
         }
-        m_items.insert(m_items.end(), other.m_items.begin(), other.m_items.end());
+        std::vector<Node>().swap(other.m_nodes);
+        std::vector<int32_t>().swap(other.m_items);
         return nodeOffset;
     }
 

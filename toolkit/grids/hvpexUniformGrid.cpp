@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <omp.h>
@@ -80,8 +81,24 @@ hvpexUniformGrid::hvpexUniformGrid(const hvpexBox& box, double cellSize) {
 }
 
 hvpexUniformGrid::~hvpexUniformGrid() {
-    for (hvpexCell* c : m_cells)
-        delete c;
+    for (size_t c = 0; c < m_cellCount; ++c)
+        delete m_cells[c].load(std::memory_order_relaxed);
+}
+
+hvpexCell* hvpexUniformGrid::CellAt(int linear) const {
+    hvpexCell* cell = m_cells[linear].load(std::memory_order_acquire);
+    if (cell) return cell;
+    // Sphere tests ask from many threads at once.
+    std::lock_guard<std::mutex> lock(m_cellMutex);
+    cell = m_cells[linear].load(std::memory_order_relaxed);
+    if (!cell) {
+        int k = linear % m_n[2];
+        int j = (linear / m_n[2]) % m_n[1];
+        int i = linear / (m_n[2] * m_n[1]);
+        cell = new hvpexCell(i, j, k);
+        m_cells[linear].store(cell, std::memory_order_release);
+    }
+    return cell;
 }
 
 double hvpexUniformGrid::LimitCellSize(const double extent[3], double size, int cap) {
@@ -119,21 +136,20 @@ void hvpexUniformGrid::Build(const hvpexBox& box, double cellSize) {
         m_n[2] = std::max(m_n[2], 0);
         return; // flat along an axis: no cells, an invalid grid
     }
-    m_cells.resize(static_cast<size_t>(m_n[0]) * m_n[1] * m_n[2]);
-    for (int i = 0; i < m_n[0]; ++i)
-        for (int j = 0; j < m_n[1]; ++j)
-            for (int k = 0; k < m_n[2]; ++k)
-                m_cells[Linear(i, j, k)] = new hvpexCell(i, j, k);
+    m_cellCount = static_cast<size_t>(m_n[0]) * m_n[1] * m_n[2];
+    m_cells = std::make_unique<std::atomic<hvpexCell*>[]>(m_cellCount);
+    for (size_t c = 0; c < m_cellCount; ++c)
+        m_cells[c].store(nullptr, std::memory_order_relaxed);
 }
 
 int hvpexUniformGrid::IsValid() {
-    return !m_cells.empty() && m_n[0] > 0 && m_n[1] > 0 && m_n[2] > 0 && m_size > 0.0;
+    return m_cellCount > 0 && m_n[0] > 0 && m_n[1] > 0 && m_n[2] > 0 && m_size > 0.0;
 }
 
 hvpexCell* hvpexUniformGrid::GetCell(int i, int j, int k) const {
-    if (i < 0 || j < 0 || k < 0 || i >= m_n[0] || j >= m_n[1] || k >= m_n[2] || m_cells.empty())
+    if (i < 0 || j < 0 || k < 0 || i >= m_n[0] || j >= m_n[1] || k >= m_n[2] || m_cellCount == 0)
         return nullptr;
-    return m_cells[Linear(i, j, k)];
+    return CellAt(Linear(i, j, k));
 }
 
 void hvpexUniformGrid::GetCellBox(int i, int j, int k, hvpexBox* out) const {
@@ -161,11 +177,22 @@ void hvpexUniformGrid::OverlappedCells(hvpexLibFacet* facet, std::vector<int>& o
 
 void hvpexUniformGrid::AddToCells(hvpexLibFacet* facet, const std::vector<int>& cells) {
     if (cells.empty()) return;
+    if (m_refsReleased) RestoreRefs();
     int index = m_triangles.Add(facet);
     for (int linear : cells) {
-        m_cells[linear]->Add(facet);
+        CellAt(linear)->Add(facet);
         m_refs.emplace_back(linear, index);
     }
+}
+
+void hvpexUniformGrid::RestoreRefs() {
+    // Cell by cell keeps each cell's order, all that Finalize's stable sort by cell reads.
+    m_refs.clear();
+    m_refs.reserve(m_cellFacets.size());
+    for (size_t c = 0; c < m_cellCount; ++c)
+        for (int r = m_cellStart[c]; r < m_cellStart[c + 1]; ++r)
+            m_refs.emplace_back(static_cast<int32_t>(c), m_triangles.RecordOrder(m_cellFacets[r]));
+    m_refsReleased = 0;
 }
 
 void hvpexUniformGrid::Insert(hvpexLibFacet* facet) {
@@ -191,8 +218,9 @@ void hvpexUniformGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
 
 void hvpexUniformGrid::Finalize(hvpexTraceHook) {
     if (!IsValid()) return;
+    if (m_refsReleased) RestoreRefs();
     // Each cell's facet indices in insertion order, as its list holds the facets.
-    const size_t cells = m_cells.size();
+    const size_t cells = m_cellCount;
     m_cellStart.assign(cells + 1, 0);
     for (const auto& r : m_refs)
         ++m_cellStart[r.first + 1];
@@ -203,6 +231,9 @@ void hvpexUniformGrid::Finalize(hvpexTraceHook) {
     std::vector<int32_t> fill(m_cellStart.begin(), m_cellStart.end() - 1);
     for (const auto& r : m_refs)
         m_cellFacets[fill[r.first]++] = m_triangles.RecordOf(r.second);
+    std::vector<int32_t>().swap(fill);
+    std::vector<std::pair<int32_t, int32_t>>().swap(m_refs);
+    m_refsReleased = 1;
     m_cellTrees.Clear();
     m_cellRoot.assign(cells, -1);
     // The crowded cells' trees are built on all threads, each into a pool of its own, and the pools are
@@ -226,8 +257,16 @@ void hvpexUniformGrid::Finalize(hvpexTraceHook) {
         }
     }
     std::vector<int> offset(static_cast<size_t>(threads), 0);
+    // Joined into exactly the room they need, each pool released once copied, so that the trees are never
+    // held twice over.
+    size_t nodes = 0, items = 0;
+    for (const hvpexRayBvh& p : pools) {
+        nodes += p.NodeCount();
+        items += p.ItemCount();
+    }
+    if (threads > 1) m_cellTrees.Reserve(nodes, items);
     for (int t = 0; t < threads; ++t)
-        offset[t] = m_cellTrees.Append(pools[t]);
+        offset[t] = m_cellTrees.Append(std::move(pools[t]));
     for (size_t n = 0; n < crowded.size(); ++n)
         if (m_cellRoot[crowded[n]] >= 0) m_cellRoot[crowded[n]] += offset[owner[n]];
     m_ready = 1;
@@ -260,7 +299,7 @@ void hvpexUniformGrid::BuildCellTree(int c, hvpexRayBvh& pool, std::vector<int32
 }
 
 int hvpexUniformGrid::CellsAt(const hvpexVec3& p, int out[8]) const {
-    if (m_cells.empty()) return 0;
+    if (m_cellCount == 0) return 0;
     int idx[3][2], cnt[3];
     for (int a = 0; a < 3; ++a)
         if ((cnt[a] = AxisCellsAt((p[a] - m_origin[a]) / m_size, m_n[a], idx[a])) == 0) return 0;
@@ -277,7 +316,7 @@ void hvpexUniformGrid::CollectCellsAt(const hvpexVec3& point, hvpexPtrArray* out
     int cells[8];
     int n = CellsAt(point, cells);
     for (int c = 0; c < n; ++c)
-        out->Add(m_cells[cells[c]]);
+        out->Add(CellAt(cells[c]));
 }
 
 int hvpexUniformGrid::NextPlaneIndex(int axis, double o, double d) const {
@@ -369,7 +408,8 @@ void hvpexUniformGrid::NearestHitInCell(int linear, const Ray& ray, hvpexLibFace
         }
         return;
     }
-    hvpexCell* cell = m_cells[linear];
+    hvpexCell* cell = m_cells[linear].load(std::memory_order_acquire);
+    if (!cell) return;
     for (int r = 0; r < cell->GetCount(); ++r) {
         hvpexLibFacet* f = cell->GetAt(r);
         if (f == exclude) continue;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "hvpexBox.h"
@@ -74,10 +77,15 @@ private:
     static int NearestPlane(const hvpexRayWalk* walk);
     int Linear(int i, int j, int k) const { return (i * m_n[1] + j) * m_n[2] + k; }
     void CellBoxOf(int linear, hvpexBox* out) const;
+    // The cell object at a linear index, made on first request: most cells of a shell stay empty and never
+    // need one.
+    hvpexCell* CellAt(int linear) const;
     // The ray tree of one crowded cell, built into the given pool (its root stored relative to that pool).
     // Linear indices of the cells the facet overlaps, in insertion order; then the insertion itself.
     void OverlappedCells(hvpexLibFacet* facet, std::vector<int>& out) const;
     void AddToCells(hvpexLibFacet* facet, const std::vector<int>& cells);
+    // Remakes the reference list that Finalize released from its per-cell lists.
+    void RestoreRefs();
     void BuildCellTree(int c, hvpexRayBvh& pool, std::vector<int32_t>& items, std::vector<hvpexBox>& boxes);
     struct Ray {
         hvpexVec3 o, d;
@@ -87,14 +95,20 @@ private:
     void NearestHitInCell(int linear, const Ray& ray, hvpexLibFacet* exclude, double* best, int* bestOrder,
                           hvpexLibFacet** bestFacet) const;
 
-    std::vector<hvpexCell*> m_cells; // [i][j][k], k fastest
+    // [i][j][k], k fastest; null until the cell gets a facet or is asked for.
+    std::unique_ptr<std::atomic<hvpexCell*>[]> m_cells;
+    size_t m_cellCount = 0;
+    mutable std::mutex m_cellMutex;
     int m_n[3] = {0, 0, 0};
     double m_size = 0.0;
     hvpexVec3 m_origin;
 
     // Ray-test copies of the facets and each cell's facet indices (rebuilt by Finalize).
     hvpexRayTriangles m_triangles;
-    std::vector<std::pair<int32_t, int32_t>> m_refs; // (cell, facet index) in insertion order
+    // (cell, facet index) in insertion order within each cell; released by Finalize, which keeps the same
+    // references per cell, and remade from those when facets come after it.
+    std::vector<std::pair<int32_t, int32_t>> m_refs;
+    int m_refsReleased = 0;
     std::vector<int32_t> m_cellStart;
     std::vector<int32_t> m_cellFacets; // record positions
     // Crowded cells search their facets through a small tree each, nearest first.

@@ -55,4 +55,35 @@ TEST(GridBatch, UniformBatchInsertEqualsOneByOne) {
     EXPECT_GT(compared, 100);
 }
 
+// Finishing a grid, adding the rest and finishing again (twice) answers rays as one grid finished once.
+TEST(GridBatch, UniformFinalizeBetweenInsertsEqualsOneFinalize) {
+    auto body = hvpexTest::BuildBody(hvpexTest::HollowSphere(10, 8, 20));
+    std::vector<hvpexLibFacet*> facets;
+    for (int i = 0; i < body->GetFaceCount(); ++i)
+        for (int k = 0; k < body->GetFace(i)->GetFacetCount(); ++k)
+            facets.push_back(body->GetFace(i)->GetFacet(k));
+    const double cell = 0.45 * body->MeanLongestEdge();
+    std::unique_ptr<hvpexGrid> once(hvpexCreateGrid(body.get(), cell, hvpexGrid::Uniform));
+    std::unique_ptr<hvpexGrid> split(hvpexCreateGrid(body.get(), cell, hvpexGrid::Uniform));
+    ASSERT_TRUE(once && split);
+    const int half = static_cast<int>(facets.size()) / 2;
+    once->InsertBatch(facets.data(), static_cast<int>(facets.size()));
+    once->Finalize(nullptr);
+    split->InsertBatch(facets.data(), half);
+    split->Finalize(nullptr);
+    split->Insert(facets[half]);
+    split->InsertBatch(facets.data() + half + 1, static_cast<int>(facets.size()) - half - 1);
+    split->Finalize(nullptr);
+    split->Finalize(nullptr);
+    int hits = 0;
+    for (hvpexLibFacet* f : facets) {
+        double da = 1e9, db = 1e9;
+        hvpexLibFacet* a = once->CastRay(f->Centroid(), f->Normal() * -1.0, nullptr, &da, f);
+        EXPECT_EQ(a, split->CastRay(f->Centroid(), f->Normal() * -1.0, nullptr, &db, f));
+        EXPECT_EQ(da, db);
+        hits += a != nullptr;
+    }
+    EXPECT_GT(hits, static_cast<int>(facets.size()) / 3);
+}
+
 } // namespace
