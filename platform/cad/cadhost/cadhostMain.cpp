@@ -43,6 +43,7 @@
 #include "cadFeatureTree.h"
 #include "cadOcctPart.h"
 #include "cadPart.h"
+#include "cadSpecInterfaces.h"
 #include "cadPtr.h"
 #include "cadSession.h"
 #include "cadWorkbench.h"
@@ -565,6 +566,18 @@ int RunScript(int argc, char** argv) {
                 error = "nothing to pick " + arg + " with";
             else if (!taken)
                 error = arg + " cannot be picked";
+        } else if (verb == "edit") {
+            // edit NAME: the feature of that name reopened in its command, as a double click does.
+            cadSpecContainer* c = doc ? doc->FindApplicativeContainer("HVNTVRContainer") : nullptr;
+            cadSpecObject* target = nullptr;
+            for (cadSpecObject* f : c ? c->ListMembers("HOLVANE") : std::vector<cadSpecObject*>{})
+                if (f->GetName() == arg) target = f;
+            cadPtr<cadIEdit> edit(target);
+            cadRef<cadCommand> cmd;
+            if (!edit || !cadSucceeded(edit->Activate(target, cmd)) || !cmd)
+                error = arg + " cannot be edited";
+            else
+                running.push_back(cmd);
         } else if (verb == "tree") {
             if (doc) PrintFeatures(doc.get());
         } else if (verb == "start") {

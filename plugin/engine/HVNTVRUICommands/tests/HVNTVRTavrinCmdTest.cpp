@@ -15,6 +15,7 @@
 #include "cadOcctPart.h"
 #include "cadProcess.h"
 #include "cadSession.h"
+#include "cadSpecInterfaces.h"
 
 namespace {
 
@@ -285,6 +286,20 @@ TEST_F(TavrinCmdTest, EditingLoadsTheFeatureAndOkWithoutChangesLeavesIt) {
     Start(feature.get());
     Step("cancel HVNTVRTavrinDlg");
     EXPECT_EQ(AnalysisFeatures().size(), 1u);
+}
+
+TEST_F(TavrinCmdTest, EditingTheFeatureReopensItInTheCommand) {
+    cadSpecObject_var feature = MakeFeature();
+    ASSERT_TRUE(feature);
+    cadPtr<cadIEdit> edit(feature.get());
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->Activate(nullptr, m_cmd), E_FAIL); // nothing picked: no command
+    EXPECT_FALSE(m_cmd);
+    ASSERT_EQ(edit->Activate(feature.get(), m_cmd), S_OK);
+    ASSERT_TRUE(m_cmd);
+    EXPECT_EQ(m_cmd->GetName(), "HVNTVRTavrinCmd");
+    EXPECT_EQ(Summary(), "PartBody");
+    EXPECT_FALSE(Control("CkbSepAppl")->enabled);
 }
 
 } // namespace
