@@ -18,6 +18,7 @@
 #include "cadOcctPart.h"
 #include "cadProcess.h"
 #include "cadSession.h"
+#include "cadSpecInterfaces.h"
 #include "hvpexImpExp.h"
 #include "hvpexLibrary.h"
 #include "tckItems.h"
@@ -179,6 +180,49 @@ TEST_F(ThicknessCheckerCmdTest, CriticalAnalysisHandsAFilledHeaderToTheProgram) 
     EXPECT_EQ(header.tck->colorBand.discrete, 1);
     EXPECT_LT(header.tck->colorBand.bounds[0], header.tck->colorBand.bounds[4]);
     EXPECT_EQ(header.tck->regions->regionCount, 0);
+}
+
+// Editing the kept feature shows its stored sphere result at once, without a new run; OK after the
+// result file went stores the result again; the analysis feature cannot be changed.
+TEST_F(ThicknessCheckerCmdTest, EditingShowsTheStoredResultAndKeepsItOnOk) {
+    ASSERT_TRUE(m_state->Valuate("TavrinAgent", "HVNTVRTavrin", m_tavrin.get()));
+    Step("choose CmbMethod 1");
+    Step("press PBCalculate");
+    Step("ok HVNTVRThicknessCheckerDlg");
+    ASSERT_TRUE(m_cmd->IsEnded());
+    m_cmd = {};
+    cadSpecObject_var checker = Checker();
+    ASSERT_TRUE(checker);
+    HVNITVRFeatThicknessChecker_var c(checker.get());
+    std::string tck;
+    c->GetThickFileName(tck);
+    ASSERT_TRUE(std::filesystem::exists(tck));
+
+    cadPtr<cadIEdit> edit(checker.get());
+    ASSERT_TRUE(edit);
+    ASSERT_EQ(edit->Activate(checker.get(), m_cmd), S_OK);
+    m_state = dynamic_cast<cadStateCommand*>(m_cmd.get());
+    ASSERT_NE(m_state, nullptr);
+    EXPECT_EQ(m_state->GetState(), "SphereMethodState");
+    EXPECT_EQ(Control("CmbMethod")->selected, 1);
+    EXPECT_FALSE(Control("SelListTavrin")->enabled);
+    EXPECT_EQ(Control("SelListTavrin")->choices, (std::vector<std::string>{"Tavrin.1"}));
+    EXPECT_TRUE(Control("pFrmCriticalMore")->visible);
+    EXPECT_FALSE(Control("PBCalculate")->enabled); // the stored result is shown
+    EXPECT_TRUE(Control("HVNTVRThicknessCheckerDlg")->okEnabled);
+    EXPECT_FALSE(m_state->Valuate("TavrinAgent", "HVNTVRTavrin", m_tavrin.get()) &&
+                 Control("SelListTavrin")->choices[0] != "Tavrin.1");
+
+    std::filesystem::remove(tck);
+    Step("ok HVNTVRThicknessCheckerDlg");
+    ASSERT_TRUE(m_cmd->IsEnded());
+    std::string again;
+    c->GetThickFileName(again);
+    EXPECT_TRUE(std::filesystem::exists(again)); // a new name (stamped to the second), written
+    std::string algorithm;
+    c->GetAlgorithm(algorithm);
+    EXPECT_EQ(algorithm, "Sphere Method");
+    EXPECT_EQ(Checker().get(), checker.get()); // still one feature
 }
 
 } // namespace
