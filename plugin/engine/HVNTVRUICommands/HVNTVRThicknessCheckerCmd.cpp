@@ -22,6 +22,7 @@
 #include "cadCommand.h"
 #include "cadDialog.h"
 #include "cadMsgCatalog.h"
+#include "cadSelectionSet.h"
 #include "cadSession.h"
 #include "cadSpecContainer.h"
 #include "cadViewer.h"
@@ -103,6 +104,7 @@ public:
         Agent* bandOk = AddAgent("ColorBandDlgOK");
         Agent* bandCancel = AddAgent("ColorBandDlgCancel");
         SetInitialState(ShownIsRay() ? kRay : kSphere);
+        if (!m_edit) Preselect();
         for (const char* state : {kRay, kSphere}) {
             const char* other = state == kRay ? kSphere : kRay;
             AddTransition(
@@ -203,6 +205,25 @@ private:
             CreateFeatures();
         }
         m_dlg.okEnabled = false;
+    }
+
+    // A command started with exactly one analysis feature selected works on it at once; any other
+    // selection is dropped.
+    void Preselect() {
+        cadSelectionSet* cso = HVNTVRGeneralUtils::GetCSO();
+        if (!cso) return;
+        std::vector<cadBaseUnknown*> found;
+        for (int i = 0; i < cso->GetCount(); ++i) {
+            cadBaseUnknown* item = cso->GetItem(i);
+            if (HVNITVRFeatTavrin_var(item))
+                found.push_back(item);
+            else if (cadSpecObject_var(item))
+                HVNTVRGeneralUtils::DeHighLightSelection(item);
+        }
+        if (found.size() == 1)
+            Picked(found.front());
+        else
+            cso->Empty();
     }
 
     void CreateFeatures() {

@@ -17,6 +17,7 @@
 #include "cadFeatureTree.h"
 #include "cadOcctPart.h"
 #include "cadProcess.h"
+#include "cadSelectionSet.h"
 #include "cadSession.h"
 #include "cadSpecInterfaces.h"
 #include "hvpexImpExp.h"
@@ -54,15 +55,11 @@ protected:
                   1);
         m_doc->SetStorageName((m_dir / "Tube.CATPart").string());
         session.OpenEditor(m_doc.get());
-        cadBaseUnknown* out = nullptr;
-        ASSERT_EQ(HVNITVRDocument_var(m_doc.get())->GetContainer(out, 1), S_OK);
-        cadPtr<cadBaseUnknown> container(out);
-        out->Release();
-        cadSpecObject* f = nullptr;
-        cadSpecObject_var root;
-        ASSERT_EQ(HVNITVRFeatTavrinFactory_var(container.get())->CreateFeatTavrin(f, root), S_OK);
-        m_tavrin = cadSpecObject_var(f);
-        f->Release();
+        cadPtr<cadBaseUnknown> container = Container();
+        ASSERT_TRUE(container);
+        m_tavrin = NewTavrin();
+        ASSERT_TRUE(m_tavrin);
+        cadSpecObject* f = m_tavrin.get();
         std::vector<cadBody*> bodies = {m_doc->GetPart()->FindBody("PartBody")};
         HVNITVRFeatTavrinFactory_var(container.get())
             ->SetFeatTavrinData("", bodies, {}, {}, 0, 0, 0.0, 8.0, 0.05, HVNITVRFeatTavrin_var(f).get());
@@ -80,6 +77,23 @@ protected:
         session.SetLauncher(nullptr);
         session.SetTempFolder("");
         std::filesystem::remove_all(m_dir);
+    }
+    cadPtr<cadBaseUnknown> Container() {
+        cadBaseUnknown* out = nullptr;
+        if (HVNITVRDocument_var(m_doc.get())->GetContainer(out, 1) != S_OK || !out) return {};
+        cadPtr<cadBaseUnknown> container(out);
+        out->Release();
+        return container;
+    }
+    // A new, empty analysis feature; null when none could be made.
+    cadSpecObject_var NewTavrin() {
+        cadSpecObject* f = nullptr;
+        cadSpecObject_var root;
+        if (HVNITVRFeatTavrinFactory_var(Container().get())->CreateFeatTavrin(f, root) != S_OK || !f)
+            return {};
+        cadSpecObject_var made(f);
+        f->Release();
+        return made;
     }
     cadDlgControl* Control(const char* name) { return cadFindShownControl(name); }
     void Step(const std::string& line) { ASSERT_EQ(cadRunDialogStep(line), "") << line; }
@@ -223,6 +237,36 @@ TEST_F(ThicknessCheckerCmdTest, EditingShowsTheStoredResultAndKeepsItOnOk) {
     c->GetAlgorithm(algorithm);
     EXPECT_EQ(algorithm, "Sphere Method");
     EXPECT_EQ(Checker().get(), checker.get()); // still one feature
+}
+
+// One analysis feature selected when the command starts: it is taken at once; two: the selection goes.
+TEST_F(ThicknessCheckerCmdTest, APreselectedAnalysisFeatureIsTakenAtOnce) {
+    cadSelectionSet& cso = cadSession::Get().GetCurrentEditor()->cso;
+    for (int copies : {1, 2}) {
+        m_cmd = {};
+        cso.Empty();
+        cso.Add(m_tavrin.get());
+        cadSpecObject_var second;
+        if (copies == 2) {
+            second = NewTavrin();
+            ASSERT_TRUE(second);
+            cso.Add(second.get());
+        }
+        m_cmd = cadCreateCommand("HVNTVRThicknessCheckerCmd");
+        ASSERT_TRUE(m_cmd);
+        m_cmd->Activate();
+        if (copies == 1) {
+            EXPECT_EQ(Control("SelListTavrin")->choices, (std::vector<std::string>{"Tavrin.1"}));
+            EXPECT_TRUE(Checker());
+            EXPECT_TRUE(Control("PBCalculate")->enabled);
+            EXPECT_FALSE(Control("PBCriticalThickness")->enabled);
+            Step("cancel HVNTVRThicknessCheckerDlg");
+            EXPECT_EQ(cadDumpFeatureTree(m_doc.get()).find("ThicknessChecker.1"), std::string::npos);
+        } else {
+            EXPECT_EQ(Control("SelListTavrin")->choices, (std::vector<std::string>{"No Selection"}));
+            EXPECT_EQ(cso.GetCount(), 0);
+        }
+    }
 }
 
 } // namespace
