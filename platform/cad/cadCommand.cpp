@@ -6,20 +6,24 @@
 #include "cadWorkbench.h"
 
 namespace {
-std::map<std::string, cadCommandFactory>& Factories() {
-    static std::map<std::string, cadCommandFactory> factories;
+std::map<std::string, cadCommandFactoryOn>& Factories() {
+    static std::map<std::string, cadCommandFactoryOn> factories;
     return factories;
 }
 } // namespace
 
 void cadRegisterCommand(const std::string& className, cadCommandFactory create) {
+    Factories()[className] = [create = std::move(create)](cadBaseUnknown*) { return create(); };
+}
+
+void cadRegisterCommand(const std::string& className, cadCommandFactoryOn create) {
     Factories()[className] = std::move(create);
 }
 
-cadRef<cadCommand> cadCreateCommand(const std::string& className) {
+cadRef<cadCommand> cadCreateCommand(const std::string& className, cadBaseUnknown* argument) {
     auto it = Factories().find(className);
     if (it == Factories().end()) return {};
-    cadCommand* made = it->second();
+    cadCommand* made = it->second(argument);
     cadRef<cadCommand> out(made);
     if (made) made->Release(); // the factory's reference; out keeps its own
     return out;

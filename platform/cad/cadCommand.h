@@ -28,9 +28,13 @@ private:
 
 // Command classes by name, as the command libraries enter them when they load.
 using cadCommandFactory = std::function<cadCommand*()>;
+// A class whose commands start on an object (the feature an edit reopens; null when started from a header).
+using cadCommandFactoryOn = std::function<cadCommand*(cadBaseUnknown* argument)>;
 void cadRegisterCommand(const std::string& className, cadCommandFactory create);
-// A new command of the class (one reference for the caller's cadRef); null when no library has it.
-cadRef<cadCommand> cadCreateCommand(const std::string& className);
+void cadRegisterCommand(const std::string& className, cadCommandFactoryOn create);
+// A new command of the class (one reference for the caller's cadRef), given the argument when its class
+// takes one; null when no library has it.
+cadRef<cadCommand> cadCreateCommand(const std::string& className, cadBaseUnknown* argument = nullptr);
 // Starts the command of the header: made from its class and activated; null when the header or class is
 // unknown.
 cadRef<cadCommand> cadStartHeader(const std::string& headerId);

@@ -6,6 +6,7 @@
 #include "cadBaseUnknown.h"
 #include "cadPtr.h"
 
+class cadCommand;
 class cadSpecObject;
 using cadObjectList = std::vector<cadPtr<cadBaseUnknown>>;
 
@@ -22,6 +23,13 @@ class cadIDescendants : public virtual cadBaseUnknown {
     virtual int GetNumberOfChildren() = 0;
     virtual void GetDirectChildren(const std::string& interfaceName, cadObjectList& list) = 0;
     virtual void GetAllChildren(const std::string& interfaceName, cadObjectList& list) = 0;
+};
+
+// Editing an object (a double click in the tree or the viewer) on the path element picked: the command
+// that reopens it, started; E_FAIL and no command when the object cannot be edited now.
+class cadIEdit : public virtual cadBaseUnknown {
+    CAD_DECLARE_INTERFACE(cadIEdit)
+    virtual HRESULT Activate(cadBaseUnknown* pathElement, cadRef<cadCommand>& command) = 0;
 };
 
 // Extra children of an object of a document in the feature tree (registered with the document).

@@ -14,6 +14,7 @@ constexpr cadIID kIIDInit = cadMakeGUID("5E3F2A10-7C41-4D2B-9A7E-0C1D2E3F4A14");
 constexpr cadIID kIIDDescendants = cadMakeGUID("5E3F2A10-7C41-4D2B-9A7E-0C1D2E3F4A15");
 constexpr cadIID kIIDNavigateProvider = cadMakeGUID("5E3F2A10-7C41-4D2B-9A7E-0C1D2E3F4A16");
 constexpr cadIID kIIDNavigateObject = cadMakeGUID("5E3F2A10-7C41-4D2B-9A7E-0C1D2E3F4A17");
+constexpr cadIID kIIDEdit = cadMakeGUID("5E3F2A10-7C41-4D2B-9A7E-0C1D2E3F4A30");
 constexpr cadIID kIIDAlias = cadMakeGUID("5E3F2A10-7C41-4D2B-9A7E-0C1D2E3F4A18");
 constexpr cadIID kIIDUpdateProvider = cadMakeGUID("5E3F2A10-7C41-4D2B-9A7E-0C1D2E3F4A19");
 constexpr cadIID kIIDParmProvider = cadMakeGUID("5E3F2A10-7C41-4D2B-9A7E-0C1D2E3F4A1A");
@@ -73,6 +74,7 @@ CAD_IMPLEMENT_INTERFACE(cadIDescendants, cadBaseUnknown, kIIDDescendants)
 CAD_IMPLEMENT_INTERFACE(cadINavigateProvider, cadBaseUnknown, kIIDNavigateProvider)
 CAD_IMPLEMENT_INTERFACE(cadINavigateObject, cadBaseUnknown, kIIDNavigateObject)
 CAD_IMPLEMENT_INTERFACE(cadIAlias, cadBaseUnknown, kIIDAlias)
+CAD_IMPLEMENT_INTERFACE(cadIEdit, cadBaseUnknown, kIIDEdit)
 CAD_IMPLEMENT_INTERFACE(cadIUpdateProvider, cadBaseUnknown, kIIDUpdateProvider)
 CAD_IMPLEMENT_INTERFACE(cadIParmProvider, cadBaseUnknown, kIIDParmProvider)
 CAD_IMPLEMENT_INTERFACE(cadICCPable, cadBaseUnknown, kIIDCCPable)

@@ -43,6 +43,7 @@
 #include "cadFeatureTree.h"
 #include "cadOcctPart.h"
 #include "cadPart.h"
+#include "cadSpecInterfaces.h"
 #include "cadPtr.h"
 #include "cadSession.h"
 #include "cadWorkbench.h"
@@ -545,16 +546,38 @@ int RunScript(int argc, char** argv) {
                 error = "the analysis feature could not be built";
             }
         } else if (verb == "pick") {
-            // pick NAME: the feature of that name, picked in the last command started.
+            // pick NAME, in the last command started: an analysis feature of that name, else a body of the
+            // part by alias, a face "ALIAS.FaceN" or a shape feature by name.
             cadSpecContainer* c = doc ? doc->FindApplicativeContainer("HVNTVRContainer") : nullptr;
             cadSpecObject* picked = nullptr;
             for (cadSpecObject* f : c ? c->ListMembers("HOLVANE") : std::vector<cadSpecObject*>{})
                 if (f->GetName() == arg) picked = f;
             auto* state = running.empty() ? nullptr : dynamic_cast<cadStateCommand*>(running.back().get());
-            if (!picked || !state)
+            cadBody* body = doc && doc->GetPart() ? doc->GetPart()->FindBody(arg) : nullptr;
+            bool taken = false;
+            if (state && picked)
+                taken = state->Valuate("TavrinAgent", picked->GetType(), picked);
+            else if (state && body)
+                taken = state->Valuate("BodyEntityAgent", "CATIMechanicalTool", body);
+            else if (state && doc)
+                taken = state->Valuate(
+                    arg.find(".Face") != std::string::npos ? "FaceEntityAgent" : "FeatureEntityAgent", arg);
+            if (!state || !doc)
                 error = "nothing to pick " + arg + " with";
-            else if (!state->Valuate("TavrinAgent", picked->GetType(), picked))
+            else if (!taken)
                 error = arg + " cannot be picked";
+        } else if (verb == "edit") {
+            // edit NAME: the feature of that name reopened in its command, as a double click does.
+            cadSpecContainer* c = doc ? doc->FindApplicativeContainer("HVNTVRContainer") : nullptr;
+            cadSpecObject* target = nullptr;
+            for (cadSpecObject* f : c ? c->ListMembers("HOLVANE") : std::vector<cadSpecObject*>{})
+                if (f->GetName() == arg) target = f;
+            cadPtr<cadIEdit> edit(target);
+            cadRef<cadCommand> cmd;
+            if (!edit || !cadSucceeded(edit->Activate(target, cmd)) || !cmd)
+                error = arg + " cannot be edited";
+            else
+                running.push_back(cmd);
         } else if (verb == "tree") {
             if (doc) PrintFeatures(doc.get());
         } else if (verb == "start") {

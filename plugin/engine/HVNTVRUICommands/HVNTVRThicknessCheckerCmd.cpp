@@ -22,6 +22,7 @@
 #include "cadCommand.h"
 #include "cadDialog.h"
 #include "cadMsgCatalog.h"
+#include "cadSelectionSet.h"
 #include "cadSession.h"
 #include "cadSpecContainer.h"
 #include "cadViewer.h"
@@ -62,12 +63,18 @@ cadPtr<cadBaseUnknown> Container() {
 
 class HVNTVRThicknessCheckerCmd : public cadStateCommand {
 public:
-    HVNTVRThicknessCheckerCmd()
+    explicit HVNTVRThicknessCheckerCmd(cadBaseUnknown* feature)
         : cadStateCommand("HVNTVRThicknessCheckerCmd"),
           m_dlg(cadDlgKind::Dialog, "HVNTVRThicknessCheckerDlg"),
           m_bandDlg([this] { Valuate("ColorBandDlgOK", "ColorBandDlgOK"); },
                     [this] { Valuate("ColorBandDlgCancel", "ColorBandDlgCancel"); }) {
         BuildDialogs();
+        if (cadSpecObject_var f(feature); f && HVNITVRFeatThicknessChecker_var(feature)) {
+            m_edit = true;
+            m_checker = f;
+            m_container = Container();
+            EditLoad();
+        }
         HVNTVRGeneralUtils::GetBodyList(HVNTVRGeneralUtils::GetPrtPart(), m_bodies);
     }
     ~HVNTVRThicknessCheckerCmd() override {
@@ -96,7 +103,8 @@ public:
         Agent* field = AddAgent("GeomFieldAgent");
         Agent* bandOk = AddAgent("ColorBandDlgOK");
         Agent* bandCancel = AddAgent("ColorBandDlgCancel");
-        SetInitialState(kRay);
+        SetInitialState(ShownIsRay() ? kRay : kSphere);
+        if (!m_edit) Preselect();
         for (const char* state : {kRay, kSphere}) {
             const char* other = state == kRay ? kSphere : kRay;
             AddTransition(
@@ -184,7 +192,7 @@ private:
 
     void Picked(cadBaseUnknown* picked) {
         cadSpecObject_var feature(picked);
-        if (!feature) return;
+        if (!feature || m_edit) return; // the edited feature keeps its analysis feature
         const bool changed = static_cast<bool>(m_tavrin);
         m_analysisChanged = changed && feature.get() != m_tavrin.get();
         m_tavrin = feature;
@@ -197,6 +205,25 @@ private:
             CreateFeatures();
         }
         m_dlg.okEnabled = false;
+    }
+
+    // A command started with exactly one analysis feature selected works on it at once; any other
+    // selection is dropped.
+    void Preselect() {
+        cadSelectionSet* cso = HVNTVRGeneralUtils::GetCSO();
+        if (!cso) return;
+        std::vector<cadBaseUnknown*> found;
+        for (int i = 0; i < cso->GetCount(); ++i) {
+            cadBaseUnknown* item = cso->GetItem(i);
+            if (HVNITVRFeatTavrin_var(item))
+                found.push_back(item);
+            else if (cadSpecObject_var(item))
+                HVNTVRGeneralUtils::DeHighLightSelection(item);
+        }
+        if (found.size() == 1)
+            Picked(found.front());
+        else
+            cso->Empty();
     }
 
     void CreateFeatures() {
@@ -224,6 +251,7 @@ private:
 
     void Calculate() {
         if (!m_tavrin) return;
+        bool loaded = false;
         if (m_analysisChanged) m_engine.reset();
         if (m_engine) {
             if (ShownIsRay() != m_computedAsRay) Run();
@@ -234,7 +262,16 @@ private:
             if (!cadSucceeded(HVNTVRMemUtils::CheckMemoryStatus(geom, m_tavrin->GetName(), 0))) return;
             m_engine = std::make_unique<HVNCTVRAnaTavrin>();
             m_engine->LoadLibrary(geom.c_str());
-            Run();
+            std::string tck;
+            if (!m_edit || m_analysisChanged) {
+                Run();
+            } else if (cadSucceeded(
+                           HVNITVRFeatThicknessChecker_var(m_checker.get())->GetThickFileName(tck))) {
+                // The stored result, shown without running the analysis again.
+                m_engine->LoadThicknessCheckerResults(tck.c_str());
+                m_computedAsRay = ShownIsRay();
+                loaded = true;
+            }
             m_analysisChanged = false;
         }
         const bool tag = !ShownIsRay() && m_ignore->checked;
@@ -244,8 +281,11 @@ private:
         m_engine->GetModelMin(min);
         m_engine->GetModelMax(max);
         m_bandDlg.SetRange(min, max);
-        m_bandDlg.SetValues(min, max, 0);
-        ShowColorBand(false);
+        if (loaded)
+            m_bandDlg.SetValues(m_storedMin, m_storedMax, m_storedIntervals);
+        else
+            m_bandDlg.SetValues(min, max, 0);
+        ShowColorBand(loaded);
         m_critFrame->visible = true;
         m_calculated = true;
         m_calculate->enabled = false;
@@ -336,14 +376,18 @@ private:
         HVNITVRFeatThicknessCheckerFactory_var factory(m_container.get());
         HVNITVRFeatColorBandFactory_var bandFactory(m_container.get());
         std::string tck;
-        HVNTVRGeneralUtils::CreateTckFileName(tck);
         HVNITVRFeatColorBand* band = HVNITVRFeatColorBand_var(m_band.get()).get();
-        if (!factory || !bandFactory || !band) return;
-        bandFactory->SetColorBandData(0, 1, m_colorBand.GetMinVal(), m_colorBand.GetMaxVal(),
-                                      m_colorBand.GetNumColorBands(), band);
-        factory->SetFeatThicknessCheckerData(tck, m_tavrin.get(), MethodText(), m_ignore->checked ? 1 : 0,
-                                             m_below->value, m_band.get(),
-                                             HVNITVRFeatThicknessChecker_var(m_checker.get()).get());
+        if (m_edit) {
+            if (!band || !StoreEdit(band, tck)) return;
+        } else {
+            HVNTVRGeneralUtils::CreateTckFileName(tck);
+            if (!factory || !bandFactory || !band) return;
+            bandFactory->SetColorBandData(0, 1, m_colorBand.GetMinVal(), m_colorBand.GetMaxVal(),
+                                          m_colorBand.GetNumColorBands(), band);
+            factory->SetFeatThicknessCheckerData(tck, m_tavrin.get(), MethodText(), m_ignore->checked ? 1 : 0,
+                                                 m_below->value, m_band.get(),
+                                                 HVNITVRFeatThicknessChecker_var(m_checker.get()).get());
+        }
         m_engine->SaveThicknessCheckerResults(tck.c_str());
         m_checker->SetUpToDate(true);
         m_band->SetUpToDate(true);
@@ -353,7 +397,71 @@ private:
         End();
     }
 
-    void CancelAction() { cadStateCommand::Cancel(); }
+    // The edited feature takes the dialog's settings; a result file that has gone gets a new name. False
+    // (the command stays) at the first attribute that cannot be read or written.
+    bool StoreEdit(HVNITVRFeatColorBand* band, std::string& tck) {
+        HVNITVRFeatThicknessChecker_var c(m_checker.get());
+        std::error_code ec;
+        if (!c || !cadSucceeded(c->GetThickFileName(tck))) return false;
+        if (tck.empty() || !std::filesystem::exists(tck, ec)) {
+            HVNTVRGeneralUtils::CreateTckFileName(tck);
+            if (!cadSucceeded(c->SetThickFileName(tck))) return false;
+        }
+        if (!cadSucceeded(c->SetAlgorithm(MethodText())) ||
+            !cadSucceeded(c->SetIgnoreEdgeThicknessValue(m_below->value)) ||
+            !cadSucceeded(c->SetIgnoreEdgeThicknessFlag(m_ignore->checked ? 1 : 0)))
+            return false;
+        band->SetContinuousFlag(0);
+        band->SetMinValue(m_colorBand.GetMinVal());
+        band->SetMaxValue(m_colorBand.GetMaxVal());
+        band->SetIntervals(m_colorBand.GetNumColorBands());
+        band->SetOutsideRangeFlag(1);
+        return cadSucceeded(c->SetColorBand(m_band.get(), 0));
+    }
+
+    // Edit mode: the dialog filled from the feature and its colour band, the stored result shown. The
+    // dialog model sends no notifications while it is filled, so nothing here counts as an edit.
+    void EditLoad() {
+        HVNITVRFeatThicknessChecker_var c(m_checker.get());
+        cadSpecObject *tavrin = nullptr, *band = nullptr;
+        std::string method;
+        unsigned char ignore = 0;
+        double threshold = 0.0;
+        if (!cadSucceeded(c->GetTavrin(tavrin)) || !tavrin) return;
+        m_tavrin = m_initialTavrin = cadSpecObject_var(tavrin);
+        tavrin->Release();
+        c->GetAlgorithm(method);
+        c->GetIgnoreEdgeThicknessFlag(ignore);
+        c->GetIgnoreEdgeThicknessValue(threshold);
+        if (cadSucceeded(c->GetColorBand(band)) && band) {
+            m_band = cadSpecObject_var(band);
+            band->Release();
+            if (HVNITVRFeatColorBand_var b(m_band.get()); b) {
+                b->GetMinValue(m_storedMin);
+                b->GetMaxValue(m_storedMax);
+                b->GetIntervals(m_storedIntervals);
+            }
+        }
+        m_list->choices = {m_tavrin->GetName()};
+        m_list->selected = 0;
+        m_list->enabled = false;
+        m_method->selected = method == m_method->choices[0] ? 0 : 1;
+        m_ignore->checked = ignore != 0;
+        EdgeSensitivities();
+        m_below->value = threshold;
+        m_bandDlg.SetValues(m_storedMin, m_storedMax, m_storedIntervals);
+        m_computedAsRay = m_currentIsRay = ShownIsRay();
+        Calculate();
+    }
+
+    void CancelAction() {
+        // Edit mode: the feature goes back to the analysis feature it had.
+        if (m_edit && m_checker && m_initialTavrin && m_tavrin.get() != m_initialTavrin.get()) {
+            HVNITVRFeatThicknessChecker_var(m_checker.get())->SetTavrin(m_initialTavrin.get(), 0);
+            m_checker->SetUpToDate(true);
+        }
+        cadStateCommand::Cancel();
+    }
 
     void End() {
         cadHideDialog(&m_dlg);
@@ -370,12 +478,15 @@ private:
     HVNTVRColorBand m_colorBand;
     HVNITVRAnaTavrin::Manipulators m_manipulators;
     cadPtr<cadBaseUnknown> m_container;
-    cadSpecObject_var m_tavrin, m_checker, m_band;
+    cadSpecObject_var m_tavrin, m_checker, m_band, m_initialTavrin;
     std::vector<cadBody*> m_bodies;
     int m_storedIntervals = 1;
     double m_storedMax = 1.0, m_storedMin = 1.0;
-    bool m_computedAsRay = true, m_currentIsRay = true, m_analysisChanged = false, m_calculated = false;
+    bool m_edit = false, m_computedAsRay = true, m_currentIsRay = true, m_analysisChanged = false,
+         m_calculated = false;
 };
 
 [[maybe_unused]] static const bool s_registered =
-    (cadRegisterCommand("HVNTVRThicknessCheckerCmd", [] { return new HVNTVRThicknessCheckerCmd; }), true);
+    (cadRegisterCommand("HVNTVRThicknessCheckerCmd",
+                        [](cadBaseUnknown* feature) { return new HVNTVRThicknessCheckerCmd(feature); }),
+     true);

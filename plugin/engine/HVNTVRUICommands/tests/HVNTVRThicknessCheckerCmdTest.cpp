@@ -17,7 +17,9 @@
 #include "cadFeatureTree.h"
 #include "cadOcctPart.h"
 #include "cadProcess.h"
+#include "cadSelectionSet.h"
 #include "cadSession.h"
+#include "cadSpecInterfaces.h"
 #include "hvpexImpExp.h"
 #include "hvpexLibrary.h"
 #include "tckItems.h"
@@ -53,15 +55,11 @@ protected:
                   1);
         m_doc->SetStorageName((m_dir / "Tube.CATPart").string());
         session.OpenEditor(m_doc.get());
-        cadBaseUnknown* out = nullptr;
-        ASSERT_EQ(HVNITVRDocument_var(m_doc.get())->GetContainer(out, 1), S_OK);
-        cadPtr<cadBaseUnknown> container(out);
-        out->Release();
-        cadSpecObject* f = nullptr;
-        cadSpecObject_var root;
-        ASSERT_EQ(HVNITVRFeatTavrinFactory_var(container.get())->CreateFeatTavrin(f, root), S_OK);
-        m_tavrin = cadSpecObject_var(f);
-        f->Release();
+        cadPtr<cadBaseUnknown> container = Container();
+        ASSERT_TRUE(container);
+        m_tavrin = NewTavrin();
+        ASSERT_TRUE(m_tavrin);
+        cadSpecObject* f = m_tavrin.get();
         std::vector<cadBody*> bodies = {m_doc->GetPart()->FindBody("PartBody")};
         HVNITVRFeatTavrinFactory_var(container.get())
             ->SetFeatTavrinData("", bodies, {}, {}, 0, 0, 0.0, 8.0, 0.05, HVNITVRFeatTavrin_var(f).get());
@@ -79,6 +77,23 @@ protected:
         session.SetLauncher(nullptr);
         session.SetTempFolder("");
         std::filesystem::remove_all(m_dir);
+    }
+    cadPtr<cadBaseUnknown> Container() {
+        cadBaseUnknown* out = nullptr;
+        if (HVNITVRDocument_var(m_doc.get())->GetContainer(out, 1) != S_OK || !out) return {};
+        cadPtr<cadBaseUnknown> container(out);
+        out->Release();
+        return container;
+    }
+    // A new, empty analysis feature; null when none could be made.
+    cadSpecObject_var NewTavrin() {
+        cadSpecObject* f = nullptr;
+        cadSpecObject_var root;
+        if (HVNITVRFeatTavrinFactory_var(Container().get())->CreateFeatTavrin(f, root) != S_OK || !f)
+            return {};
+        cadSpecObject_var made(f);
+        f->Release();
+        return made;
     }
     cadDlgControl* Control(const char* name) { return cadFindShownControl(name); }
     void Step(const std::string& line) { ASSERT_EQ(cadRunDialogStep(line), "") << line; }
@@ -179,6 +194,79 @@ TEST_F(ThicknessCheckerCmdTest, CriticalAnalysisHandsAFilledHeaderToTheProgram) 
     EXPECT_EQ(header.tck->colorBand.discrete, 1);
     EXPECT_LT(header.tck->colorBand.bounds[0], header.tck->colorBand.bounds[4]);
     EXPECT_EQ(header.tck->regions->regionCount, 0);
+}
+
+// Editing the kept feature shows its stored sphere result at once, without a new run; OK after the
+// result file went stores the result again; the analysis feature cannot be changed.
+TEST_F(ThicknessCheckerCmdTest, EditingShowsTheStoredResultAndKeepsItOnOk) {
+    ASSERT_TRUE(m_state->Valuate("TavrinAgent", "HVNTVRTavrin", m_tavrin.get()));
+    Step("choose CmbMethod 1");
+    Step("press PBCalculate");
+    Step("ok HVNTVRThicknessCheckerDlg");
+    ASSERT_TRUE(m_cmd->IsEnded());
+    m_cmd = {};
+    cadSpecObject_var checker = Checker();
+    ASSERT_TRUE(checker);
+    HVNITVRFeatThicknessChecker_var c(checker.get());
+    std::string tck;
+    c->GetThickFileName(tck);
+    ASSERT_TRUE(std::filesystem::exists(tck));
+
+    cadPtr<cadIEdit> edit(checker.get());
+    ASSERT_TRUE(edit);
+    ASSERT_EQ(edit->Activate(checker.get(), m_cmd), S_OK);
+    m_state = dynamic_cast<cadStateCommand*>(m_cmd.get());
+    ASSERT_NE(m_state, nullptr);
+    EXPECT_EQ(m_state->GetState(), "SphereMethodState");
+    EXPECT_EQ(Control("CmbMethod")->selected, 1);
+    EXPECT_FALSE(Control("SelListTavrin")->enabled);
+    EXPECT_EQ(Control("SelListTavrin")->choices, (std::vector<std::string>{"Tavrin.1"}));
+    EXPECT_TRUE(Control("pFrmCriticalMore")->visible);
+    EXPECT_FALSE(Control("PBCalculate")->enabled); // the stored result is shown
+    EXPECT_TRUE(Control("HVNTVRThicknessCheckerDlg")->okEnabled);
+    EXPECT_FALSE(m_state->Valuate("TavrinAgent", "HVNTVRTavrin", m_tavrin.get()) &&
+                 Control("SelListTavrin")->choices[0] != "Tavrin.1");
+
+    std::filesystem::remove(tck);
+    Step("ok HVNTVRThicknessCheckerDlg");
+    ASSERT_TRUE(m_cmd->IsEnded());
+    std::string again;
+    c->GetThickFileName(again);
+    EXPECT_TRUE(std::filesystem::exists(again)); // a new name (stamped to the second), written
+    std::string algorithm;
+    c->GetAlgorithm(algorithm);
+    EXPECT_EQ(algorithm, "Sphere Method");
+    EXPECT_EQ(Checker().get(), checker.get()); // still one feature
+}
+
+// One analysis feature selected when the command starts: it is taken at once; two: the selection goes.
+TEST_F(ThicknessCheckerCmdTest, APreselectedAnalysisFeatureIsTakenAtOnce) {
+    cadSelectionSet& cso = cadSession::Get().GetCurrentEditor()->cso;
+    for (int copies : {1, 2}) {
+        m_cmd = {};
+        cso.Empty();
+        cso.Add(m_tavrin.get());
+        cadSpecObject_var second;
+        if (copies == 2) {
+            second = NewTavrin();
+            ASSERT_TRUE(second);
+            cso.Add(second.get());
+        }
+        m_cmd = cadCreateCommand("HVNTVRThicknessCheckerCmd");
+        ASSERT_TRUE(m_cmd);
+        m_cmd->Activate();
+        if (copies == 1) {
+            EXPECT_EQ(Control("SelListTavrin")->choices, (std::vector<std::string>{"Tavrin.1"}));
+            EXPECT_TRUE(Checker());
+            EXPECT_TRUE(Control("PBCalculate")->enabled);
+            EXPECT_FALSE(Control("PBCriticalThickness")->enabled);
+            Step("cancel HVNTVRThicknessCheckerDlg");
+            EXPECT_EQ(cadDumpFeatureTree(m_doc.get()).find("ThicknessChecker.1"), std::string::npos);
+        } else {
+            EXPECT_EQ(Control("SelListTavrin")->choices, (std::vector<std::string>{"No Selection"}));
+            EXPECT_EQ(cso.GetCount(), 0);
+        }
+    }
 }
 
 } // namespace
