@@ -61,12 +61,14 @@ tvEditRegionDlg::tvEditRegionDlg(int statusIndex, const std::string& comment, tv
 }
 
 int tvEditRegionDlg::StatusIndex(const std::string& text) {
+    tvRegisterCriticalStrings();
     for (int i = 0; i < 3; ++i)
         if (text == uiLoadString(kStatusIds[i])) return i + 1;
     return 0;
 }
 
 std::string tvEditRegionDlg::StatusText(int index) {
+    tvRegisterCriticalStrings();
     return index >= 1 && index <= 3 ? uiLoadString(kStatusIds[index - 1]) : std::string();
 }
 

@@ -355,6 +355,9 @@ TEST_F(tckCriticalPanel, TheContextMenuEditsOneRegionOrSeveral) {
     }
     EXPECT_EQ(List().RegionOfRow(1)->GetStatus(), "Irrelevant");
     EXPECT_EQ(List().RegionOfRow(1)->GetColor(), kept[0].second);
+    // The colour cell asks the same chooser.
+    EXPECT_TRUE(List().OnCellPressed(2, tvCriticalRegionListCtrl::ColColor));
+    EXPECT_EQ(List().RegionOfRow(2)->GetColor(), tvRGB(10, 20, 30));
     tvSetRegionColorChooser(std::move(previousChooser));
 }
 
