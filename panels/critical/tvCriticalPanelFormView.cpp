@@ -6,6 +6,7 @@
 #include "tvICriticalRegionList.h"
 
 #include "hvpexImpExp.h"
+#include "tvAnnotationExport.h"
 #include "qmMetaDoc.h"
 #include "qmMetaTool.h"
 #include "qmMetaView.h"
@@ -32,6 +33,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 constexpr int kRangeKinds[] = {tvStrLessThan, tvStrGreaterThan, tvStrBetween, tvStrOutside};
@@ -148,6 +150,7 @@ void tvCriticalPanelFormView::Build() {
     connect(m_apply, &QPushButton::clicked, this, [this] { OnApply(); });
     connect(m_reset, &QPushButton::clicked, this, [this] { OnReset(); });
     connect(m_deselect, &QPushButton::clicked, this, [this] { OnDeselect(); });
+    connect(m_export, &QPushButton::clicked, this, [this] { OnExportRegions(); });
     connect(m_range, &QComboBox::activated, this, [this](int i) { OnRangeChanged(i); });
     connect(m_filter, &QComboBox::activated, this, [this](int i) { OnFilterChanged(i); });
     connect(m_visibility, &QSlider::valueChanged, this, [this](int v) { OnVisibilityChanged(v); });
@@ -188,7 +191,7 @@ void tvCriticalPanelFormView::WriteInputs() {
 void tvCriticalPanelFormView::UpdateApply() {
     ReadInputs();
     m_apply->setEnabled(m_inputs.ApplyEnabled());
-    m_export->setEnabled(m_list->rowCount() > 0);
+    UpdateExport();
 }
 
 void tvCriticalPanelFormView::OnRangeChanged(int index) {
@@ -217,6 +220,12 @@ void tvCriticalPanelFormView::Refresh() {
     const tvICadSys* cad = tvGetActiveCadSys();
     m_export->setVisible(cad && cad->GetDisplayName() == "CATIA");
     RedrawView();
+}
+
+void tvCriticalPanelFormView::OnExportRegions() {
+    std::vector<tvCriticalRegion*> regions;
+    m_list->GetRowRegions(regions);
+    tvExportRegions(tvAnnotationRowsOf(regions), tvGetUnitName());
 }
 
 void tvCriticalPanelFormView::ClearSelection() {
@@ -307,6 +316,7 @@ void tvCriticalPanelFormView::ResetList() {
     m_list->Empty();
     if (tvICriticalRegionList* list = RegionList()) list->Clear();
     SetCount(-1);
+    UpdateExport();
 }
 
 void tvCriticalPanelFormView::OnApply() {
@@ -326,7 +336,7 @@ void tvCriticalPanelFormView::OnApply() {
         return;
     }
     m_apply->setEnabled(false);
-    m_export->setEnabled(m_list->rowCount() > 0);
+    UpdateExport();
     if (!m_redrawSuppressed) RedrawView();
 }
 
@@ -364,6 +374,7 @@ void tvCriticalPanelFormView::FillAfterLocate() {
     tvICriticalRegionList* list = RegionList();
     SetCount(list ? list->GetCount() : 0);
     m_list->MarkSortedColumn(tvCriticalRegionListCtrl::ColMin);
+    UpdateExport();
 }
 
 void tvCriticalPanelFormView::OnReset() {
@@ -387,6 +398,12 @@ void tvCriticalPanelFormView::OnFilterChanged(int index) {
     m_list->SetFilter(m_filter->currentText().toStdString());
     m_list->Deselect();
     m_list->FillFiltered();
+    UpdateExport();
+}
+
+void tvCriticalPanelFormView::UpdateExport() {
+    // Only rows can be exported: an empty (or emptied, or filtered-out) list has nothing to write.
+    m_export->setEnabled(m_list->rowCount() > 0);
 }
 
 void tvCriticalPanelFormView::OnVisibilityChanged(int) {

@@ -50,6 +50,8 @@ public:
     void OnApply();
     void OnReset();
     void OnDeselect();
+    // Export Regions: the listed rows, in their order, as annotation XML in a file the user chooses.
+    void OnExportRegions();
     void OnFilterChanged(int index);
     void OnRangeChanged(int index);
     void OnVisibilityChanged(int percent);
@@ -85,6 +87,7 @@ private:
     void ReadInputs();
     void WriteInputs();
     void UpdateApply();
+    void UpdateExport();
     void ApplyModelVisibility();
     void SetCount(int count);
     void FillAfterLocate();

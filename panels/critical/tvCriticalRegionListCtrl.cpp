@@ -2,6 +2,7 @@
 
 #include "tvCriticalRegion.h"
 #include "tvCriticalStrings.h"
+#include "tvEditRegionDlg.h"
 #include "tvICriticalRegionList.h"
 
 #include "qmMetaDoc.h"
@@ -14,10 +15,11 @@
 #include "uiStringTable.h"
 
 #include <QApplication>
-#include <QColorDialog>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -42,11 +44,6 @@ std::string Value(double v) {
 
 QColor FromColorRef(uint32_t c) {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
-uint32_t ToColorRef(const QColor& c) {
-    return static_cast<uint32_t>(c.red()) | (static_cast<uint32_t>(c.green()) << 8) |
-           (static_cast<uint32_t>(c.blue()) << 16);
 }
 
 // The rows' own drawing: status backgrounds, the first selected row's colours and the colour swatch.
@@ -314,9 +311,8 @@ bool tvCriticalRegionListCtrl::OnCellPressed(int row, int column) {
         return true;
     }
     if (column == ColColor) {
-        const QColor chosen = QColorDialog::getColor(FromColorRef(region->GetColor()), this);
-        if (chosen.isValid()) {
-            region->SetColor(ToColorRef(chosen));
+        if (const std::optional<uint32_t> chosen = tvChooseRegionColor(region->GetColor(), this)) {
+            region->SetColor(*chosen);
             region->UpdateColorAndBuffers();
             viewport()->update();
             RenderView();
@@ -371,6 +367,35 @@ void tvCriticalRegionListCtrl::ApplyEdit(const std::string& status, const std::s
         viewport()->update();
         RenderView();
     }
+}
+
+void tvCriticalRegionListCtrl::OnEditCommand() {
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    if (rows.isEmpty()) return;
+    int status = 0;
+    std::string comment;
+    uint32_t color = tvRGB(192, 192, 192);
+    if (rows.size() == 1) {
+        tvCriticalRegion* region = RegionOfRow(rows.first().row());
+        if (!region) return;
+        status = tvEditRegionDlg::StatusIndex(region->GetStatus());
+        comment = region->GetComment();
+        color = region->GetColor();
+    }
+    tvEditRegionDlg dialog(status, comment, color, this);
+    if (!tvRunEditRegionDialog(dialog)) return;
+    ApplyEdit(dialog.GetStatusText(), dialog.GetComment(), dialog.IsColorChanged(), dialog.GetColor());
+}
+
+std::unique_ptr<QMenu> tvCriticalRegionListCtrl::MakeContextMenu() {
+    if (!selectionModel()->hasSelection()) return nullptr;
+    auto menu = std::make_unique<QMenu>("RMB Menu", this);
+    menu->addAction("Edit", this, [this] { OnEditCommand(); });
+    return menu;
+}
+
+void tvCriticalRegionListCtrl::contextMenuEvent(QContextMenuEvent* event) {
+    if (std::unique_ptr<QMenu> menu = MakeContextMenu()) menu->exec(event->globalPos());
 }
 
 void tvCriticalRegionListCtrl::mousePressEvent(QMouseEvent* event) {

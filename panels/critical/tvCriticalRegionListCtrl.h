@@ -8,10 +8,12 @@
 
 #include <QTimer>
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+class QMenu;
 class qmMetaDoc;
 class qmMetaTool;
 class tvCriticalRegion;
@@ -58,11 +60,16 @@ public:
     bool CommitEdit();
     // The context menu's Edit with the edit dialog's answers: empty texts leave the regions' own.
     void ApplyEdit(const std::string& status, const std::string& comment, bool colorChanged, uint32_t color);
+    // Edit (menu "RMB Menu"): the edit dialog over the selected rows' regions, its answers applied.
+    void OnEditCommand();
+    // The popup with "Edit"; null when no row is selected.
+    std::unique_ptr<QMenu> MakeContextMenu();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     tvICriticalRegionList* List() const;

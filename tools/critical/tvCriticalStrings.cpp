@@ -13,6 +13,7 @@ const uiStringEntry kStrings[] = {
     {tvStrMaxDeviation, "Max. Deviation on Model:"},
     {tvStrOutside, "Outside"},
     {tvStrCutOffOrder, "First cut-off value must be less than second cut-off value."},
+    {tvStrCommentTooLong, "Comments length should be less than 255 characters"},
     {tvStrLessThan, "Less Than"},
     {tvStrGreaterThan, "Greater Than"},
     {tvStrInvalidCutOff, "Please Enter the Valid Cut-off Thickness"},

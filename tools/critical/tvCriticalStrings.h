@@ -11,6 +11,7 @@ enum tvCriticalStringId : int {
     tvStrMaxDeviation = 171,
     tvStrOutside = 197,
     tvStrCutOffOrder = 198,
+    tvStrCommentTooLong = 199,
     tvStrLessThan = 61538,
     tvStrGreaterThan = 61539,
     tvStrInvalidCutOff = 61637,

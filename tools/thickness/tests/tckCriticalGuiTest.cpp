@@ -9,6 +9,7 @@
 #include "tv3DView.h"
 #include "tvCriticalRegion.h"
 #include "tvCriticalRegionListCtrl.h"
+#include "tvEditRegionDlg.h"
 #include "tvICriticalRegionList.h"
 #include "tvModelDoc.h"
 #include "tvModelDocument.h"
@@ -16,18 +17,22 @@
 #include "tvStandInTools.h"
 
 #include "hvpexLibrary.h"
+#include "tvButton.h"
 #include "tvDisplayPrecision.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace {
 class QuietHost : public tvIOpeningHost {
@@ -151,6 +156,40 @@ TEST(tckCriticalGui, TheGrooveIsListedPickedAndDrawnSelected) {
 
     panel->OnDeselect();
     EXPECT_EQ(regions->GetSelected(), nullptr);
+
+    // The context menu's Edit opens the region editor in a window: a colour is picked and the status set.
+    list.selectRow(0);
+    std::unique_ptr<QMenu> menu = list.MakeContextMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    QImage button;
+    auto previousChooser = tvSetRegionColorChooser([](tvColorRef, QWidget*) { return tvRGB(30, 160, 90); });
+    auto previousRunner = tvSetEditRegionRunner([&button](tvEditRegionDlg& dialog) {
+        dialog.show();
+        if (!QTest::qWaitForWindowExposed(&dialog)) return false;
+        dialog.OnChooseColor();
+        dialog.GetStatusCombo()->setCurrentIndex(2);
+        dialog.GetCommentEdit()->setText("wall too thin");
+        QApplication::processEvents();
+        button = dialog.GetColorButton()->grab().toImage();
+        dialog.accept();
+        return dialog.result() == QDialog::Accepted;
+    });
+    menu->actions().first()->trigger();
+    tvSetEditRegionRunner(std::move(previousRunner));
+    tvSetRegionColorChooser(std::move(previousChooser));
+    ASSERT_FALSE(button.isNull());
+    EXPECT_EQ(QColor(button.pixel(button.rect().center())), QColor(30, 160, 90));
+    EXPECT_EQ(regions->GetAt(0)->GetStatus(), "Relevant");
+    EXPECT_EQ(regions->GetAt(0)->GetComment(), "wall too thin");
+    // Unselected again, the row shows the "Relevant" background, the new swatch and the comment.
+    list.Deselect();
+    list.clearSelection();
+    QApplication::processEvents();
+    const QImage edited = list.viewport()->grab().toImage();
+    EXPECT_EQ(QColor(edited.pixel(cell.right() - 2, cell.center().y())), QColor(236, 255, 236));
+    EXPECT_EQ(QColor(edited.pixel(swatch.center())), QColor(30, 160, 90));
+    EXPECT_EQ(list.GetCellText(0, tvCriticalRegionListCtrl::ColComment), "wall too thin");
     app.SetLocateMode(false);
     doc.RemoveView(view);
     app.RemoveToolDocs(&doc);

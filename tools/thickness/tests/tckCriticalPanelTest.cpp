@@ -7,17 +7,26 @@
 #include "tckCriticalPanelFormView.h"
 #include "tvCriticalRegion.h"
 #include "tvCriticalRegionListCtrl.h"
+#include "tvButton.h"
+#include "tvEditRegionDlg.h"
 #include "tvICriticalRegionList.h"
 
 #include "hvpexImpExp.h"
+#include "tvDisplayPrecision.h"
+#include "uiFileDialog.h"
 #include "uiMessageSink.h"
+
+#include <pugixml.hpp>
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -190,4 +199,195 @@ TEST_F(tckCriticalPanel, ANewComputationLocatesTheSameRangeAgain) {
     EXPECT_EQ(List().rowCount(), 2);
     EXPECT_EQ(Regions().GetCount(), 2);
     EXPECT_EQ(m_panel->GetCountLabel()->text(), "2");
+}
+
+namespace {
+// The edit dialog as the user answers it: `answer` fills the controls, then OK (or Cancel when it says so).
+class EditAnswers {
+public:
+    explicit EditAnswers(std::function<bool(tvEditRegionDlg&)> answer)
+        : m_previous(tvSetEditRegionRunner([this, answer](tvEditRegionDlg& d) {
+              ++opened;
+              statusAtStart = d.GetStatusIndex();
+              commentAtStart = d.GetCommentEdit()->text().toStdString();
+              buttonText = d.GetColorButton()->text().toStdString();
+              if (!answer(d)) return false;
+              d.accept();
+              return d.result() == QDialog::Accepted;
+          })) {}
+    ~EditAnswers() { tvSetEditRegionRunner(std::move(m_previous)); }
+    int opened = 0;
+    int statusAtStart = -1;
+    std::string commentAtStart, buttonText;
+
+private:
+    tvEditRegionRunner m_previous;
+};
+} // namespace
+
+TEST_F(tckCriticalPanel, ExportRegionsWritesTheListedRowsThatReadBack) {
+    Locate(0, "1.5");
+    ASSERT_EQ(List().rowCount(), 2);
+    List().OnCellPressed(1, tvCriticalRegionListCtrl::ColStatus);
+    List().OnCellPressed(1, tvCriticalRegionListCtrl::ColStatus); // "Irrelevant"
+    List().selectRow(1);
+    List().ApplyEdit("", "a <thin> \"floor\" & more", false, 0);
+    const std::string irrelevant = List().GetCellText(1, 0);
+    const std::vector<std::string> rowTitles = Column(0);
+    EXPECT_TRUE(m_panel->GetExportButton()->isEnabled());
+
+    auto runner = std::make_unique<uiScriptedFileDialogRunner>();
+    uiScriptedFileDialogRunner* dialogs = runner.get();
+    auto previous = uiSetFileDialogRunner(std::move(runner));
+    const std::string all = (m_folder / "all.xml").string(),
+                      filtered = (m_folder / "irrelevant.xml").string();
+    dialogs->ScriptPath(all);
+    m_panel->GetExportButton()->click();
+    m_panel->OnFilterChanged(2); // "Relevant": no row, nothing to export
+    EXPECT_FALSE(m_panel->GetExportButton()->isEnabled());
+    m_panel->OnFilterChanged(3); // "Irrelevant"
+    EXPECT_TRUE(m_panel->GetExportButton()->isEnabled());
+    dialogs->ScriptPath(filtered);
+    m_panel->OnExportRegions();
+    dialogs->Script(std::nullopt); // cancelled: nothing written
+    m_panel->OnExportRegions();
+    ASSERT_EQ(dialogs->Requests().size(), 3u);
+    EXPECT_EQ(dialogs->Requests()[0].mode, uiFileDialogMode::Save);
+    EXPECT_EQ(dialogs->Requests()[0].defaultExtension, "xml");
+    EXPECT_TRUE(dialogs->Requests()[0].flags & uiOverwritePrompt);
+    uiSetFileDialogRunner(std::move(previous));
+
+    // Every row in row order, each at its groove floor (z = 1; the facet normal points into the material),
+    // thickness 1.
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(all.c_str()));
+    std::vector<std::string> titles;
+    for (pugi::xml_node d : doc.child("TVAnnotationData").children("TVAnnotationDetails")) {
+        titles.push_back(d.attribute("Title").value());
+        EXPECT_STREQ(d.attribute("CoordZ").value(), "1.00");
+        EXPECT_STREQ(d.attribute("NormZ").value(), "-1.00");
+        EXPECT_STREQ(d.attribute("Thickness").value(), "1.00");
+        EXPECT_EQ(d.attribute("Units").value(), tvGetUnitName());
+        EXPECT_GE(d.attribute("CoordX").as_double(), 15.0);
+    }
+    EXPECT_EQ(titles, rowTitles);
+
+    // The filtered list exports only its row, the comment read back unchanged.
+    ASSERT_TRUE(doc.load_file(filtered.c_str()));
+    const auto details = doc.child("TVAnnotationData").children("TVAnnotationDetails");
+    ASSERT_EQ(std::distance(details.begin(), details.end()), 1);
+    EXPECT_EQ(details.begin()->attribute("Title").value(), irrelevant);
+    EXPECT_STREQ(details.begin()->attribute("Comment").value(), "a <thin> \"floor\" & more");
+
+    m_panel->ResetList();
+    EXPECT_FALSE(m_panel->GetExportButton()->isEnabled());
+}
+
+TEST_F(tckCriticalPanel, TheContextMenuEditsOneRegionOrSeveral) {
+    Locate(3, "1.5", "30");
+    ASSERT_GE(List().rowCount(), 4);
+    EXPECT_EQ(List().MakeContextMenu(), nullptr); // no row selected
+    auto previousChooser = tvSetRegionColorChooser([](tvColorRef, QWidget*) { return tvRGB(10, 20, 30); });
+
+    // One region: the dialog starts from its status, comment and colour; the answers replace them.
+    List().selectRow(0);
+    List().ApplyEdit("", "first", false, 0);
+    {
+        EditAnswers answers([](tvEditRegionDlg& d) {
+            d.OnChooseColor();
+            d.GetStatusCombo()->setCurrentIndex(2);
+            d.GetCommentEdit()->setText("seen");
+            return true;
+        });
+        std::unique_ptr<QMenu> menu = List().MakeContextMenu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 1);
+        EXPECT_EQ(menu->actions()[0]->text(), "Edit");
+        menu->actions()[0]->trigger();
+        EXPECT_EQ(answers.opened, 1);
+        EXPECT_EQ(answers.statusAtStart, 1);
+        EXPECT_EQ(answers.commentAtStart, "first");
+        EXPECT_EQ(answers.buttonText, "");
+    }
+    tvCriticalRegion* first = List().RegionOfRow(0);
+    EXPECT_EQ(first->GetStatus(), "Relevant");
+    EXPECT_EQ(first->GetComment(), "seen");
+    EXPECT_EQ(first->GetColor(), tvRGB(10, 20, 30));
+    EXPECT_EQ(List().GetCellText(0, tvCriticalRegionListCtrl::ColStatus), "Relevant");
+    EXPECT_EQ(List().GetCellText(0, tvCriticalRegionListCtrl::ColComment), "seen");
+
+    // Three regions with their own comments: status "Irrelevant", an empty comment and no colour picked
+    // keep each comment and colour.
+    std::vector<std::pair<std::string, uint32_t>> kept;
+    List().clearSelection();
+    for (int r = 1; r <= 3; ++r) {
+        List().selectionModel()->select(List().model()->index(r, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        List().RegionOfRow(r)->SetComment("own " + std::to_string(r));
+        kept.emplace_back(List().RegionOfRow(r)->GetComment(), List().RegionOfRow(r)->GetColor());
+    }
+    {
+        EditAnswers answers([](tvEditRegionDlg& d) {
+            d.GetStatusCombo()->setCurrentIndex(3);
+            return true;
+        });
+        List().OnEditCommand();
+        EXPECT_EQ(answers.statusAtStart, 0);
+        EXPECT_EQ(answers.commentAtStart, "");
+        EXPECT_EQ(answers.buttonText, "...");
+    }
+    for (int r = 1; r <= 3; ++r) {
+        EXPECT_EQ(List().RegionOfRow(r)->GetStatus(), "Irrelevant");
+        EXPECT_EQ(List().GetCellText(r, tvCriticalRegionListCtrl::ColStatus), "Irrelevant");
+        EXPECT_EQ(List().RegionOfRow(r)->GetComment(), kept[static_cast<size_t>(r - 1)].first);
+        EXPECT_EQ(List().RegionOfRow(r)->GetColor(), kept[static_cast<size_t>(r - 1)].second);
+    }
+    EXPECT_EQ(first->GetStatus(), "Relevant"); // not selected
+
+    // Cancel changes nothing.
+    {
+        EditAnswers answers([](tvEditRegionDlg& d) {
+            d.GetStatusCombo()->setCurrentIndex(1);
+            d.OnChooseColor();
+            return false;
+        });
+        List().OnEditCommand();
+    }
+    EXPECT_EQ(List().RegionOfRow(1)->GetStatus(), "Irrelevant");
+    EXPECT_EQ(List().RegionOfRow(1)->GetColor(), kept[0].second);
+    // The colour cell asks the same chooser.
+    EXPECT_TRUE(List().OnCellPressed(2, tvCriticalRegionListCtrl::ColColor));
+    EXPECT_EQ(List().RegionOfRow(2)->GetColor(), tvRGB(10, 20, 30));
+    tvSetRegionColorChooser(std::move(previousChooser));
+}
+
+TEST(tvEditRegionDlg, StatusTextsAndTheCommentLimit) {
+    const std::vector<std::pair<int, std::string>> statuses = {
+        {0, ""}, {1, "Not Inspected"}, {2, "Relevant"}, {3, "Irrelevant"}};
+    for (const auto& [index, text] : statuses) {
+        EXPECT_EQ(tvEditRegionDlg::StatusText(index), text);
+        EXPECT_EQ(tvEditRegionDlg::StatusIndex(text), index);
+    }
+    EXPECT_EQ(tvEditRegionDlg::StatusIndex("relevant"), 0);
+    EXPECT_EQ(tvEditRegionDlg::StatusText(4), "");
+
+    auto sink = std::make_unique<uiScriptedMessageSink>();
+    uiScriptedMessageSink* messages = sink.get();
+    auto previous = uiSetMessageSink(std::move(sink));
+    tvEditRegionDlg dialog(2, "kept", tvRGB(1, 2, 3));
+    dialog.GetStatusCombo()->setCurrentIndex(3);
+    dialog.GetCommentEdit()->setText(QString(256, 'x'));
+    dialog.accept(); // too long: stays open, nothing taken
+    EXPECT_EQ(messages->ShownIds(), (std::vector<int>{199}));
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.GetComment(), "kept");
+    EXPECT_EQ(dialog.GetStatusIndex(), 2);
+    dialog.GetCommentEdit()->setText(QString(255, 'x'));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.GetComment(), std::string(255, 'x'));
+    EXPECT_EQ(dialog.GetStatusText(), "Irrelevant");
+    EXPECT_FALSE(dialog.IsColorChanged());
+    EXPECT_EQ(dialog.GetColor(), tvRGB(1, 2, 3));
+    uiSetMessageSink(std::move(previous));
 }
