@@ -14,6 +14,8 @@
 #include "qmMetaTool.h"
 #include "tv3DView.h"
 #include "tvAppInterfaces.h"
+#include "tvCriticalRegion.h"
+#include "tvICriticalRegionList.h"
 #include "tvDisplayPrecision.h"
 #include "tvDrawTextTag.h"
 #include "tvIPanelDlgSectionPlane.h"
@@ -182,7 +184,10 @@ void Sec3DView::OnPresent() {
     DrawModelBlended();
     if (m_hasResults) {
         DrawSection();
-        if (m_probed || (m_doc->GetTool() && m_doc->GetTool()->IsLocateMode())) glEnable(GL_BLEND);
+        qmMetaTool* tool = m_doc->GetTool();
+        if (tool && tool->IsLocateMode())
+            if (tvICriticalRegionList* list = tool->GetCriticalRegionList()) list->Draw();
+        if (m_probed || (tool && tool->IsLocateMode())) glEnable(GL_BLEND);
     } else if (tvIPanelDlgSectionPlane* panel = m_doc->GetSectionPlanePanel()) {
         panel->ShowPlaneInView();
     }
@@ -276,27 +281,34 @@ void Sec3DView::Probe(int x, int y) {
     m_probeX = x;
     m_probeY = y;
     if (CNativeTVApp* app = tvGetApp(); app && app->GetMainFrame()) app->GetMainFrame()->ClearReadout();
+    m_probed = SectionFacetAt(x, y);
+    if (m_probed) m_probedName = m_probed->Id();
+}
+
+hvpexLibFacet* Sec3DView::SectionFacetAt(int x, int y) {
     ILumoCamera* camera = GetCamera();
     tvIPanelDlgSectionPlane* panel = m_doc->GetSectionPlanePanel();
     hvpexVec3 planePoint, planeNormal;
-    if (!camera || !panel || !panel->GetPlanePoint(planePoint) || !panel->GetPlaneNormal(planeNormal)) return;
+    if (!camera || !panel || !panel->GetPlanePoint(planePoint) || !panel->GetPlaneNormal(planeNormal))
+        return nullptr;
     const float nearWin[3] = {static_cast<float>(x), static_cast<float>(y), 0.0f};
     const float farWin[3] = {static_cast<float>(x), static_cast<float>(y), 1.0f};
     float a[3], b[3];
-    if (camera->Unproject(nearWin, a) != 0 || camera->Unproject(farWin, b) != 0) return;
+    if (camera->Unproject(nearWin, a) != 0 || camera->Unproject(farWin, b) != 0) return nullptr;
     const hvpexVec3 origin(a[0], a[1], a[2]), dir(b[0] - a[0], b[1] - a[1], b[2] - a[2]);
     const double along = hvpexDot(dir, planeNormal);
-    if (std::fabs(along) < kZeroTol) return;
+    if (std::fabs(along) < kZeroTol) return nullptr;
     // The section lies in the plane: the facet that holds the ray's point on the plane is the one under it.
     const hvpexVec3 hit = origin + dir * (hvpexDot(planePoint - origin, planeNormal) / along);
+    hvpexLibFacet* found = nullptr;
     Sec3DForEachSectionFacet(
         m_doc->GetLibrary(), [&](hvpexLibBody*, hvpexSectionFace*, hvpexLibFacet* facet) {
-            if (m_probed || facet->GetThickness() < 0) return;
+            if (found || facet->GetThickness() < 0) return;
             if (hvpexPointInTriangle(hit, facet->GetVertex(0)->Position(), facet->GetVertex(1)->Position(),
                                      facet->GetVertex(2)->Position()))
-                m_probed = facet;
+                found = facet;
         });
-    if (m_probed) m_probedName = m_probed->Id();
+    return found;
 }
 
 void Sec3DView::ProbeAt(int x, int y) {
@@ -330,13 +342,21 @@ void Sec3DView::OnPointPick(unsigned, int x, int y) {
     Redraw();
 }
 
-int Sec3DView::PickCriticalRegion(int, int) {
-    // No critical-region list is drawn for picking yet.
-    return -1;
+int Sec3DView::PickCriticalRegion(int x, int y) {
+    qmMetaTool* tool = m_doc->GetTool();
+    tvICriticalRegionList* list = tool ? tool->GetCriticalRegionList() : nullptr;
+    if (!list) return -1;
+    // Regions are made of section facets, so the facet under the point names its region.
+    hvpexLibFacet* facet = SectionFacetAt(x, y);
+    return facet ? list->FindRegionOf(facet) : -1;
 }
 
 void Sec3DView::SetHighlightedRegion(tvCriticalRegion* region) {
-    if (!region) ClearProbe();
+    ClearProbe();
+    hvpexLibFacet* representative = region ? region->GetRepresentative() : nullptr;
+    if (!representative) return;
+    m_probed = representative;
+    m_probedName = representative->Id();
 }
 
 bool Sec3DView::GetProbedPoint(hvpexVec3& point, double& value, double& secondValue) {
