@@ -182,7 +182,9 @@ void Sec3DView::OnPresent() {
     glClearDepth(1.0);
     glClear(GL_DEPTH_BUFFER_BIT);
     DrawModelBlended();
-    if (m_hasResults) {
+    // The document's results decide whether the section is drawn; this view's flag only whether in colour
+    // (locate mode shows it grey under the regions).
+    if (m_doc->HasResults()) {
         DrawSection();
         qmMetaTool* tool = m_doc->GetTool();
         if (tool && tool->IsLocateMode())
@@ -207,7 +209,9 @@ void Sec3DView::OnDraw() {
         glPopAttrib();
         return;
     }
-    if (m_hasResults) {
+    // The document's results decide whether the section is drawn; this view's flag only whether in colour
+    // (locate mode shows it grey under the regions).
+    if (m_doc->HasResults()) {
         DrawSection();
         glPopAttrib();
         OnPaint();
@@ -286,6 +290,8 @@ void Sec3DView::Probe(int x, int y) {
 }
 
 hvpexLibFacet* Sec3DView::SectionFacetAt(int x, int y) {
+    // The camera unprojects through the current GL projection: it must be this view's.
+    if (auto* view = dynamic_cast<tv3DView*>(GetTVView())) view->MakeCurrent();
     ILumoCamera* camera = GetCamera();
     tvIPanelDlgSectionPlane* panel = m_doc->GetSectionPlanePanel();
     hvpexVec3 planePoint, planeNormal;

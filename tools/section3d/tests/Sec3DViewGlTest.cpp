@@ -2,12 +2,17 @@
 // section drawn by the tool's view in its colour band over the see-through model, the side panel's
 // sections; and the plane panel as it is shown.
 #include "CNativeTVApp.h"
+#include "ILumoCamera.h"
 #include "Sec3DDoc.h"
 #include "Sec3DTool.h"
 #include "Sec3DView.h"
 #include "tv3DView.h"
 #include "tvModelDoc.h"
 #include "tvCollapsiblePanel.h"
+#include "tvCriticalPanelFormView.h"
+#include "tvCriticalRegion.h"
+#include "tvCriticalRegionListCtrl.h"
+#include "tvICriticalRegionList.h"
 #include "tvModelDocument.h"
 #include "tvPanelDlgColorBand.h"
 #include "tvPanelDlgSectionPlane.h"
@@ -16,12 +21,15 @@
 #include "tvStandInTools.h"
 #include "uiTempConfig.h"
 
+#include "hvpexLibFacet.h"
+#include "hvpexLibVertex.h"
 #include "tvDisplayPrecision.h"
 
 #include <QApplication>
 #include <QColor>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSlider>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -175,6 +183,52 @@ TEST(Sec3DViewGl, TheSectionIsDrawnInItsBandColourOverTheSeeThroughModel) {
     // And no longer in the grey of a section without colours.
     EXPECT_LT(CountGrey(after), CountGrey(before) + 500);
     EXPECT_GT(toolView->GetSectionMesh().TriangleCount(), 0);
+
+    // Critical regions: every measured facet lies below a limit above the thickest, so the section is
+    // listed; a pick on it selects its row.
+    frame->activeView = view;
+    auto* critical = dynamic_cast<tvCriticalPanelFormView*>(tool->GetCriticalPanel(nullptr));
+    ASSERT_NE(critical, nullptr);
+    critical->resize(640, 420);
+    critical->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(critical));
+    app.SetLocateMode(true);
+    critical->Refresh();
+    critical->GetFirstEdit()->setText(QString::number(max + 1.0, 'f', 2));
+    critical->OnApply();
+    tvICriticalRegionList* regions = tool->GetCriticalRegionList();
+    ASSERT_NE(regions, nullptr);
+    ASSERT_GT(regions->GetCount(), 0);
+    tvCriticalRegionListCtrl& rows = *critical->GetListCtrl();
+    EXPECT_EQ(rows.rowCount(), regions->GetCount());
+    // A point of the plate's section between its hole and its right edge (window coordinates).
+    const int x = 150, y = 100;
+    critical->PickRegion(x, y);
+    ASSERT_NE(regions->GetSelected(), nullptr);
+    ASSERT_EQ(rows.selectionModel()->selectedRows().size(), 1);
+    // A click on the picked row makes its region the shown one.
+    rows.OnRowClicked(rows.selectionModel()->selectedRows().front().row(), Qt::NoModifier);
+    EXPECT_TRUE(regions->GetSelected()->IsSelected());
+    critical->OnDeselect();
+    app.SetLocateMode(false);
+
+    // Ended and started again, the section is cut anew and the regions follow it by reference.
+    const int count = regions->GetCount();
+    std::vector<size_t> sizes;
+    for (int i = 0; i < count; ++i)
+        sizes.push_back(regions->GetAt(i)->Facets().size());
+    toolDoc->EndAnalysis();
+    EXPECT_FALSE(toolDoc->HasResults());
+    app.StartTool(tool, Sec3DTool::kCmdStart);
+    ASSERT_TRUE(toolDoc->HasResults());
+    ASSERT_EQ(regions->GetCount(), count);
+    for (int i = 0; i < count; ++i) {
+        tvCriticalRegion* region = regions->GetAt(i);
+        EXPECT_EQ(region->Facets().size(), sizes[size_t(i)]);
+        ASSERT_NE(region->GetRepresentative(), nullptr);
+        EXPECT_EQ(toolDoc->FindFacetById(region->GetRepresentative()->Id()), region->GetRepresentative());
+    }
+    critical->hide();
 
     doc.RemoveView(view);
     app.RemoveToolDocs(&doc);
