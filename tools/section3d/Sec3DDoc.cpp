@@ -304,7 +304,7 @@ bool Sec3DDoc::ComputeOnSection() {
         if (m_colorBand) m_colorBand->ApplyRange(lo, hi);
         // In locate mode the same range is located again on the new section (a plane step).
         if (tvICriticalPanelFormView* panel = CriticalPanel()) {
-            if (GetTool() && GetTool()->IsLocateMode())
+            if (tvGetApp() && tvGetApp()->IsLocateMode())
                 panel->Reapply();
             else
                 panel->RefreshResults();

@@ -119,6 +119,8 @@ void Sec3DView::DrawRegionFacets(const std::vector<hvpexLibFacet*>& facets, cons
     if (facets.empty()) return;
     glPushAttrib(kDrawAttribs);
     SectionState();
+    // A region lies on the section it was found on: drawn at the same depth, it must win.
+    glDepthFunc(GL_LEQUAL);
     hvpexVec3 planeNormal{0, 0, 1};
     if (tvIPanelDlgSectionPlane* panel = m_doc->GetSectionPlanePanel()) panel->GetPlaneNormal(planeNormal);
     const int passes = m_outline ? 2 : 1;
@@ -176,6 +178,14 @@ void Sec3DView::DrawLoops() {
     glPopAttrib();
 }
 
+bool Sec3DView::DrawRegions() {
+    CNativeTVApp* app = tvGetApp();
+    if (!app || !app->IsLocateMode()) return false;
+    qmMetaTool* tool = m_doc->GetTool();
+    if (tvICriticalRegionList* list = tool ? tool->GetCriticalRegionList() : nullptr) list->Draw();
+    return true;
+}
+
 void Sec3DView::OnPresent() {
     // While a section is computed its faces change on the worker: the model alone is drawn.
     if (tvIsProgressBusy()) return;
@@ -186,10 +196,7 @@ void Sec3DView::OnPresent() {
     // (locate mode shows it grey under the regions).
     if (m_doc->HasResults()) {
         DrawSection();
-        qmMetaTool* tool = m_doc->GetTool();
-        if (tool && tool->IsLocateMode())
-            if (tvICriticalRegionList* list = tool->GetCriticalRegionList()) list->Draw();
-        if (m_probed || (tool && tool->IsLocateMode())) glEnable(GL_BLEND);
+        if (DrawRegions() || m_probed) glEnable(GL_BLEND);
     } else if (tvIPanelDlgSectionPlane* panel = m_doc->GetSectionPlanePanel()) {
         panel->ShowPlaneInView();
     }
@@ -213,6 +220,8 @@ void Sec3DView::OnDraw() {
     // (locate mode shows it grey under the regions).
     if (m_doc->HasResults()) {
         DrawSection();
+        // This pass paints over the scene pass: the regions go on top again.
+        DrawRegions();
         glPopAttrib();
         OnPaint();
         return;

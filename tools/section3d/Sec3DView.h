@@ -48,6 +48,8 @@ public:
 
 private:
     void DrawSection();
+    // In locate mode the current tool's regions over the section; false outside locate mode.
+    bool DrawRegions();
     void SectionState() const;
     void DrawLoops();
     // The model point under a window point from the depth buffer; false on the background.

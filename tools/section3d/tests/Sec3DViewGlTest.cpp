@@ -74,6 +74,11 @@ int CountGrey(const QImage& image) {
     return CountPixels(image, IsGrey);
 }
 
+// The blinking selection's magenta or red, not the section's grey or blue.
+bool Reddish(QRgb p) {
+    return qRed(p) > qGreen(p) + 60;
+}
+
 // The name of the section holding the dialog in the side panel's layout; empty when none.
 std::string SectionCaptionOf(const tvCollapsiblePanel& side, const void* dialog) {
     for (int i = 0; i < side.Layout().GetSectionCount(); ++i)
@@ -185,7 +190,7 @@ TEST(Sec3DViewGl, TheSectionIsDrawnInItsBandColourOverTheSeeThroughModel) {
     EXPECT_GT(toolView->GetSectionMesh().TriangleCount(), 0);
 
     // Critical regions: every measured facet lies below a limit above the thickest, so the section is
-    // listed; a pick on it selects its row.
+    // listed; a pick on it selects its row and the region is drawn in the selection's colour.
     frame->activeView = view;
     auto* critical = dynamic_cast<tvCriticalPanelFormView*>(tool->GetCriticalPanel(nullptr));
     ASSERT_NE(critical, nullptr);
@@ -194,6 +199,8 @@ TEST(Sec3DViewGl, TheSectionIsDrawnInItsBandColourOverTheSeeThroughModel) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(critical));
     app.SetLocateMode(true);
     critical->Refresh();
+    // See-through again, so that the section inside the plate shows.
+    critical->GetVisibilitySlider()->setValue(30);
     critical->GetFirstEdit()->setText(QString::number(max + 1.0, 'f', 2));
     critical->OnApply();
     tvICriticalRegionList* regions = tool->GetCriticalRegionList();
@@ -203,12 +210,18 @@ TEST(Sec3DViewGl, TheSectionIsDrawnInItsBandColourOverTheSeeThroughModel) {
     EXPECT_EQ(rows.rowCount(), regions->GetCount());
     // A point of the plate's section between its hole and its right edge (window coordinates).
     const int x = 150, y = 100;
+    view->Render();
+    const QImage unselected = view->GrabFrame();
     critical->PickRegion(x, y);
     ASSERT_NE(regions->GetSelected(), nullptr);
     ASSERT_EQ(rows.selectionModel()->selectedRows().size(), 1);
     // A click on the picked row makes its region the shown one.
     rows.OnRowClicked(rows.selectionModel()->selectedRows().front().row(), Qt::NoModifier);
     EXPECT_TRUE(regions->GetSelected()->IsSelected());
+    view->Render();
+    const QImage selected = view->GrabFrame();
+    EXPECT_FALSE(Reddish(unselected.pixel(x, y))) << std::hex << unselected.pixel(x, y);
+    EXPECT_TRUE(Reddish(selected.pixel(x, y))) << std::hex << selected.pixel(x, y);
     critical->OnDeselect();
     app.SetLocateMode(false);
 
