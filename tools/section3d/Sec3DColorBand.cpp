@@ -2,6 +2,7 @@
 
 #include "Sec3DSectionFacets.h"
 
+#include "qmMetaDoc.h"
 #include "tvDisplayPrecision.h"
 #include "tvNumberText.h"
 
@@ -9,6 +10,14 @@ int Sec3DCountSectionFacets(hvpexLibrary* library) {
     int count = 0;
     Sec3DForEachSectionFacet(library, [&](hvpexLibBody*, hvpexSectionFace*, hvpexLibFacet*) { ++count; });
     return count;
+}
+
+void Sec3DColorBand::ComputeBandAreas(std::vector<tvBandBoundary>& boundaries) {
+    hvpexLibrary* library = m_document ? m_document->GetLibrary() : nullptr;
+    if (library)
+        ComputeBandAreas(*library, boundaries);
+    else
+        m_totalArea = 0.0;
 }
 
 void Sec3DColorBand::ComputeBandAreas(hvpexLibrary& library, std::vector<tvBandBoundary>& boundaries) {

@@ -10,13 +10,18 @@
 #include "CNativeTVDoc.h"
 #include "hvpexErrorCode.h"
 #include "hvpexImpExp.h"
+#include "qmMetaTool.h"
 #include "tv3DView.h"
 #include "tvColor.h"
 #include "tvDebugLog.h"
+#include "tvICriticalPanelFormView.h"
 #include "tvModelDoc.h"
 #include "tvModelDocument.h"
+#include "tvPanelDlgColorBand.h"
 #include "tvPanelDlgSectionPlane.h"
 #include "tvPanelDlgTransparency.h"
+#include "tvPanelFactory.h"
+#include "tvPanelStrings.h"
 #include "tvProgramInfo.h"
 #include "tvRunWithProgress.h"
 #include "tvSectionViewAccess.h"
@@ -26,7 +31,10 @@
 
 #include <malloc.h>
 
+#include <QWidget>
+
 #include <ctime>
+#include <memory>
 
 namespace {
 constexpr int kSnapshotSection3D = 2;
@@ -34,6 +42,15 @@ constexpr int kSnapshotSection3D = 2;
 constexpr int kAttemptFailed = -2;
 // The grey of a section facet without a band colour.
 constexpr std::uint32_t kGrey = tvRGB(170, 170, 170);
+constexpr const char* kSidePanelTitle = "Section 3D";
+// The dialog ids the side panel's sections are made from.
+constexpr int kPlaneTemplate = 196;
+constexpr int kVisibilityTemplate = 226;
+
+// The plane and visibility dialogs are widgets behind interfaces that do not add themselves.
+template <class Interface> QWidget* AsWidget(Interface* panel) {
+    return dynamic_cast<QWidget*>(panel);
+}
 
 tvICriticalPanelFormView* CriticalPanel() {
     return tvGetApp() ? tvGetApp()->GetCriticalPanel() : nullptr;
@@ -45,8 +62,10 @@ Sec3DDoc::Sec3DDoc(CNativeTVDoc* document, qmMetaTool* tool) : qmMetaDoc(documen
 }
 
 Sec3DDoc::~Sec3DDoc() {
-    delete m_planePanel;
-    delete m_transparencyPanel;
+    tvDeletePanelDlg(&m_planePanel);
+    tvDeletePanelDlg(&m_colorBand);
+    tvDeletePanelDlg(&m_transparencyPanel);
+    tvDeleteCollapsiblePanel(&m_sidePanel);
     FreeColors();
     if (hvpexLibrary* library = GetLibrary()) library->ResetResults();
 }
@@ -55,14 +74,6 @@ qmMetaView* Sec3DDoc::CreateView(CNativeTVView* view) {
     auto* toolView = static_cast<Sec3DView*>(AdoptView(new Sec3DView(view, this)));
     toolView->SetHasResults(false);
     return toolView;
-}
-
-tvICollapsiblePanel* Sec3DDoc::GetSidePanel() {
-    return m_sidePanelMade ? &m_sidePanel : nullptr;
-}
-
-tvIPanelDlgColorBand* Sec3DDoc::GetColorBandPanel() {
-    return m_panelsPending ? nullptr : &m_colorBand;
 }
 
 tvModelDocument* Sec3DDoc::GetModel() const {
@@ -114,8 +125,10 @@ hvpexLibFacet* Sec3DDoc::FindFacetById(int name) {
     return nullptr;
 }
 
-void Sec3DDoc::SetPlaneEditMode(bool) {
-    // Expanding and collapsing sections belongs to the side panel, which answers as an empty one here.
+void Sec3DDoc::SetPlaneEditMode(bool on) {
+    if (!m_sidePanel) return;
+    if (QWidget* plane = AsWidget(m_planePanel)) m_sidePanel->ExpandSection(plane, on);
+    if (m_colorBand) m_colorBand->Expand(!on);
 }
 
 void Sec3DDoc::OnLocateModeEnded() {
@@ -149,22 +162,46 @@ void Sec3DDoc::StartAnalysis() {
     uiWaitCursor wait;
     m_running = true;
     if (hvpexLibrary* library = GetLibrary()) library->BuildSphereGrids();
-    if (m_sidePanelMade) {
+    if (m_sidePanel) {
         RestoreKeptResults();
     } else {
-        m_sidePanelMade = true;
+        tvNewCollapsiblePanel(&m_sidePanel);
         SetShowCap(true);
     }
     if (!m_hasResults) ShowPanels();
 }
 
+void Sec3DDoc::ShowSidePanel() {
+    if (!m_sidePanel) return;
+    m_sidePanel->Create(kSidePanelTitle);
+    m_sidePanel->FitToFrame();
+}
+
+void Sec3DDoc::BuildPanels() {
+    tvRegisterPanelStrings();
+    tvNewPanelDlgSectionPlane(this, &m_planePanel);
+    tvRegisterColorBandKind(tvColorBandKind::Section3D,
+                            [](qmMetaDoc* document) { return std::make_unique<Sec3DColorBand>(document); });
+    tvNewPanelDlgColorBand(&m_colorBand, static_cast<int>(tvColorBandKind::Section3D), this);
+    tvNewPanelDlgTransparency(this, &m_transparencyPanel);
+    if (!m_sidePanel) return;
+    if (QWidget* plane = AsWidget(m_planePanel))
+        m_sidePanel->AddSection(uiLoadString(tvStrSec3DPlaneCaption), 0, plane, kPlaneTemplate);
+    if (m_colorBand)
+        m_colorBand->AddToPanel(uiLoadString(tvStrSec3DResultsCaption), 0, tvPanelDlgColorBand::kTemplateId);
+    if (QWidget* visibility = AsWidget(m_transparencyPanel))
+        m_sidePanel->AddSection(uiLoadString(tvStrSec3DVisibilityCaption), 0, visibility,
+                                kVisibilityTemplate);
+}
+
 void Sec3DDoc::ShowPanels() {
+    if (m_sidePanel) m_sidePanel->Create(kSidePanelTitle);
     if (m_panelsPending) {
-        tvNewPanelDlgSectionPlane(this, &m_planePanel);
-        tvNewPanelDlgTransparency(this, &m_transparencyPanel);
+        BuildPanels();
         m_panelsPending = false;
     }
-    m_sidePanel.SetHeight(0);
+    if (m_sidePanel) m_sidePanel->FitToFrame();
+    // Showing "Calculate" switches the plane edit mode on: plane section expanded, results collapsed.
     if (m_planePanel) m_planePanel->ShowCalculate(true);
 }
 
@@ -183,6 +220,8 @@ bool Sec3DDoc::RestoreSnapshot() {
     SetHasResults(true);
     SaveShowCap();
     UpdateAllViews();
+    // The regions found before point at facets of the old section: they follow to the new one.
+    if (tvICriticalPanelFormView* panel = CriticalPanel()) panel->AfterSectionChange();
     return true;
 }
 
@@ -190,12 +229,13 @@ void Sec3DDoc::RestoreKeptResults() {
     hvpexLibrary* library = GetLibrary();
     if (library && library->HasResults(kSnapshotSection3D)) {
         if (RestoreSnapshot()) {
+            ShowSidePanel();
             library->ShowSectionFacetThickness();
             ComputeValueRange();
             if (m_planePanel) m_planePanel->ShowCalculate(false);
         }
     }
-    m_colorBand.Refresh();
+    if (m_colorBand) m_colorBand->Refresh();
     if (m_transparencyPanel) m_transparencyPanel->ApplyOpacity();
     if (tvICriticalPanelFormView* panel = CriticalPanel()) panel->RefreshResults();
     for (int i = 0; i < GetViewCount(); ++i)
@@ -258,22 +298,28 @@ bool Sec3DDoc::ComputeOnSection() {
     if (code == hvpexOK) {
         SetHasResults(true);
         GetLibrary()->ShowSectionFacetThickness();
-        if (tvICriticalPanelFormView* panel = CriticalPanel()) panel->RefreshResults();
         ComputeValueRange();
         double lo = 0.0, hi = 0.0;
         GetDisplayRange(lo, hi);
-        m_colorBand.Refresh();
+        if (m_colorBand) m_colorBand->ApplyRange(lo, hi);
+        // In locate mode the same range is located again on the new section (a plane step).
+        if (tvICriticalPanelFormView* panel = CriticalPanel()) {
+            if (tvGetApp() && tvGetApp()->IsLocateMode())
+                panel->Reapply();
+            else
+                panel->RefreshResults();
+        }
         m_planePanel->ShowCalculate(false);
         WriteDump();
         SaveShowCap();
     } else {
         if (code == kAttemptFailed) {
-            m_colorBand.Refresh();
+            if (m_colorBand) m_colorBand->Refresh();
             uiShowMessage(tvStrSec3DCouldNotMesh);
         } else if (code == hvpexPlaneMissesBody) {
             uiShowMessage(tvStrPlaneMissesModel);
         }
-        if (tvICriticalPanelFormView* panel = CriticalPanel()) panel->ClearSelection();
+        if (tvICriticalPanelFormView* panel = CriticalPanel()) panel->ResetList();
         if (m_planePanel) m_planePanel->ShowCalculate(true);
     }
     UpdateAllViews();
@@ -334,12 +380,13 @@ void Sec3DDoc::EndAnalysis() {
     FreeColors();
     const bool hadResults = m_hasResults;
     if (hadResults) {
-        if (tvICriticalPanelFormView* panel = CriticalPanel()) panel->RefreshResults();
+        if (tvICriticalPanelFormView* panel = CriticalPanel()) panel->BeforeSectionChange();
         if (hvpexLibrary* library = GetLibrary()) library->StoreResults(kSnapshotSection3D);
     }
     ClearProbes();
     for (int i = 0; i < GetViewCount(); ++i)
         GetView(i)->SaveClipPlane();
+    if (m_sidePanel) m_sidePanel->Close();
     m_running = false;
     // The results now live in the kept snapshot.
     SetHasResults(false);
@@ -356,7 +403,7 @@ void Sec3DDoc::EndAnalysis() {
 void Sec3DDoc::WriteExportData(hvpexImpExpData* data) {
     if (!data || !data->section) return;
     if (m_planePanel) m_planePanel->SaveState(data->section->plane);
-    m_colorBand.WriteExportBlock(data->section->colorBand);
+    if (m_colorBand) m_colorBand->WriteExportBlock(data->section->colorBand);
     if (tvICriticalPanelFormView* panel = CriticalPanel()) panel->WriteRegionRecords(*data);
 }
 
@@ -375,7 +422,7 @@ void Sec3DDoc::ReadImportData(hvpexImpExpData* data) {
         SetHasResults(true);
         UpdateAllViews();
     }
-    m_colorBand.ReadExportBlock(data->section->colorBand);
+    if (m_colorBand) m_colorBand->ReadExportBlock(data->section->colorBand);
     if (tvICriticalPanelFormView* panel = CriticalPanel()) panel->ReadRegionRecords(*data);
     UpdateAllViews();
 }

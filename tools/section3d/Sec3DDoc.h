@@ -7,7 +7,9 @@
 #include "Sec3DColorBand.h"
 
 #include "qmMetaDoc.h"
-#include "tvNullPanels.h"
+#include "tvICollapsiblePanel.h"
+#include "tvIPanelDlgColorBand.h"
+#include "tvPanelInterfaces.h"
 
 #include <cstdint>
 #include <vector>
@@ -20,9 +22,9 @@ public:
     Sec3DDoc(CNativeTVDoc* document, qmMetaTool* tool);
     ~Sec3DDoc() override;
 
-    tvICollapsiblePanel* GetSidePanel() override;
+    tvICollapsiblePanel* GetSidePanel() override { return m_sidePanel; }
     tvIPanelDlgSectionPlane* GetSectionPlanePanel() override { return m_planePanel; }
-    tvIPanelDlgColorBand* GetColorBandPanel() override;
+    tvIPanelDlgColorBand* GetColorBandPanel() override { return m_colorBand; }
     tvIPanelDlgTransparency* GetTransparencyPanel() override { return m_transparencyPanel; }
     void SetHasResults(bool on) override;
     bool HasResults() override { return m_hasResults; }
@@ -49,7 +51,6 @@ public:
     // The start on this document: grids, restore of kept results, the panels.
     void StartAnalysis();
     hvpexLibFacet* FindFacetById(int name);
-    Sec3DColorBand& GetBandAreas() { return m_bandAreas; }
     // Three colours (0x00BBGGRR) per section facet, in section-facet order; empty without results.
     const std::vector<std::uint32_t>& GetFacetColors() const { return m_facetColors; }
     tvModelDocument* GetModel() const;
@@ -62,6 +63,10 @@ private:
     // 0, 1 (cancelled), 1005 (the plane misses every body), or -2 (meshing or measuring failed).
     int Attempt(const hvpexVec3& point, const hvpexVec3& normal, double meshSize);
     void ShowPanels();
+    // The three sections, once, in the order plane, colour band, visibility.
+    void BuildPanels();
+    // The side panel shown with the tool's title and fitted to its pane.
+    void ShowSidePanel();
     void RestoreKeptResults();
     bool RestoreSnapshot();
     void ComputeValueRange();
@@ -72,10 +77,10 @@ private:
     bool GetShowCap() const;
     void SaveShowCap();
 
-    bool m_sidePanelMade = false;
-    tvNullCollapsiblePanel m_sidePanel;
-    tvIPanelDlgSectionPlane* m_planePanel = nullptr; // owned
-    tvNullColorBandPanel m_colorBand;
+    // Owned; made and deleted through the panel factories.
+    tvICollapsiblePanel* m_sidePanel = nullptr;
+    tvIPanelDlgSectionPlane* m_planePanel = nullptr;
+    tvIPanelDlgColorBand* m_colorBand = nullptr;
     tvIPanelDlgTransparency* m_transparencyPanel = nullptr; // owned
     bool m_hasResults = false;
     bool m_panelsPending = true;
@@ -83,7 +88,6 @@ private:
     double m_max = -1e9;
     double m_min = 1e9;
     bool m_savedCap = true;
-    Sec3DColorBand m_bandAreas;
     std::vector<std::uint32_t> m_facetColors;
     std::int64_t m_computeSeconds = 0;
 };

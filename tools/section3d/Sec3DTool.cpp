@@ -3,13 +3,29 @@
 #include "Sec3DDoc.h"
 #include "tvSectionStrings.h"
 
+#include "sec3dCriticalPanelFormView.h"
+#include "tvCriticalRegionListFactory.h"
+#include "tvICriticalRegionList.h"
 #include "tvNullPanels.h"
 #include "tvProgramInfo.h"
 #include "uiMessageSink.h"
 #include "uiStringTable.h"
 
+#include <QApplication>
+
+namespace {
+constexpr int kRegionListType = 2;
+} // namespace
+
 Sec3DTool::Sec3DTool(CNativeTVApp* app) : qmMetaTool(app) {
     tvRegisterSectionStrings();
+    tvNewCriticalRegionList(&m_regions, kRegionListType, &m_regionHost);
+}
+
+Sec3DTool::~Sec3DTool() {
+    // A panel no frame took is still ours.
+    if (m_panel && !m_panel->parent()) delete m_panel.data();
+    tvDeleteCriticalRegionList(&m_regions, kRegionListType);
 }
 
 void Sec3DTool::Start(int commandId) {
@@ -31,7 +47,10 @@ qmMetaDoc* Sec3DTool::CreateDoc(CNativeTVDoc* document) {
 }
 
 tvICriticalPanelFormView* Sec3DTool::GetCriticalPanel(CChildFrame*) {
-    // The critical-region panel is not built yet: a panel that answers as an empty one.
+    if (!m_panel && qobject_cast<QApplication*>(QCoreApplication::instance()))
+        m_panel = new sec3dCriticalPanelFormView(this);
+    if (m_panel) return m_panel.data();
+    // Without widgets (a console run) a panel that answers as an empty one.
     static tvNullCriticalPanel panel;
     return &panel;
 }

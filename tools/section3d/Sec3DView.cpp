@@ -14,6 +14,8 @@
 #include "qmMetaTool.h"
 #include "tv3DView.h"
 #include "tvAppInterfaces.h"
+#include "tvCriticalRegion.h"
+#include "tvICriticalRegionList.h"
 #include "tvDisplayPrecision.h"
 #include "tvDrawTextTag.h"
 #include "tvIPanelDlgSectionPlane.h"
@@ -117,6 +119,8 @@ void Sec3DView::DrawRegionFacets(const std::vector<hvpexLibFacet*>& facets, cons
     if (facets.empty()) return;
     glPushAttrib(kDrawAttribs);
     SectionState();
+    // A region lies on the section it was found on: drawn at the same depth, it must win.
+    glDepthFunc(GL_LEQUAL);
     hvpexVec3 planeNormal{0, 0, 1};
     if (tvIPanelDlgSectionPlane* panel = m_doc->GetSectionPlanePanel()) panel->GetPlaneNormal(planeNormal);
     const int passes = m_outline ? 2 : 1;
@@ -174,15 +178,25 @@ void Sec3DView::DrawLoops() {
     glPopAttrib();
 }
 
+bool Sec3DView::DrawRegions() {
+    CNativeTVApp* app = tvGetApp();
+    if (!app || !app->IsLocateMode()) return false;
+    qmMetaTool* tool = m_doc->GetTool();
+    if (tvICriticalRegionList* list = tool ? tool->GetCriticalRegionList() : nullptr) list->Draw();
+    return true;
+}
+
 void Sec3DView::OnPresent() {
     // While a section is computed its faces change on the worker: the model alone is drawn.
     if (tvIsProgressBusy()) return;
     glClearDepth(1.0);
     glClear(GL_DEPTH_BUFFER_BIT);
     DrawModelBlended();
-    if (m_hasResults) {
+    // The document's results decide whether the section is drawn; this view's flag only whether in colour
+    // (locate mode shows it grey under the regions).
+    if (m_doc->HasResults()) {
         DrawSection();
-        if (m_probed || (m_doc->GetTool() && m_doc->GetTool()->IsLocateMode())) glEnable(GL_BLEND);
+        if (DrawRegions() || m_probed) glEnable(GL_BLEND);
     } else if (tvIPanelDlgSectionPlane* panel = m_doc->GetSectionPlanePanel()) {
         panel->ShowPlaneInView();
     }
@@ -202,8 +216,12 @@ void Sec3DView::OnDraw() {
         glPopAttrib();
         return;
     }
-    if (m_hasResults) {
+    // The document's results decide whether the section is drawn; this view's flag only whether in colour
+    // (locate mode shows it grey under the regions).
+    if (m_doc->HasResults()) {
         DrawSection();
+        // This pass paints over the scene pass: the regions go on top again.
+        DrawRegions();
         glPopAttrib();
         OnPaint();
         return;
@@ -276,27 +294,36 @@ void Sec3DView::Probe(int x, int y) {
     m_probeX = x;
     m_probeY = y;
     if (CNativeTVApp* app = tvGetApp(); app && app->GetMainFrame()) app->GetMainFrame()->ClearReadout();
+    m_probed = SectionFacetAt(x, y);
+    if (m_probed) m_probedName = m_probed->Id();
+}
+
+hvpexLibFacet* Sec3DView::SectionFacetAt(int x, int y) {
+    // The camera unprojects through the current GL projection: it must be this view's.
+    if (auto* view = dynamic_cast<tv3DView*>(GetTVView())) view->MakeCurrent();
     ILumoCamera* camera = GetCamera();
     tvIPanelDlgSectionPlane* panel = m_doc->GetSectionPlanePanel();
     hvpexVec3 planePoint, planeNormal;
-    if (!camera || !panel || !panel->GetPlanePoint(planePoint) || !panel->GetPlaneNormal(planeNormal)) return;
+    if (!camera || !panel || !panel->GetPlanePoint(planePoint) || !panel->GetPlaneNormal(planeNormal))
+        return nullptr;
     const float nearWin[3] = {static_cast<float>(x), static_cast<float>(y), 0.0f};
     const float farWin[3] = {static_cast<float>(x), static_cast<float>(y), 1.0f};
     float a[3], b[3];
-    if (camera->Unproject(nearWin, a) != 0 || camera->Unproject(farWin, b) != 0) return;
+    if (camera->Unproject(nearWin, a) != 0 || camera->Unproject(farWin, b) != 0) return nullptr;
     const hvpexVec3 origin(a[0], a[1], a[2]), dir(b[0] - a[0], b[1] - a[1], b[2] - a[2]);
     const double along = hvpexDot(dir, planeNormal);
-    if (std::fabs(along) < kZeroTol) return;
+    if (std::fabs(along) < kZeroTol) return nullptr;
     // The section lies in the plane: the facet that holds the ray's point on the plane is the one under it.
     const hvpexVec3 hit = origin + dir * (hvpexDot(planePoint - origin, planeNormal) / along);
+    hvpexLibFacet* found = nullptr;
     Sec3DForEachSectionFacet(
         m_doc->GetLibrary(), [&](hvpexLibBody*, hvpexSectionFace*, hvpexLibFacet* facet) {
-            if (m_probed || facet->GetThickness() < 0) return;
+            if (found || facet->GetThickness() < 0) return;
             if (hvpexPointInTriangle(hit, facet->GetVertex(0)->Position(), facet->GetVertex(1)->Position(),
                                      facet->GetVertex(2)->Position()))
-                m_probed = facet;
+                found = facet;
         });
-    if (m_probed) m_probedName = m_probed->Id();
+    return found;
 }
 
 void Sec3DView::ProbeAt(int x, int y) {
@@ -330,13 +357,21 @@ void Sec3DView::OnPointPick(unsigned, int x, int y) {
     Redraw();
 }
 
-int Sec3DView::PickCriticalRegion(int, int) {
-    // No critical-region list is drawn for picking yet.
-    return -1;
+int Sec3DView::PickCriticalRegion(int x, int y) {
+    qmMetaTool* tool = m_doc->GetTool();
+    tvICriticalRegionList* list = tool ? tool->GetCriticalRegionList() : nullptr;
+    if (!list) return -1;
+    // Regions are made of section facets, so the facet under the point names its region.
+    hvpexLibFacet* facet = SectionFacetAt(x, y);
+    return facet ? list->FindRegionOf(facet) : -1;
 }
 
 void Sec3DView::SetHighlightedRegion(tvCriticalRegion* region) {
-    if (!region) ClearProbe();
+    ClearProbe();
+    hvpexLibFacet* representative = region ? region->GetRepresentative() : nullptr;
+    if (!representative) return;
+    m_probed = representative;
+    m_probedName = representative->Id();
 }
 
 bool Sec3DView::GetProbedPoint(hvpexVec3& point, double& value, double& secondValue) {

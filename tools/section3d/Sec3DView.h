@@ -48,11 +48,15 @@ public:
 
 private:
     void DrawSection();
+    // In locate mode the current tool's regions over the section; false outside locate mode.
+    bool DrawRegions();
     void SectionState() const;
     void DrawLoops();
     // The model point under a window point from the depth buffer; false on the background.
     bool PickModelPoint(int x, int y, hvpexVec3& out);
     void ProbeAt(int x, int y);
+    // The measured section facet under a window point (the ray meets the plane inside it); null on a miss.
+    hvpexLibFacet* SectionFacetAt(int x, int y);
 
     Sec3DDoc* m_doc; // not owned
     int m_probedName = -1;

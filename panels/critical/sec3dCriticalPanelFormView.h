@@ -1,0 +1,20 @@
+#pragma once
+// The 3D section tool's critical-region panel: its captions, picks through the section view, and the
+// regions kept by reference while the section is rebuilt.
+
+#include "tvCriticalPanelFormView.h"
+
+class sec3dCriticalPanelFormView : public tvCriticalPanelFormView {
+public:
+    explicit sec3dCriticalPanelFormView(qmMetaTool* tool, QWidget* parent = nullptr);
+
+    void BeforeSectionChange() override;
+    void AfterSectionChange() override;
+
+protected:
+    std::string MinCaption() const override;
+    std::string MaxCaption() const override;
+    std::string SizeCaption() const override;
+    std::string SizeUnit() const override;
+    int PickAt(int x, int y) override;
+};
