@@ -160,16 +160,16 @@ TEST(CMainFrame, AnOpenModelHasItsFrameTheDocumentMenuAndTheBars) {
         EXPECT_FALSE(p.frame->GetToolBar(id)->isVisible()) << id;
 
     // Starting the thickness checker shows Probe and Locate; stopping it hides them.
-    p.frame->GetRoute().Execute(32790);
+    RunCalculatingMethod(p.frame, 32790);
     ASSERT_EQ(p.app->GetCurrentToolName(), "Thickness Checker")
         << ::testing::PrintToString(shown.sink->ShownIds());
     EXPECT_TRUE(p.frame->GetToolBar(59428)->isVisible());
     EXPECT_TRUE(p.frame->GetToolBar(59429)->isVisible());
-    p.frame->GetRoute().Execute(32790);
+    RunCalculatingMethod(p.frame, 32790);
     EXPECT_FALSE(p.frame->GetToolBar(59429)->isVisible());
 
     // Locate mode switches the splitter's bar on; leaving it switches it off.
-    p.frame->GetRoute().Execute(32790);
+    RunCalculatingMethod(p.frame, 32790);
     p.frame->GetRoute().Execute(32956);
     child->SyncLocateMode();
     EXPECT_TRUE(child->GetSplitter()->IsBarEnabled());
@@ -230,13 +230,13 @@ TEST(CMainFrame, AnImportedExchangeFileMakesItsToolCurrentOnTheNewModel) {
     ScopedSink shown;
     ProgramFixture p({});
     ASSERT_NE(p.app->OpenDocumentFile(TAVRIN_EXAMPLES "/plate_with_hole.stl"), nullptr);
-    p.frame->GetRoute().Execute(32790);
+    RunCalculatingMethod(p.frame, 32790);
     ASSERT_EQ(p.app->GetCurrentToolName(), "Thickness Checker");
     const std::string path =
         (std::filesystem::temp_directory_path() / ("cm_import_" + std::to_string(getpid()) + ".tvx"))
             .string();
     ASSERT_TRUE(tvExportResults(*p.app, path));
-    p.frame->GetRoute().Execute(32790); // stopped: the import alone makes it current again
+    RunCalculatingMethod(p.frame, 32790); // stopped: the import alone makes it current again
     ASSERT_FALSE(p.app->HasCurrentTool());
 
     CChildFrame* before = p.frame->GetChildFrame();

@@ -3,10 +3,12 @@
 // and commands run with the modal dialog they open looked at.
 
 #include "CMainFrame.h"
+#include "tvMethodDialogWnd.h"
 #include "tvProgram.h"
 #include "uiMessageSink.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -33,6 +35,18 @@ void RunWithModal(CMainFrame* frame, int id, const std::function<void(Dialog*)>&
     timer.start();
     frame->GetRoute().Execute(id);
     if (!seen) inspect(nullptr);
+}
+
+// Runs a tool command; when it asks its method dialog first, Calculate is pressed there.
+inline void RunCalculatingMethod(CMainFrame* frame, int id) {
+    QTimer timer; // dies with the call, so it never fires into a later test
+    timer.setInterval(50);
+    QObject::connect(&timer, &QTimer::timeout, [] {
+        if (auto* dialog = dynamic_cast<tvMethodDialogWnd*>(QApplication::activeModalWidget()))
+            dialog->CalculateButton()->click();
+    });
+    timer.start();
+    frame->GetRoute().Execute(id);
 }
 
 struct ScopedSink {
