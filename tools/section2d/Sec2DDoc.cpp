@@ -230,21 +230,11 @@ bool Sec2DDoc::ComputeOnSection() {
     bool reversed = false;
     if (m_planePanel && m_planePanel->GetPlanePoint(point) && m_planePanel->GetPlaneNormal(normal)) {
         const double meshSize = m_planePanel->GetResolution();
-        static const int kWeights[2] = {5, 95};
-        tvSetProgressDisplayEnabled(!tvIsBatchMode() && !tvIsImportMode());
         const std::string modelName = GetModel() ? GetModel()->GetModelName() : std::string();
-        code = tvRunWithProgress(2, kWeights, [&](tvMultiProgressIndicator& indicator) {
-            Sec3DProgressSlot slot(&indicator);
-            indicator.SetCaption(indicator.GetCaption() + modelName);
-            Sec3DProgressCallback(0, 100);
-            Sec3DProgressCallback(1, 100);
-            int rc = Attempt(point, normal, meshSize);
-            if (rc == kAttemptFailed) {
-                reversed = true;
-                rc = Attempt(point, normal * -1.0, meshSize);
-            }
-            return rc;
-        });
+        code = Sec3DMeasureWithRetry(
+            point, normal, meshSize, modelName, kAttemptFailed,
+            [this](const hvpexVec3& p, const hvpexVec3& n, double size) { return Attempt(p, n, size); },
+            &reversed);
     }
     if (reversed) m_planePanel->ReversePlaneNormal();
     if (code == hvpexOK) {

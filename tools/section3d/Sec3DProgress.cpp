@@ -3,6 +3,9 @@
 #include "tvSectionStrings.h"
 
 #include "tvProgressModel.h"
+#include "tvProgramInfo.h"
+#include "tvRunWithProgress.h"
+#include "tvSectionViewAccess.h"
 #include "uiStringTable.h"
 
 #include <atomic>
@@ -44,4 +47,24 @@ int Sec3DProgressCallback(unsigned stage, int count) {
         break;
     }
     return 1;
+}
+
+int Sec3DMeasureWithRetry(const hvpexVec3& point, const hvpexVec3& normal, double meshSize,
+                          const std::string& modelName, int failed,
+                          const std::function<int(const hvpexVec3&, const hvpexVec3&, double)>& attempt,
+                          bool* reversed) {
+    static const int kWeights[2] = {5, 95};
+    tvSetProgressDisplayEnabled(!tvIsBatchMode() && !tvIsImportMode());
+    return tvRunWithProgress(2, kWeights, [&](tvMultiProgressIndicator& indicator) {
+        Sec3DProgressSlot slot(&indicator);
+        indicator.SetCaption(indicator.GetCaption() + modelName);
+        Sec3DProgressCallback(0, 100);
+        Sec3DProgressCallback(1, 100);
+        int rc = attempt(point, normal, meshSize);
+        if (rc == failed) {
+            *reversed = true;
+            rc = attempt(point, normal * -1.0, meshSize);
+        }
+        return rc;
+    });
 }

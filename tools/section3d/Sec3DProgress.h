@@ -3,6 +3,11 @@
 // toolkit callback that turns the toolkit's stages into the indicator's two stages. The callback also
 // runs on the toolkit's worker threads; it only reads the slot.
 
+#include "hvpexVec3.h"
+
+#include <functional>
+#include <string>
+
 class tvMultiProgressIndicator;
 
 class Sec3DProgressSlot {
@@ -15,3 +20,10 @@ public:
 
 // Stages 0 to insert, 1 inserted, 2 to measure, 3 measured; 0 (stop) without an indicator or after Cancel.
 int Sec3DProgressCallback(unsigned stage, int count);
+
+// A section measured on the worker under the progress dialog: once along the normal and, when that attempt
+// answers `failed`, once along the reversed normal (*reversed then true). The attempt's code.
+int Sec3DMeasureWithRetry(const hvpexVec3& point, const hvpexVec3& normal, double meshSize,
+                          const std::string& modelName, int failed,
+                          const std::function<int(const hvpexVec3&, const hvpexVec3&, double)>& attempt,
+                          bool* reversed);
