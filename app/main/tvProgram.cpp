@@ -13,6 +13,7 @@
 #include "pexToolVoxelComparator.h"
 #include "gaTool.h"
 #include "tckTool.h"
+#include "tvThicknessAtCoordDlg.h"
 #include "tvDocumentOpener.h"
 #include "tvMultiProgressDlg.h"
 #include "tvOptionsSheet.h"
@@ -101,6 +102,11 @@ tvAppParts tvMakeProgramParts(bool batch) {
         CNativeTVDoc* document = app ? app->GetActiveDocument() : nullptr;
         if (document)
             tvRunReportManager(document->GetReportStore(), dynamic_cast<QWidget*>(app->GetMainFrame()));
+    };
+    parts.panels.thicknessAtCoordinates = [] {
+        CNativeTVApp* app = tvGetApp();
+        tvThicknessAtCoordDlg dialog(app ? dynamic_cast<QWidget*>(app->GetMainFrame()) : nullptr);
+        dialog.exec();
     };
     parts.panels.about = [] {
         CAboutDlg about;

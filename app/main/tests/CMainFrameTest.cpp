@@ -7,6 +7,7 @@
 #include "pexVoxelDialogs.h"
 #include "tvExportResults.h"
 #include "tvImageCtrl.h"
+#include "tvThicknessAtCoordDlg.h"
 #include "tvReportAddAnalysisDlg.h"
 #include "tvReportManagerDlg.h"
 #include "tvSplitterWnd.h"
@@ -325,6 +326,17 @@ TEST(CMainFrame, TheReportAndComparatorCommandsOpenTheirDialogs) {
     ASSERT_EQ(store.Count(), 1);
     RunWithModal<tvReportManagerDlg>(p.frame, 33011,
                                      [](tvReportManagerDlg* dlg) { EXPECT_NE(dlg, nullptr); });
+
+    // Thickness at Coordinates reads the checker's value at the typed point.
+    RunCalculatingMethod(p.frame, 32790);
+    RunWithModal<tvThicknessAtCoordDlg>(p.frame, 33007, [](tvThicknessAtCoordDlg* dlg) {
+        ASSERT_NE(dlg, nullptr);
+        dlg->CoordinatesEdit()->setText("0, 0, 0");
+        dlg->accept();
+        EXPECT_FALSE(dlg->ResultEdit()->text().isEmpty());
+        EXPECT_TRUE(dlg->isVisible()); // OK keeps it open for the next point
+    });
+    RunCalculatingMethod(p.frame, 32790); // the checker stops again
 
     // Voxel Comparator asks for its two files first.
     RunWithModal<pexVoxelComparatorDlg>(p.frame, 32795,
