@@ -3,6 +3,7 @@
 #include "Sec2DStrings.h"
 #include "Sec2DView.h"
 #include "Sec3DProgress.h"
+#include "Sec3DCriticalLimits.h"
 #include "tvSectionStrings.h"
 
 #include "CNativeTVApp.h"
@@ -358,4 +359,11 @@ void Sec2DDoc::ReadImportData(hvpexImpExpData* data) {
     m_colorBand.ReadExportBlock(data->section->colorBand);
     if (tvICriticalPanelFormView* panel = CriticalPanel()) panel->ReadRegionRecords(*data);
     UpdateAllViews();
+}
+
+void Sec2DDoc::GetCriticalLimits(double& lo, double& hi) {
+    // Method choice 0 is the ray method; every other choice measures by the rolling circle.
+    tvSectionCriticalLimits(m_method.m_method == 0 ? tvSectionLimitsRow::Section2DRay
+                                                   : tvSectionLimitsRow::Section2DSphere,
+                            lo, hi);
 }

@@ -37,6 +37,7 @@ public:
     int ApplyMethodChange() override;
     void ApplyMethodOptions() override;
     int GetMethodOptionFlag() override { return m_method.m_displayOption; }
+    void GetCriticalLimits(double& lo, double& hi) override;
     bool Compute() override;
     bool ComputeOnSection() override;
     void ClearResults() override;

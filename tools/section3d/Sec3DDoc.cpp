@@ -4,6 +4,7 @@
 #include "Sec3DProgress.h"
 #include "Sec3DSectionFacets.h"
 #include "Sec3DView.h"
+#include "Sec3DCriticalLimits.h"
 #include "tvSectionStrings.h"
 
 #include "CNativeTVApp.h"
@@ -135,8 +136,8 @@ void Sec3DDoc::OnLocateModeEnded() {
     if (m_transparencyPanel) m_transparencyPanel->ApplyOpacity();
 }
 
-void Sec3DDoc::GetCriticalLimits(double&, double&) {
-    // The options sheet keeps no predefined limits for 3D sections yet: the outputs stay untouched.
+void Sec3DDoc::GetCriticalLimits(double& lo, double& hi) {
+    tvSectionCriticalLimits(tvSectionLimitsRow::Section3D, lo, hi);
 }
 
 void Sec3DDoc::ClearProbes() {

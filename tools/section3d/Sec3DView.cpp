@@ -295,7 +295,10 @@ void Sec3DView::Probe(int x, int y) {
     m_probeY = y;
     if (CNativeTVApp* app = tvGetApp(); app && app->GetMainFrame()) app->GetMainFrame()->ClearReadout();
     m_probed = SectionFacetAt(x, y);
-    if (m_probed) m_probedName = m_probed->Id();
+    if (!m_probed) return;
+    m_probedName = m_probed->Id();
+    if (CNativeTVApp* app = tvGetApp(); app && app->GetMainFrame() && m_probed->GetThickness() >= 0)
+        app->GetMainFrame()->ShowThicknessReadout(m_probed->GetThickness(), m_probed->Centroid());
 }
 
 hvpexLibFacet* Sec3DView::SectionFacetAt(int x, int y) {

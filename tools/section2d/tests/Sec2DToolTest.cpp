@@ -7,6 +7,9 @@
 #include "Sec2DView.h"
 
 #include "CNativeTVApp.h"
+#include "Sec3DDoc.h"
+#include "Sec3DTool.h"
+#include "tvOptionsSheet.h"
 #include "CNativeTVDoc.h"
 #include "tckTestCamera.h"
 #include "tvIPanelDlgSectionPlane.h"
@@ -316,3 +319,50 @@ TEST(Sec2DProfiles, LoopDumpGolden) {
 }
 
 } // namespace
+
+TEST(SectionCriticalLimits, TheSectionToolsReadTheirRowsOfTheOptionsSheet) {
+    uiTempConfig config;
+    tvStepLog log;
+    tvRecordingFrame* frame = nullptr;
+    tvOptionsSheet* sheet = nullptr;
+    tvAppParts parts = tvRecordingParts(&log, &frame);
+    parts.optionsSheet = [&sheet] {
+        auto made = std::make_unique<tvOptionsSheet>(nullptr);
+        sheet = made.get();
+        return made;
+    };
+    parts.tools = tvStandInToolFactories();
+    parts.tools[2] = [](CNativeTVApp* app) { return std::make_unique<Sec3DTool>(app); };
+    parts.tools[4] = [](CNativeTVApp* app) { return std::make_unique<Sec2DTool>(app); };
+    CNativeTVApp app(std::move(parts));
+    ASSERT_TRUE(app.InitInstance({}));
+    ASSERT_NE(sheet, nullptr);
+    auto predefined = [&](int row, double lo, double hi) {
+        tvColorBandRow r;
+        r.predefined = 1;
+        r.minValue = lo;
+        r.maxValue = hi;
+        sheet->ColorBand().SetRow(row, r);
+    };
+    predefined(2, 0.5, 1.5); // 2D sections by ray
+    predefined(4, 2.0, 3.0); // 3D sections; row 3 (2D by rolling circle) stays without a range
+
+    CNativeTVDoc document;
+    Sec3DDoc section3d(&document, app.FindTool("Section Thickness"));
+    double lo = -7, hi = -7;
+    section3d.GetCriticalLimits(lo, hi);
+    EXPECT_EQ(lo, 2.0);
+    EXPECT_EQ(hi, 3.0);
+
+    Sec2DDoc section2d(&document, app.FindTool("Section 2D"));
+    section2d.GetMethodDialog()->m_method = 0;
+    lo = hi = -7;
+    section2d.GetCriticalLimits(lo, hi);
+    EXPECT_EQ(lo, 0.5);
+    EXPECT_EQ(hi, 1.5);
+    section2d.GetMethodDialog()->m_method = 1; // untouched: its row has no range
+    lo = hi = -7;
+    section2d.GetCriticalLimits(lo, hi);
+    EXPECT_EQ(lo, -7);
+    EXPECT_EQ(hi, -7);
+}
