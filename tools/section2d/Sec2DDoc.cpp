@@ -226,18 +226,10 @@ bool Sec2DDoc::ComputeOnSection() {
     tvLogText("Display Option", m_method.m_displayOption ? "Contact Distance" : "Diameter");
     SetHasResults(false);
     ClearProbes();
-    hvpexVec3 point, normal;
-    int code = kAttemptFailed;
-    bool reversed = false;
-    if (m_planePanel && m_planePanel->GetPlanePoint(point) && m_planePanel->GetPlaneNormal(normal)) {
-        const double meshSize = m_planePanel->GetResolution();
-        const std::string modelName = GetModel() ? GetModel()->GetModelName() : std::string();
-        code = Sec3DMeasureWithRetry(
-            point, normal, meshSize, modelName, kAttemptFailed,
-            [this](const hvpexVec3& p, const hvpexVec3& n, double size) { return Attempt(p, n, size); },
-            &reversed);
-    }
-    if (reversed) m_planePanel->ReversePlaneNormal();
+    const std::string modelName = GetModel() ? GetModel()->GetModelName() : std::string();
+    const int code = Sec3DMeasureAtPanelPlane(
+        m_planePanel, modelName, kAttemptFailed,
+        [this](const hvpexVec3& p, const hvpexVec3& n, double size) { return Attempt(p, n, size); });
     if (code == hvpexOK) {
         SetHasResults(true);
         GetLibrary()->ComputeSectionEdgeOffsets();

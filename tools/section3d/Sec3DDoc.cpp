@@ -273,19 +273,10 @@ bool Sec3DDoc::ComputeOnSection() {
     const std::time_t start = std::time(nullptr);
     SetHasResults(false);
     ClearProbes();
-    hvpexVec3 point, normal;
-    int code = kAttemptFailed;
-    bool reversed = false;
-    if (m_planePanel && m_planePanel->GetPlanePoint(point) && m_planePanel->GetPlaneNormal(normal)) {
-        // The panel is read here, on the UI thread; the worker only runs the toolkit.
-        const double meshSize = m_planePanel->GetResolution();
-        const std::string modelName = GetModel() ? GetModel()->GetModelName() : std::string();
-        code = Sec3DMeasureWithRetry(
-            point, normal, meshSize, modelName, kAttemptFailed,
-            [this](const hvpexVec3& p, const hvpexVec3& n, double size) { return Attempt(p, n, size); },
-            &reversed);
-    }
-    if (reversed) m_planePanel->ReversePlaneNormal();
+    const std::string modelName = GetModel() ? GetModel()->GetModelName() : std::string();
+    const int code = Sec3DMeasureAtPanelPlane(
+        m_planePanel, modelName, kAttemptFailed,
+        [this](const hvpexVec3& p, const hvpexVec3& n, double size) { return Attempt(p, n, size); });
     if (code == hvpexOK) {
         SetHasResults(true);
         GetLibrary()->ShowSectionFacetThickness();

@@ -2,6 +2,7 @@
 
 #include "tvSectionStrings.h"
 
+#include "tvIPanelDlgSectionPlane.h"
 #include "tvProgressModel.h"
 #include "tvProgramInfo.h"
 #include "tvRunWithProgress.h"
@@ -49,22 +50,27 @@ int Sec3DProgressCallback(unsigned stage, int count) {
     return 1;
 }
 
-int Sec3DMeasureWithRetry(const hvpexVec3& point, const hvpexVec3& normal, double meshSize,
-                          const std::string& modelName, int failed,
-                          const std::function<int(const hvpexVec3&, const hvpexVec3&, double)>& attempt,
-                          bool* reversed) {
+int Sec3DMeasureAtPanelPlane(tvIPanelDlgSectionPlane* panel, const std::string& modelName, int failed,
+                             const std::function<int(const hvpexVec3&, const hvpexVec3&, double)>& attempt) {
+    hvpexVec3 point, normal;
+    if (!panel || !panel->GetPlanePoint(point) || !panel->GetPlaneNormal(normal)) return failed;
+    // The panel is read here, on the UI thread; the worker only runs the toolkit.
+    const double meshSize = panel->GetResolution();
+    bool reversed = false;
     static const int kWeights[2] = {5, 95};
     tvSetProgressDisplayEnabled(!tvIsBatchMode() && !tvIsImportMode());
-    return tvRunWithProgress(2, kWeights, [&](tvMultiProgressIndicator& indicator) {
+    const int code = tvRunWithProgress(2, kWeights, [&](tvMultiProgressIndicator& indicator) {
         Sec3DProgressSlot slot(&indicator);
         indicator.SetCaption(indicator.GetCaption() + modelName);
         Sec3DProgressCallback(0, 100);
         Sec3DProgressCallback(1, 100);
         int rc = attempt(point, normal, meshSize);
         if (rc == failed) {
-            *reversed = true;
+            reversed = true;
             rc = attempt(point, normal * -1.0, meshSize);
         }
         return rc;
     });
+    if (reversed) panel->ReversePlaneNormal();
+    return code;
 }

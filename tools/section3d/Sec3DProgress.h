@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+class tvIPanelDlgSectionPlane;
 class tvMultiProgressIndicator;
 
 class Sec3DProgressSlot {
@@ -21,9 +22,8 @@ public:
 // Stages 0 to insert, 1 inserted, 2 to measure, 3 measured; 0 (stop) without an indicator or after Cancel.
 int Sec3DProgressCallback(unsigned stage, int count);
 
-// A section measured on the worker under the progress dialog: once along the normal and, when that attempt
-// answers `failed`, once along the reversed normal (*reversed then true). The attempt's code.
-int Sec3DMeasureWithRetry(const hvpexVec3& point, const hvpexVec3& normal, double meshSize,
-                          const std::string& modelName, int failed,
-                          const std::function<int(const hvpexVec3&, const hvpexVec3&, double)>& attempt,
-                          bool* reversed);
+// A section measured on the worker under the progress dialog at the panel's plane and resolution: once along
+// its normal and, when that attempt answers `failed`, once along the reversed normal, which the panel then
+// takes. `failed` when the panel has no plane; else the attempt's code.
+int Sec3DMeasureAtPanelPlane(tvIPanelDlgSectionPlane* panel, const std::string& modelName, int failed,
+                             const std::function<int(const hvpexVec3&, const hvpexVec3&, double)>& attempt);

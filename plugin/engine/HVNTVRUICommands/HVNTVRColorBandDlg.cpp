@@ -8,8 +8,9 @@
 
 namespace {
 constexpr double kEps = 1e-5;
-// The editors' range until a result gives the model's.
-constexpr double kPlaceholder = 100000.0;
+// The editors' bounds and values at construction, inverted (min above max) until a result sets the model's
+// range.
+constexpr double kUnsetBound = 100000.0;
 } // namespace
 
 HVNTVRColorBandDlg::HVNTVRColorBandDlg(std::function<void()> onOk, std::function<void()> onCancel)
@@ -21,9 +22,9 @@ HVNTVRColorBandDlg::HVNTVRColorBandDlg(std::function<void()> onOk, std::function
     band->Add(cadDlgKind::Label, "pLbIntervals");
     m_min = band->Add(cadDlgKind::LengthEditor, "Min");
     m_max = band->Add(cadDlgKind::LengthEditor, "Max");
-    SetRange(kPlaceholder, -kPlaceholder);
-    m_min->value = kPlaceholder;
-    m_max->value = -kPlaceholder;
+    SetRange(kUnsetBound, -kUnsetBound);
+    m_min->value = kUnsetBound;
+    m_max->value = -kUnsetBound;
     m_intervals = band->Add(cadDlgKind::Combo, "pCmbIntervals");
     for (int i = 1; i <= 10; ++i)
         m_intervals->choices.push_back(std::to_string(i));
