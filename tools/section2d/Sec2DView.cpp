@@ -19,6 +19,7 @@
 #include "tvIPanelDlgSectionPlane.h"
 #include "tvModelDocument.h"
 #include "tvProgramInfo.h"
+#include "tvSectionViewAccess.h"
 
 #include <GL/gl.h>
 
@@ -68,6 +69,14 @@ void Sec2DView::LineStyle() const {
     } else {
         glEnable(GL_LINE_SMOOTH);
         glEnable(GL_DEPTH_TEST);
+        // Zoomed in, the wide lines are smoothed by blending; seen whole, thinner lines without it.
+        const double fitWidth = 2.0 * tvSectionCameraRadius(m_doc);
+        if (tckViewExtent(GetCamera(), true) < 0.65 * fitWidth) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+            glLineWidth(2.5f);
+        }
     }
 }
 
@@ -145,6 +154,9 @@ void Sec2DView::DrawProbe() {
         Vertex(m);
         Vertex(m + d * (t - h));
         glEnd();
+        // The view's two lights, as the model is drawn with them.
+        glEnable(GL_LIGHT0);
+        glEnable(GL_LIGHT1);
         tckDrawArrowCone(m + d * (t - h), d, h);
     } else {
         if (frame) frame->ShowSphereReadout(m_probed->GetContactDistance(), t, m);

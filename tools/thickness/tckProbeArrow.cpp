@@ -8,15 +8,19 @@
 
 #include <cmath>
 
+double tckViewExtent(ILumoCamera* camera, bool across) {
+    if (!camera) return 0.0;
+    const float w = static_cast<float>(camera->GetWidth()), h = static_cast<float>(camera->GetHeight());
+    const float from[3] = {0, across ? 0.5f * h : 0, 0}, to[3] = {across ? w : 0, across ? 0.5f * h : h, 0};
+    float a[3], b[3];
+    if (camera->Unproject(from, a) != 0 || camera->Unproject(to, b) != 0) return 0.0;
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                     (a[2] - b[2]) * (a[2] - b[2]));
+}
+
 double tckArrowHeadLength(ILumoCamera* camera, double length) {
-    double h = 0.6 * length;
-    if (camera) {
-        const float top[3] = {0, 0, 0}, bottom[3] = {0, static_cast<float>(camera->GetHeight()), 0};
-        float a[3], b[3];
-        if (camera->Unproject(top, a) == 0 && camera->Unproject(bottom, b) == 0)
-            h = 0.03 * std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                                 (a[2] - b[2]) * (a[2] - b[2]));
-    }
+    const double height = tckViewExtent(camera, false);
+    double h = height > 0.0 ? 0.03 * height : 0.6 * length;
     if (h > 0.75 * length) h = 0.6 * length;
     return h;
 }

@@ -6,6 +6,10 @@
 
 class ILumoCamera;
 
+// The view's extent in model units: its width across the middle row (across) or its height down the
+// left column; 0 without a camera or when a corner cannot be unprojected.
+double tckViewExtent(ILumoCamera* camera, bool across);
+
 // 3 % of the view's height (its top-to-bottom extent in model units); 0.6 of the ray's length when that
 // would be more than 0.75 of it.
 double tckArrowHeadLength(ILumoCamera* camera, double length);

@@ -1,10 +1,12 @@
 // The 2D section tool as a person sees it on a real display: a tube cut along its axis, its two wall
-// profiles drawn in the colour band's colours in the 3D view, and the side panel beside it with its four
-// sections and the legend's bands in the same colours.
+// profiles drawn in the colour band's colours in the 3D view, the side panel beside it with its four
+// sections and the legend's bands in the same colours, and the ray probe's arrow on a wall.
 
 #include "CNativeTVApp.h"
+#include "ILumoCamera.h"
 #include "Sec2DDoc.h"
 #include "Sec2DTool.h"
+#include "Sec2DView.h"
 #include "tv3DView.h"
 #include "tvCollapsiblePanel.h"
 #include "tvColorBandStaticCtrl.h"
@@ -18,6 +20,7 @@
 #include "tvRecordingParts.h"
 #include "tvStandInTools.h"
 
+#include "hvpexEdge.h"
 #include "hvpexTestSolids.h"
 #include "tvDisplayPrecision.h"
 
@@ -199,6 +202,45 @@ TEST(Sec2DPanelsOnScreen, TheProfilesAreDrawnInTheBandColoursBesideTheSidePanel)
         bands->GetBandColor(i, c);
         EXPECT_EQ(strip.pixel(strip.width() / 2, y), qRgb(int(c[0]), int(c[1]), int(c[2]))) << "band " << i;
     }
+
+    // The ray probe on a strip's lower end: a green line up the strip ending in the ruby cone, and the
+    // thickness in the status bar.
+    auto* toolView = static_cast<Sec2DView*>(toolDoc->GetView(0));
+    ILumoCamera* camera = toolView->GetCamera();
+    ASSERT_NE(camera, nullptr);
+    hvpexEdge* wall = nullptr;
+    Sec2DForEachEdge(toolDoc->GetLibrary(),
+                     [&](const Sec2DEdgeName&, hvpexSectionFace*, hvpexLoop*, hvpexEdge* e) {
+                         hvpexVec3 m;
+                         e->GetMidPoint(m);
+                         if (!wall && m.z < 1e-6 && m.y > 8.5 && m.y < 9.5) wall = e;
+                     });
+    ASSERT_NE(wall, nullptr);
+    hvpexVec3 m;
+    wall->GetMidPoint(m);
+    const float model[3] = {float(m.x), float(m.y), float(m.z)};
+    float window[3];
+    ASSERT_EQ(camera->Project(model, window), 0);
+    toolView->Probe(static_cast<int>(std::lround(window[0])), static_cast<int>(std::lround(window[1])));
+    ASSERT_NE(toolView->GetProbedEdge(), nullptr);
+    view->Render();
+    const QImage probed = view->GrabFrame();
+    if (const char* keep = std::getenv("TV_KEEP_FRAME")) probed.save(QString(keep) + ".probe.png");
+    // Dark red, unlike the band's orange.
+    const auto ruby = [](QRgb p) {
+        return qRed(p) > 40 && qRed(p) > 2 * qGreen(p) && qRed(p) > 2 * qBlue(p);
+    };
+    int conePixels = 0, before = 0;
+    for (int y = 0; y < probed.height(); ++y)
+        for (int x = 0; x < probed.width(); ++x) {
+            conePixels += ruby(probed.pixel(x, y)) ? 1 : 0;
+            before += ruby(image.pixel(x, y)) ? 1 : 0;
+        }
+    EXPECT_GT(conePixels, before + 5) << before << " " << conePixels;
+    bool readout = false;
+    for (const std::string& step : log.steps)
+        readout = readout || step.rfind("thickness read-out 20.000", 0) == 0;
+    EXPECT_TRUE(readout);
 
     doc.RemoveView(view);
     app.RemoveToolDocs(&doc);
