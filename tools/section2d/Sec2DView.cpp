@@ -123,8 +123,9 @@ void Sec2DView::DrawEdges(const std::vector<hvpexEdge*>& edges, const double col
 }
 
 void Sec2DView::DrawProbe() {
+    if (!m_probed) return;
     tvIMainFrame* frame = tvGetApp() ? tvGetApp()->GetMainFrame() : nullptr;
-    if (!m_probed || m_probed->GetThickness() < 0) {
+    if (m_probed->GetThickness() < 0) {
         if (frame) frame->ClearReadout();
         return;
     }
