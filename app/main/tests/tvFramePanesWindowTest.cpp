@@ -115,5 +115,11 @@ TEST(tvFramePanesWindow, SidePanelBesideTheModelAndTheCriticalPanelInItsPlaceWhi
     left = LeftColumn(child, p.frame);
     EXPECT_GT(Look(image, left, panelBackground).captions, 100) << "the pages are back";
     EXPECT_FALSE(critical->isVisible());
+
+    // The checker stopped (its command again): no pages, the column closes.
+    p.frame->GetRoute().Execute(32790);
+    QApplication::processEvents();
+    EXPECT_EQ(child->GetNativeFormView()->FindPage(tvCollapsiblePanel::kPageId), nullptr);
+    EXPECT_EQ(splitter->GetColumnWidth(0), 0);
     EXPECT_TRUE(shown.sink->Shown().empty());
 }
