@@ -12,7 +12,15 @@ tvTabCtrl::tvTabCtrl(QWidget* parent) : QWidget(parent), m_pageParent(parent), m
 }
 
 QWidget* tvTabCtrl::CurrentPage() const {
-    return m_current >= 0 && m_current < PageCount() ? m_pages[m_current] : nullptr;
+    return m_current >= 0 && m_current < PageCount() ? m_pages[m_current].data() : nullptr;
+}
+
+QWidget* tvTabCtrl::Page(int index) const {
+    return index >= 0 && index < PageCount() ? m_pages[index].data() : nullptr;
+}
+
+int tvTabCtrl::PageId(int index) const {
+    return index >= 0 && index < PageCount() ? m_ids[index] : 0;
 }
 
 int tvTabCtrl::CurrentPageId() const {

@@ -2,6 +2,7 @@
 // The tab control that hosts the tool panels of the form view: the pages are windows of the tab
 // control's parent laid over its display area, and only the current page is enabled and shown.
 
+#include <QPointer>
 #include <QWidget>
 
 #include <string>
@@ -21,6 +22,9 @@ public:
     int PageCount() const { return static_cast<int>(m_pages.size()); }
     int CurrentIndex() const { return m_current; }
     QWidget* CurrentPage() const;
+    // The page window at an index (null when gone or out of range) and its id (0 then).
+    QWidget* Page(int index) const;
+    int PageId(int index) const;
     int CurrentPageId() const;
     int TabCount() const;
     std::string TabTitle(int tab) const;
@@ -38,7 +42,7 @@ private:
     QWidget* m_pageParent;
     QTabBar* m_tabs; // child of this control
     int m_current = 0;
-    std::vector<QWidget*> m_pages; // observed; owned by the page parent
+    std::vector<QPointer<QWidget>> m_pages; // observed; a page may go before its entry
     std::vector<int> m_ids;
     int m_maxWidth = 0, m_maxHeight = 0;
     std::vector<std::string> m_titles;

@@ -2,17 +2,24 @@
 
 #include "CNativeFormView.h"
 #include "CNativeTVApp.h"
+#include "CNativeTVDoc.h"
 #include "qmMetaDoc.h"
 #include "qmMetaTool.h"
 #include "tvICollapsiblePanel.h"
 #include "tvSplitterWnd.h"
+#include "tvTabCtrl.h"
 
 #include <QEvent>
+#include <QResizeEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 constexpr int kCmdNextPane = 57680;
 constexpr int kCmdPrevPane = 57681;
+// Room beside a critical-region panel's controls.
+constexpr int kCriticalPanelMargin = 20;
 } // namespace
 
 CChildFrame::CChildFrame(CNativeTVApp* app, CNativeTVDoc* document, QWidget* parent)
@@ -21,7 +28,9 @@ CChildFrame::CChildFrame(CNativeTVApp* app, CNativeTVDoc* document, QWidget* par
     m_commands.Add(kCmdPrevPane, [this] { FocusOtherPane(); });
 }
 
-CChildFrame::~CChildFrame() = default;
+CChildFrame::~CChildFrame() {
+    if (m_document && m_document->GetPanelHost() == this) m_document->SetPanelHost(nullptr);
+}
 
 bool CChildFrame::Create(std::unique_ptr<QWidget> view3d, CNativeTVView* tvView) {
     if (m_splitter || !view3d || !tvView) return false;
@@ -47,7 +56,7 @@ bool CChildFrame::Create(std::unique_ptr<QWidget> view3d, CNativeTVView* tvView)
     m_splitter->setCollapsible(0, true);
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
-    m_splitter->SetColumnWidth(0);
+    FitLeftColumn();
     return true;
 }
 
@@ -56,7 +65,54 @@ QWidget* CChildFrame::GetFormView() const {
 }
 
 void CChildFrame::ShowLeftView(int id) {
-    if (m_splitter) m_splitter->ShowView(id);
+    if (!m_splitter) return;
+    m_splitter->ShowView(id);
+    FitLeftColumn();
+}
+
+void CChildFrame::FitLeftColumn() {
+    if (!m_splitter) return;
+    const int id = m_splitter->GetShownViewId();
+    int width = 0;
+    if (id == kFormViewId) {
+        if (m_formView && m_formView->GetTabCtrl()->PageCount() > 0) width = m_pagesWidth;
+    } else if (QWidget* view = m_splitter->GetView(id)) {
+        width = view->sizeHint().width() + kCriticalPanelMargin;
+    }
+    m_splitter->SetColumnWidth(width);
+}
+
+void CChildFrame::AddPanelPage(QWidget* window, int pageId, const std::string& title) {
+    if (!m_formView || !window) return;
+    m_formView->RemovePage(pageId);
+    if (m_formView->AddPage(window, pageId, title) && m_pagesWidth <= 0) m_pagesWidth = window->width();
+    ShowLeftView(kFormViewId);
+}
+
+void CChildFrame::RemovePanelPage(int pageId) {
+    if (!m_formView) return;
+    QWidget* page = m_formView->FindPage(pageId);
+    m_formView->RemovePage(pageId);
+    if (page) {
+        // Back to its tool, which deletes it.
+        page->hide();
+        page->setParent(nullptr);
+    }
+    ShowLeftView(kFormViewId);
+}
+
+void CChildFrame::SetPaneWidth(int width) {
+    m_pagesWidth = std::max(0, width);
+    // The page fills the column: a scroll bar it makes room for sits beside its content.
+    if (QWidget* page = m_formView && m_pagesWidth > 0 ? m_formView->GetTabCtrl()->CurrentPage() : nullptr)
+        page->resize(m_pagesWidth, page->height());
+    FitLeftColumn();
+}
+
+int CChildFrame::GetPaneHeight() const {
+    if (!m_formView) return 0;
+    const int pane = m_splitter && m_splitter->height() > 0 ? m_splitter->height() : height();
+    return std::max(0, pane - m_formView->GetTabCtrl()->DisplayArea().top());
 }
 
 void CChildFrame::SyncLocateMode() {
@@ -76,11 +132,12 @@ void CChildFrame::resizeEvent(QResizeEvent* event) {
     if (!m_sized && m_splitter && width() > 0) {
         m_sized = true;
         m_splitter->resize(size());
-        m_splitter->SetColumnWidth(0);
+        FitLeftColumn();
     }
     qmMetaTool* tool = m_app ? m_app->GetCurrentTool() : nullptr;
     qmMetaDoc* doc = tool ? tool->GetActiveDoc() : nullptr;
-    if (tvICollapsiblePanel* panel = doc ? doc->GetSidePanel() : nullptr) panel->SetHeight(height());
+    // The side panel's page sits below the form view's tabs.
+    if (tvICollapsiblePanel* panel = doc ? doc->GetSidePanel() : nullptr) panel->SetHeight(GetPaneHeight());
 }
 
 void CChildFrame::FocusOtherPane() {

@@ -1,8 +1,11 @@
 #pragma once
 // The frame of one opened model: a splitter with the form view of the tool panels (and the tools'
 // critical-region panels, shown in turn) on the left and the model's 3D view on the right. Commands
-// reach the frame's own table first and then the 3D view's.
+// reach the frame's own table first and then the 3D view's. The frame is where its document shows the
+// side panels: their pages go into the form view, and the left column is open only while it shows
+// something.
 
+#include "tvICollapsiblePanel.h"
 #include "uiCommandTable.h"
 
 #include <QPointer>
@@ -16,7 +19,7 @@ class CNativeTVDoc;
 class CNativeTVView;
 class tvSplitterWnd;
 
-class CChildFrame : public QWidget {
+class CChildFrame : public QWidget, public tvIPanelHost {
 public:
     // The form view's id in the left pane; the critical-region panel views follow it.
     static constexpr int kFormViewId = 1;
@@ -38,8 +41,16 @@ public:
     QWidget* GetTVWidget() const { return m_tvWidget; }
     tvSplitterWnd* GetSplitter() const { return m_splitter; }
     CNativeTVDoc* GetDocument() const { return m_document; }
-    // Pane (0, 0) shows the view of that id (1 the form view, 2-5 the critical-region panels).
+    // Pane (0, 0) shows the view of that id (1 the form view, 2-5 the critical-region panels); the column
+    // takes that view's width, none for a form view without pages.
     void ShowLeftView(int id);
+
+    // The document's side-panel pages, in the form view (shown for them); the pages stay their tools'.
+    void AddPanelPage(QWidget* window, int pageId, const std::string& title) override;
+    void RemovePanelPage(int pageId) override;
+    // The width the form view's pages want (0 closes the column while the form view is shown).
+    void SetPaneWidth(int width) override;
+    int GetPaneHeight() const override;
 
     // The frame's own commands (next and previous pane).
     const uiCommandTable& GetCommands() const { return m_commands; }
@@ -52,6 +63,8 @@ protected:
 
 private:
     void FocusOtherPane();
+    // Column 0 := the width the shown view wants.
+    void FitLeftColumn();
 
     CNativeTVApp* m_app;      // observed
     CNativeTVDoc* m_document; // observed
@@ -60,5 +73,6 @@ private:
     CNativeTVView* m_tvView = nullptr;
     QPointer<QWidget> m_tvWidget;
     uiCommandTable m_commands;
-    bool m_sized = false; // the panel column was closed at the first real size
+    bool m_sized = false; // the panel column took its width at the first real size
+    int m_pagesWidth = 0; // what the form view's pages asked for
 };

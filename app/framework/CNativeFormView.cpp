@@ -13,6 +13,17 @@ CNativeFormView::CNativeFormView(QWidget* parent) : tvColorFormView(parent), m_t
     SetBackgroundColor(kFormBackground);
 }
 
+CNativeFormView::~CNativeFormView() {
+    for (int i = 0; i < m_tabs->PageCount(); ++i)
+        if (QWidget* page = m_tabs->Page(i); page && page->parentWidget() == this) page->setParent(nullptr);
+}
+
+QWidget* CNativeFormView::FindPage(int pageId) const {
+    for (int i = 0; i < m_tabs->PageCount(); ++i)
+        if (m_tabs->PageId(i) == pageId) return m_tabs->Page(i);
+    return nullptr;
+}
+
 bool CNativeFormView::AddPage(QWidget* panel, int pageId, const std::string& title) {
     return m_tabs->AddPage(panel, pageId, title);
 }

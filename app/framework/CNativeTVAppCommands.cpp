@@ -150,6 +150,9 @@ void CNativeTVApp::LeaveLocateMode() {
             doc->OnLocateModeEnded();
         }
         if (tvICriticalPanelFormView* panel = GetCriticalPanel()) panel->ShowPlainResults();
+        // The side panel's pages come back in place of the critical-region panel.
+        if (CChildFrame* frame = m_mainFrame ? m_mainFrame->GetActiveFrame() : nullptr)
+            frame->ShowLeftView(CChildFrame::kFormViewId);
     }
     m_locateMode = false;
 }

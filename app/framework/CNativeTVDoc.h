@@ -40,10 +40,11 @@ public:
     // The model information of the opened file; null for a document without a model file.
     virtual tvDocumentInfo* GetDocumentInfo() { return nullptr; }
 
-    // The pane the side panels are shown in (observed; the frame owns it); null without a window.
+    // Where the side panels are shown: the model's frame (observed; it takes itself out when it goes);
+    // null without a window.
     void SetPanelHost(tvIPanelHost* host) { m_panelHost = host; }
     tvIPanelHost* GetPanelHost() const { return m_panelHost; }
-    // A tab page of the panel pane; nothing without one.
+    // A tab page of the frame's form view; nothing without a frame.
     void AddPanelPage(QWidget* window, int pageId, const std::string& title);
     void RemovePanelPage(int pageId);
     // The colour table for the display mesh; taken at the mesh's next draw, so a burst of changes

@@ -1,9 +1,14 @@
 #include "qmMetaTool.h"
 
+#include "CChildFrame.h"
 #include "CNativeTVApp.h"
 #include "CNativeTVDoc.h"
 #include "CNativeTVView.h"
 #include "qmMetaDoc.h"
+#include "tvICriticalPanelFormView.h"
+#include "tvSplitterWnd.h"
+
+#include <QWidget>
 
 qmMetaTool::qmMetaTool(CNativeTVApp* app) : m_app(app) {}
 
@@ -46,6 +51,12 @@ tvICriticalRegionList* qmMetaTool::GetCriticalRegionList() {
 
 tvICriticalPanelFormView* qmMetaTool::GetCriticalPanel(CChildFrame*) {
     return nullptr;
+}
+
+tvICriticalPanelFormView* qmMetaTool::FindFramePanel(CChildFrame* frame) {
+    const int id = GetCriticalPanelViewId();
+    tvSplitterWnd* splitter = frame && id > CChildFrame::kFormViewId ? frame->GetSplitter() : nullptr;
+    return splitter ? dynamic_cast<tvICriticalPanelFormView*>(splitter->GetView(id)) : nullptr;
 }
 
 int qmMetaTool::GetCriticalPanelViewId() {

@@ -46,6 +46,9 @@ public:
 
     // The tool document of the application's active model; null when none.
     qmMetaDoc* GetActiveDoc() const;
+    // The frame's left-pane view of GetCriticalPanelViewId() as a critical-region panel; null when the
+    // frame has none.
+    tvICriticalPanelFormView* FindFramePanel(CChildFrame* frame);
     // Removes and deletes the tool document of that model (the first match).
     void RemoveDoc(CNativeTVDoc* document);
 

@@ -7,6 +7,7 @@
 #include "tv3DView.h"
 #include "tvDisplayPrecision.h"
 #include "tvPathParts.h"
+#include "tvAddCriticalPanelViews.h"
 #include "tvShellContext.h"
 #include "Sec2DTool.h"
 #include "Sec3DTool.h"
@@ -92,6 +93,9 @@ tvAppParts tvMakeProgramParts(bool batch) {
         tvShowSplashScreen(nullptr);
     };
     parts.runBatch = [](CNativeTVApp& app, tvCommandLineInfo& info) { return info.RunBatch(app); };
+    parts.panels.addCriticalPanelViews = [](tvSplitterWnd& splitter) {
+        tvAddCriticalPanelViews(splitter, tvGetApp());
+    };
     // The report dialogs over the main window, on the active model.
     parts.panels.addAnalysisToReport = [](const QImage& viewClient) {
         if (CNativeTVApp* app = tvGetApp())

@@ -4,7 +4,6 @@
 #include "CNativeTVApp.h"
 #include "tv3DView.h"
 #include "tvModelDoc.h"
-#include "tvPanelPane.h"
 #include "tvOpenPartNotifyDlg.h"
 #include "tvPathParts.h"
 #include "uiMessageSink.h"
@@ -131,7 +130,7 @@ CNativeTVDoc* tvDocumentOpener::OpenDocumentFile(const std::string& path) {
     }
     if (main) frame->resize(main->centralWidget() ? main->centralWidget()->size() : main->size());
     document->AddView(view);
-    document->SetPanelHost(tvPanelPane::Of(main));
+    document->SetPanelHost(frame.get());
     view->SetToolDocument(document.get());
     view->InitialUpdate();
     view->SetModelName(tvPathParts(path).GetName());

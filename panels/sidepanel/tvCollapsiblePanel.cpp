@@ -38,6 +38,12 @@ tvIPanelHost* tvCollapsiblePanel::Host() const {
     return doc ? doc->GetPanelHost() : nullptr;
 }
 
+tvIPanelHost* tvCollapsiblePanel::ShownIn() const {
+    // A frame that goes takes its pages out first: a panel without a parent is shown nowhere.
+    if (m_shownIn && parentWidget()) return m_shownIn;
+    return Host();
+}
+
 void tvCollapsiblePanel::Create(const std::string& title) {
     m_shownIn = Host();
     if (m_shownIn) m_shownIn->AddPanelPage(this, kPageId, title);
@@ -45,7 +51,7 @@ void tvCollapsiblePanel::Create(const std::string& title) {
 }
 
 void tvCollapsiblePanel::Close() {
-    tvIPanelHost* host = m_shownIn ? m_shownIn : Host();
+    tvIPanelHost* host = ShownIn();
     if (!host) return;
     host->RemovePanelPage(kPageId);
     host->SetPaneWidth(0);
@@ -53,7 +59,7 @@ void tvCollapsiblePanel::Close() {
 }
 
 void tvCollapsiblePanel::UpdateWidth() {
-    if (tvIPanelHost* host = m_shownIn ? m_shownIn : Host()) host->SetPaneWidth(m_layout.PaneWidth());
+    if (tvIPanelHost* host = ShownIn()) host->SetPaneWidth(m_layout.PaneWidth());
 }
 
 int tvCollapsiblePanel::AddSection(const std::string& caption, int, QWidget* dialog, int) {
@@ -79,7 +85,7 @@ void tvCollapsiblePanel::SetHeight(int height) {
 }
 
 void tvCollapsiblePanel::FitToFrame() {
-    tvIPanelHost* host = m_shownIn ? m_shownIn : Host();
+    tvIPanelHost* host = ShownIn();
     SetHeight(host ? host->GetPaneHeight() : 0);
 }
 

@@ -49,6 +49,8 @@ protected:
 
 private:
     tvIPanelHost* Host() const;
+    // The pane the panel was shown in while it still is, else Host().
+    tvIPanelHost* ShownIn() const;
     // Dialog heights read anew, then the sections placed and the scroll bar set.
     void Relayout();
     void UpdateScrollBar();

@@ -46,7 +46,9 @@ qmMetaDoc* Sec3DTool::CreateDoc(CNativeTVDoc* document) {
     return AdoptDoc(new Sec3DDoc(document, this));
 }
 
-tvICriticalPanelFormView* Sec3DTool::GetCriticalPanel(CChildFrame*) {
+tvICriticalPanelFormView* Sec3DTool::GetCriticalPanel(CChildFrame* frame) {
+    if (tvICriticalPanelFormView* panel = FindFramePanel(frame)) return panel;
+    // Without a model's frame (a tool driven on its own) the tool keeps a panel of its own.
     if (!m_panel && qobject_cast<QApplication*>(QCoreApplication::instance()))
         m_panel = new sec3dCriticalPanelFormView(this);
     if (m_panel) return m_panel.data();

@@ -56,7 +56,9 @@ qmMetaDoc* tckTool::CreateDoc(CNativeTVDoc* document) {
     return AdoptDoc(new tckDoc(document, this));
 }
 
-tvICriticalPanelFormView* tckTool::GetCriticalPanel(CChildFrame*) {
+tvICriticalPanelFormView* tckTool::GetCriticalPanel(CChildFrame* frame) {
+    if (tvICriticalPanelFormView* panel = FindFramePanel(frame)) return panel;
+    // Without a model's frame (a tool driven on its own) the tool keeps a panel of its own.
     if (!m_panel && qobject_cast<QApplication*>(QCoreApplication::instance()))
         m_panel = new tckCriticalPanelFormView(this);
     if (m_panel) return m_panel.data();

@@ -3,6 +3,7 @@
 
 #include "CAboutDlg.h"
 #include "CChildFrame.h"
+#include "CNativeFormView.h"
 #include "CNativeTVApp.h"
 #include "CNativeTVDoc.h"
 #include "CNativeTVView.h"
@@ -21,6 +22,7 @@
 #include "hvpexTestSolids.h"
 #include "uiMessageSink.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 
@@ -397,6 +399,41 @@ TEST(tvAppCommands, LocateShowsThePanelViewAndLeavesOnlyWithValidInputs) {
     frame->child = nullptr;
     app.RemoveToolDocs(&doc);
     doc.RemoveView(view);
+}
+
+TEST(tvAppCommands, TheFramesLeftColumnIsOpenOnlyWhileItHasPagesAndNeverOwnsThem) {
+    CNativeTVDoc doc;
+    auto child = std::make_unique<CChildFrame>(nullptr, &doc);
+    auto made = std::make_unique<WidgetView>();
+    WidgetView* view = made.get();
+    ASSERT_TRUE(child->Create(std::move(made), view));
+    doc.SetPanelHost(child.get());
+    child->resize(800, 600);
+    child->show();
+    QApplication::processEvents();
+    tvSplitterWnd* splitter = child->GetSplitter();
+    EXPECT_EQ(splitter->GetColumnWidth(0), 0);
+
+    auto page = std::make_unique<QWidget>();
+    page->resize(240, 500);
+    doc.AddPanelPage(page.get(), 189, "Thickness Checker");
+    child->SetPaneWidth(257);
+    EXPECT_EQ(splitter->GetColumnWidth(0), 257);
+    EXPECT_EQ(page->parentWidget(), static_cast<QWidget*>(child->GetNativeFormView()));
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(page->width(), 257); // room for the scroll bar beside the content
+    EXPECT_GT(child->GetPaneHeight(), 0);
+    EXPECT_LT(child->GetPaneHeight(), 600); // below the tabs
+
+    doc.RemovePanelPage(189);
+    EXPECT_EQ(splitter->GetColumnWidth(0), 0);
+    EXPECT_EQ(page->parentWidget(), nullptr);
+
+    // A frame that goes leaves its pages to their tools and its document without a host.
+    doc.AddPanelPage(page.get(), 189, "Thickness Checker");
+    child.reset();
+    EXPECT_EQ(page->parentWidget(), nullptr);
+    EXPECT_EQ(doc.GetPanelHost(), nullptr);
 }
 
 TEST(tvAppCommands, TheAboutBoxShowsTheVersionText) {

@@ -2,6 +2,8 @@
 // method, the model in the 3D view coloured in the colour band's colours, and the side panel beside it
 // with its three sections and the legend's bands.
 
+#include "CChildFrame.h"
+#include "CNativeFormView.h"
 #include "CNativeTVApp.h"
 #include "tckDoc.h"
 #include "tckTool.h"
@@ -11,8 +13,8 @@
 #include "tvModelDoc.h"
 #include "tvModelDocument.h"
 #include "tvPanelDlgColorBand.h"
-#include "tvPanelPane.h"
 #include "tvRecordingParts.h"
+#include "tvSplitterWnd.h"
 #include "tvStandInTools.h"
 
 #include "tvDisplayPrecision.h"
@@ -71,18 +73,6 @@ TEST(tckPanelsOnScreen, TheCheckedPlateIsColouredInTheBandColoursBesideItsSidePa
     ASSERT_TRUE(doc.Model().OnOpenDocument(TAVRIN_EXAMPLES "/plate_with_hole.stl", host));
     doc.SetPathName((folder / "plate_with_hole.stl").string());
 
-    QMainWindow main;
-    main.resize(720, 480);
-    auto* view = new tv3DView(&doc.Model(), &main);
-    main.setCentralWidget(view);
-    doc.SetPanelHost(tvPanelPane::Of(&main));
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    ASSERT_TRUE(view->InitialUpdate());
-    view->SetCustomBackground(tvRGB(20, 60, 200));
-    view->SetToolDocument(&doc);
-    doc.AddView(view);
-
     tvStepLog log;
     tvRecordingFrame* frame = nullptr;
     tvAppParts parts = tvRecordingParts(&log, &frame);
@@ -90,17 +80,40 @@ TEST(tckPanelsOnScreen, TheCheckedPlateIsColouredInTheBandColoursBesideItsSidePa
     parts.tools[0] = [](CNativeTVApp* app) { return std::make_unique<tckTool>(app); };
     CNativeTVApp app(std::move(parts));
     ASSERT_TRUE(app.InitInstance({}));
+
+    // The model's frame as the program makes it: the form view on the left, the 3D view on the right.
+    QMainWindow main;
+    main.resize(720, 480);
+    auto made = std::make_unique<tv3DView>(&doc.Model());
+    tv3DView* view = made.get();
+    auto* child = new CChildFrame(&app, &doc, &main);
+    ASSERT_TRUE(child->Create(std::move(made), view));
+    main.setCentralWidget(child);
+    doc.SetPanelHost(child);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ASSERT_TRUE(view->InitialUpdate());
+    view->SetCustomBackground(tvRGB(20, 60, 200));
+    view->SetToolDocument(&doc);
+    doc.AddView(view);
+
     app.CreateToolDocs(&doc);
     frame->activeDocument = &doc;
     qmMetaTool* tool = app.FindTool("Thickness Checker");
+    EXPECT_EQ(child->GetSplitter()->GetColumnWidth(0), 0) << "no pages: the left column is closed";
     app.StartTool(tool, tckTool::kCmdRun);
     auto* toolDoc = static_cast<tckDoc*>(tool->GetActiveDoc());
     ASSERT_TRUE(toolDoc->AreResultsValid());
 
-    // The side panel: page 189 of the left pane, with its three sections in order.
-    auto* pane = tvPanelPane::Of(&main);
-    auto* side = dynamic_cast<tvCollapsiblePanel*>(pane->Page(tvCollapsiblePanel::kPageId));
+    // The side panel: page 189 of the frame's form view, with its three sections in order, in the left
+    // column beside the 3D view.
+    auto* side =
+        dynamic_cast<tvCollapsiblePanel*>(child->GetNativeFormView()->FindPage(tvCollapsiblePanel::kPageId));
     ASSERT_NE(side, nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(side->isVisible());
+    EXPECT_GE(child->GetSplitter()->GetColumnWidth(0), tvCollapsiblePanel::kClientWidth);
+    EXPECT_LE(side->mapTo(&main, QPoint(side->width(), 0)).x(), view->mapTo(&main, QPoint(0, 0)).x());
     ASSERT_EQ(side->Layout().GetSectionCount(), 3);
     EXPECT_EQ(side->Layout().GetSection(0).caption, "Method");
     EXPECT_EQ(side->Layout().GetSection(1).caption, "Results");

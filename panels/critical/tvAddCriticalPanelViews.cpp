@@ -1,0 +1,28 @@
+#include "tvAddCriticalPanelViews.h"
+
+#include "CNativeTVApp.h"
+#include "sec3dCriticalPanelFormView.h"
+#include "tckCriticalPanelFormView.h"
+#include "tvSplitterWnd.h"
+
+#include <memory>
+
+namespace {
+template <class Panel> void AddPanel(tvSplitterWnd& splitter, CNativeTVApp* app, const char* toolName) {
+    qmMetaTool* tool = app ? app->FindTool(toolName) : nullptr;
+    splitter.AddView(0, 0, [tool] {
+        auto panel = std::make_unique<Panel>(tool);
+        // The splitter's arrows open the column by the panel's own width.
+        tvSplitterWnd::SetPanelBaseWidth(panel->sizeHint().width());
+        return panel;
+    });
+}
+} // namespace
+
+void tvAddCriticalPanelViews(tvSplitterWnd& splitter, CNativeTVApp* app) {
+    AddPanel<tckCriticalPanelFormView>(splitter, app, "Thickness Checker");
+    // The 2D section and gap analysis show the plain panel until they have panels of their own.
+    AddPanel<tvCriticalPanelFormView>(splitter, app, "Section 2D");
+    AddPanel<sec3dCriticalPanelFormView>(splitter, app, "Section Thickness");
+    AddPanel<tvCriticalPanelFormView>(splitter, app, "Gap Analysis ...");
+}
