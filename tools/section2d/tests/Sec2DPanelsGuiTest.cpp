@@ -16,7 +16,8 @@
 #include "tvPanelDlgCalculateMethod.h"
 #include "tvPanelDlgColorBand.h"
 #include "tvPanelDlgTransparency.h"
-#include "tvPanelPane.h"
+#include "CChildFrame.h"
+#include "CNativeFormView.h"
 #include "tvRecordingParts.h"
 #include "tvStandInTools.h"
 
@@ -105,18 +106,6 @@ TEST(Sec2DPanelsOnScreen, TheProfilesAreDrawnInTheBandColoursBesideTheSidePanel)
     ASSERT_TRUE(doc.Model().OnOpenDocument(path, host));
     doc.SetPathName(path);
 
-    QMainWindow main;
-    main.resize(720, 520);
-    auto* view = new tv3DView(&doc.Model(), &main);
-    main.setCentralWidget(view);
-    doc.SetPanelHost(tvPanelPane::Of(&main));
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    ASSERT_TRUE(view->InitialUpdate());
-    view->SetCustomBackground(tvRGB(20, 60, 200));
-    view->SetToolDocument(&doc);
-    doc.AddView(view);
-
     tvStepLog log;
     tvRecordingFrame* frame = nullptr;
     tvAppParts parts = tvRecordingParts(&log, &frame);
@@ -124,6 +113,23 @@ TEST(Sec2DPanelsOnScreen, TheProfilesAreDrawnInTheBandColoursBesideTheSidePanel)
     parts.tools[4] = [](CNativeTVApp* app) { return std::make_unique<Sec2DTool>(app); };
     CNativeTVApp app(std::move(parts));
     ASSERT_TRUE(app.InitInstance({}));
+
+    // The model's frame as the program makes it: the form view on the left, the 3D view on the right.
+    QMainWindow main;
+    main.resize(720, 520);
+    auto made = std::make_unique<tv3DView>(&doc.Model());
+    tv3DView* view = made.get();
+    auto* child = new CChildFrame(&app, &doc, &main);
+    ASSERT_TRUE(child->Create(std::move(made), view));
+    main.setCentralWidget(child);
+    doc.SetPanelHost(child);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ASSERT_TRUE(view->InitialUpdate());
+    view->SetCustomBackground(tvRGB(20, 60, 200));
+    view->SetToolDocument(&doc);
+    doc.AddView(view);
+
     app.CreateToolDocs(&doc);
     frame->activeDocument = &doc;
     frame->activeView = view;
@@ -132,9 +138,9 @@ TEST(Sec2DPanelsOnScreen, TheProfilesAreDrawnInTheBandColoursBesideTheSidePanel)
     auto* toolDoc = static_cast<Sec2DDoc*>(tool->GetActiveDoc());
     ASSERT_TRUE(toolDoc->IsRunning());
 
-    // The side panel: a page of the left pane with its four sections in order, the plane's expanded.
-    auto* pane = tvPanelPane::Of(&main);
-    auto* side = dynamic_cast<tvCollapsiblePanel*>(pane->Page(tvCollapsiblePanel::kPageId));
+    // The side panel: a page of the frame's form view with its four sections in order, the plane's expanded.
+    auto* side =
+        dynamic_cast<tvCollapsiblePanel*>(child->GetNativeFormView()->FindPage(tvCollapsiblePanel::kPageId));
     ASSERT_NE(side, nullptr);
     ASSERT_EQ(side->Layout().GetSectionCount(), 4);
     EXPECT_EQ(side->Layout().GetSection(0).caption, "Method");
