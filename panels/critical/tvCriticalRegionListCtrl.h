@@ -82,7 +82,7 @@ private:
     void StopBlink();
     void OnBlinkTick();
     void RenderView();
-    void ShowInView(tvCriticalRegion* region, const hvpexVec3& facing);
+    void ShowInView(tvCriticalRegion* region, const hvpexVec3& lookAlong);
 
     qmMetaTool* m_tool; // not owned
     std::string m_filter;

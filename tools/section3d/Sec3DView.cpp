@@ -374,7 +374,7 @@ void Sec3DView::ShowRegion(tvCriticalRegion* region, const double box[6]) {
 }
 
 void Sec3DView::ShowRegionAlong(tvCriticalRegion* region, const hvpexVec3& direction, const double box[6]) {
-    if (auto* view = dynamic_cast<tv3DView*>(GetTVView())) view->ShowRegion(region, direction, box);
+    if (auto* view = dynamic_cast<tv3DView*>(GetTVView())) view->ShowRegion(region, -direction, box);
 }
 
 void Sec3DView::SetHighlightedRegion(tvCriticalRegion* region) {

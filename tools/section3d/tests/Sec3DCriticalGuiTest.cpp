@@ -2,22 +2,14 @@
 // its middle plane, its section listed, a region selected (the camera turns to look at it along its
 // normal), the plane stepped with "<<" and ">>" and the regions of the new plane drawn; the panel's
 // stepping controls grabbed.
-#include "CNativeTVApp.h"
 #include "ILumoCamera.h"
-#include "Sec3DDoc.h"
-#include "Sec3DTool.h"
-#include "tv3DView.h"
+#include "Sec3DExampleInView.h"
 #include "tvCriticalPanelFormView.h"
 #include "tvCriticalRegion.h"
 #include "tvCriticalRegionListCtrl.h"
 #include "tvICriticalRegionList.h"
 #include "tvIPanelDlgSectionPlane.h"
-#include "tvModelDoc.h"
-#include "tvModelDocument.h"
 #include "tvPanelDlgTransparency.h"
-#include "tvRecordingParts.h"
-#include "tvStandInTools.h"
-#include "uiTempConfig.h"
 
 #include "hvpexGeometry.h"
 #include "hvpexLibFacet.h"
@@ -35,25 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 
 namespace {
-class QuietHost : public tvIOpeningHost {
-public:
-    bool IsImportMode() const override { return false; }
-    void SetImportMode(bool) override {}
-    bool IsBatchMode() const override { return true; }
-    void SetCadSystem(const std::string&) override {}
-    void ShowOpeningDialog(bool) override {}
-    bool ShowLoadProgress(int) override { return true; }
-    void CreateToolDocs() override {}
-    void UpdateAllViews() override {}
-    void AddRecentFile(const std::string&) override {}
-    void CreateAnimation(int) override {}
-    void InitClippingPlane(ILumoScene&) override {}
-    void RestoreImportedAnalysis(hvpexImpExpData&) override {}
-};
-
 // The regions' olive (0x000A8080), whatever the lighting does to its brightness.
 bool Olive(QRgb p) {
     return qRed(p) > qBlue(p) + 40 && qGreen(p) > qBlue(p) + 40 && std::abs(qRed(p) - qGreen(p)) < 30;
@@ -72,40 +47,13 @@ int DarkPixels(const QImage& image, const QWidget& widget) {
 
 TEST(Sec3DCriticalGui, SelectedRegionFacesTheViewerAndSteppedPlanesAreLocatedAndDrawn) {
     tvSetDecimalPlaces(2);
-    uiTempConfig config;
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("sec3dcriticalgui-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    tvModelDoc doc;
-    QuietHost host;
-    ASSERT_TRUE(doc.Model().OnOpenDocument(TAVRIN_EXAMPLES "/plate_with_hole.stl", host));
-    doc.SetPathName((folder / "plate_with_hole.stl").string());
-
-    QWidget top;
-    top.resize(240, 180);
-    auto* view = new tv3DView(&doc.Model(), &top);
-    view->setGeometry(0, 0, 240, 180);
-    top.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
-    ASSERT_TRUE(view->InitialUpdate());
-    view->SetCustomBackground(tvRGB(20, 60, 200));
-    view->SetToolDocument(&doc);
-    doc.AddView(view);
-
-    tvStepLog log;
-    tvRecordingFrame* frame = nullptr;
-    tvAppParts parts = tvRecordingParts(&log, &frame);
-    parts.tools = tvStandInToolFactories();
-    parts.tools[2] = [](CNativeTVApp* app) { return std::make_unique<Sec3DTool>(app); };
-    CNativeTVApp app(std::move(parts));
-    ASSERT_TRUE(app.InitInstance({}));
-    app.CreateToolDocs(&doc);
-    frame->activeDocument = &doc;
-    frame->activeView = view;
-    qmMetaTool* tool = app.FindTool("Section Thickness");
-    app.StartTool(tool, Sec3DTool::kCmdStart);
-    auto* toolDoc = static_cast<Sec3DDoc*>(tool->GetActiveDoc());
-    ASSERT_TRUE(toolDoc->IsRunning());
+    Sec3DExampleInView example("sec3dcriticalgui");
+    ASSERT_TRUE(example.ok);
+    tv3DView* view = example.view;
+    Sec3DDoc* toolDoc = example.toolDoc;
+    qmMetaTool* tool = example.tool;
+    CNativeTVApp& app = *example.app;
+    example.frame->activeView = view;
     if (auto* visibility = dynamic_cast<tvPanelDlgTransparency*>(toolDoc->GetTransparencyPanel()))
         visibility->Slider()->setValue(30);
     tvIPanelDlgSectionPlane* plane = toolDoc->GetSectionPlanePanel();
@@ -136,7 +84,8 @@ TEST(Sec3DCriticalGui, SelectedRegionFacesTheViewerAndSteppedPlanesAreLocatedAnd
     ASSERT_GT(regions->GetCount(), 0);
     tvCriticalRegionListCtrl& rows = *panel->GetListCtrl();
 
-    // Selected, a region is looked at along the direction it faces, its box centre on the eye axis.
+    // Selected, a region is looked at along its normal (the eye's axis points along it), its box centre
+    // on the eye axis.
     rows.selectRow(0);
     rows.OnRowClicked(0, Qt::NoModifier);
     tvCriticalRegion* region = rows.RegionOfRow(0);
@@ -147,7 +96,7 @@ TEST(Sec3DCriticalGui, SelectedRegionFacesTheViewerAndSteppedPlanesAreLocatedAnd
     double m[16];
     view->GetCamera()->GetModelView(m);
     const hvpexVec3 towardsViewer(m[2], m[6], m[10]);
-    EXPECT_NEAR(hvpexDot(towardsViewer, normal), 1.0, 1e-6)
+    EXPECT_NEAR(hvpexDot(towardsViewer, normal), -1.0, 1e-6)
         << towardsViewer.x << " " << towardsViewer.y << " " << towardsViewer.z;
     const double* box = region->GetBox();
     const hvpexVec3 centre((box[0] + box[3]) / 2, (box[1] + box[4]) / 2, (box[2] + box[5]) / 2);
@@ -195,9 +144,6 @@ TEST(Sec3DCriticalGui, SelectedRegionFacesTheViewerAndSteppedPlanesAreLocatedAnd
 
     app.SetLocateMode(false);
     panel->hide();
-    doc.RemoveView(view);
-    app.RemoveToolDocs(&doc);
-    std::filesystem::remove_all(folder);
 }
 
 int main(int argc, char** argv) {
