@@ -53,6 +53,10 @@ void qmMetaView::RestoreClipPlane() {
 void qmMetaView::SetHasResults(bool) {}
 void qmMetaView::ShowRegion(tvCriticalRegion*, const double[6]) {}
 
+void qmMetaView::ShowRegionAlong(tvCriticalRegion* region, const hvpexVec3&, const double box[6]) {
+    ShowRegion(region, box);
+}
+
 int qmMetaView::PickCriticalRegion(int, int) {
     return -1;
 }

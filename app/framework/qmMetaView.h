@@ -48,6 +48,10 @@ public:
     virtual void RestoreClipPlane();
     virtual void SetHasResults(bool on);
     virtual void ShowRegion(tvCriticalRegion* region, const double box[6]);
+    // As ShowRegion, with the direction to look along at the region (its Select answer, a facet normal;
+    // zero when it gave none); views that turn the camera override this, the others show the region as
+    // ShowRegion does.
+    virtual void ShowRegionAlong(tvCriticalRegion* region, const hvpexVec3& direction, const double box[6]);
     // The list position of the critical region under the window point; -1 when none.
     virtual int PickCriticalRegion(int x, int y);
 

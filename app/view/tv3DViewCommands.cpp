@@ -374,7 +374,7 @@ void tv3DView::TurnToBox(const hvpexVec3& direction, const double box[6]) {
     CreateAnimation(GetTriangleCount());
     const tvFrameFn frame = [this](const tvCameraState& state) { ShowAnimationFrame(state); };
     tvCameraState state = CameraState();
-    // The caller's direction, when it gives one, is the direction to look along.
+    // The caller's direction, when it gives one, points from the box towards the eye.
     if (direction.Length() > 1e-5) m_animation->RotateTo(state, direction, animated, frame);
     const hvpexVec3 centre((box[0] + box[3]) / 2.0, (box[1] + box[4]) / 2.0, (box[2] + box[5]) / 2.0);
     m_animation->PanTo(state, centre, animated, frame);

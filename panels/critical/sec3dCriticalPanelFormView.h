@@ -1,6 +1,6 @@
 #pragma once
-// The 3D section tool's critical-region panel: its captions, picks through the section view, and the
-// regions kept by reference while the section is rebuilt.
+// The 3D section tool's critical-region panel: its captions, picks through the section view, the plane
+// steps, the regions kept by reference while the section is rebuilt, and the section record's regions.
 
 #include "tvCriticalPanelFormView.h"
 
@@ -17,4 +17,7 @@ protected:
     std::string SizeCaption() const override;
     std::string SizeUnit() const override;
     int PickAt(int x, int y) override;
+    bool HasPlaneSteps() const override { return true; }
+    hvpexImpExpRegionList* RegionBlock(hvpexImpExpData& exchange) const override;
+    tvCriticalRegion* RegionFromRecord(tvICriticalRegionList& list, const hvpexImpExpRegion& record) override;
 };

@@ -15,6 +15,10 @@
 #include "tvICadSys.h"
 #include "tvNumberText.h"
 #include "tvProgramInfo.h"
+#include "tvShowWarningsDlg.h"
+#include "tvWarnings.h"
+#include "CNativeTVApp.h"
+#include "tvIPanelDlgSectionPlane.h"
 #include "uiMessageSink.h"
 #include "uiStringTable.h"
 
@@ -36,6 +40,7 @@
 #include <vector>
 
 namespace {
+constexpr const char* kResetWarningKey = "CriticalReset";
 constexpr int kRangeKinds[] = {tvStrLessThan, tvStrGreaterThan, tvStrBetween, tvStrOutside};
 constexpr int kFilters[] = {tvStrAllStatus, tvStrNotInspected, tvStrRelevant, tvStrIrrelevant};
 
@@ -104,10 +109,21 @@ void tvCriticalPanelFormView::Build() {
     grid->addWidget(m_sizeCaption, 5, 0, 1, 3);
     grid->addWidget(m_size, 6, 0);
     grid->addWidget(m_sizeUnit, 6, 1);
+    m_multiple = new QCheckBox("Multiple Section Planes:", m_definition);
+    m_multiple->setObjectName("1361");
+    m_multiple->setToolTip(Str(tvStrMultiplePlanesTip));
+    grid->addWidget(m_multiple, 7, 0, 1, 3);
+    m_stepLabel = new QLabel("Offset Step:", m_definition);
+    m_stepEdit = new QLineEdit(m_definition);
+    m_stepEdit->setObjectName("1363");
+    m_stepUnit = new QLabel("mm", m_definition);
+    grid->addWidget(m_stepLabel, 8, 0);
+    grid->addWidget(m_stepEdit, 8, 1);
+    grid->addWidget(m_stepUnit, 8, 2);
     m_apply = new QPushButton("Apply", m_definition);
     m_apply->setDefault(true);
     m_apply->setToolTip(Str(tvStrApplyTip));
-    grid->addWidget(m_apply, 7, 2);
+    grid->addWidget(m_apply, 9, 2);
     layout->addWidget(m_definition);
 
     m_results = new QGroupBox("Results", this);
@@ -125,6 +141,22 @@ void tvCriticalPanelFormView::Build() {
     m_list = new tvCriticalRegionListCtrl(m_tool, m_results);
     m_list->setMinimumHeight(160);
     results->addWidget(m_list, 1);
+    auto* planes = new QHBoxLayout;
+    m_planeDown = new QPushButton("<<", m_results);
+    m_planeDown->setObjectName("1365");
+    m_planeDown->setToolTip(Str(tvStrPlaneDownTip));
+    m_planeUp = new QPushButton(">>", m_results);
+    m_planeUp->setObjectName("1366");
+    m_planeUp->setToolTip(Str(tvStrPlaneUpTip));
+    m_planeLabel = new QLabel("Plane:", m_results);
+    m_planeCount = new QLabel("0", m_results);
+    m_planeCount->setObjectName("1368");
+    planes->addWidget(m_planeDown);
+    planes->addWidget(m_planeLabel);
+    planes->addWidget(m_planeCount);
+    planes->addWidget(m_planeUp);
+    planes->addStretch(1);
+    results->addLayout(planes);
     m_export = new QPushButton("Export Regions", m_results);
     results->addWidget(m_export);
     auto* visibility = new QHBoxLayout;
@@ -154,6 +186,10 @@ void tvCriticalPanelFormView::Build() {
     connect(m_range, &QComboBox::activated, this, [this](int i) { OnRangeChanged(i); });
     connect(m_filter, &QComboBox::activated, this, [this](int i) { OnFilterChanged(i); });
     connect(m_visibility, &QSlider::valueChanged, this, [this](int v) { OnVisibilityChanged(v); });
+    connect(m_multiple, &QCheckBox::clicked, this, [this](bool on) { OnMultiplePlanes(on); });
+    connect(m_planeDown, &QPushButton::clicked, this, [this] { OnStepPlane(-1); });
+    connect(m_planeUp, &QPushButton::clicked, this, [this] { OnStepPlane(1); });
+    connect(m_stepEdit, &QLineEdit::textEdited, this, [this] { UpdateApply(); });
     for (QLineEdit* edit : {m_first, m_second, m_size}) {
         connect(edit, &QLineEdit::textEdited, this, [this] { UpdateApply(); });
         connect(edit, &QLineEdit::returnPressed, this, [this] {
@@ -180,6 +216,8 @@ void tvCriticalPanelFormView::ReadInputs() {
     m_inputs.first = Text(m_first);
     m_inputs.second = Text(m_second);
     m_inputs.size = Text(m_size);
+    m_inputs.offsetStep = Text(m_stepEdit);
+    m_inputs.multiplePlanes = m_multiple->isChecked();
 }
 
 void tvCriticalPanelFormView::WriteInputs() {
@@ -192,6 +230,83 @@ void tvCriticalPanelFormView::UpdateApply() {
     ReadInputs();
     m_apply->setEnabled(m_inputs.ApplyEnabled());
     UpdateExport();
+    // Changed inputs are applied before the planes are stepped again.
+    ShowPlaneNavigation(false);
+}
+
+bool tvCriticalPanelFormView::IsLocateMode() const {
+    const CNativeTVApp* app = tvGetApp();
+    return app && app->IsLocateMode();
+}
+
+void tvCriticalPanelFormView::EnableStepControls() {
+    const bool visible = HasPlaneSteps();
+    for (QWidget* w : std::initializer_list<QWidget*>{m_multiple, m_stepLabel, m_stepEdit, m_stepUnit})
+        w->setVisible(visible);
+    const bool on = m_multiple->isChecked();
+    m_stepLabel->setEnabled(on);
+    m_stepEdit->setEnabled(on);
+    m_stepUnit->setEnabled(on);
+}
+
+void tvCriticalPanelFormView::ShowPlaneNavigation(bool shown) {
+    for (QWidget* w : std::initializer_list<QWidget*>{m_planeDown, m_planeUp, m_planeLabel, m_planeCount})
+        w->setVisible(shown);
+}
+
+void tvCriticalPanelFormView::UpdatePlaneNavigation() {
+    // Stepping re-locates the range last applied, so it is offered only while Apply has nothing new.
+    ShowPlaneNavigation(HasPlaneSteps() && m_multiple->isChecked() && !m_apply->isEnabled());
+}
+
+void tvCriticalPanelFormView::ShowPlaneCounter() {
+    m_planeCount->setText(QString::number(m_planeCounter));
+}
+
+void tvCriticalPanelFormView::ResetMultiplePlanes() {
+    m_multiple->setChecked(false);
+    m_inputs.multiplePlanes = false;
+    EnableStepControls();
+    UpdatePlaneNavigation();
+    m_planeCounter = 0;
+    ShowPlaneCounter();
+}
+
+void tvCriticalPanelFormView::OnMultiplePlanes(bool checked) {
+    m_multiple->setChecked(checked);
+    EnableStepControls();
+    UpdateApply();
+}
+
+bool tvCriticalPanelFormView::CheckOffsetStep() {
+    ReadInputs();
+    float step = 0.0f;
+    const int message = m_inputs.CheckOffsetStep(step);
+    if (message != 0) {
+        uiShowMessage(message);
+        SetText(m_stepEdit, tvFixedText(m_offsetStep, tvGetDecimalPlaces()));
+        m_apply->setEnabled(false);
+        UpdatePlaneNavigation();
+        return false;
+    }
+    m_offsetStep = step;
+    SetText(m_stepEdit, m_inputs.offsetStep);
+    return true;
+}
+
+void tvCriticalPanelFormView::OnStepPlane(int direction) {
+    qmMetaDoc* doc = Doc();
+    tvIPanelDlgSectionPlane* plane = doc ? doc->GetSectionPlanePanel() : nullptr;
+    if (!plane) return;
+    ResetList();
+    plane->SetStepText(Text(m_stepEdit));
+    if (plane->StepPlane(direction)) {
+        m_planeCounter += direction;
+        ShowPlaneCounter();
+    }
+    // With results on the moved plane the document re-applies this panel.
+    doc->ComputeOnSection();
+    Refresh();
 }
 
 void tvCriticalPanelFormView::OnRangeChanged(int index) {
@@ -211,12 +326,23 @@ void tvCriticalPanelFormView::ShowPlainResults() {
 }
 
 void tvCriticalPanelFormView::Refresh() {
-    if (qmMetaDoc* doc = Doc())
+    float offsetDefault = 5.0f;
+    qmMetaDoc* doc = Doc();
+    if (tvIPanelDlgSectionPlane* plane = doc ? doc->GetSectionPlanePanel() : nullptr)
+        offsetDefault = static_cast<float>(plane->GetStep());
+    if (doc)
         if (qmMetaView* view = doc->GetViewFor()) view->SetHasResults(false);
     ApplyModelVisibility();
     m_list->CreateColumns();
     UpdateCaptions();
+    tvICriticalRegionList* list = RegionList();
+    if (!list || list->GetCount() == 0) {
+        m_offsetStep = offsetDefault;
+        SetText(m_stepEdit, tvFixedText(m_offsetStep, tvGetDecimalPlaces()));
+    }
     m_apply->setEnabled(false);
+    EnableStepControls();
+    UpdatePlaneNavigation();
     const tvICadSys* cad = tvGetActiveCadSys();
     m_export->setVisible(cad && cad->GetDisplayName() == "CATIA");
     RedrawView();
@@ -287,6 +413,7 @@ void tvCriticalPanelFormView::UpdateCaptions() {
     const QString unit = QString::fromStdString(tvGetUnitName());
     for (QLabel* label : m_units)
         label->setText(unit);
+    m_stepUnit->setText(unit);
     m_minCaption->setText(QString::fromStdString(MinCaption()));
     m_maxCaption->setText(QString::fromStdString(MaxCaption()));
     m_sizeCaption->setText(QString::fromStdString(SizeCaption()));
@@ -303,11 +430,13 @@ void tvCriticalPanelFormView::ResetInputs() {
     m_second->clear();
     SetText(m_size, "0");
     SetCount(-1);
+    ResetMultiplePlanes();
     OnRangeChanged(0);
 }
 
 void tvCriticalPanelFormView::Reapply() {
     m_redrawSuppressed = true;
+    if (!IsLocateMode()) ResetMultiplePlanes();
     OnApply();
     m_redrawSuppressed = false;
 }
@@ -321,6 +450,7 @@ void tvCriticalPanelFormView::ResetList() {
 
 void tvCriticalPanelFormView::OnApply() {
     if (!ValidateInputs()) return;
+    if (m_multiple->isChecked() && !CheckOffsetStep()) return;
     qmMetaDoc* doc = Doc();
     if (!doc) return;
     if (!doc->HasResults()) {
@@ -337,6 +467,7 @@ void tvCriticalPanelFormView::OnApply() {
     }
     m_apply->setEnabled(false);
     UpdateExport();
+    UpdatePlaneNavigation();
     if (!m_redrawSuppressed) RedrawView();
 }
 
@@ -379,9 +510,14 @@ void tvCriticalPanelFormView::FillAfterLocate() {
 
 void tvCriticalPanelFormView::OnReset() {
     tvICriticalRegionList* list = RegionList();
-    if (list && list->GetCount() > 0 &&
-        uiShowMessage(tvStrResetWarning, uiButtons::YesNo, uiIcon::Question) == uiAnswer::No)
-        return;
+    if (list && list->GetCount() > 0) {
+        int enabled = 1;
+        tvIsWarningEnabled(kResetWarningKey, enabled);
+        if (enabled != 0) {
+            tvShowWarningsDlg ask(uiLoadString(tvStrResetWarning), kResetWarningKey, this);
+            if (ask.DoModal() != QDialog::Accepted) return;
+        }
+    }
     ResetInputs();
     m_visibility->setValue(100);
     ApplyModelVisibility();
@@ -419,8 +555,22 @@ void tvCriticalPanelFormView::ApplyModelVisibility() {
     RedrawView();
 }
 
+hvpexImpExpRegionList* tvCriticalPanelFormView::RegionBlock(hvpexImpExpData& exchange) const {
+    return exchange.tck ? exchange.tck->regions : nullptr;
+}
+
+tvCriticalRegion* tvCriticalPanelFormView::RegionFromRecord(tvICriticalRegionList& list,
+                                                            const hvpexImpExpRegion& record) {
+    std::unique_ptr<tvCriticalRegion> region(list.NewRegion(GetField(record.title, sizeof record.title)));
+    // A region whose representative names nothing in this model is dropped.
+    if (!region || !region->LoadFromRecord(record)) return nullptr;
+    region->ComputeMin();
+    region->ComputeMax();
+    return region.release();
+}
+
 void tvCriticalPanelFormView::WriteRegionRecords(hvpexImpExpData& exchange) {
-    hvpexImpExpRegionList* block = exchange.tck ? exchange.tck->regions : nullptr;
+    hvpexImpExpRegionList* block = RegionBlock(exchange);
     tvICriticalRegionList* list = RegionList();
     qmMetaDoc* doc = Doc();
     if (!block || !list) return;
@@ -429,6 +579,11 @@ void tvCriticalPanelFormView::WriteRegionRecords(hvpexImpExpData& exchange) {
     PutField(block->secondValue, sizeof block->secondValue, m_inputs.second);
     PutField(block->minRegionSize, sizeof block->minRegionSize, m_inputs.size);
     block->rangeMode = static_cast<int32_t>(m_inputs.kind);
+    if (HasPlaneSteps()) {
+        block->multiplePlanes = m_inputs.multiplePlanes ? 1 : 0;
+        PutField(block->planeStep, sizeof block->planeStep, m_inputs.offsetStep);
+        block->planeCounter = m_planeCounter;
+    }
     block->Clear();
     tvRegionLocator locator(doc ? doc->GetLibrary() : nullptr);
     for (int i = 0; i < list->GetCount(); ++i) {
@@ -442,28 +597,31 @@ void tvCriticalPanelFormView::WriteRegionRecords(hvpexImpExpData& exchange) {
 }
 
 void tvCriticalPanelFormView::ReadRegionRecords(hvpexImpExpData& exchange) {
-    hvpexImpExpRegionList* block = exchange.tck ? exchange.tck->regions : nullptr;
+    hvpexImpExpRegionList* block = RegionBlock(exchange);
     tvICriticalRegionList* list = RegionList();
     if (!block || !list) return;
     SetText(m_first, GetField(block->firstValue, sizeof block->firstValue));
     SetText(m_second, GetField(block->secondValue, sizeof block->secondValue));
     SetText(m_size, GetField(block->minRegionSize, sizeof block->minRegionSize));
     m_range->setCurrentIndex(static_cast<int>(tvRangeKindOf(block->rangeMode)));
+    if (HasPlaneSteps()) {
+        m_multiple->setChecked(block->multiplePlanes != 0);
+        SetText(m_stepEdit, GetField(block->planeStep, sizeof block->planeStep));
+        m_planeCounter = block->planeCounter;
+    }
     ResetList();
     hvpexCursorList& records = block->regions;
     for (int i = 0; i < records.GetCount(); ++i) {
         const auto* record = static_cast<const hvpexImpExpRegion*>(records.GetAt(i)->element);
-        std::unique_ptr<tvCriticalRegion> region(
-            list->NewRegion(GetField(record->title, sizeof record->title)));
-        // A region whose representative names nothing in this model is dropped.
-        if (!region || !region->LoadFromRecord(*record)) continue;
-        region->ComputeMin();
-        region->ComputeMax();
-        list->Add(region.release());
+        if (tvCriticalRegion* region = RegionFromRecord(*list, *record)) list->Add(region);
     }
     m_list->CreateColumns();
     m_list->FillAll();
     m_list->MarkSortedColumn(tvCriticalRegionListCtrl::ColMin);
     OnRangeChanged(m_range->currentIndex());
     SetCount(list->GetCount());
+    if (HasPlaneSteps()) {
+        EnableStepControls();
+        ShowPlaneCounter();
+    }
 }

@@ -2,7 +2,8 @@
 // The critical-region panel: the user's range and minimum size, Apply, and the regions found, listed,
 // filtered, picked, edited and exported. The regions live in the tool's critical-region list; the panel
 // looks the tool's document and list up afresh for every operation. The per-tool panels give the
-// captions and the pick.
+// captions and the pick. The section tools' panels also step the section plane by a fixed offset and
+// locate the same range again on every step.
 
 #include "tvColorFormView.h"
 #include "tvCriticalInputs.h"
@@ -20,6 +21,9 @@ class QSlider;
 class qmMetaDoc;
 class qmMetaTool;
 class tvCriticalRegionListCtrl;
+class hvpexImpExpRegion;
+class hvpexImpExpRegionList;
+class tvCriticalRegion;
 class tvICriticalRegionList;
 
 class tvCriticalPanelFormView : public tvColorFormView, public tvICriticalPanelFormView {
@@ -55,6 +59,10 @@ public:
     void OnFilterChanged(int index);
     void OnRangeChanged(int index);
     void OnVisibilityChanged(int percent);
+    // Check box "Multiple Section Planes:".
+    void OnMultiplePlanes(bool checked);
+    // "<<" (-1) and ">>" (+1): the plane moved by one offset step and the range located on it again.
+    void OnStepPlane(int direction);
 
     tvCriticalRegionListCtrl* GetListCtrl() const { return m_list; }
     QComboBox* GetRangeList() const { return m_range; }
@@ -66,6 +74,13 @@ public:
     QPushButton* GetExportButton() const { return m_export; }
     QLabel* GetCountLabel() const { return m_count; }
     QSlider* GetVisibilitySlider() const { return m_visibility; }
+    QCheckBox* GetMultiplePlanesBox() const { return m_multiple; }
+    QLineEdit* GetOffsetStepEdit() const { return m_stepEdit; }
+    QPushButton* GetPlaneDownButton() const { return m_planeDown; }
+    QPushButton* GetPlaneUpButton() const { return m_planeUp; }
+    QLabel* GetPlaneCounterLabel() const { return m_planeCount; }
+    int GetPlaneCounter() const { return m_planeCounter; }
+    float GetOffsetStep() const { return m_offsetStep; }
 
 protected:
     // The per-tool captions of the two range labels, the size label and the size unit.
@@ -75,6 +90,13 @@ protected:
     virtual std::string SizeUnit() const { return {}; }
     // The region at the window point through the tool's view; -1 when none. The base picks nothing.
     virtual int PickAt(int x, int y);
+    // The section tools' panels step the plane; the others hide the multiple-planes controls.
+    virtual bool HasPlaneSteps() const { return false; }
+    // The region-list block of the tool's record in the exchange file (the checker's by default).
+    virtual hvpexImpExpRegionList* RegionBlock(hvpexImpExpData& exchange) const;
+    // A region of the tool's kind made from a stored record; null when the record names nothing in this
+    // model. By default the title's region is loaded and its extremes computed again.
+    virtual tvCriticalRegion* RegionFromRecord(tvICriticalRegionList& list, const hvpexImpExpRegion& record);
 
     qmMetaTool* Tool() const { return m_tool; }
     qmMetaDoc* Doc() const;
@@ -91,11 +113,20 @@ private:
     void ApplyModelVisibility();
     void SetCount(int count);
     void FillAfterLocate();
+    bool CheckOffsetStep();
+    void ResetMultiplePlanes();
+    void EnableStepControls();
+    void UpdatePlaneNavigation();
+    void ShowPlaneNavigation(bool shown);
+    void ShowPlaneCounter();
+    bool IsLocateMode() const;
 
     qmMetaTool* m_tool; // not owned
     tvCriticalInputs m_inputs;
     bool m_redrawSuppressed = false;
     float m_offsetStep = 5.0f;
+    // Offset steps taken from the starting plane (negative below it).
+    int m_planeCounter = 0;
 
     QGroupBox* m_definition = nullptr;
     QLabel* m_minCaption = nullptr;
@@ -118,4 +149,12 @@ private:
     QSlider* m_visibility = nullptr;
     QPushButton* m_deselect = nullptr;
     QPushButton* m_reset = nullptr;
+    QCheckBox* m_multiple = nullptr;
+    QLabel* m_stepLabel = nullptr;
+    QLineEdit* m_stepEdit = nullptr;
+    QLabel* m_stepUnit = nullptr;
+    QPushButton* m_planeDown = nullptr;
+    QPushButton* m_planeUp = nullptr;
+    QLabel* m_planeLabel = nullptr;
+    QLabel* m_planeCount = nullptr;
 };

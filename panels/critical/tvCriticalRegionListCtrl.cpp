@@ -230,13 +230,17 @@ void tvCriticalRegionListCtrl::ShowSelectedRegion() {
     const QModelIndexList rows = selectionModel()->selectedRows();
     tvCriticalRegion* region = rows.isEmpty() ? nullptr : RegionOfRow(rows.first().row());
     if (!region || !region->GetRepresentative()) return;
-    ShowInView(region);
+    // Already the selected region: Select only gives the direction to look along again.
+    hvpexVec3 lookAlong(0, 0, 0);
+    region->Select(lookAlong);
+    ShowInView(region, lookAlong);
     StartBlink();
 }
 
-void tvCriticalRegionListCtrl::ShowInView(tvCriticalRegion* region) {
+void tvCriticalRegionListCtrl::ShowInView(tvCriticalRegion* region, const hvpexVec3& lookAlong) {
     qmMetaDoc* doc = Doc();
-    if (qmMetaView* view = doc ? doc->GetViewFor() : nullptr) view->ShowRegion(region, region->GetBox());
+    if (qmMetaView* view = doc ? doc->GetViewFor() : nullptr)
+        view->ShowRegionAlong(region, lookAlong, region->GetBox());
 }
 
 void tvCriticalRegionListCtrl::GetRowRegions(std::vector<tvCriticalRegion*>& out) const {
@@ -268,12 +272,12 @@ void tvCriticalRegionListCtrl::OnRowClicked(int row, Qt::KeyboardModifiers modif
         auto it = m_titleToIndex.find(region->GetTitle());
         index = it == m_titleToIndex.end() ? -1 : it->second;
         list->SetSelected(region);
-        hvpexVec3 normal(0, 0, 1);
-        region->Select(normal);
+        hvpexVec3 lookAlong(0, 0, 0);
+        region->Select(lookAlong);
         if (region == before) {
             list->RedrawActiveView();
         } else {
-            ShowInView(region);
+            ShowInView(region, lookAlong);
             StartBlink();
         }
     }

@@ -4,6 +4,7 @@
 // region is shown and blinks), cycling the status, picking the colour and renaming in place. Every row
 // finds its region through a title -> position map built with the rows.
 
+#include "hvpexVec3.h"
 #include "tvListCtrl.h"
 
 #include <QTimer>
@@ -81,7 +82,7 @@ private:
     void StopBlink();
     void OnBlinkTick();
     void RenderView();
-    void ShowInView(tvCriticalRegion* region);
+    void ShowInView(tvCriticalRegion* region, const hvpexVec3& lookAlong);
 
     qmMetaTool* m_tool; // not owned
     std::string m_filter;

@@ -346,6 +346,8 @@ void Sec3DDoc::WriteDump() {
 void Sec3DDoc::ClearResults() {
     m_hasResults = false;
     SetHasResults(false);
+    // The probed facets belong to the section faces freed below.
+    ClearProbes();
     SetShowCap(m_savedCap);
     FreeColors();
     hvpexLibrary* library = GetLibrary();

@@ -369,6 +369,14 @@ int Sec3DView::PickCriticalRegion(int x, int y) {
     return facet ? list->FindRegionOf(facet) : -1;
 }
 
+void Sec3DView::ShowRegion(tvCriticalRegion* region, const double box[6]) {
+    ShowRegionAlong(region, {0, 0, 0}, box);
+}
+
+void Sec3DView::ShowRegionAlong(tvCriticalRegion* region, const hvpexVec3& direction, const double box[6]) {
+    if (auto* view = dynamic_cast<tv3DView*>(GetTVView())) view->ShowRegion(region, -direction, box);
+}
+
 void Sec3DView::SetHighlightedRegion(tvCriticalRegion* region) {
     ClearProbe();
     hvpexLibFacet* representative = region ? region->GetRepresentative() : nullptr;

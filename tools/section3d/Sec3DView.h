@@ -32,6 +32,9 @@ public:
 
     // The index of the critical region under a window point; -1 (no region list yet).
     int PickCriticalRegion(int x, int y) override;
+    // The 3D view turns to the region's box and looks along the direction.
+    void ShowRegion(tvCriticalRegion* region, const double box[6]) override;
+    void ShowRegionAlong(tvCriticalRegion* region, const hvpexVec3& direction, const double box[6]) override;
     // The facets in one colour: red, green, blue in 0..255 and alpha in 0..1.
     void DrawRegionFacets(const std::vector<hvpexLibFacet*>& facets, const double colour[4]);
     void ClearProbe();

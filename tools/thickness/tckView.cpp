@@ -79,8 +79,15 @@ void tckView::SetModelOpacity(float opacity) {
     }
 }
 
-void tckView::ShowRegion(tvCriticalRegion*, const double[6]) {
-    Redraw();
+void tckView::ShowRegion(tvCriticalRegion* region, const double box[6]) {
+    ShowRegionAlong(region, {0, 0, 0}, box);
+}
+
+void tckView::ShowRegionAlong(tvCriticalRegion* region, const hvpexVec3& direction, const double box[6]) {
+    if (auto* view = dynamic_cast<tv3DView*>(GetTVView()))
+        view->ShowRegion(region, -direction, box);
+    else
+        Redraw();
 }
 
 void tckView::ResetPick() {

@@ -30,6 +30,9 @@ public:
     // The display mesh takes the opacity; the regions keep theirs.
     void SetModelOpacity(float opacity) override;
     void ShowRegion(tvCriticalRegion* region, const double box[6]) override;
+    // The 3D view turns to the region's box and looks along the direction (facet normals point into the
+    // material, so the region is seen from outside).
+    void ShowRegionAlong(tvCriticalRegion* region, const hvpexVec3& direction, const double box[6]) override;
 
     // Forgets the probed facet (at the start and end of every computation or restore).
     void ResetPick();

@@ -47,21 +47,25 @@ TEST(tvCriticalInputs, OffsetStepLimits) {
         const char* text;
         int message;
         float step;
+        const char* shown; // the text after the check; refused texts stay as typed
     };
-    const Case cases[] = {{"1000", 0, 1000.0f},
-                          {"1000.001", 0, 1000.0f},
-                          {"1000.01", tvStrStepTooLarge, 0},
-                          {"0", tvStrStepNotPositive, 0},
-                          {"0.001", tvStrStepNotPositive, 0},
-                          {"abc", tvStrStepNotNumeric, 0},
-                          {"", tvStrStepNotNumeric, 0},
-                          {"2.5", 0, 2.5f}};
+    const Case cases[] = {{"1000", 0, 1000.0f, "1000.00"},
+                          {"1000.001", 0, 1000.0f, "1000.00"},
+                          {"1000.01", tvStrStepTooLarge, 0, "1000.01"},
+                          {"0", tvStrStepNotPositive, 0, "0"},
+                          {"0.001", tvStrStepNotPositive, 0, "0.001"},
+                          {"-1", tvStrStepNotPositive, 0, "-1"},
+                          {"x", tvStrStepNotNumeric, 0, "x"},
+                          {"2x", tvStrStepNotNumeric, 0, "2x"},
+                          {"", tvStrStepNotNumeric, 0, ""},
+                          {"2.5", 0, 2.5f, "2.50"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         tvCriticalInputs in;
         in.offsetStep = c.text;
         float step = 0;
         EXPECT_EQ(in.CheckOffsetStep(step), c.message);
+        EXPECT_EQ(in.offsetStep, c.shown);
         if (c.message == 0) {
             EXPECT_FLOAT_EQ(step, c.step);
         }

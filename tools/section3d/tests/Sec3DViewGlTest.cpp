@@ -1,7 +1,7 @@
 // The 3D section tool in a real 3D view, off screen: the example part cut on its middle plane, the
 // section drawn by the tool's view in its colour band over the see-through model, the side panel's
 // sections; and the plane panel as it is shown.
-#include "CNativeTVApp.h"
+#include "Sec3DExampleInView.h"
 #include "ILumoCamera.h"
 #include "Sec3DDoc.h"
 #include "Sec3DTool.h"
@@ -37,22 +37,6 @@
 #include <filesystem>
 
 namespace {
-class QuietHost : public tvIOpeningHost {
-public:
-    bool IsImportMode() const override { return false; }
-    void SetImportMode(bool) override {}
-    bool IsBatchMode() const override { return true; }
-    void SetCadSystem(const std::string&) override {}
-    void ShowOpeningDialog(bool) override {}
-    bool ShowLoadProgress(int) override { return true; }
-    void CreateToolDocs() override {}
-    void UpdateAllViews() override {}
-    void AddRecentFile(const std::string&) override {}
-    void CreateAnimation(int) override {}
-    void InitClippingPlane(ILumoScene&) override {}
-    void RestoreImportedAnalysis(hvpexImpExpData&) override {}
-};
-
 bool IsBackground(QRgb p) {
     return std::abs(qRed(p) - 20) <= 3 && std::abs(qGreen(p) - 60) <= 3 && std::abs(qBlue(p) - 200) <= 3;
 }
@@ -89,39 +73,13 @@ std::string SectionCaptionOf(const tvCollapsiblePanel& side, const void* dialog)
 
 TEST(Sec3DViewGl, TheSectionIsDrawnInItsBandColourOverTheSeeThroughModel) {
     tvSetDecimalPlaces(2);
-    uiTempConfig config;
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("sec3dviewgl-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    tvModelDoc doc;
-    QuietHost host;
-    ASSERT_TRUE(doc.Model().OnOpenDocument(TAVRIN_EXAMPLES "/plate_with_hole.stl", host));
-    doc.SetPathName((folder / "plate_with_hole.stl").string());
-
-    QWidget top;
-    top.resize(240, 180);
-    auto* view = new tv3DView(&doc.Model(), &top);
-    view->setGeometry(0, 0, 240, 180);
-    top.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
-    ASSERT_TRUE(view->InitialUpdate());
-    view->SetCustomBackground(tvRGB(20, 60, 200));
-    view->SetToolDocument(&doc);
-    doc.AddView(view);
-
-    tvStepLog log;
-    tvRecordingFrame* frame = nullptr;
-    tvAppParts parts = tvRecordingParts(&log, &frame);
-    parts.tools = tvStandInToolFactories();
-    parts.tools[2] = [](CNativeTVApp* app) { return std::make_unique<Sec3DTool>(app); };
-    CNativeTVApp app(std::move(parts));
-    ASSERT_TRUE(app.InitInstance({}));
-    app.CreateToolDocs(&doc);
-    frame->activeDocument = &doc;
-    qmMetaTool* tool = app.FindTool("Section Thickness");
-    app.StartTool(tool, Sec3DTool::kCmdStart);
-    auto* toolDoc = static_cast<Sec3DDoc*>(tool->GetActiveDoc());
-    ASSERT_TRUE(toolDoc->IsRunning());
+    Sec3DExampleInView shown("sec3dviewgl");
+    ASSERT_TRUE(shown.ok);
+    tv3DView* view = shown.view;
+    tvRecordingFrame* frame = shown.frame;
+    CNativeTVApp& app = *shown.app;
+    qmMetaTool* tool = shown.tool;
+    Sec3DDoc* toolDoc = shown.toolDoc;
     // The side panel holds plane definition, results and visibility, in that order; editing the plane
     // keeps the results collapsed.
     auto* side = dynamic_cast<tvCollapsiblePanel*>(toolDoc->GetSidePanel());
@@ -215,13 +173,20 @@ TEST(Sec3DViewGl, TheSectionIsDrawnInItsBandColourOverTheSeeThroughModel) {
     critical->PickRegion(x, y);
     ASSERT_NE(regions->GetSelected(), nullptr);
     ASSERT_EQ(rows.selectionModel()->selectedRows().size(), 1);
-    // A click on the picked row makes its region the shown one.
+    EXPECT_FALSE(Reddish(unselected.pixel(x, y))) << std::hex << unselected.pixel(x, y);
+    // A click on the picked row makes its region the shown one: the camera turns to it, and its
+    // representative facet is drawn in the selection's colour where it now lies in the window.
     rows.OnRowClicked(rows.selectionModel()->selectedRows().front().row(), Qt::NoModifier);
     EXPECT_TRUE(regions->GetSelected()->IsSelected());
+    const hvpexVec3 c = regions->GetSelected()->GetRepresentative()->Centroid();
+    const float point[3] = {float(c.x), float(c.y), float(c.z)};
+    float at[3];
+    ASSERT_EQ(view->GetCamera()->Project(point, at), 0);
+    const int sx = int(at[0]), sy = int(at[1]);
+    ASSERT_TRUE(sx > 0 && sx < 240 && sy > 0 && sy < 180) << sx << " " << sy;
     view->Render();
     const QImage selected = view->GrabFrame();
-    EXPECT_FALSE(Reddish(unselected.pixel(x, y))) << std::hex << unselected.pixel(x, y);
-    EXPECT_TRUE(Reddish(selected.pixel(x, y))) << std::hex << selected.pixel(x, y);
+    EXPECT_TRUE(Reddish(selected.pixel(sx, sy))) << std::hex << selected.pixel(sx, sy);
     critical->OnDeselect();
     app.SetLocateMode(false);
 
@@ -242,10 +207,6 @@ TEST(Sec3DViewGl, TheSectionIsDrawnInItsBandColourOverTheSeeThroughModel) {
         EXPECT_EQ(toolDoc->FindFacetById(region->GetRepresentative()->Id()), region->GetRepresentative());
     }
     critical->hide();
-
-    doc.RemoveView(view);
-    app.RemoveToolDocs(&doc);
-    std::filesystem::remove_all(folder);
 }
 
 TEST(Sec3DViewGl, ThePlanePanelShowsItsPlaneKindAndControls) {

@@ -135,16 +135,20 @@ TEST(tckCriticalGui, TheGrooveIsListedPickedAndDrawnSelected) {
     tvICriticalRegionList* regions = tool->GetCriticalRegionList();
     ASSERT_NE(regions->GetSelected(), nullptr);
     ASSERT_EQ(list.selectionModel()->selectedRows().size(), 1);
-    // A pick selects the row; a click on it makes the region the shown, blinking one.
+    // A pick selects the row; a click on it makes the region the shown, blinking one, and the camera
+    // turns to look at the floor along its normal, the floor's middle in the window's middle.
+    EXPECT_FALSE(Reddish(unselected.pixel(x, y))) << std::hex << unselected.pixel(x, y);
     list.OnRowClicked(0, Qt::NoModifier);
     EXPECT_TRUE(regions->GetAt(0)->IsSelected());
+    double m[16];
+    camera->GetModelView(m);
+    EXPECT_NEAR(m[2], 0.0, 1e-6);
+    EXPECT_NEAR(m[6], 0.0, 1e-6);
+    EXPECT_NEAR(m[10], 1.0, 1e-6);
     view->Render();
     const QImage selected = view->GrabFrame();
     if (const char* keep = std::getenv("TV_KEEP_FRAME")) selected.save(keep);
-    EXPECT_FALSE(Reddish(unselected.pixel(x, y))) << std::hex << unselected.pixel(x, y);
-    EXPECT_TRUE(Reddish(selected.pixel(x, y))) << std::hex << selected.pixel(x, y);
-    // Away from the groove the model is as it was.
-    EXPECT_EQ(selected.pixel(4, 4), unselected.pixel(4, 4));
+    EXPECT_TRUE(Reddish(selected.pixel(160, 120))) << std::hex << selected.pixel(160, 120);
 
     // The list shows the selected row in white on blue.
     QApplication::processEvents();
