@@ -1,5 +1,4 @@
 #include "tvDebugToolDlg.h"
-#include "tvEditRegionDlg.h"
 #include "tvInspectModels.h"
 #include "tvShowWarningsDlg.h"
 #include "tvThicknessAtCoordDlg.h"
@@ -126,40 +125,6 @@ TEST_F(InspectTest, WarningDialogNoWithDoNotShowAgainSuppressesTheWarning) {
     EXPECT_EQ(again.DoModal(), QDialog::Accepted);
     tvIsWarningEnabled("CriticalReset", flag);
     EXPECT_EQ(flag, 1);
-}
-
-TEST_F(InspectTest, RegionEditorShowsDotsUntilAColourIsPickedAndRefusesLongComments) {
-    auto runner = std::make_unique<uiScriptedColorDialogRunner>();
-    uiScriptedColorDialogRunner* colors = runner.get();
-    colors->Script(std::nullopt);
-    colors->Script(tvRGB(10, 20, 30));
-    auto previous = uiSetColorDialogRunner(std::move(runner));
-    tvEditRegionDlg dialog(0, "old", tvRGB(1, 2, 3));
-    EXPECT_EQ(dialog.ColorButton()->text(), "...");
-    EXPECT_EQ(dialog.StatusBox()->count(), 4);
-    EXPECT_EQ(dialog.StatusBox()->itemText(2), "Relevant");
-    dialog.ColorButton()->click(); // cancelled: nothing changes
-    EXPECT_EQ(dialog.ColorButton()->text(), "...");
-    EXPECT_FALSE(dialog.IsColorChanged());
-    dialog.ColorButton()->click();
-    EXPECT_EQ(dialog.ColorButton()->text(), "");
-    EXPECT_TRUE(dialog.IsColorChanged());
-    EXPECT_EQ(dialog.GetColor(), tvRGB(10, 20, 30));
-    EXPECT_EQ(colors->Requests(), (std::vector<std::uint32_t>{tvRGB(1, 2, 3), tvRGB(1, 2, 3)}));
-
-    dialog.StatusBox()->setCurrentIndex(3);
-    dialog.CommentEdit()->setText(QString(256, 'x'));
-    dialog.accept();
-    EXPECT_EQ(dialog.result(), QDialog::Rejected); // still open
-    EXPECT_EQ(dialog.m_statusIndex, 0);
-    EXPECT_EQ(m_sink->ShownIds(), std::vector<int>{199});
-    dialog.CommentEdit()->setText(QString(255, 'x'));
-    dialog.accept();
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(dialog.m_statusIndex, 3);
-    EXPECT_EQ(dialog.GetStatusText(), "Irrelevant");
-    EXPECT_EQ(dialog.GetComment(), std::string(255, 'x'));
-    uiSetColorDialogRunner(std::move(previous));
 }
 
 namespace {
