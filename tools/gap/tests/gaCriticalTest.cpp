@@ -330,11 +330,23 @@ public:
     tvRecordingFrame* frame = nullptr;
 };
 
-// The gap-files dialog answered with two files.
+// A measuring run that fails.
+class FailingDoc : public gaDoc {
+public:
+    using gaDoc::gaDoc;
+
+protected:
+    int RunGap(std::vector<hvpexLibBody*>&, std::vector<hvpexLibBody*>&) override { return 5; }
+};
+
+// The gap-files dialog answered with two files; optionally a run that fails.
 class FilesTool : public gaTool {
 public:
-    FilesTool(CNativeTVApp* app, std::string reference, std::string compare)
-        : gaTool(app), m_reference(std::move(reference)), m_compare(std::move(compare)) {}
+    FilesTool(CNativeTVApp* app, std::string reference, std::string compare, bool fails = false)
+        : gaTool(app), m_reference(std::move(reference)), m_compare(std::move(compare)), m_fails(fails) {}
+    qmMetaDoc* CreateDoc(CNativeTVDoc* document) override {
+        return m_fails ? AdoptDoc(new FailingDoc(document, this)) : gaTool::CreateDoc(document);
+    }
 
 protected:
     bool RunFilesDialog(gaGapFiles& files) override {
@@ -345,6 +357,7 @@ protected:
 
 private:
     std::string m_reference, m_compare;
+    bool m_fails;
 };
 
 void WriteStl(const std::filesystem::path& path, const hvpexTest::Soup& soup) {
@@ -359,33 +372,56 @@ void WriteStl(const std::filesystem::path& path, const hvpexTest::Soup& soup) {
     out << "endsolid s\n";
 }
 
-TEST(GapRun, TheModelIsTitledAfterTheReferenceAndClosedAtTheEnd) {
-    tvSetDecimalPlaces(2);
-    uiTempConfig config;
-    auto previous = uiSetMessageSink(std::make_unique<uiScriptedMessageSink>());
-    const auto folder = std::filesystem::temp_directory_path() / ("garun-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string reference = (folder / "lower.stl").string(), compare = (folder / "upper.stl").string();
-    WriteStl(reference, gaTestSheet(0, 0, 10, 4, 0.0, true));
-    WriteStl(compare, gaTestSheet(0, 0, 10, 4, 1.5, false));
+// Two sheet files 1.5 apart and an application whose opener opens real models.
+class GapRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tvSetDecimalPlaces(2);
+        m_previous = uiSetMessageSink(std::make_unique<uiScriptedMessageSink>());
+        m_folder = std::filesystem::temp_directory_path() / ("garun-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_folder);
+        m_reference = (m_folder / "lower.stl").string();
+        m_compareFile = (m_folder / "upper.stl").string();
+        WriteStl(m_reference, gaTestSheet(0, 0, 10, 4, 0.0, true));
+        WriteStl(m_compareFile, gaTestSheet(0, 0, 10, 4, 1.5, false));
+    }
+    void TearDown() override {
+        m_app.reset();
+        uiSetMessageSink(std::move(m_previous));
+        std::filesystem::remove_all(m_folder);
+    }
+    void MakeApp(bool fails) {
+        tvAppParts parts = tvRecordingParts(&m_log, &m_frame);
+        auto opener = std::make_unique<ModelOpener>();
+        m_models = opener.get();
+        parts.opener = std::move(opener);
+        parts.tools = tvStandInToolFactories();
+        parts.tools[3] = [this, fails](CNativeTVApp* app) {
+            return std::make_unique<FilesTool>(app, m_reference, m_compareFile, fails);
+        };
+        m_app = std::make_unique<CNativeTVApp>(std::move(parts));
+        ASSERT_TRUE(m_app->InitInstance({}));
+        m_models->frame = m_frame;
+    }
+    qmMetaTool* Tool() const { return m_app->FindTool(gaTool::kName); }
 
-    tvStepLog log;
-    tvRecordingFrame* frame = nullptr;
-    tvAppParts parts = tvRecordingParts(&log, &frame);
-    auto opener = std::make_unique<ModelOpener>();
-    ModelOpener* models = opener.get();
-    parts.opener = std::move(opener);
-    parts.tools = tvStandInToolFactories();
-    parts.tools[3] = [&](CNativeTVApp* app) { return std::make_unique<FilesTool>(app, reference, compare); };
-    CNativeTVApp app(std::move(parts));
-    ASSERT_TRUE(app.InitInstance({}));
-    models->frame = frame;
-    qmMetaTool* tool = app.FindTool(gaTool::kName);
-    app.StartTool(tool, gaTool::kCmdStart);
-    ASSERT_EQ(models->docs.size(), 1u);
-    CNativeTVDoc* document = models->docs.front().get();
+    uiTempConfig m_config;
+    std::unique_ptr<uiMessageSink> m_previous;
+    std::filesystem::path m_folder;
+    std::string m_reference, m_compareFile;
+    tvStepLog m_log;
+    tvRecordingFrame* m_frame = nullptr;
+    ModelOpener* m_models = nullptr;
+    std::unique_ptr<CNativeTVApp> m_app;
+};
+
+TEST_F(GapRun, TheModelIsTitledAfterTheReferenceAndClosedAtTheEnd) {
+    MakeApp(false);
+    m_app->StartTool(Tool(), gaTool::kCmdStart);
+    ASSERT_EQ(m_models->docs.size(), 1u);
+    CNativeTVDoc* document = m_models->docs.front().get();
     EXPECT_EQ(document->GetTitle(), "lower");
-    auto* gap = static_cast<gaDoc*>(tool->FindDoc(document));
+    auto* gap = static_cast<gaDoc*>(Tool()->FindDoc(document));
     ASSERT_NE(gap, nullptr);
     ASSERT_TRUE(gap->HasResults());
     double lo = 0, hi = 0;
@@ -394,11 +430,22 @@ TEST(GapRun, TheModelIsTitledAfterTheReferenceAndClosedAtTheEnd) {
 
     gap->EndAnalysis();
     // The close waits for the caller to return; then the model and its gap document are gone.
-    EXPECT_EQ(models->docs.size(), 1u);
+    EXPECT_EQ(m_models->docs.size(), 1u);
     QApplication::processEvents();
-    EXPECT_TRUE(models->docs.empty());
-    EXPECT_EQ(models->closed, std::vector<std::string>{"lower"});
-    EXPECT_EQ(tool->GetActiveDoc(), nullptr);
-    uiSetMessageSink(std::move(previous));
-    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(m_models->docs.empty());
+    EXPECT_EQ(m_models->closed, std::vector<std::string>{"lower"});
+    EXPECT_EQ(Tool()->GetActiveDoc(), nullptr);
+}
+
+TEST_F(GapRun, AFailedRunShowsItsMessageAndClosesTheModel) {
+    MakeApp(true);
+    auto sink = std::make_unique<uiScriptedMessageSink>();
+    uiScriptedMessageSink* messages = sink.get();
+    auto outer = uiSetMessageSink(std::move(sink));
+    m_app->StartTool(Tool(), gaTool::kCmdStart);
+    EXPECT_EQ(messages->ShownIds(), std::vector<int>{61561});
+    QApplication::processEvents();
+    EXPECT_TRUE(m_models->docs.empty());
+    EXPECT_EQ(m_models->closed, std::vector<std::string>{"lower"});
+    uiSetMessageSink(std::move(outer));
 }
