@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -227,6 +228,19 @@ TEST_F(GapRegions, RegionsWrittenToAnExchangeFileAreReadBackAsTheSameRows) {
     ASSERT_EQ(List().rowCount(), 2);
     EXPECT_EQ(Row(0), first);
     EXPECT_EQ(Row(1), second);
+}
+
+TEST_F(GapRegions, ThePanelIsViewFiveWithTheDeviationCaptions) {
+    EXPECT_EQ(Tool()->GetCriticalPanelViewId(), 5);
+    std::vector<std::string> texts;
+    for (const QLabel* label : m_panel->findChildren<QLabel*>())
+        texts.push_back(label->text().toStdString());
+    for (const char* caption :
+         {"Min. Deviation on Model:", "Max. Deviation on Model:", "Show Areas Greater Than"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), caption), texts.end()) << caption;
+    std::string size;
+    Tool()->GetRegionSizeLabel(size);
+    EXPECT_EQ(size.rfind("Area (sq. ", 0), 0u) << size; // the unit of a model with no file is empty
 }
 
 TEST_F(GapRegions, APickInTheViewOnlyDeselects) {
