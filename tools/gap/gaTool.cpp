@@ -112,7 +112,12 @@ void gaTool::GetCompareFileName(std::string& out) {
 }
 
 bool gaTool::RunFilesDialog(gaGapFiles& files) {
-    if (!m_dialog) m_dialog = std::make_unique<tvOpenGapFilesDlg>(nullptr);
+    if (!m_dialog) {
+        // Over the main window; the application deletes its tools before its main window.
+        CNativeTVApp* app = GetApp();
+        m_dialog =
+            std::make_unique<tvOpenGapFilesDlg>(app ? dynamic_cast<QWidget*>(app->GetMainFrame()) : nullptr);
+    }
     m_dialog->Reset();
     if (m_dialog->exec() != QDialog::Accepted) return false;
     files = m_dialog->GetFiles();
