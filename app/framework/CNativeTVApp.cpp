@@ -187,16 +187,25 @@ CNativeTVDoc* CNativeTVApp::OpenDocumentFile(const std::string& path) {
     CNativeTVDoc* document = m_parts.opener->OpenDocumentFile(path);
     m_importMode = false;
     if (!document) return nullptr;
-    std::string title = path;
-    PathToTitle(title);
-    document->SetTitle(title);
+    SetDocumentTitle(document, path);
     if (m_mainFrame) {
-        if (CChildFrame* frame = m_mainFrame->GetActiveFrame())
-            frame->setWindowTitle(QString::fromStdString(title));
         std::string caption;
         if (m_gapData && m_gapData->GetTitle(caption)) m_mainFrame->SetCaption(caption);
     }
     return document;
+}
+
+void CNativeTVApp::SetDocumentTitle(CNativeTVDoc* document, const std::string& path) {
+    if (!document) return;
+    std::string title = path;
+    PathToTitle(title);
+    document->SetTitle(title);
+    if (CChildFrame* frame = m_mainFrame ? m_mainFrame->GetActiveFrame() : nullptr)
+        frame->setWindowTitle(QString::fromStdString(title));
+}
+
+void CNativeTVApp::CloseDocument(CNativeTVDoc* document) {
+    if (m_parts.opener && document) m_parts.opener->CloseDocument(document);
 }
 
 CNativeTVDoc* CNativeTVApp::FileNew() {

@@ -108,6 +108,11 @@ public:
     int ExitInstance(int status);
     // Opens a model or exchange file by path (import mode meanwhile for ".tvx" and ".tvr").
     CNativeTVDoc* OpenDocumentFile(const std::string& path);
+    // The document and the active frame take the bare name of the path as their title.
+    void SetDocumentTitle(CNativeTVDoc* document, const std::string& path);
+    // Closes the document with its frame and tool documents; a document the opener does not hold (already
+    // closed) is left alone.
+    void CloseDocument(CNativeTVDoc* document);
     CNativeTVDoc* FileNew();
     // The settings step; false only when the user cancelled it.
     bool LoadSettings();

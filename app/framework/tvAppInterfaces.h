@@ -82,4 +82,6 @@ public:
     virtual CNativeTVDoc* OpenDocumentFile(const std::string& path) = 0;
     // An empty document window; null after its message.
     virtual CNativeTVDoc* NewDocument() = 0;
+    // Closes the document when it is the opener's; any other pointer is ignored.
+    virtual void CloseDocument(CNativeTVDoc*) {}
 };

@@ -106,6 +106,10 @@ void tvDocumentOpener::CloseDocument() {
     m_document.reset();
 }
 
+void tvDocumentOpener::CloseDocument(CNativeTVDoc* document) {
+    if (document && document == m_document.get()) CloseDocument();
+}
+
 CNativeTVDoc* tvDocumentOpener::OpenDocumentFile(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {

@@ -22,6 +22,7 @@ public:
 
     CNativeTVDoc* OpenDocumentFile(const std::string& path) override;
     CNativeTVDoc* NewDocument() override;
+    void CloseDocument(CNativeTVDoc* document) override;
 
     tvModelDoc* GetDocument() const { return m_document.get(); }
     tv3DView* GetView() const { return m_view.data(); }

@@ -1,6 +1,7 @@
 #include "tvAddCriticalPanelViews.h"
 
 #include "CNativeTVApp.h"
+#include "gaCriticalPanelFormView.h"
 #include "sec3dCriticalPanelFormView.h"
 #include "tckCriticalPanelFormView.h"
 #include "tvSplitterWnd.h"
@@ -21,8 +22,8 @@ template <class Panel> void AddPanel(tvSplitterWnd& splitter, CNativeTVApp* app,
 
 void tvAddCriticalPanelViews(tvSplitterWnd& splitter, CNativeTVApp* app) {
     AddPanel<tckCriticalPanelFormView>(splitter, app, "Thickness Checker");
-    // The 2D section and gap analysis show the plain panel until they have panels of their own.
+    // The 2D section shows the plain panel until it has a panel of its own.
     AddPanel<tvCriticalPanelFormView>(splitter, app, "Section 2D");
     AddPanel<sec3dCriticalPanelFormView>(splitter, app, "Section Thickness");
-    AddPanel<tvCriticalPanelFormView>(splitter, app, "Gap Analysis ...");
+    AddPanel<gaCriticalPanelFormView>(splitter, app, "Gap Analysis ...");
 }

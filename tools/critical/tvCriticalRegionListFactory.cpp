@@ -1,5 +1,6 @@
 #include "tvCriticalRegionListFactory.h"
 
+#include "gaCriticalRegionList.h"
 #include "sec3dCriticalRegionList.h"
 #include "tckCriticalRegionList.h"
 
@@ -9,10 +10,11 @@ void tvNewCriticalRegionList(tvICriticalRegionList** out, int type, tvICriticalR
     if (!out) return;
     if (type == 0) *out = new (std::nothrow) tckCriticalRegionList(host);
     if (type == 2) *out = new (std::nothrow) sec3dCriticalRegionList(host);
+    if (type == 3) *out = new (std::nothrow) gaCriticalRegionList(host);
 }
 
 void tvDeleteCriticalRegionList(tvICriticalRegionList** list, int type) {
-    if (!list || (type != 0 && type != 2)) return;
+    if (!list || (type != 0 && type != 2 && type != 3)) return;
     delete *list;
     *list = nullptr;
 }

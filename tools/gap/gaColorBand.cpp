@@ -1,12 +1,19 @@
 #include "gaColorBand.h"
 
-#include "tckColorBand.h"
+#include "gaDoc.h"
 
 #include "hvpexLibBody.h"
 #include "hvpexLibFace.h"
 #include "hvpexLibFacet.h"
 #include "tvDisplayPrecision.h"
 #include "tvNumberText.h"
+
+void gaColorBand::ComputeBandAreas(std::vector<tvBandBoundary>& boundaries) {
+    if (auto* doc = dynamic_cast<gaDoc*>(m_document))
+        ComputeBandAreas(doc->GetReferenceBodies(), boundaries);
+    else
+        m_totalArea = 0.0;
+}
 
 void gaColorBand::ComputeBandAreas(const std::vector<hvpexLibBody*>& reference,
                                    std::vector<tvBandBoundary>& boundaries) {

@@ -2,6 +2,7 @@
 
 #include "gaProgress.h"
 #include "gaStrings.h"
+#include "gaTool.h"
 #include "gaView.h"
 
 #include "CNativeTVApp.h"
@@ -13,16 +14,31 @@
 #include "tvDisplayPrecision.h"
 #include "tvModelDoc.h"
 #include "tvModelDocument.h"
+#include "tvPanelDlgColorBand.h"
 #include "tvPanelDlgTransparency.h"
+#include "tvPanelFactory.h"
+#include "tvPanelStrings.h"
 #include "tvRunWithProgress.h"
+#include "tvSectionStrings.h"
 #include "tvSectionViewAccess.h"
 #include "uiMessageSink.h"
+#include "uiStringTable.h"
+
+#include <QApplication>
 
 #include <ctime>
 
 namespace {
 constexpr int kInterrupted = 1;
 constexpr int kProgressStages = 100;
+constexpr const char* kSidePanelTitle = "Gap Analysis";
+// The dialog ids the side panel's sections are made from.
+constexpr int kTransparencyTemplate = 240;
+
+// The panels are widgets: a run without a widget application keeps the plain colour range.
+bool CanMakePanels() {
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
 
 template <class Fn> void ForEachFacet(const std::vector<hvpexLibBody*>& bodies, Fn&& fn) {
     for (hvpexLibBody* body : bodies)
@@ -44,7 +60,9 @@ gaDoc::gaDoc(CNativeTVDoc* document, qmMetaTool* tool) : qmMetaDoc(document, too
 }
 
 gaDoc::~gaDoc() {
+    tvDeletePanelDlg(&m_ownBand);
     delete m_transparency;
+    tvDeleteCollapsiblePanel(&m_sidePanel);
 }
 
 qmMetaView* gaDoc::CreateView(CNativeTVView* view) {
@@ -52,7 +70,7 @@ qmMetaView* gaDoc::CreateView(CNativeTVView* view) {
 }
 
 tvICollapsiblePanel* gaDoc::GetSidePanel() {
-    return m_sidePanelMade ? &m_sidePanel : nullptr;
+    return m_sidePanel;
 }
 
 tvIPanelDlgColorBand* gaDoc::GetColorBandPanel() {
@@ -84,6 +102,10 @@ double gaDoc::GetCompareOpacity() const {
 
 void gaDoc::DrawDisplayMesh() {
     if (tvModelDocument* model = ModelOf(GetDocument())) model->DrawMesh(false);
+}
+
+void gaDoc::DisableMeshColors() {
+    if (tvModelDocument* model = ModelOf(GetDocument())) model->DisableMeshColors();
 }
 
 void gaDoc::GetRange(double& min, double& max) {
@@ -169,27 +191,51 @@ void gaDoc::ComputeRange() {
 
 bool gaDoc::StartAnalysis() {
     m_running = true;
-    m_sidePanelMade = true;
-    if (!Compute()) {
+    if (!m_sidePanel && CanMakePanels()) tvNewCollapsiblePanel(&m_sidePanel);
+    const bool computed = Compute();
+    ResetRegions();
+    if (!computed) {
         EndAnalysis();
         return false;
     }
+    if (m_sidePanel) m_sidePanel->Create(kSidePanelTitle);
     ShowPanels();
-    m_rangeBand.SetRange(m_minimumDeviation, m_max);
-    m_colorBand->Rebuild(0);
+    if (m_sidePanel) m_sidePanel->FitToFrame();
+    double lo = m_minimumDeviation, hi = m_max;
+    m_rangeBand.SetRange(lo, hi);
+    if (m_colorBand) m_colorBand->ApplyRange(lo, hi);
     SetColorMode(1);
     return true;
 }
 
 void gaDoc::ShowPanels() {
     if (!m_panelsPending) return;
-    tvNewPanelDlgGaTransparency(this, &m_transparency);
     m_panelsPending = false;
+    if (!CanMakePanels()) return;
+    tvRegisterPanelStrings();
+    tvRegisterSectionStrings();
+    tvRegisterColorBandKind(tvColorBandKind::Gap,
+                            [](qmMetaDoc* document) { return std::make_unique<gaColorBand>(document); });
+    tvNewPanelDlgColorBand(&m_ownBand, static_cast<int>(tvColorBandKind::Gap), this);
+    if (m_ownBand) {
+        // A test's panel stays in place of the document's own.
+        if (m_colorBand == &m_rangeBand) m_colorBand = m_ownBand;
+        m_ownBand->AddToPanel(uiLoadString(tvStrSec3DResultsCaption), 0, tvPanelDlgColorBand::kTemplateId);
+        m_ownBand->ShowOutsideOption(false);
+    }
+    tvNewPanelDlgGaTransparency(this, &m_transparency);
+    if (auto* page = dynamic_cast<QWidget*>(m_transparency); page && m_sidePanel)
+        m_sidePanel->AddSection(uiLoadString(gaStrPanelTransparency), 0, page, kTransparencyTemplate);
+}
+
+void gaDoc::ResetRegions() {
+    if (auto* tool = dynamic_cast<gaTool*>(GetTool())) tool->ResetRegions();
 }
 
 void gaDoc::EndAnalysis() {
-    m_sidePanelMade = false;
+    if (m_sidePanel) m_sidePanel->Close();
+    ResetRegions();
     m_running = false;
-    // The compare model stays open: the framework offers no closing of a document's frame yet.
     UpdateAllViews();
+    if (auto* tool = dynamic_cast<gaTool*>(GetTool())) tool->CloseDocumentLater(GetDocument());
 }

@@ -7,8 +7,9 @@
 #include "gaColorBand.h"
 
 #include "qmMetaDoc.h"
+#include "tvICollapsiblePanel.h"
 #include "tvIPanelDlgColorBand.h"
-#include "tvNullPanels.h"
+#include "tvPanelInterfaces.h"
 
 #include <cstdint>
 #include <vector>
@@ -16,8 +17,8 @@
 class gaView;
 class hvpexLibBody;
 
-// The colour range of gap analysis while no colour-band panel is attached: continuous over the range set
-// at the start.
+// The colour range of gap analysis where no colour-band panel can be made (no widgets): continuous over
+// the range set at the start.
 class gaRangeBand : public tvIPanelDlgColorBand {
 public:
     // Not a panel section: it lives in no side panel.
@@ -73,11 +74,13 @@ public:
     void GetMinimumDeviation(double& out) override { out = m_minimumDeviation; }
     void SetColorMode(int mode) override;
     bool Compute() override;
+    // The side panel closed, the regions dropped, and the compare model closed (after the current event,
+    // so that no caller of this document outlives it).
     void EndAnalysis() override;
     qmMetaView* CreateView(CNativeTVView* view) override;
 
-    // The start's last step: running, the computation, then the panels and the colours; false (the
-    // analysis ended) when the computation failed.
+    // The start's last step: running, the side panel, the computation, then the panels and the colours;
+    // false (the analysis ended) when the computation failed.
     bool StartAnalysis();
     bool WasCancelled() const { return m_cancelled; }
     // The loader's two lists when the document has a model loader; else the surfaces set here.
@@ -89,9 +92,9 @@ public:
     double GetCompareOpacity() const;
     // The document's display mesh (the reference surface).
     void DrawDisplayMesh();
-    // A colour-band panel in place of the built-in continuous range (not owned).
+    void DisableMeshColors();
+    // A colour-band panel in place of the document's own (not owned).
     void SetColorBandPanel(tvIPanelDlgColorBand* panel) { m_colorBand = panel; }
-    gaColorBand& GetBandAreas() { return m_bandAreas; }
 
 protected:
     // The toolkit's gap run (on the worker thread during Compute).
@@ -100,19 +103,20 @@ protected:
 private:
     void ShowPanels();
     void ComputeRange();
+    // The tool's regions and their rows go: they name facets of results that are gone or replaced.
+    void ResetRegions();
 
     bool m_running = false;
     bool m_cancelled = false;
     double m_min = 1e9, m_max = -1e9;
     std::int64_t m_seconds = 0;
     gaRangeBand m_rangeBand;
-    tvIPanelDlgColorBand* m_colorBand = &m_rangeBand;    // not owned
+    tvIPanelDlgColorBand* m_ownBand = nullptr;           // owned, made by the panel factory
+    tvIPanelDlgColorBand* m_colorBand = &m_rangeBand;    // observed: the own panel, the range or a test's
     tvIPanelDlgGaTransparency* m_transparency = nullptr; // owned
     bool m_panelsPending = true;
     bool m_hasResults = false;
     double m_minimumDeviation = 0.0;
-    bool m_sidePanelMade = false;
-    tvNullCollapsiblePanel m_sidePanel;
+    tvICollapsiblePanel* m_sidePanel = nullptr; // owned, made by the panel factory
     std::vector<hvpexLibBody*> m_reference, m_compare;
-    gaColorBand m_bandAreas;
 };

@@ -12,6 +12,8 @@
 #include "tv3DView.h"
 #include "tvDisplayPrecision.h"
 #include "tvDrawTextTag.h"
+#include "qmMetaTool.h"
+#include "tvICriticalRegionList.h"
 #include "tvIPanelDlgColorBand.h"
 #include "tvPanelInterfaces.h"
 #include "tvProgramInfo.h"
@@ -61,20 +63,14 @@ double RoundTo2(double x) {
     return std::strtod(text, nullptr);
 }
 
-// The band of the panel that holds the value; false when none does.
-bool BandColour(const tvIPanelDlgColorBand& panel, double value, double t, float rgb[3]) {
-    for (int b = 0; b < panel.GetBandCount(); ++b) {
-        double lo = 0.0, hi = 0.0;
-        panel.GetBandRange(b, lo, hi);
-        if (lo - t < value && value < hi + t) {
-            double c[3];
-            panel.GetBandColor(b, c);
-            for (int k = 0; k < 3; ++k)
-                rgb[k] = static_cast<float>(c[k] / 255.0);
-            return true;
-        }
-    }
-    return false;
+// The panel's band colour of the value, 0..1; false when no band holds it.
+bool BandColour(const tvIPanelDlgColorBand& panel, double value, float rgb[3]) {
+    double c[3];
+    bool found = false;
+    panel.ColorOfValue(value, c, found);
+    for (int k = 0; found && k < 3; ++k)
+        rgb[k] = static_cast<float>(c[k] / 255.0);
+    return found;
 }
 } // namespace
 
@@ -159,7 +155,7 @@ void gaRenderer::Rebuild(int mode) {
             hvpexVec3 c[3];
             Corners(f, c);
             float rgb[3];
-            if (BandColour(*panel, f->GetThickness(), t, rgb)) {
+            if (BandColour(*panel, f->GetThickness(), rgb)) {
                 Flat(colours, rgb[0], rgb[1], rgb[2], 1.0f);
                 m_inRange.Add(c, f->Normal(), colours);
             } else {
@@ -298,8 +294,14 @@ void gaRenderer::Draw(bool locateMode) {
     DrawMarker();
     if (locateMode) {
         m_doc->DrawDisplayMesh();
+        // The translucent compare surface keeps no depth, or the regions drawn after it on the reference
+        // beneath would be hidden by a surface meant to be seen through.
+        glDepthMask(GL_FALSE);
         DrawBuffer(m_compare);
+        glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
+        qmMetaTool* tool = m_doc->GetTool();
+        if (tvICriticalRegionList* regions = tool ? tool->GetCriticalRegionList() : nullptr) regions->Draw();
         glPopAttrib();
         return;
     }

@@ -5,6 +5,10 @@
 #include "tvOpenGapFilesDlg.h"
 #include "tvSectionStrings.h"
 
+#include "gaCriticalPanelFormView.h"
+#include "tvCriticalRegionListFactory.h"
+#include "tvICriticalRegionList.h"
+
 #include "CNativeTVApp.h"
 #include "hvpexImpExp.h"
 #include "tvCommandLineInfo.h"
@@ -19,7 +23,12 @@
 #include "uiStringTable.h"
 #include "uiWaitCursor.h"
 
+#include <QApplication>
+#include <QTimer>
+
 namespace {
+
+constexpr int kRegionListType = 3;
 
 // The reference surface's loading into the opened compare model: quiet, with the application's modes.
 class ReferenceHost : public tvIOpeningHost {
@@ -53,18 +62,48 @@ private:
 gaTool::gaTool(CNativeTVApp* app) : qmMetaTool(app) {
     gaRegisterStrings();
     tvRegisterSectionStrings();
+    tvNewCriticalRegionList(&m_regions, kRegionListType, &m_regionHost);
 }
 
-gaTool::~gaTool() = default;
+gaTool::~gaTool() {
+    // A panel no frame took is still ours.
+    if (m_panel && !m_panel->parent()) delete m_panel.data();
+    if (m_regions) m_regions->Clear();
+    tvDeleteCriticalRegionList(&m_regions, kRegionListType);
+}
 
 qmMetaDoc* gaTool::CreateDoc(CNativeTVDoc* document) {
     return AdoptDoc(new gaDoc(document, this));
 }
 
-tvICriticalPanelFormView* gaTool::GetCriticalPanel(CChildFrame*) {
-    // The critical-region panel is not built yet: a panel that answers as an empty one.
+tvICriticalPanelFormView* gaTool::GetCriticalPanel(CChildFrame* frame) {
+    if (tvICriticalPanelFormView* panel = FindFramePanel(frame)) return panel;
+    // Without a model's frame (a tool driven on its own) the tool keeps a panel of its own.
+    if (!m_panel && qobject_cast<QApplication*>(QCoreApplication::instance()))
+        m_panel = new gaCriticalPanelFormView(this);
+    if (m_panel) return m_panel.data();
+    // Without widgets (a console run) a panel that answers as an empty one.
     static tvNullCriticalPanel panel;
     return &panel;
+}
+
+void gaTool::ResetRegions() {
+    // The rows shown may be those of the frame's panel or of the tool's own one.
+    CNativeTVApp* app = GetApp();
+    tvIMainFrame* main = app ? app->GetMainFrame() : nullptr;
+    if (tvICriticalPanelFormView* shown = FindFramePanel(main ? main->GetActiveFrame() : nullptr))
+        shown->ResetList();
+    if (m_panel) m_panel->ResetList();
+    if (m_regions) {
+        m_regions->SetSelected(nullptr);
+        m_regions->Clear();
+    }
+}
+
+void gaTool::CloseDocumentLater(CNativeTVDoc* document) {
+    CNativeTVApp* app = GetApp();
+    if (!app || !document) return;
+    QTimer::singleShot(0, &m_closeContext, [app, document] { app->CloseDocument(document); });
 }
 
 void gaTool::GetRegionSizeLabel(std::string& out) {
@@ -80,7 +119,12 @@ void gaTool::GetCompareFileName(std::string& out) {
 }
 
 bool gaTool::RunFilesDialog(gaGapFiles& files) {
-    if (!m_dialog) m_dialog = std::make_unique<tvOpenGapFilesDlg>(nullptr);
+    if (!m_dialog) {
+        // Over the main window; the application deletes its tools before its main window.
+        CNativeTVApp* app = GetApp();
+        m_dialog =
+            std::make_unique<tvOpenGapFilesDlg>(app ? dynamic_cast<QWidget*>(app->GetMainFrame()) : nullptr);
+    }
     m_dialog->Reset();
     if (m_dialog->exec() != QDialog::Accepted) return false;
     files = m_dialog->GetFiles();
@@ -123,6 +167,7 @@ void gaTool::Start(int commandId) {
     auto* doc = static_cast<gaDoc*>(FindDoc(document));
     auto* model = dynamic_cast<tvModelDoc*>(document);
     if (!doc || !model) return;
+    app->SetDocumentTitle(document, m_referencePath);
     doc->SetMinimumDeviation(m_dialogRan ? tvTextToDouble(m_files.minimumDeviation) : 0.0);
     ReferenceHost host(app, document, gaIsExchangeFile(m_referencePath));
     if (!model->Model().LoadReferenceModel(m_referencePath, host)) return;

@@ -5,6 +5,8 @@
 #include "CNativeTVView.h"
 #include "hvpexLibFacet.h"
 #include "qmMetaTool.h"
+#include "tvCriticalRegion.h"
+#include "tvICriticalRegionList.h"
 
 namespace {
 // The look-and-feel's point-probe mode.
@@ -36,4 +38,20 @@ bool gaView::GetProbedPoint(hvpexVec3& point, double& value, double& secondValue
     value = f->GetThickness();
     secondValue = -1.0;
     return true;
+}
+
+void gaView::SetHighlightedRegion(tvCriticalRegion* region) {
+    m_renderer.SetProbedFacet(region ? region->GetRepresentative() : nullptr);
+}
+
+void gaView::HighlightCurrentRegion() {
+    if (m_renderer.GetProbedFacet()) return;
+    qmMetaTool* tool = m_doc->GetTool();
+    tvICriticalRegionList* regions = tool ? tool->GetCriticalRegionList() : nullptr;
+    if (hvpexLibFacet* facet = regions ? regions->GetHighlightedFacet() : nullptr)
+        m_renderer.SetProbedFacet(facet);
+}
+
+void gaView::ShowRegion(tvCriticalRegion*, const double[6]) {
+    Redraw();
 }

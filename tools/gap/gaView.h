@@ -16,6 +16,11 @@ public:
     void OnProbe(unsigned flags, int x, int y) override;
     void SetSurfaceTransparency(float reference, float compare) override;
     bool GetProbedPoint(hvpexVec3& point, double& value, double& secondValue) override;
+    // The region's representative facet (none without a region) becomes the probed facet.
+    void SetHighlightedRegion(tvCriticalRegion* region) override;
+    // With nothing probed: the representative of the tool's highlighted region.
+    void HighlightCurrentRegion() override;
+    void ShowRegion(tvCriticalRegion* region, const double box[6]) override;
 
     gaRenderer& GetRenderer() { return m_renderer; }
 

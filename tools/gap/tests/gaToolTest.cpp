@@ -4,6 +4,7 @@
 #include "gaGapFiles.h"
 #include "gaRenderer.h"
 #include "gaStrings.h"
+#include "gaTestSheets.h"
 #include "gaTool.h"
 #include "gaView.h"
 
@@ -30,20 +31,8 @@
 
 namespace {
 
-// A flat sheet of n x n squares at height z, split into two triangles each, facing +z or -z.
 hvpexTest::Soup Sheet(double size, int n, double z, bool up) {
-    hvpexTest::Soup soup;
-    const double h = size / n;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) {
-            const hvpexVec3 a(i * h, j * h, z), b((i + 1) * h, j * h, z), c((i + 1) * h, (j + 1) * h, z),
-                d(i * h, (j + 1) * h, z);
-            if (up)
-                soup.AddQuad(a, b, c, d, 0);
-            else
-                soup.AddQuad(a, d, c, b, 0);
-        }
-    return soup;
+    return gaTestSheet(0.0, 0.0, size, n, z, up);
 }
 
 template <class Fn> void ForEachFacet(hvpexLibBody* body, Fn&& fn) {
@@ -182,6 +171,9 @@ TEST_F(GapFixture, ColourBuffersAreBuiltOncePerRepaintFromTheRange) {
     Plates(doc, 2.0);
     TestView view;
     auto* toolView = static_cast<gaView*>(doc.CreateView(&view));
+    // Continuous colouring over the range, in place of the side panel's discrete bands.
+    gaRangeBand range;
+    doc.SetColorBandPanel(&range);
     ASSERT_TRUE(doc.StartAnalysis());
     gaRenderer& renderer = toolView->GetRenderer();
     EXPECT_TRUE(renderer.IsRebuildPending());

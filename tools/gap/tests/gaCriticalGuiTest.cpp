@@ -1,0 +1,196 @@
+// Gap analysis in a real 3D view and panels: a reference sheet under a compare sheet with a near patch,
+// read from STL files and measured; the reference drawn in its band colours, recoloured by a new band
+// range, and in locate mode the patch listed as a region and drawn selected.
+#include "CNativeTVApp.h"
+#include "ILumoCamera.h"
+#include "gaDoc.h"
+#include "gaTestSheets.h"
+#include "gaTool.h"
+#include "tv3DView.h"
+#include "tvCriticalPanelFormView.h"
+#include "tvCriticalRegion.h"
+#include "tvCriticalRegionListCtrl.h"
+#include "tvICriticalRegionList.h"
+#include "tvModelDoc.h"
+#include "tvPanelDlgColorBand.h"
+#include "tvModelDocument.h"
+#include "tvRecordingParts.h"
+#include "tvStandInTools.h"
+#include "uiMessageSink.h"
+#include "uiTempConfig.h"
+
+#include "tvDisplayPrecision.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+class QuietHost : public tvIOpeningHost {
+public:
+    bool IsImportMode() const override { return false; }
+    void SetImportMode(bool) override {}
+    bool IsBatchMode() const override { return true; }
+    void SetCadSystem(const std::string&) override {}
+    void ShowOpeningDialog(bool) override {}
+    bool ShowLoadProgress(int) override { return true; }
+    void CreateToolDocs() override {}
+    void UpdateAllViews() override {}
+    void AddRecentFile(const std::string&) override {}
+    void CreateAnimation(int) override {}
+    void InitClippingPlane(ILumoScene&) override {}
+    void RestoreImportedAnalysis(hvpexImpExpData&) override {}
+};
+
+void WriteStl(const std::filesystem::path& path, const std::vector<hvpexTest::Soup>& parts) {
+    std::ofstream out(path);
+    out << "solid s\n";
+    for (const hvpexTest::Soup& soup : parts)
+        for (const auto& t : soup.triangles) {
+            out << "facet normal 0 0 0\nouter loop\n";
+            for (const hvpexVec3& p : t)
+                out << "vertex " << p.x << " " << p.y << " " << p.z << "\n";
+            out << "endloop\nendfacet\n";
+        }
+    out << "endsolid s\n";
+}
+
+// Spread between the largest and smallest channel: 0 for greys.
+int Chroma(QRgb p) {
+    return std::max({qRed(p), qGreen(p), qBlue(p)}) - std::min({qRed(p), qGreen(p), qBlue(p)});
+}
+
+bool Reddish(QRgb p) {
+    return qRed(p) > qGreen(p) + 40;
+}
+} // namespace
+
+TEST(gaCriticalGui, BandColoursOnScreenAndThePatchListedAndDrawnSelected) {
+    tvSetDecimalPlaces(2);
+    uiTempConfig config;
+    auto previous = uiSetMessageSink(std::make_unique<uiScriptedMessageSink>());
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("gacriticalgui-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    WriteStl(folder / "compare.stl",
+             {gaTestSheet(0, 0, 10, 8, 2.0, false), gaTestSheet(2.5, 2.5, 2.5, 2, 0.5, false)});
+    WriteStl(folder / "reference.stl", {gaTestSheet(0, 0, 10, 8, 0.0, true)});
+
+    tvModelDoc doc;
+    QuietHost host;
+    ASSERT_TRUE(doc.Model().OnOpenDocument((folder / "compare.stl").string(), host));
+    ASSERT_TRUE(doc.Model().LoadReferenceModel((folder / "reference.stl").string(), host));
+    doc.SetPathName((folder / "compare.stl").string());
+
+    QWidget top;
+    top.resize(320, 240);
+    auto* view = new tv3DView(&doc.Model(), &top);
+    view->setGeometry(0, 0, 320, 240);
+    top.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+    ASSERT_TRUE(view->InitialUpdate());
+    view->SetCustomBackground(tvRGB(255, 255, 255));
+    view->SetToolDocument(&doc);
+    doc.AddView(view);
+
+    tvStepLog log;
+    tvRecordingFrame* frame = nullptr;
+    tvAppParts parts = tvRecordingParts(&log, &frame);
+    parts.tools = tvStandInToolFactories();
+    parts.tools[3] = [](CNativeTVApp* app) { return std::make_unique<gaTool>(app); };
+    CNativeTVApp app(std::move(parts));
+    ASSERT_TRUE(app.InitInstance({}));
+    app.CreateToolDocs(&doc);
+    frame->activeDocument = &doc;
+    frame->activeView = view;
+    qmMetaTool* tool = app.FindTool(gaTool::kName);
+    auto* gap = static_cast<gaDoc*>(tool->FindDoc(&doc));
+    ASSERT_NE(gap, nullptr);
+    ASSERT_TRUE(gap->StartAnalysis());
+    app.StartTool(tool, gaTool::kCmdStart); // already running: the tool only becomes the current one
+    ASSERT_EQ(app.GetCurrentTool(), tool);
+
+    view->ResetView();
+    QApplication::processEvents();
+    ILumoCamera* camera = view->GetCamera();
+    ASSERT_NE(camera, nullptr);
+    auto windowOf = [&](float x, float y) {
+        const float p[3] = {x, y, 0.0f};
+        float at[3];
+        EXPECT_EQ(camera->Project(p, at), 0);
+        return QPoint(static_cast<int>(at[0]), static_cast<int>(at[1]));
+    };
+    const QPoint patch = windowOf(3.75f, 3.75f), far = windowOf(8.0f, 8.0f);
+    ASSERT_TRUE(QRect(0, 0, 320, 240).contains(patch) && QRect(0, 0, 320, 240).contains(far));
+
+    // The bands over [0, 2]: the patch (gap 0.5) and the rest (gap 2) in two different band colours.
+    view->Render();
+    const QImage bands = view->GrabFrame();
+    if (const char* keep = std::getenv("TV_KEEP_FRAME")) bands.save(keep);
+    EXPECT_GT(Chroma(bands.pixel(patch)), 40) << std::hex << bands.pixel(patch);
+    EXPECT_GT(Chroma(bands.pixel(far)), 40) << std::hex << bands.pixel(far);
+    EXPECT_NE(bands.pixel(patch), bands.pixel(far));
+
+    // The first boundary typed as 0.6 leaves the patch out of it: grey there, the rest as it was.
+    tvIPanelDlgColorBand* band = gap->GetColorBandPanel();
+    ASSERT_NE(band, nullptr);
+    auto* bandPanel = dynamic_cast<tvPanelDlgColorBand*>(band);
+    ASSERT_NE(bandPanel, nullptr);
+    bandPanel->BeginEdit(0);
+    ASSERT_NE(bandPanel->Editor(), nullptr);
+    bandPanel->Editor()->setText("0.6");
+    ASSERT_TRUE(bandPanel->CommitEdit());
+    view->Render();
+    const QImage narrowed = view->GrabFrame();
+    EXPECT_LT(Chroma(narrowed.pixel(patch)), 12) << std::hex << narrowed.pixel(patch);
+    EXPECT_GT(Chroma(narrowed.pixel(far)), 40) << std::hex << narrowed.pixel(far);
+
+    // Locate mode: the patch below 0.6 is the one region; selected, it is drawn in the emphasis colour.
+    auto* panel = dynamic_cast<tvCriticalPanelFormView*>(tool->GetCriticalPanel(nullptr));
+    ASSERT_NE(panel, nullptr);
+    panel->resize(640, 420);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    app.OnLocateCriticalRegions();
+    ASSERT_TRUE(tool->IsLocateMode());
+    panel->GetFirstEdit()->setText("0.6");
+    panel->OnApply();
+    tvCriticalRegionListCtrl& list = *panel->GetListCtrl();
+    ASSERT_EQ(list.rowCount(), 1);
+    EXPECT_EQ(list.GetCellText(0, tvCriticalRegionListCtrl::ColSize), " 6.25 ");
+    EXPECT_EQ(panel->GetCountLabel()->text(), "1");
+    view->Render();
+    const QImage unselected = view->GrabFrame();
+    list.selectRow(0);
+    list.OnRowClicked(0, Qt::NoModifier);
+    tvICriticalRegionList* regions = tool->GetCriticalRegionList();
+    ASSERT_NE(regions->GetSelected(), nullptr);
+    view->Render();
+    const QImage selected = view->GrabFrame();
+    if (const char* keep = std::getenv("TV_KEEP_SELECTED")) selected.save(keep);
+    EXPECT_FALSE(Reddish(unselected.pixel(patch))) << std::hex << unselected.pixel(patch);
+    EXPECT_TRUE(Reddish(selected.pixel(patch))) << std::hex << selected.pixel(patch);
+    EXPECT_EQ(selected.pixel(far), unselected.pixel(far));
+
+    app.SetLocateMode(false);
+    tool->SetLocateMode(false);
+    doc.RemoveView(view);
+    app.RemoveToolDocs(&doc);
+    uiSetMessageSink(std::move(previous));
+    std::filesystem::remove_all(folder);
+}
+
+int main(int argc, char** argv) {
+    // The 3D view renders into the off-screen context, which reads back the same under Xvfb or not.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
