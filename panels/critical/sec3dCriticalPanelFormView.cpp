@@ -1,13 +1,17 @@
 #include "sec3dCriticalPanelFormView.h"
 
+#include "tvCriticalRegion.h"
 #include "tvCriticalStrings.h"
 #include "tvICriticalRegionList.h"
 
+#include "hvpexImpExp.h"
 #include "qmMetaDoc.h"
 #include "qmMetaTool.h"
 #include "qmMetaView.h"
 #include "tvProgramInfo.h"
 #include "uiStringTable.h"
+
+#include <memory>
 
 sec3dCriticalPanelFormView::sec3dCriticalPanelFormView(qmMetaTool* tool, QWidget* parent)
     : tvCriticalPanelFormView(tool, parent) {}
@@ -42,4 +46,16 @@ int sec3dCriticalPanelFormView::PickAt(int x, int y) {
     qmMetaDoc* doc = Doc();
     qmMetaView* view = doc ? doc->GetViewFor() : nullptr;
     return view ? view->PickCriticalRegion(x, y) : -1;
+}
+
+hvpexImpExpRegionList* sec3dCriticalPanelFormView::RegionBlock(hvpexImpExpData& exchange) const {
+    return exchange.section ? exchange.section->regions : nullptr;
+}
+
+tvCriticalRegion* sec3dCriticalPanelFormView::LoadRegion(tvICriticalRegionList& list,
+                                                         const hvpexImpExpRegion& record) {
+    std::unique_ptr<tvCriticalRegion> region(
+        list.NewSection3DRegion(tvRecordTitle(record), record.faceId, record.bodyId));
+    if (!region || !region->LoadFromRecord(record)) return nullptr;
+    return region.release();
 }

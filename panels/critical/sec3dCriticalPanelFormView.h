@@ -1,6 +1,7 @@
 #pragma once
-// The 3D section tool's critical-region panel: its captions, picks through the section view, and the
-// regions kept by reference while the section is rebuilt.
+// The 3D section tool's critical-region panel: its captions, picks through the section view, the regions
+// kept by reference while the section is rebuilt, and the regions of the exchange file's section record.
+// The 2D section's panel shares all but the captions and the kind of region.
 
 #include "tvCriticalPanelFormView.h"
 
@@ -17,4 +18,6 @@ protected:
     std::string SizeCaption() const override;
     std::string SizeUnit() const override;
     int PickAt(int x, int y) override;
+    hvpexImpExpRegionList* RegionBlock(hvpexImpExpData& exchange) const override;
+    tvCriticalRegion* LoadRegion(tvICriticalRegionList& list, const hvpexImpExpRegion& record) override;
 };

@@ -419,8 +419,21 @@ void tvCriticalPanelFormView::ApplyModelVisibility() {
     RedrawView();
 }
 
+hvpexImpExpRegionList* tvCriticalPanelFormView::RegionBlock(hvpexImpExpData& exchange) const {
+    return exchange.tck ? exchange.tck->regions : nullptr;
+}
+
+tvCriticalRegion* tvCriticalPanelFormView::LoadRegion(tvICriticalRegionList& list,
+                                                      const hvpexImpExpRegion& record) {
+    std::unique_ptr<tvCriticalRegion> region(list.NewRegion(tvRecordTitle(record)));
+    if (!region || !region->LoadFromRecord(record)) return nullptr;
+    region->ComputeMin();
+    region->ComputeMax();
+    return region.release();
+}
+
 void tvCriticalPanelFormView::WriteRegionRecords(hvpexImpExpData& exchange) {
-    hvpexImpExpRegionList* block = exchange.tck ? exchange.tck->regions : nullptr;
+    hvpexImpExpRegionList* block = RegionBlock(exchange);
     tvICriticalRegionList* list = RegionList();
     qmMetaDoc* doc = Doc();
     if (!block || !list) return;
@@ -433,7 +446,7 @@ void tvCriticalPanelFormView::WriteRegionRecords(hvpexImpExpData& exchange) {
     tvRegionLocator locator(doc ? doc->GetLibrary() : nullptr);
     for (int i = 0; i < list->GetCount(); ++i) {
         tvCriticalRegion* region = list->GetAt(i);
-        if (!region->GetRepresentative()) continue;
+        if (!region->HasRepresentative()) continue;
         auto record = std::make_unique<hvpexImpExpRegion>();
         region->SaveToRecord(*record, locator);
         block->AddRegion(record.release());
@@ -442,7 +455,7 @@ void tvCriticalPanelFormView::WriteRegionRecords(hvpexImpExpData& exchange) {
 }
 
 void tvCriticalPanelFormView::ReadRegionRecords(hvpexImpExpData& exchange) {
-    hvpexImpExpRegionList* block = exchange.tck ? exchange.tck->regions : nullptr;
+    hvpexImpExpRegionList* block = RegionBlock(exchange);
     tvICriticalRegionList* list = RegionList();
     if (!block || !list) return;
     SetText(m_first, GetField(block->firstValue, sizeof block->firstValue));
@@ -453,13 +466,8 @@ void tvCriticalPanelFormView::ReadRegionRecords(hvpexImpExpData& exchange) {
     hvpexCursorList& records = block->regions;
     for (int i = 0; i < records.GetCount(); ++i) {
         const auto* record = static_cast<const hvpexImpExpRegion*>(records.GetAt(i)->element);
-        std::unique_ptr<tvCriticalRegion> region(
-            list->NewRegion(GetField(record->title, sizeof record->title)));
         // A region whose representative names nothing in this model is dropped.
-        if (!region || !region->LoadFromRecord(*record)) continue;
-        region->ComputeMin();
-        region->ComputeMax();
-        list->Add(region.release());
+        list->Add(LoadRegion(*list, *record));
     }
     m_list->CreateColumns();
     m_list->FillAll();

@@ -17,7 +17,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
+class hvpexImpExpRegion;
+class hvpexImpExpRegionList;
 class qmMetaDoc;
+class tvCriticalRegion;
 class qmMetaTool;
 class tvCriticalRegionListCtrl;
 class tvICriticalRegionList;
@@ -75,6 +78,14 @@ protected:
     virtual std::string SizeUnit() const { return {}; }
     // The region at the window point through the tool's view; -1 when none. The base picks nothing.
     virtual int PickAt(int x, int y);
+
+    // The exchange file's region-list block of the tool: the thickness checker's record here, the section
+    // record for the section tools.
+    virtual hvpexImpExpRegionList* RegionBlock(hvpexImpExpData& exchange) const;
+    // A region of the tool's kind rebuilt from a record; null when the record's representative names
+    // nothing in the model. Here the extremes are recomputed (minimum first); the section kinds keep
+    // the record's.
+    virtual tvCriticalRegion* LoadRegion(tvICriticalRegionList& list, const hvpexImpExpRegion& record);
 
     qmMetaTool* Tool() const { return m_tool; }
     qmMetaDoc* Doc() const;

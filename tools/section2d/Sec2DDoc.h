@@ -67,6 +67,8 @@ private:
     void ComputeStats();
     void WriteDumps();
     void ClearProbes();
+    // This tool's critical-region panel (not whichever tool is current).
+    tvICriticalPanelFormView* RegionPanel() const;
 
     bool m_sidePanelMade = false;
     tvNullCollapsiblePanel m_sidePanel;

@@ -14,6 +14,7 @@
 #include "tvAppInterfaces.h"
 #include "tvDisplayPrecision.h"
 #include "tvDrawTextTag.h"
+#include "tvICriticalRegionList.h"
 #include "tvIPanelDlgColorBand.h"
 #include "tvIPanelDlgSectionPlane.h"
 #include "tvModelDocument.h"
@@ -144,6 +145,8 @@ void Sec2DView::DrawEdges(const std::vector<hvpexEdge*>& edges, const double col
     if (edges.empty()) return;
     glPushAttrib(kDrawAttribs);
     LineStyle();
+    // Over the profile lines at the same depth.
+    glDepthFunc(GL_LEQUAL);
     glColor4d(colour[0], colour[1], colour[2], colour[3]);
     glBegin(GL_LINES);
     for (hvpexEdge* e : edges) {
@@ -194,8 +197,11 @@ void Sec2DView::OnPresent() {
     DrawModelBlended();
     if (m_hasResults) {
         DrawProfiles();
+        const bool locate = m_doc->GetTool() && m_doc->GetTool()->IsLocateMode();
+        if (locate)
+            if (tvICriticalRegionList* regions = m_doc->GetTool()->GetCriticalRegionList()) regions->Draw();
         DrawProbe();
-        if (m_probed || (m_doc->GetTool() && m_doc->GetTool()->IsLocateMode())) glEnable(GL_BLEND);
+        if (m_probed || locate) glEnable(GL_BLEND);
     } else if (tvIPanelDlgSectionPlane* panel = m_doc->GetSectionPlanePanel()) {
         panel->ShowPlaneInView();
     }
@@ -241,12 +247,17 @@ void Sec2DView::Probe(int x, int y) {
     ClearProbe();
     m_probeX = x;
     m_probeY = y;
+    m_probed = EdgeAt(x, y, &m_probedName);
+}
+
+hvpexEdge* Sec2DView::EdgeAt(int x, int y, Sec2DEdgeName* name) {
     ILumoCamera* camera = GetCamera();
-    if (!camera) return;
+    if (!camera) return nullptr;
     // Each edge is found by its four indices on the screen, so no packed name has to be decoded.
+    hvpexEdge* found = nullptr;
     double bestDepth = 2.0;
     Sec2DForEachEdge(m_doc->GetLibrary(),
-                     [&](const Sec2DEdgeName& name, hvpexSectionFace*, hvpexLoop* loop, hvpexEdge* edge) {
+                     [&](const Sec2DEdgeName& at, hvpexSectionFace*, hvpexLoop* loop, hvpexEdge* edge) {
                          if (loop->GetEdgeCount() < 3) return;
                          float a[3], b[3];
                          const hvpexVec3 &p = edge->GetStart(), &q = edge->GetEnd();
@@ -261,10 +272,20 @@ void Sec2DView::Probe(int x, int y) {
                          const double depth = a[2] + s * (b[2] - a[2]);
                          if (depth < bestDepth) {
                              bestDepth = depth;
-                             m_probed = edge;
-                             m_probedName = name;
+                             found = edge;
+                             if (name) *name = at;
                          }
                      });
+    return found;
+}
+
+int Sec2DView::PickCriticalRegion(int x, int y) {
+    qmMetaTool* tool = m_doc->GetTool();
+    tvICriticalRegionList* list = tool ? tool->GetCriticalRegionList() : nullptr;
+    if (!list) return -1;
+    // Regions are made of profile edges, so the edge under the point names its region.
+    hvpexEdge* edge = EdgeAt(x, y, nullptr);
+    return edge ? list->FindRegionOfEdge(edge) : -1;
 }
 
 void Sec2DView::OnProbe(unsigned, int x, int y) {

@@ -33,6 +33,8 @@ public:
     void ClearProbe();
     // The profile edge under the window point (within 2.5 pixels, nearest the eye) becomes the probed one.
     void Probe(int x, int y);
+    // The position of the critical region whose edge lies under the window point; -1 when none.
+    int PickCriticalRegion(int x, int y) override;
 
     hvpexEdge* GetProbedEdge() const { return m_probed; }
     const Sec2DEdgeName& GetProbedName() const { return m_probedName; }
@@ -40,6 +42,8 @@ public:
     float GetModelOpacity() const { return m_opacity; }
 
 private:
+    // The profile edge under the window point, and its name; null when none.
+    hvpexEdge* EdgeAt(int x, int y, Sec2DEdgeName* name);
     void LineStyle() const;
     void DrawProfiles();
     void DrawProbe();
