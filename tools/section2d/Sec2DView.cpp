@@ -195,9 +195,10 @@ void Sec2DView::DrawProbe() {
 
 void Sec2DView::OnPresent() {
     DrawModelBlended();
-    if (m_hasResults) {
+    // The view's own flag only chooses the colours: in locate mode the profile stays, in grey.
+    if (m_doc->HasResults()) {
         DrawProfiles();
-        const bool locate = m_doc->GetTool() && m_doc->GetTool()->IsLocateMode();
+        const bool locate = tvGetApp() && tvGetApp()->IsLocateMode();
         if (locate)
             if (tvICriticalRegionList* regions = m_doc->GetTool()->GetCriticalRegionList()) regions->Draw();
         DrawProbe();
@@ -217,7 +218,7 @@ void Sec2DView::OnDraw() {
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
     glClear(GL_DEPTH_BUFFER_BIT);
     DrawModelBlended();
-    if (m_hasResults) {
+    if (m_doc->HasResults()) {
         glDisable(GL_LIGHTING);
         DrawProfiles();
         DrawProbe();
