@@ -18,6 +18,7 @@
 #include "uiTempConfig.h"
 
 #include "hvpexEdge.h"
+#include "hvpexGeometry.h"
 #include "hvpexImpExp.h"
 #include "hvpexLibBody.h"
 #include "hvpexLibrary.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -148,6 +150,19 @@ TEST_F(Sec2DRegions, TheThinWallOfATubeIsOneRegionOnEachLoopOfItsLength) {
     }
     std::sort(loops.begin(), loops.end());
     EXPECT_EQ(loops, (std::vector<int>{-1, 0}));
+    // Selected, a region gives the section plane's normal; it is located at its representative edge's
+    // midpoint, facing across the wall in the plane.
+    hvpexVec3 n, out(9, 9, 9), point, across;
+    ASSERT_TRUE(doc->GetSectionPlanePanel()->GetPlaneNormal(n));
+    At(0)->Select(out);
+    EXPECT_TRUE(At(0)->IsSelected());
+    EXPECT_EQ(out, n);
+    At(0)->GetLocation(point, across);
+    hvpexVec3 mid;
+    At(0)->GetRepresentativeEdge()->GetMidPoint(mid);
+    EXPECT_EQ(point, mid);
+    EXPECT_NEAR(std::fabs(across.x), 1.0, 1e-9);
+    EXPECT_NEAR(hvpexDot(across, n), 0.0, 1e-9);
     // The tolerance stays well below the span.
     EXPECT_LT(longest, 0.5);
     list->Clear();
