@@ -40,8 +40,8 @@ template <class Fn> void ForEachSectionEdge(hvpexLibrary* library, Fn&& fn) {
 } // namespace
 
 std::vector<std::vector<size_t>> tvFloodEdgeSeeds(const std::vector<const hvpexEdge*>& seeds) {
-    // Cells of the tolerance: every end point within it of a point lies in the cells around that point.
-    hvpexPointHash<size_t> ends(kSamePointTol);
+    // Cells twice the tolerance: the end points within it of a point lie in at most 2 x 2 x 2 cells.
+    hvpexPointHash<size_t> ends(2.0 * kSamePointTol);
     for (size_t i = 0; i < seeds.size(); ++i)
         for (const hvpexVec3* p : {&seeds[i]->GetStart(), &seeds[i]->GetEnd()})
             ends.Insert(p->x, p->y, p->z, i);

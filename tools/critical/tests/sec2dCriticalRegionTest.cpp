@@ -159,8 +159,8 @@ TEST(sec2dFlood, TheEndPointHashGivesTheRegionsOfTheWalkOverAllSeeds) {
         {"squares apart", Join(Square(0, 0, 1), Square(3, 0, 1))},
         // Ends 0.8 tol apart across a cell boundary join; 1.2 tol apart do not.
         {"ends near the tolerance",
-         {{{0, 0, 0}, {3 * t - 0.4 * t, 0, 0}},
-          {{3 * t + 0.4 * t, 0, 0}, {1, 0, 0}},
+         {{{0, 0, 0}, {4 * t - 0.4 * t, 0, 0}},
+          {{4 * t + 0.4 * t, 0, 0}, {1, 0, 0}},
           {{1 + 1.2 * t, 0, 0}, {2, 0, 0}},
           {{2, 0, 0}, {2, 1, 0}}}},
         {"tangle", Tangle()},
