@@ -2,6 +2,9 @@
 
 #include "tvMethodDialogWnd.h"
 
+#include "CNativeTVApp.h"
+#include "tvOptionsSheet.h"
+
 #include <QApplication>
 
 tvMethodDialog::tvMethodDialog(int method, int displayOption) {
@@ -23,4 +26,14 @@ int tvMethodDialog::DoModalWithCaption(const std::string& caption) {
 
 void tvMethodDialog::EndCancel() {
     if (m_window) m_window->reject();
+}
+
+std::unique_ptr<tvSelectMethodDlg> tvNewMethodDialog() {
+    int method = 0, display = 0;
+    if (CNativeTVApp* app = tvGetApp())
+        if (auto* sheet = dynamic_cast<tvOptionsSheet*>(app->GetOptionsSheet())) {
+            method = sheet->Preferences().GetMethod();
+            display = sheet->Preferences().GetThicknessDisplay();
+        }
+    return std::make_unique<tvMethodDialog>(method, display);
 }

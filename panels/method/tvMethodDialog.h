@@ -25,3 +25,7 @@ public:
 private:
     tvMethodDialogWnd* m_window = nullptr; // lives only inside DoModalWithCaption
 };
+
+// A tool document's method dialog with the options sheet's preferred method (0 Ray, 1 Sphere) and display
+// option; 0 and 0 without an options sheet.
+std::unique_ptr<tvSelectMethodDlg> tvNewMethodDialog();

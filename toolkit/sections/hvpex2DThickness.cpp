@@ -62,6 +62,18 @@ bool OnMaterialSide(const hvpexEdge& edge, const hvpexVec3& m, const hvpexVec3& 
     return CrossZ(c - m, edge.GetEnd() - edge.GetStart()) >= 0.0;
 }
 
+// The circle at c touches the edge at m and the other edge at its foot: false when the two contacts face
+// the same way (see kSameWallCos).
+bool ContactsFaceEachOther(const hvpexVec3& m, const hvpexEdge& other, const hvpexVec3& c) {
+    hvpexVec3 foot;
+    other.ProjectPoint(c, foot);
+    hvpexVec3 a = m - c, b = foot - c;
+    a.z = b.z = 0.0;
+    const double la = a.Length(), lb = b.Length();
+    if (la <= 0.0 || lb <= 0.0) return true;
+    return (a.x * b.x + a.y * b.y) / (la * lb) < kSameWallCos;
+}
+
 } // namespace
 
 double hvpexRayDistance(const hvpex2DGrid& grid, const hvpexEdge& edge) {
@@ -136,9 +148,12 @@ int hvpexCircleAgainstItem(const hvpexEdge& edge, const hvpexConcavePointOrEdge&
         double rad[2];
         int n = hvpexTangentCircles(edge, m, *other, c, rad);
         if (n == 0) return 0;
-        bool first = OnMaterialSide(edge, m, c[0]);
+        auto accepted = [&](const hvpexVec3& centre) {
+            return OnMaterialSide(edge, m, centre) && ContactsFaceEachOther(m, *other, centre);
+        };
+        bool first = accepted(c[0]);
         int taken = first ? 0 : -1;
-        if (n == 2 && OnMaterialSide(edge, m, c[1]) && (!first || rad[0] > rad[1])) taken = 1;
+        if (n == 2 && accepted(c[1]) && (!first || rad[0] > rad[1])) taken = 1;
         if (taken < 0) return 0;
         out.centre = c[taken];
         out.radius = rad[taken];

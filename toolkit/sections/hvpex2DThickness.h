@@ -9,6 +9,11 @@ class hvpexConcavePointOrEdge;
 class hvpexEdge;
 class hvpexLoopList;
 
+// A circle pinched between its edge and another edge counts only when the two contacts, seen from its
+// centre, lie more than 60 degrees apart (cosine below this). Nearer, the other edge is the same wall a
+// facet further on: the faceting of a curved wall would otherwise pinch circles near every facet corner.
+constexpr double kSameWallCos = 0.5;
+
 // A rolling circle: its centre and radius (1e9 when no circle was found).
 struct hvpexCircle {
     hvpexVec3 centre;

@@ -123,6 +123,36 @@ TEST(TwoDThickness, AnnulusGivesTheWallOnEveryEdgeByBothMethods) {
     }
 }
 
+// The polygon's sides cut into short pieces, as the section's resampling cuts them: midpoints then lie
+// close to the polygon's corners.
+Polygon FinelyCut(const Polygon& corners, int pieces) {
+    Polygon out;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const auto& a = corners[i];
+        const auto& b = corners[(i + 1) % corners.size()];
+        for (int k = 0; k < pieces; ++k)
+            out.emplace_back(a.first + (b.first - a.first) * k / pieces,
+                             a.second + (b.second - a.second) * k / pieces);
+    }
+    return out;
+}
+
+TEST(TwoDThickness, FacetCornersOfAFinelyCutAnnulusDoNotPinchTheCircle) {
+    // The inscribed circle of the annulus touches both walls: its diameter is the wall R - r.
+    const double R = 10.0, r = 8.0;
+    const int n = 96;
+    const double tol = R * (1.0 - std::cos(hvpexTest::kPi / n)) + 1e-6;
+    for (int pieces : {1, 19, 60}) {
+        SCOPED_TRACE(pieces);
+        Measured m =
+            Measure({FinelyCut(Circle(R, n, true), pieces), FinelyCut(Circle(r, n, false), pieces)}, 1);
+        ASSERT_EQ(m.rc, 0);
+        for (const auto& loop : m.loops)
+            for (int k = 0; k < loop->GetEdgeCount(); ++k)
+                EXPECT_NEAR(loop->GetEdge(k)->GetThickness(), R - r, tol) << "edge " << k;
+    }
+}
+
 TEST(TwoDThickness, StraightWallGivesItsWidth) {
     const double w = 2.0;
     for (int circle = 0; circle <= 1; ++circle) {

@@ -1,13 +1,13 @@
 #pragma once
 // The 2D section's colour band: profiles have no area, so there is nothing to share out.
 
+#include "tvColorBand.h"
+
 #include <vector>
 
-struct tvBandBoundary;
-
-class Sec2DColorBand {
+class Sec2DColorBand : public tvColorBand {
 public:
-    bool IsThicknessCheckerBand() const { return false; }
-    void ComputeBandAreas(std::vector<tvBandBoundary>&) {}
-    double GetTotalArea() const { return 0.0; }
+    bool IsThicknessCheckerBand() const override { return false; }
+    void ComputeBandAreas(std::vector<tvBandBoundary>&) override {}
+    double GetTotalArea() const override { return 0.0; }
 };

@@ -1,5 +1,6 @@
 #include "Sec2DDoc.h"
 
+#include "Sec2DColorBand.h"
 #include "Sec2DStrings.h"
 #include "Sec2DView.h"
 #include "Sec3DProgress.h"
@@ -13,10 +14,16 @@
 #include "hvpexImpExp.h"
 #include "qmMetaTool.h"
 #include "tvDebugLog.h"
+#include "tvICriticalPanelFormView.h"
+#include "tvMethodDialog.h"
 #include "tvModelDoc.h"
 #include "tvModelDocument.h"
+#include "tvPanelDlgCalculateMethod.h"
+#include "tvPanelDlgColorBand.h"
 #include "tvPanelDlgSectionPlane.h"
 #include "tvPanelDlgTransparency.h"
+#include "tvPanelFactory.h"
+#include "tvPanelStrings.h"
 #include "tvProgramInfo.h"
 #include "tvRunWithProgress.h"
 #include "tvSectionViewAccess.h"
@@ -26,6 +33,8 @@
 #include "uiWaitCursor.h"
 
 #include <malloc.h>
+
+#include <QWidget>
 
 #include <atomic>
 #include <cmath>
@@ -38,6 +47,15 @@ constexpr int kCmdChangeMethod = 32806;
 constexpr int kFineResolution = 3;
 // A stage the callback does not show.
 constexpr unsigned kNoStage = 99;
+constexpr const char* kSidePanelTitle = "Section 2D";
+// The dialog ids the side panel's sections are made from.
+constexpr int kPlaneTemplate = 196;
+constexpr int kVisibilityTemplate = 226;
+
+// The plane and visibility dialogs are widgets behind interfaces that do not add themselves.
+template <class Interface> QWidget* AsWidget(Interface* panel) {
+    return dynamic_cast<QWidget*>(panel);
+}
 
 tvICriticalPanelFormView* CriticalPanel() {
     return tvGetApp() ? tvGetApp()->GetCriticalPanel() : nullptr;
@@ -56,14 +74,18 @@ int Sec2DProgressCallback(unsigned stage, int count) {
 }
 } // namespace
 
-Sec2DDoc::Sec2DDoc(CNativeTVDoc* document, qmMetaTool* tool) : qmMetaDoc(document, tool) {
+Sec2DDoc::Sec2DDoc(CNativeTVDoc* document, qmMetaTool* tool)
+    : qmMetaDoc(document, tool), m_method(tvNewMethodDialog()) {
     tvRegisterSectionStrings();
     Sec2DRegisterStrings();
 }
 
 Sec2DDoc::~Sec2DDoc() {
-    delete m_planePanel;
-    delete m_transparencyPanel;
+    tvDeletePanelDlg(&m_methodPanel);
+    tvDeletePanelDlg(&m_planePanel);
+    tvDeletePanelDlg(&m_colorBand);
+    tvDeletePanelDlg(&m_transparencyPanel);
+    tvDeleteCollapsiblePanel(&m_sidePanel);
 }
 
 qmMetaView* Sec2DDoc::CreateView(CNativeTVView* view) {
@@ -75,14 +97,6 @@ qmMetaView* Sec2DDoc::CreateView(CNativeTVView* view) {
 tvModelDocument* Sec2DDoc::GetModel() const {
     auto* model = dynamic_cast<tvModelDoc*>(GetDocument());
     return model ? &model->Model() : nullptr;
-}
-
-tvICollapsiblePanel* Sec2DDoc::GetSidePanel() {
-    return m_sidePanelMade ? &m_sidePanel : nullptr;
-}
-
-tvIPanelDlgColorBand* Sec2DDoc::GetColorBandPanel() {
-    return m_panelsPending ? nullptr : &m_colorBand;
 }
 
 void Sec2DDoc::SetHasResults(bool on) {
@@ -107,8 +121,10 @@ double Sec2DDoc::GetValueAt(const hvpexVec3& point) {
     return edge ? edge->GetDisplayValue() : -1.0;
 }
 
-void Sec2DDoc::SetPlaneEditMode(bool) {
-    // Expanding and collapsing sections belongs to the side panel, which answers as an empty one here.
+void Sec2DDoc::SetPlaneEditMode(bool on) {
+    if (!m_sidePanel) return;
+    if (QWidget* plane = AsWidget(m_planePanel)) m_sidePanel->ExpandSection(plane, on);
+    if (m_colorBand) m_colorBand->Expand(!on);
 }
 
 void Sec2DDoc::OnLocateModeEnded() {
@@ -116,13 +132,18 @@ void Sec2DDoc::OnLocateModeEnded() {
 }
 
 void Sec2DDoc::OnToolCommand(int commandId) {
-    // The method panel opens the method dialog; until it exists the hot key has nothing to open.
-    (void)commandId;
-    (void)kCmdChangeMethod;
+    if (commandId == kCmdChangeMethod && m_methodPanel) m_methodPanel->ChangeMethod();
+}
+
+void Sec2DDoc::ShowMethodDialog() {
+    m_method->SetCalculateEnabled(false);
+    const int method = m_method->m_method, option = m_method->m_displayOption;
+    if (m_method->DoModalWithCaption(uiLoadString(tvStrSec2DMethodCaption)) != kMethodDlgOk) return;
+    OnMethodDialogOk(method, option);
 }
 
 int Sec2DDoc::GetOperationCode() const {
-    switch (static_cast<tvMethod>(m_method.m_method)) {
+    switch (static_cast<tvMethod>(m_method->m_method)) {
     case tvMethod::Sphere:
         return 2;
     case tvMethod::MultiRay:
@@ -136,7 +157,7 @@ void Sec2DDoc::ApplyDisplayMode() {
     hvpexLibrary* library = GetLibrary();
     hvpexOperationFn operation = nullptr;
     if (!library || !tvSelectThicknessOperation(GetOperationCode(), &operation)) return;
-    library->ApplySectionDisplayMode(m_method.m_displayOption, operation);
+    library->ApplySectionDisplayMode(m_method->m_displayOption, operation);
 }
 
 void Sec2DDoc::ComputeStats() {
@@ -152,22 +173,49 @@ void Sec2DDoc::StartAnalysis() {
     uiWaitCursor wait;
     m_running = true;
     if (hvpexLibrary* library = GetLibrary()) library->BuildSphereGrids();
-    if (m_sidePanelMade)
+    if (m_sidePanel)
         RestoreKeptResults();
     else
-        m_sidePanelMade = true;
+        tvNewCollapsiblePanel(&m_sidePanel);
     if (!m_hasResults) ShowPanels();
 }
 
+void Sec2DDoc::BuildPanels() {
+    tvRegisterPanelStrings();
+    tvNewPanelDlgCalculateMethod(&m_methodPanel, this);
+    tvNewPanelDlgSectionPlane(this, &m_planePanel);
+    tvRegisterColorBandKind(tvColorBandKind::Section2D,
+                            [](qmMetaDoc*) { return std::make_unique<Sec2DColorBand>(); });
+    tvNewPanelDlgColorBand(&m_colorBand, static_cast<int>(tvColorBandKind::Section2D), this);
+    tvNewPanelDlgTransparency(this, &m_transparencyPanel);
+    if (m_planePanel) m_planePanel->SetResolutionPosition(kFineResolution);
+    if (!m_sidePanel) return;
+    if (m_methodPanel) m_methodPanel->AddToPanel(uiLoadString(tvStrSectionMethod), 0, kMethodPanelTemplate);
+    if (QWidget* plane = AsWidget(m_planePanel))
+        m_sidePanel->AddSection(uiLoadString(tvStrSec3DPlaneCaption), 0, plane, kPlaneTemplate);
+    if (m_colorBand)
+        m_colorBand->AddToPanel(uiLoadString(tvStrSec3DResultsCaption), 0, tvPanelDlgColorBand::kTemplateId);
+    if (QWidget* visibility = AsWidget(m_transparencyPanel))
+        m_sidePanel->AddSection(uiLoadString(tvStrSec3DVisibilityCaption), 0, visibility,
+                                kVisibilityTemplate);
+}
+
 void Sec2DDoc::ShowPanels() {
+    if (m_sidePanel) m_sidePanel->Create(kSidePanelTitle);
     if (m_panelsPending) {
-        tvNewPanelDlgSectionPlane(this, &m_planePanel);
-        tvNewPanelDlgTransparency(this, &m_transparencyPanel);
-        if (m_planePanel) m_planePanel->SetResolutionPosition(kFineResolution);
+        BuildPanels();
         m_panelsPending = false;
     }
-    m_sidePanel.SetHeight(0);
+    if (m_sidePanel) m_sidePanel->FitToFrame();
+    if (m_methodPanel) m_methodPanel->UpdateCaption();
+    // Showing "Calculate" switches the plane edit mode on: plane section expanded, results collapsed.
     if (m_planePanel) m_planePanel->ShowCalculate(true);
+}
+
+void Sec2DDoc::ApplyRangeToBand() {
+    double lo = 0.0, hi = 0.0;
+    GetDisplayRange(lo, hi);
+    if (m_colorBand) m_colorBand->ApplyRange(lo, hi);
 }
 
 void Sec2DDoc::RestoreKeptResults() {
@@ -185,12 +233,17 @@ void Sec2DDoc::RestoreKeptResults() {
             ApplyDisplayMode();
             ComputeStats();
             SetHasResults(true);
+            if (m_sidePanel) {
+                m_sidePanel->Create(kSidePanelTitle);
+                m_sidePanel->FitToFrame();
+            }
+            if (m_methodPanel) m_methodPanel->UpdateCaption();
             m_planePanel->ShowCalculate(false);
             // The regions found before name edges of the old section: they follow to the new one.
             if (tvICriticalPanelFormView* panel = RegionPanel()) panel->AfterSectionChange();
         }
     }
-    m_colorBand.Refresh();
+    if (m_colorBand) m_colorBand->Refresh();
     if (m_transparencyPanel) m_transparencyPanel->ApplyOpacity();
     if (tvICriticalPanelFormView* panel = CriticalPanel()) panel->RefreshResults();
     for (int i = 0; i < GetViewCount(); ++i)
@@ -224,9 +277,9 @@ bool Sec2DDoc::Compute() {
 
 bool Sec2DDoc::ComputeOnSection() {
     const std::time_t start = std::time(nullptr);
-    if (m_method.m_method == static_cast<int>(tvMethod::Ray)) tvLogText("Method", "Ray");
-    if (m_method.m_method == static_cast<int>(tvMethod::Sphere)) tvLogText("Method", "Sphere");
-    tvLogText("Display Option", m_method.m_displayOption ? "Contact Distance" : "Diameter");
+    if (m_method->m_method == static_cast<int>(tvMethod::Ray)) tvLogText("Method", "Ray");
+    if (m_method->m_method == static_cast<int>(tvMethod::Sphere)) tvLogText("Method", "Sphere");
+    tvLogText("Display Option", m_method->m_displayOption ? "Contact Distance" : "Diameter");
     SetHasResults(false);
     ClearProbes();
     if (tvICriticalPanelFormView* panel = RegionPanel()) panel->BeforeSectionChange();
@@ -240,7 +293,7 @@ bool Sec2DDoc::ComputeOnSection() {
         ApplyDisplayMode();
         if (tvICriticalPanelFormView* panel = CriticalPanel()) panel->RefreshResults();
         ComputeStats();
-        m_colorBand.Refresh();
+        ApplyRangeToBand();
         if (tvICriticalPanelFormView* panel = RegionPanel()) {
             panel->AfterSectionChange();
             // In locate mode the same range is located again on the new section (a plane step).
@@ -250,7 +303,7 @@ bool Sec2DDoc::ComputeOnSection() {
         WriteDumps();
     } else {
         if (code == kAttemptFailed) {
-            m_colorBand.Refresh();
+            if (m_colorBand) m_colorBand->Refresh();
             uiShowMessage(tvStrSec2DCouldNotCompute);
         } else if (code == hvpexPlaneMissesBody) {
             uiShowMessage(tvStrPlaneMissesModel);
@@ -264,9 +317,9 @@ bool Sec2DDoc::ComputeOnSection() {
 }
 
 void Sec2DDoc::OnMethodDialogOk(int previousMethod, int previousOption) {
-    if (m_method.m_method == previousMethod && m_hasResults) {
-        if (m_method.m_method == static_cast<int>(tvMethod::Sphere) &&
-            m_method.m_displayOption != previousOption)
+    if (m_method->m_method == previousMethod && m_hasResults) {
+        if (m_method->m_method == static_cast<int>(tvMethod::Sphere) &&
+            m_method->m_displayOption != previousOption)
             ApplyMethodOptions();
         return;
     }
@@ -283,7 +336,7 @@ void Sec2DDoc::ApplyMethodOptions() {
     ApplyDisplayMode();
     if (tvICriticalPanelFormView* panel = CriticalPanel()) panel->RefreshResults();
     ComputeStats();
-    m_colorBand.Refresh();
+    ApplyRangeToBand();
     UpdateAllViews();
 }
 
@@ -324,6 +377,7 @@ void Sec2DDoc::EndAnalysis() {
     ClearProbes();
     for (int i = 0; i < GetViewCount(); ++i)
         GetView(i)->SaveClipPlane();
+    if (m_sidePanel) m_sidePanel->Close();
     m_running = false;
     SetHasResults(false);
     if (tvModelDocument* model = GetModel()) {
@@ -337,16 +391,16 @@ void Sec2DDoc::EndAnalysis() {
 
 void Sec2DDoc::WriteExportData(hvpexImpExpData* data) {
     if (!data || !data->section) return;
-    data->section->method = m_method.m_displayOption;
+    data->section->method = m_method->m_displayOption;
     if (m_planePanel) m_planePanel->SaveState(data->section->plane);
-    m_colorBand.WriteExportBlock(data->section->colorBand);
+    if (m_colorBand) m_colorBand->WriteExportBlock(data->section->colorBand);
     if (tvICriticalPanelFormView* panel = CriticalPanel()) panel->WriteRegionRecords(*data);
 }
 
 void Sec2DDoc::ReadImportData(hvpexImpExpData* data) {
     if (!data || !data->section) return;
     if (tvModelDocument* model = GetModel()) model->BuildDisplayMesh();
-    m_method.m_displayOption = data->section->method ? 1 : 0;
+    m_method->m_displayOption = data->section->method ? 1 : 0;
     ApplyDisplayMode();
     StartAnalysis();
     if (m_planePanel) {
@@ -358,7 +412,7 @@ void Sec2DDoc::ReadImportData(hvpexImpExpData* data) {
         ComputeStats();
         SetHasResults(true);
     }
-    m_colorBand.ReadExportBlock(data->section->colorBand);
+    if (m_colorBand) m_colorBand->ReadExportBlock(data->section->colorBand);
     if (tvICriticalPanelFormView* panel = CriticalPanel()) panel->ReadRegionRecords(*data);
     UpdateAllViews();
 }
@@ -369,7 +423,7 @@ tvICriticalPanelFormView* Sec2DDoc::RegionPanel() const {
 
 void Sec2DDoc::GetCriticalLimits(double& lo, double& hi) {
     // Method choice 0 is the ray method; every other choice measures by the rolling circle.
-    tvSectionCriticalLimits(m_method.m_method == 0 ? tvSectionLimitsRow::Section2DRay
-                                                   : tvSectionLimitsRow::Section2DSphere,
+    tvSectionCriticalLimits(m_method->m_method == 0 ? tvSectionLimitsRow::Section2DRay
+                                                    : tvSectionLimitsRow::Section2DSphere,
                             lo, hi);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The 2D section thickness tool on one opened model: its panels (plane definition, model visibility), the
+// The 2D section thickness tool on one opened model: its panels (method, plane definition, colour band,
+// model visibility), the
 // method (ray or rolling circle, and the circle's display option), the computation on the section plane
 // with its retry on the reversed normal, the edge range and mean, the kept and restored results
 // (snapshot type 1), the dumps and the section record of the exchange file.
@@ -7,9 +8,14 @@
 #include "Sec2DProfiles.h"
 
 #include "qmMetaDoc.h"
-#include "tvNullPanels.h"
+#include "tvICollapsiblePanel.h"
+#include "tvIPanelDlgColorBand.h"
+#include "tvPanelInterfaces.h"
 #include "tvSelectMethodDlg.h"
 
+#include <memory>
+
+class tvICriticalPanelFormView;
 class tvModelDocument;
 
 class Sec2DDoc : public qmMetaDoc {
@@ -17,11 +23,14 @@ public:
     Sec2DDoc(CNativeTVDoc* document, qmMetaTool* tool);
     ~Sec2DDoc() override;
 
-    tvICollapsiblePanel* GetSidePanel() override;
+    tvICollapsiblePanel* GetSidePanel() override { return m_sidePanel; }
+    tvIPanelDlgCalculateMethod* GetMethodPanel() override { return m_methodPanel; }
     tvIPanelDlgSectionPlane* GetSectionPlanePanel() override { return m_planePanel; }
-    tvIPanelDlgColorBand* GetColorBandPanel() override;
+    tvIPanelDlgColorBand* GetColorBandPanel() override { return m_colorBand; }
     tvIPanelDlgTransparency* GetTransparencyPanel() override { return m_transparencyPanel; }
-    tvSelectMethodDlg* GetMethodDialog() override { return &m_method; }
+    tvSelectMethodDlg* GetMethodDialog() override { return m_method.get(); }
+    // Runs the method dialog ("2D Thickness at Section") and applies what changed.
+    void ShowMethodDialog() override;
     void SetHasResults(bool on) override;
     bool HasResults() override { return m_hasResults; }
     bool IsRunning() override { return m_running; }
@@ -36,7 +45,7 @@ public:
     void OnToolCommand(int commandId) override;
     int ApplyMethodChange() override;
     void ApplyMethodOptions() override;
-    int GetMethodOptionFlag() override { return m_method.m_displayOption; }
+    int GetMethodOptionFlag() override { return m_method->m_displayOption; }
     void GetCriticalLimits(double& lo, double& hi) override;
     bool Compute() override;
     bool ComputeOnSection() override;
@@ -63,6 +72,10 @@ private:
     int Attempt(const hvpexVec3& point, const hvpexVec3& normal, double meshSize);
     void ApplyDisplayMode();
     void ShowPanels();
+    // The four sections, once, in the order method, plane, colour band, visibility.
+    void BuildPanels();
+    // The results' display range to the colour band.
+    void ApplyRangeToBand();
     void RestoreKeptResults();
     void ComputeStats();
     void WriteDumps();
@@ -70,12 +83,13 @@ private:
     // This tool's critical-region panel (not whichever tool is current).
     tvICriticalPanelFormView* RegionPanel() const;
 
-    bool m_sidePanelMade = false;
-    tvNullCollapsiblePanel m_sidePanel;
-    tvIPanelDlgSectionPlane* m_planePanel = nullptr; // owned
-    tvNullColorBandPanel m_colorBand;
-    tvIPanelDlgTransparency* m_transparencyPanel = nullptr; // owned
-    tvSelectMethodDlg m_method;
+    // Owned; made and deleted through the panel factories.
+    tvICollapsiblePanel* m_sidePanel = nullptr;
+    tvIPanelDlgCalculateMethod* m_methodPanel = nullptr;
+    tvIPanelDlgSectionPlane* m_planePanel = nullptr;
+    tvIPanelDlgColorBand* m_colorBand = nullptr;
+    tvIPanelDlgTransparency* m_transparencyPanel = nullptr;
+    std::unique_ptr<tvSelectMethodDlg> m_method;
     bool m_hasResults = false;
     bool m_panelsPending = true;
     bool m_running = false;

@@ -1,11 +1,12 @@
 #include "Sec2DView.h"
 
 #include "Sec2DDoc.h"
+#include "Sec2DProfileColors.h"
+#include "tckProbeArrow.h"
 
 #include "CNativeTVApp.h"
 #include "CNativeTVView.h"
 #include "ILumoCamera.h"
-#include "hvpexColorMap.h"
 #include "hvpexEdge.h"
 #include "hvpexLoop.h"
 #include "hvpexPlaneFrame.h"
@@ -19,6 +20,7 @@
 #include "tvIPanelDlgSectionPlane.h"
 #include "tvModelDocument.h"
 #include "tvProgramInfo.h"
+#include "tvSectionViewAccess.h"
 
 #include <GL/gl.h>
 
@@ -30,34 +32,7 @@ constexpr int kSelectMode = 5;
 constexpr int kProbeMode = 6;
 constexpr GLbitfield kDrawAttribs = GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT | GL_DEPTH_BUFFER_BIT |
                                     GL_LINE_BIT | GL_POLYGON_BIT | GL_COLOR_BUFFER_BIT;
-constexpr float kGrey = 0.2f;
 constexpr double kPi = 3.14159265358979323846;
-
-// The colour of a value on the band panel: band colours when discrete, the hue ramp otherwise; false
-// when the value has none.
-bool ValueColour(const tvIPanelDlgColorBand& panel, const hvpexColorMap& map, double v, float rgb[3]) {
-    if (panel.IsDiscrete()) {
-        const double t = tvGetHalfUnitTolerance();
-        for (int b = 0; b < panel.GetBandCount(); ++b) {
-            double lo = 0, hi = 0;
-            panel.GetBandRange(b, lo, hi);
-            if (lo - t < v && v < hi + t) {
-                double c[3];
-                panel.GetBandColor(b, c);
-                for (int k = 0; k < 3; ++k)
-                    rgb[k] = static_cast<float>(c[k] / 255.0);
-                return true;
-            }
-        }
-        return false;
-    }
-    double r = 0, g = 0, b = 0;
-    if (!map.ValueToRgb(v, &r, &g, &b)) return false;
-    rgb[0] = static_cast<float>(r / 255.0);
-    rgb[1] = static_cast<float>(g / 255.0);
-    rgb[2] = static_cast<float>(b / 255.0);
-    return true;
-}
 
 void Vertex(const hvpexVec3& p) {
     glVertex3d(p.x, p.y, p.z);
@@ -95,43 +70,36 @@ void Sec2DView::LineStyle() const {
     } else {
         glEnable(GL_LINE_SMOOTH);
         glEnable(GL_DEPTH_TEST);
+        // Zoomed in, the wide lines are smoothed by blending; seen whole, thinner lines without it.
+        const double fitWidth = 2.0 * tvSectionCameraRadius(m_doc);
+        if (tckViewExtent(GetCamera(), true) < 0.65 * fitWidth) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+            glLineWidth(2.5f);
+        }
     }
+}
+
+Sec2DColoring Sec2DView::Coloring() const {
+    Sec2DColoring coloring;
+    coloring.hasResults = m_hasResults;
+    coloring.band = m_doc->GetColorBandPanel();
+    coloring.showOutside = m_doc->GetShowOutsideRange();
+    return coloring;
 }
 
 void Sec2DView::DrawProfiles() {
     glPushAttrib(kDrawAttribs);
     LineStyle();
-    tvIPanelDlgColorBand* panel = m_doc->GetColorBandPanel();
-    hvpexColorMap map;
-    map.SetHsl(0.0, 165.0, 255.0, 100.0);
-    double lo = 0, hi = 0;
-    m_doc->GetRange(lo, hi);
-    if (panel) {
-        panel->GetMin(lo);
-        panel->GetMax(hi);
-    }
-    map.SetRange(lo, hi);
-    const bool colour = m_hasResults && panel;
+    const Sec2DEdgeColorizer colorizer(Coloring());
     glShadeModel(GL_SMOOTH);
     glBegin(GL_LINES);
     Sec2DForEachEdge(m_doc->GetLibrary(),
                      [&](const Sec2DEdgeName& name, hvpexSectionFace*, hvpexLoop* loop, hvpexEdge* edge) {
-                         const int n = loop->GetEdgeCount();
-                         if (n < 3) return;
-                         float start[3] = {kGrey, kGrey, kGrey}, end[3] = {kGrey, kGrey, kGrey};
-                         if (colour) {
-                             const double v = edge->GetDisplayValue();
-                             if (panel->IsDiscrete()) {
-                                 if (ValueColour(*panel, map, v, start)) ValueColour(*panel, map, v, end);
-                             } else {
-                                 hvpexEdge* before = loop->GetEdge((name.edge + n - 1) % n);
-                                 hvpexEdge* after = loop->GetEdge((name.edge + 1) % n);
-                                 if (before)
-                                     ValueColour(*panel, map, 0.5 * (before->GetDisplayValue() + v), start);
-                                 if (after)
-                                     ValueColour(*panel, map, 0.5 * (v + after->GetDisplayValue()), end);
-                             }
-                         }
+                         if (loop->GetEdgeCount() < 3) return;
+                         float start[3], end[3];
+                         colorizer.Colors(*loop, name.edge, start, end);
                          glColor3fv(start);
                          Vertex(edge->GetStart());
                          glColor3fv(end);
@@ -158,7 +126,12 @@ void Sec2DView::DrawEdges(const std::vector<hvpexEdge*>& edges, const double col
 }
 
 void Sec2DView::DrawProbe() {
-    if (!m_probed || m_probed->GetThickness() < 0) return;
+    if (!m_probed) return;
+    tvIMainFrame* frame = tvGetApp() ? tvGetApp()->GetMainFrame() : nullptr;
+    if (m_probed->GetThickness() < 0) {
+        if (frame) frame->ClearReadout();
+        return;
+    }
     tvIPanelDlgSectionPlane* panel = m_doc->GetSectionPlanePanel();
     hvpexVec3 n{0, 0, 1};
     if (panel) panel->GetPlaneNormal(n);
@@ -168,24 +141,35 @@ void Sec2DView::DrawProbe() {
     const double t = m_probed->GetThickness();
     glPushAttrib(kDrawAttribs);
     glDisable(GL_DEPTH_TEST);
+    glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_LIGHTING);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_CLIP_PLANE0);
-    glDisable(GL_CLIP_PLANE1);
+    for (int i = 0; i < 6; ++i)
+        glDisable(GL_CLIP_PLANE0 + i);
     glColor4f(0.5f, 1.0f, 0.5f, 1.0f);
     if (m_doc->GetOperationCode() == 0) {
+        if (frame) frame->ShowThicknessReadout(t, m);
+        const double h = tckArrowHeadLength(GetCamera(), t);
+        glEnable(GL_LINE_SMOOTH);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glLineWidth(2.0f);
         glBegin(GL_LINES);
         Vertex(m);
-        Vertex(m + d * t);
+        Vertex(m + d * (t - h));
         glEnd();
+        // The view's two lights, as the model is drawn with them.
+        glEnable(GL_LIGHT0);
+        glEnable(GL_LIGHT1);
+        tckDrawArrowCone(m + d * (t - h), d, h);
     } else {
-        const hvpexPlaneFrame frame(n, m + d * (0.5 * t));
+        if (frame) frame->ShowSphereReadout(m_probed->GetContactDistance(), t, m);
+        const hvpexPlaneFrame plane(n, m + d * (0.5 * t));
         glBegin(GL_POLYGON);
         for (int i = 0; i < 100; ++i) {
             const double a = 2.0 * kPi * i / 100.0;
             hvpexVec3 w;
-            frame.ToWorld(hvpexVec3(0.5 * t * std::cos(a), 0.5 * t * std::sin(a), 0.0), w);
+            plane.ToWorld(hvpexVec3(0.5 * t * std::cos(a), 0.5 * t * std::sin(a), 0.0), w);
             Vertex(w);
         }
         glEnd();

@@ -2,6 +2,7 @@
 // The 2D section tool in one 3D view: the model drawn see-through, every profile edge as a line coloured
 // by its value, the probed edge with its arrow (ray) or circle (rolling circle) and its value tag.
 
+#include "Sec2DProfileColors.h"
 #include "Sec2DProfiles.h"
 
 #include "qmMetaView.h"
@@ -40,6 +41,10 @@ public:
     const Sec2DEdgeName& GetProbedName() const { return m_probedName; }
     bool HasResultsFlag() const { return m_hasResults; }
     float GetModelOpacity() const { return m_opacity; }
+
+    // How this view colours the profiles: the document's colour-band panel and outside flag, grey
+    // without results.
+    Sec2DColoring Coloring() const;
 
 private:
     // The profile edge under the window point, and its name; null when none.

@@ -57,21 +57,8 @@ int CountFacets(hvpexLibrary* library) {
 }
 } // namespace
 
-namespace {
-// The preferences page's method (0 Ray, 1 Sphere) and display option, 0 and 0 without an options sheet.
-std::unique_ptr<tvSelectMethodDlg> NewMethodDialog() {
-    int method = 0, display = 0;
-    if (CNativeTVApp* app = tvGetApp())
-        if (auto* sheet = dynamic_cast<tvOptionsSheet*>(app->GetOptionsSheet())) {
-            method = sheet->Preferences().GetMethod();
-            display = sheet->Preferences().GetThicknessDisplay();
-        }
-    return std::make_unique<tvMethodDialog>(method, display);
-}
-} // namespace
-
 tckDoc::tckDoc(CNativeTVDoc* document, qmMetaTool* tool)
-    : qmMetaDoc(document, tool), m_methodDialog(NewMethodDialog()) {}
+    : qmMetaDoc(document, tool), m_methodDialog(tvNewMethodDialog()) {}
 
 tckDoc::~tckDoc() {
     tvDeletePanelDlg(&m_methodPanel);

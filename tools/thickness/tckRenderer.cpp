@@ -1,6 +1,7 @@
 #include "tckRenderer.h"
 
 #include "tckDoc.h"
+#include "tckProbeArrow.h"
 #include "tckView.h"
 
 #include "CNativeTVApp.h"
@@ -430,48 +431,10 @@ void tckRenderer::RayProbe() {
     if (tvIMainFrame* frame = tvGetApp() ? tvGetApp()->GetMainFrame() : nullptr)
         frame->ShowThicknessReadout(t, p);
     // The cone: 3 % of the view's height, never more than 0.6 of the thickness when that is too long.
-    double h = 0.6 * t;
-    if (ILumoCamera* camera = m_view->GetCamera()) {
-        const float top[3] = {0, 0, 0}, bottom[3] = {0, static_cast<float>(camera->GetHeight()), 0};
-        float a[3], b[3];
-        if (camera->Unproject(top, a) == 0 && camera->Unproject(bottom, b) == 0)
-            h = 0.03 * std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                                 (a[2] - b[2]) * (a[2] - b[2]));
-    }
-    if (h > 0.75 * t) h = 0.6 * t;
+    const double h = tckArrowHeadLength(m_view->GetCamera(), t);
     {
         ClipPlanesOff off;
-        glEnable(GL_LIGHTING);
-        glDisable(GL_BLEND);
-        glDisable(GL_COLOR_MATERIAL);
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        const hvpexVec3 base = p + n * (t - h);
-        glTranslated(base.x, base.y, base.z);
-        const double d = n.z;
-        if (d >= -1.00001 && d <= -0.99999) {
-            glRotated(180, 1, 0, 0);
-        } else if (!(d >= 0.99999 && d <= 1.00001)) {
-            hvpexVec3 u = hvpexVec3(0, 0, 1) - n * d;
-            hvpexNormalize(u);
-            hvpexVec3 v;
-            hvpexUnitCross(u, n, v);
-            const GLdouble m[16] = {u.x, u.y, u.z, 0, v.x, v.y, v.z, 0, n.x, n.y, n.z, 0, 0, 0, 0, 1};
-            glMultMatrixd(m);
-        }
-        const GLfloat ambient[4] = {0.1745f, 0.01175f, 0.01175f, 1},
-                      diffuse[4] = {0.61424f, 0.04136f, 0.04136f, 1},
-                      specular[4] = {0.727811f, 0.626959f, 0.626959f, 1};
-        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
-        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 76.8f);
-        GLUquadric* quadric = gluNewQuadric();
-        gluCylinder(quadric, 0.25 * h, 0.0, h, 10, 3);
-        gluQuadricOrientation(quadric, GLU_INSIDE);
-        gluDisk(quadric, 0.0, 0.25 * h, 10, 1);
-        gluDeleteQuadric(quadric);
-        glPopMatrix();
+        tckDrawArrowCone(p + n * (t - h), n, h);
     }
     glPopAttrib();
 }

@@ -1,6 +1,7 @@
 // The 2D section tool without a window: profile thickness of analytic walls by ray and rolling circle,
-// the zero rule of the range, the display option re-colouring without a new run, edge names, and the
-// dumps of a hand-made profile.
+// the zero rule of the range, the display option re-colouring without a new run, the method dialog's
+// choice reaching the run, the profile edges in their band colours, edge names, and the dumps of a
+// hand-made profile.
 #include "Sec2DDoc.h"
 #include "Sec2DProfiles.h"
 #include "Sec2DTool.h"
@@ -13,6 +14,10 @@
 #include "CNativeTVDoc.h"
 #include "tckTestCamera.h"
 #include "tvIPanelDlgSectionPlane.h"
+#include "tvMethodDialog.h"
+#include "tvMethodDialogWnd.h"
+#include "tvPanelDlgCalculateMethod.h"
+#include "tvPanelDlgColorBand.h"
 #include "tvRecordingParts.h"
 #include "tvStandInTools.h"
 #include "uiTempConfig.h"
@@ -26,10 +31,16 @@
 #include "tvDisplayPrecision.h"
 #include "uiMessageSink.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -117,23 +128,33 @@ TEST_F(Sec2DFixture, PlateProfileReadsItsThicknessByRayAndByRollingCircle) {
     }
 }
 
-TEST_F(Sec2DFixture, TubeSectionByRayGivesTheWallOnOuterAndInnerLoops) {
+TEST_F(Sec2DFixture, TubeSectionGivesTheWallOnOuterAndInnerLoopsByRayAndByRollingCircle) {
+    // The inscribed circle of the annulus touches both walls: its diameter is the wall, R - r.
     const double R = 10.0, r = 8.0;
     const int segments = 96;
     AddBody(hvpexTest::Tube(R, r, 20.0, segments, 4));
-    Sec2DDoc* doc = Cut(tvCmdPlaneXY, 0);
-    ASSERT_TRUE(doc->HasResults());
-    int outer = 0, inner = 0;
     // Polygon accuracy: the flats lie R cos(pi / n) from the axis.
     const double tol = R * (1.0 - std::cos(3.14159265358979 / segments)) + 1e-3;
-    Sec2DForEachEdge(doc->GetLibrary(),
-                     [&](const Sec2DEdgeName& name, hvpexSectionFace*, hvpexLoop*, hvpexEdge* edge) {
-                         (name.loop == 0 ? outer : inner)++;
-                         EXPECT_NEAR(edge->GetThickness(), R - r, tol) << name.loop << " " << name.edge;
-                     });
-    EXPECT_GT(outer, 0);
-    EXPECT_GT(inner, 0);
-    EXPECT_NEAR(doc->GetAverage(), R - r, tol);
+    for (int method : {0, 1}) {
+        SCOPED_TRACE(method == 0 ? "ray" : "rolling circle");
+        Sec2DDoc* doc = Cut(tvCmdPlaneXY, method);
+        ASSERT_TRUE(doc->HasResults());
+        int outer = 0, inner = 0;
+        Sec2DForEachEdge(doc->GetLibrary(),
+                         [&](const Sec2DEdgeName& name, hvpexSectionFace*, hvpexLoop*, hvpexEdge* edge) {
+                             (name.loop == 0 ? outer : inner)++;
+                             EXPECT_NEAR(edge->GetThickness(), R - r, tol) << name.loop << " " << name.edge;
+                         });
+        EXPECT_GT(outer, 0);
+        EXPECT_GT(inner, 0);
+        double lo = 0, hi = 0;
+        doc->GetRange(lo, hi);
+        EXPECT_NEAR(lo, R - r, tol);
+        EXPECT_NEAR(hi, R - r, tol);
+        EXPECT_NEAR(doc->GetAverage(), R - r, tol);
+        doc->EndAnalysis();
+        doc->ClearResults();
+    }
 }
 
 TEST_F(Sec2DFixture, OnlyTheDisplayOptionChangedRecoloursWithoutANewRun) {
@@ -156,6 +177,117 @@ TEST_F(Sec2DFixture, OnlyTheDisplayOptionChangedRecoloursWithoutANewRun) {
     doc->GetMethodDialog()->m_method = 0;
     doc->OnMethodDialogOk(1, 1);
     EXPECT_GT(doc->GetComputeCount(), runs);
+}
+
+// Runs `act` on the method dialog's window once it is open.
+void WhenMethodDialogOpens(Sec2DDoc* doc, std::function<void(tvMethodDialogWnd&)> act) {
+    auto* dialog = dynamic_cast<tvMethodDialog*>(doc->GetMethodDialog());
+    ASSERT_NE(dialog, nullptr);
+    QTimer::singleShot(0, [dialog, act] {
+        if (dialog->GetWindow()) act(*dialog->GetWindow());
+    });
+}
+
+TEST_F(Sec2DFixture, TheMethodDialogsChoiceReachesTheRun) {
+    // A 20 x 2 profile: a ray from an end runs the whole length, a circle there fits the wall of 2.
+    AddBody(hvpexTest::BoxPlate(20, 20, 2.0, 4, 4));
+    Sec2DDoc* doc = Cut(tvCmdPlaneYZ, 0);
+    ASSERT_TRUE(doc->HasResults());
+    double lo = 0, hi = 0;
+    doc->GetRange(lo, hi);
+    EXPECT_NEAR(hi, 20.0, 1e-3);
+    auto* panel = dynamic_cast<tvPanelDlgCalculateMethod*>(doc->GetMethodPanel());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->CaptionLabel()->text(), "Ray Method");
+    const int runs = doc->GetComputeCount();
+
+    // The hot key opens the dialog; Cancel changes nothing.
+    WhenMethodDialogOpens(doc, [](tvMethodDialogWnd& w) {
+        EXPECT_EQ(w.windowTitle(), "2D Thickness at Section");
+        EXPECT_FALSE(w.CalculateButton()->isEnabled());
+        w.SphereButton()->click();
+        w.reject();
+    });
+    doc->OnToolCommand(32806);
+    EXPECT_EQ(doc->GetComputeCount(), runs);
+    EXPECT_EQ(doc->GetOperationCode(), 0);
+
+    // "Change", "Sphere Method", "Calculate": the section is measured again by rolling circles.
+    WhenMethodDialogOpens(doc, [](tvMethodDialogWnd& w) {
+        w.SphereButton()->click();
+        w.CalculateButton()->click();
+    });
+    panel->ChangeButton()->click();
+    EXPECT_GT(doc->GetComputeCount(), runs);
+    EXPECT_EQ(doc->GetOperationCode(), 2);
+    EXPECT_EQ(panel->CaptionLabel()->text(), "Sphere Method (Diameter)");
+    ASSERT_TRUE(doc->HasResults());
+    doc->GetRange(lo, hi);
+    EXPECT_NEAR(hi, 2.0, 1e-3);
+}
+
+TEST_F(Sec2DFixture, ProfileEdgesTakeTheColourOfTheirBand) {
+    // Cut along its axis, the tube shows two 2 x 20 wall strips (2 cos(pi / 50) across, between flats):
+    // rays read that across the sides and 20 along the strip from its ends, each in a band of its own.
+    AddBody(hvpexTest::Tube(10.0, 8.0, 20.0, 50, 4));
+    Sec2DDoc* doc = Cut(tvCmdPlaneYZ, 0);
+    ASSERT_TRUE(doc->HasResults());
+    auto* band = dynamic_cast<tvPanelDlgColorBand*>(doc->GetColorBandPanel());
+    ASSERT_NE(band, nullptr);
+    {
+        // As a choice in the list: the index set, then "activated".
+        QComboBox* intervals = band->Intervals();
+        intervals->setCurrentIndex(intervals->findText("2"));
+        emit intervals->activated(intervals->currentIndex());
+    }
+    ASSERT_EQ(band->GetBandCount(), 2);
+    ASSERT_TRUE(band->IsDiscrete());
+    double lower = 0, split = 0, upper = 0;
+    band->GetBandRange(0, lower, split);
+    band->GetBandRange(1, split, upper);
+    const double wall = 2.0 * std::cos(3.14159265358979 / 50);
+    EXPECT_NEAR(lower, wall, 1e-3);
+    // From four bands to two, the first boundaries stay (the band rule): the split is the old second one.
+    EXPECT_NEAR(split, wall + 0.25 * (20.0 - wall), 1e-3);
+    EXPECT_NEAR(upper, 20.0, 1e-3);
+    float colours[2][3];
+    for (int b = 0; b < 2; ++b) {
+        double rgb[3];
+        band->GetBandColor(b, rgb);
+        for (int k = 0; k < 3; ++k)
+            colours[b][k] = static_cast<float>(rgb[k] / 255.0);
+    }
+    ASSERT_FALSE(colours[0][0] == colours[1][0] && colours[0][1] == colours[1][1] &&
+                 colours[0][2] == colours[1][2]);
+
+    auto* view = static_cast<Sec2DView*>(doc->GetView(0));
+    ASSERT_TRUE(view->HasResultsFlag());
+    const Sec2DEdgeColorizer colorizer(view->Coloring());
+    int counted[2] = {0, 0};
+    Sec2DForEachEdge(doc->GetLibrary(),
+                     [&](const Sec2DEdgeName& name, hvpexSectionFace*, hvpexLoop* loop, hvpexEdge* edge) {
+                         const double v = edge->GetDisplayValue();
+                         const bool thin = std::fabs(v - wall) < 1e-3, long_ = std::fabs(v - 20.0) < 1e-3;
+                         ASSERT_TRUE(thin || long_) << v;
+                         const int b = thin ? 0 : 1;
+                         ++counted[b];
+                         float start[3], end[3];
+                         colorizer.Colors(*loop, name.edge, start, end);
+                         for (int k = 0; k < 3; ++k) {
+                             EXPECT_FLOAT_EQ(start[k], colours[b][k]) << v;
+                             EXPECT_FLOAT_EQ(end[k], colours[b][k]) << v;
+                         }
+                     });
+    EXPECT_GT(counted[0], 0);
+    EXPECT_GT(counted[1], 0);
+
+    // Without results in the view, every edge is the no-result grey.
+    view->SetHasResults(false);
+    float start[3], end[3];
+    Sec2DEdgeColorizer(view->Coloring())
+        .Colors(*Sec2DLoopOf(doc->GetLibrary()->GetBody(0)->GetSectionFace(0), 0), 0, start, end);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_FLOAT_EQ(start[k], kSec2DGrey);
 }
 
 TEST_F(Sec2DFixture, StartWithoutModelOrTwiceIsReported) {
