@@ -1,14 +1,17 @@
 // Locating critical regions on the 1.3M-facet hollow sphere whose outer shell carries a thin band of
 // 10,000 separate patches (100 latitudes x 100 longitudes between 60 degrees south and north), and
-// filling the region list control with them: the target is under 2 s for both.
+// filling the region list control with them: the target is under 2 s for both. And the 2D section's
+// flood of seed edges over their end points.
 //   cmake --build build --target critical_bench && build/bench/critical_bench
 #include <benchmark/benchmark.h>
 
 #include "qmMetaTool.h"
+#include "sec2dCriticalRegionList.h"
 #include "tckCriticalRegionList.h"
 #include "tvCriticalRegionHost.h"
 #include "tvCriticalRegionListCtrl.h"
 
+#include "hvpexEdge.h"
 #include "hvpexLibBody.h"
 #include "hvpexLibFace.h"
 #include "hvpexLibFacet.h"
@@ -21,6 +24,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 constexpr int kCells = 100;
@@ -107,6 +111,25 @@ void BM_Locate(benchmark::State& state) {
     state.counters["regions"] = list.GetCount();
 }
 BENCHMARK(BM_Locate)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The 2D section's flood over seed edges: state.range(0) chains of 10 edges each, end to end within a
+// chain and apart between chains; it grows with the seeds (a walk over all seeds would square them).
+void BM_Section2DFlood(benchmark::State& state) {
+    const int chains = static_cast<int>(state.range(0));
+    std::vector<hvpexEdge> edges(static_cast<size_t>(chains) * 10);
+    for (int c = 0; c < chains; ++c)
+        for (int k = 0; k < 10; ++k)
+            edges[size_t(c) * 10 + size_t(k)].SetPoints({double(k), 2.0 * c, 0}, {k + 1.0, 2.0 * c, 0});
+    std::vector<const hvpexEdge*> seeds;
+    for (const hvpexEdge& e : edges)
+        seeds.push_back(&e);
+    size_t regions = 0;
+    for (auto _ : state)
+        regions = tvFloodEdgeSeeds(seeds).size();
+    if (regions != size_t(chains)) state.SkipWithError("not one region per chain");
+    state.counters["seeds"] = double(seeds.size());
+}
+BENCHMARK(BM_Section2DFlood)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000)->Arg(100000);
 } // namespace
 
 int main(int argc, char** argv) {

@@ -11,7 +11,6 @@
 #include "tvProgramInfo.h"
 #include "uiStringTable.h"
 
-#include <cstring>
 #include <memory>
 
 sec3dCriticalPanelFormView::sec3dCriticalPanelFormView(qmMetaTool* tool, QWidget* parent)
@@ -56,8 +55,8 @@ hvpexImpExpRegionList* sec3dCriticalPanelFormView::RegionBlock(hvpexImpExpData& 
 tvCriticalRegion* sec3dCriticalPanelFormView::RegionFromRecord(tvICriticalRegionList& list,
                                                                const hvpexImpExpRegion& record) {
     // The record keeps the extremes of the section it was found on: they are taken, not recomputed.
-    const std::string title(record.title, strnlen(record.title, sizeof record.title));
-    std::unique_ptr<tvCriticalRegion> region(list.NewSection3DRegion(title, record.faceId, record.bodyId));
+    std::unique_ptr<tvCriticalRegion> region(
+        list.NewSection3DRegion(tvRecordTitle(record), record.faceId, record.bodyId));
     if (!region || !region->LoadFromRecord(record)) return nullptr;
     return region.release();
 }

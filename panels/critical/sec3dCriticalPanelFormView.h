@@ -1,6 +1,7 @@
 #pragma once
 // The 3D section tool's critical-region panel: its captions, picks through the section view, the plane
-// steps, the regions kept by reference while the section is rebuilt, and the section record's regions.
+// steps, the regions kept by reference while the section is rebuilt, and the regions of the exchange
+// file's section record. The 2D section's panel shares all but the captions and the kind of region.
 
 #include "tvCriticalPanelFormView.h"
 

@@ -2,6 +2,7 @@
 
 #include "CNativeTVApp.h"
 #include "gaCriticalPanelFormView.h"
+#include "sec2dCriticalPanelFormView.h"
 #include "sec3dCriticalPanelFormView.h"
 #include "tckCriticalPanelFormView.h"
 #include "tvSplitterWnd.h"
@@ -22,8 +23,7 @@ template <class Panel> void AddPanel(tvSplitterWnd& splitter, CNativeTVApp* app,
 
 void tvAddCriticalPanelViews(tvSplitterWnd& splitter, CNativeTVApp* app) {
     AddPanel<tckCriticalPanelFormView>(splitter, app, "Thickness Checker");
-    // The 2D section shows the plain panel until it has a panel of its own.
-    AddPanel<tvCriticalPanelFormView>(splitter, app, "Section 2D");
+    AddPanel<sec2dCriticalPanelFormView>(splitter, app, "Section 2D");
     AddPanel<sec3dCriticalPanelFormView>(splitter, app, "Section Thickness");
     AddPanel<gaCriticalPanelFormView>(splitter, app, "Gap Analysis ...");
 }

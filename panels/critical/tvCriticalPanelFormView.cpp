@@ -561,7 +561,7 @@ hvpexImpExpRegionList* tvCriticalPanelFormView::RegionBlock(hvpexImpExpData& exc
 
 tvCriticalRegion* tvCriticalPanelFormView::RegionFromRecord(tvICriticalRegionList& list,
                                                             const hvpexImpExpRegion& record) {
-    std::unique_ptr<tvCriticalRegion> region(list.NewRegion(GetField(record.title, sizeof record.title)));
+    std::unique_ptr<tvCriticalRegion> region(list.NewRegion(tvRecordTitle(record)));
     // A region whose representative names nothing in this model is dropped.
     if (!region || !region->LoadFromRecord(record)) return nullptr;
     region->ComputeMin();
@@ -588,7 +588,7 @@ void tvCriticalPanelFormView::WriteRegionRecords(hvpexImpExpData& exchange) {
     tvRegionLocator locator(doc ? doc->GetLibrary() : nullptr);
     for (int i = 0; i < list->GetCount(); ++i) {
         tvCriticalRegion* region = list->GetAt(i);
-        if (!region->GetRepresentative()) continue;
+        if (!region->HasRepresentative()) continue;
         auto record = std::make_unique<hvpexImpExpRegion>();
         region->SaveToRecord(*record, locator);
         block->AddRegion(record.release());

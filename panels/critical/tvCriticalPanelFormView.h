@@ -18,7 +18,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
+class hvpexImpExpRegion;
+class hvpexImpExpRegionList;
 class qmMetaDoc;
+class tvCriticalRegion;
 class qmMetaTool;
 class tvCriticalRegionListCtrl;
 class hvpexImpExpRegion;
@@ -94,8 +97,9 @@ protected:
     virtual bool HasPlaneSteps() const { return false; }
     // The region-list block of the tool's record in the exchange file (the checker's by default).
     virtual hvpexImpExpRegionList* RegionBlock(hvpexImpExpData& exchange) const;
-    // A region of the tool's kind made from a stored record; null when the record names nothing in this
-    // model. By default the title's region is loaded and its extremes computed again.
+    // A region of the tool's kind made from a stored record; null when the record's representative names
+    // nothing in this model. By default the extremes are computed again (minimum first); the section
+    // kinds keep the record's.
     virtual tvCriticalRegion* RegionFromRecord(tvICriticalRegionList& list, const hvpexImpExpRegion& record);
 
     qmMetaTool* Tool() const { return m_tool; }

@@ -229,7 +229,7 @@ void tvCriticalRegionListCtrl::ShowSelectedRegion() {
     if (!m_tool || !m_tool->IsRunning()) return;
     const QModelIndexList rows = selectionModel()->selectedRows();
     tvCriticalRegion* region = rows.isEmpty() ? nullptr : RegionOfRow(rows.first().row());
-    if (!region || !region->GetRepresentative()) return;
+    if (!region || !region->HasRepresentative()) return;
     // Already the selected region: Select only gives the direction to look along again.
     hvpexVec3 lookAlong(0, 0, 0);
     region->Select(lookAlong);

@@ -37,9 +37,9 @@ std::vector<tvAnnotationRegion> tvAnnotationRowsOf(const std::vector<tvCriticalR
         row.title = region->GetTitle();
         row.comment = region->GetComment();
         // A region without a representative has no location: its attributes stay empty.
-        if (hvpexLibFacet* facet = region->GetRepresentative()) {
+        if (region->HasRepresentative()) {
             region->GetLocation(row.point, row.normal);
-            row.thickness = facet->GetDisplayValue();
+            row.thickness = region->GetRepresentativeValue();
             row.hasLocation = true;
         }
         rows.push_back(std::move(row));

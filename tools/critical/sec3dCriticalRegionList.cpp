@@ -7,8 +7,6 @@
 #include "hvpexLibFacet.h"
 #include "hvpexSectionFace.h"
 
-#include <GL/gl.h>
-
 sec3dCriticalRegionList::sec3dCriticalRegionList(tvICriticalRegionHost* host) : tvFacetRegionList(host) {}
 
 sec3dCriticalRegionList::~sec3dCriticalRegionList() = default;
@@ -31,17 +29,11 @@ tvCriticalRegion* sec3dCriticalRegionList::MakeRegion(const std::string& title, 
 }
 
 void sec3dCriticalRegionList::Draw() {
-    if (GetCount() == 0) return;
-    for (int i = 0; i < GetCount(); ++i)
-        GetAt(i)->Draw(false);
-    if (GetSelected()) GetSelected()->DrawSelected(false);
+    DrawPlain();
 }
 
 void sec3dCriticalRegionList::DrawForPicking() {
-    for (int i = 0; i < GetCount(); ++i) {
-        glLoadName(static_cast<GLuint>(i));
-        GetAt(i)->Draw(false);
-    }
+    DrawPlainForPicking();
 }
 
 void sec3dCriticalRegionList::SaveFacetRefs() {

@@ -81,6 +81,10 @@ void tvCriticalRegion::Select(hvpexVec3& out) {
     UpdateGlColor();
 }
 
+double tvCriticalRegion::GetRepresentativeValue() const {
+    return m_representative ? m_representative->GetDisplayValue() : -1.0;
+}
+
 void tvCriticalRegion::GetLocation(hvpexVec3& point, hvpexVec3& normal) {
     if (!m_representative) return;
     m_representative->GetMeasurePoint(point);
@@ -195,7 +199,7 @@ void tvCriticalRegion::GetEmphasisColor(float rgba[4]) const {
 }
 
 void tvCriticalRegion::SaveToRecord(hvpexImpExpRegion& record, tvRegionLocator& locator) {
-    PutField(record.title, kRegionTitleField, m_title);
+    SaveCommonFields(record);
     int body = -1, face = -1;
     if (m_representative) {
         record.element = m_representative->Id();
@@ -203,15 +207,6 @@ void tvCriticalRegion::SaveToRecord(hvpexImpExpRegion& record, tvRegionLocator& 
     }
     record.faceId = face;
     record.bodyId = body;
-    record.minValue = m_min;
-    record.maxValue = m_max;
-    record.area = m_area;
-    record.color = static_cast<int32_t>(m_color);
-    PutField(record.status, kRegionStatusField, GetStatusKey());
-    PutField(record.comment, kRegionCommentField, m_comment);
-    std::copy(m_box, m_box + 6, record.box);
-    std::copy(m_cameraState, m_cameraState + 3, record.cameraCentre);
-    record.cameraRadius = m_cameraState[3];
     record.ClearFacets();
     for (hvpexLibFacet* f : m_facets) {
         auto* ref = new hvpexImpExpRegionFacet;
@@ -223,11 +218,20 @@ void tvCriticalRegion::SaveToRecord(hvpexImpExpRegion& record, tvRegionLocator& 
     record.facetCount = static_cast<int32_t>(m_facets.size());
 }
 
-bool tvCriticalRegion::LoadFromRecord(const hvpexImpExpRegion& record) {
-    hvpexLibrary* library = m_host ? m_host->GetLibrary() : nullptr;
-    m_representative = Resolve(library, record.bodyId, record.faceId, record.element);
-    if (!m_representative) return false;
-    LoadKindFields(record);
+void tvCriticalRegion::SaveCommonFields(hvpexImpExpRegion& record) const {
+    PutField(record.title, kRegionTitleField, m_title);
+    record.minValue = m_min;
+    record.maxValue = m_max;
+    record.area = m_area;
+    record.color = static_cast<int32_t>(m_color);
+    PutField(record.status, kRegionStatusField, GetStatusKey());
+    PutField(record.comment, kRegionCommentField, m_comment);
+    std::copy(m_box, m_box + 6, record.box);
+    std::copy(m_cameraState, m_cameraState + 3, record.cameraCentre);
+    record.cameraRadius = m_cameraState[3];
+}
+
+void tvCriticalRegion::LoadCommonFields(const hvpexImpExpRegion& record) {
     m_area = record.area;
     m_color = static_cast<tvRegionColor>(record.color);
     SetStatusByKey(GetField(record.status, kRegionStatusField));
@@ -235,6 +239,14 @@ bool tvCriticalRegion::LoadFromRecord(const hvpexImpExpRegion& record) {
     std::copy(record.box, record.box + 6, m_box);
     std::copy(record.cameraCentre, record.cameraCentre + 3, m_cameraState);
     m_cameraState[3] = record.cameraRadius;
+}
+
+bool tvCriticalRegion::LoadFromRecord(const hvpexImpExpRegion& record) {
+    hvpexLibrary* library = m_host ? m_host->GetLibrary() : nullptr;
+    m_representative = Resolve(library, record.bodyId, record.faceId, record.element);
+    if (!m_representative) return false;
+    LoadKindFields(record);
+    LoadCommonFields(record);
     m_facets.clear();
     hvpexCursorList& refs = const_cast<hvpexCursorList&>(record.facets);
     for (int i = 0; i < refs.GetCount(); ++i) {
@@ -280,4 +292,8 @@ hvpexLibFacet* tvResolveRegionFacet(hvpexLibrary* library, int body, int face, i
     if (!b || face < 0 || face >= b->GetFaceCount()) return nullptr;
     hvpexLibFace* f = b->GetFace(face);
     return f ? f->GetFacetById(id) : nullptr;
+}
+
+std::string tvRecordTitle(const hvpexImpExpRegion& record) {
+    return GetField(record.title, kRegionTitleField);
 }

@@ -87,6 +87,10 @@ public:
     void SetAlpha(float alpha) { m_glColor[3] = alpha; }
     bool IsSelected() const { return m_selected; }
     hvpexLibFacet* GetRepresentative() const { return m_representative; }
+    // The 2D section's regions have a representative edge instead of a facet.
+    virtual bool HasRepresentative() const { return m_representative != nullptr; }
+    // The representative's display value; -1 without one.
+    virtual double GetRepresentativeValue() const;
     ILumoCamera* GetCamera() const { return m_camera; }
     const double* GetCameraState() const { return m_cameraState; }
 
@@ -100,6 +104,10 @@ protected:
     virtual void PlaceOf(const hvpexLibFacet* facet, const tvRegionLocator& locator, int& body,
                          int& face) const;
     virtual hvpexLibFacet* Resolve(hvpexLibrary* library, int body, int face, int id) const;
+    // Title, extremes, area, colour, status, comment, box and camera state; the loader takes all but the
+    // title and the extremes.
+    void SaveCommonFields(hvpexImpExpRegion& record) const;
+    void LoadCommonFields(const hvpexImpExpRegion& record);
     // The record's fields that only some kinds take.
     virtual void LoadKindFields(const hvpexImpExpRegion&) {}
     // The camera state at an extreme computation, while the tool runs.
@@ -144,3 +152,6 @@ private:
 
 // The facet at body position, face position and id in the library; null when any of them names nothing.
 hvpexLibFacet* tvResolveRegionFacet(hvpexLibrary* library, int body, int face, int id);
+
+// The record's title, read within its field (a file's field need not hold the terminator).
+std::string tvRecordTitle(const hvpexImpExpRegion& record);

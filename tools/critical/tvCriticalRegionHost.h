@@ -3,6 +3,8 @@
 // (only while that tool runs), the camera of the active 3D view, and the active view's redraw. The tools
 // give their lists one; tests give a bare library.
 
+#include "hvpexVec3.h"
+
 class hvpexLibrary;
 class ILumoCamera;
 class tvCriticalRegion;
@@ -23,4 +25,6 @@ public:
     virtual bool GetTwoPass() = 0;
     // The section tools' views draw a region's facets or edges in the colour (red, green, blue, alpha 0-1).
     virtual void DrawSectionRegion(const tvCriticalRegion&, const float[4]) {}
+    // The section plane's normal from the running tool's plane panel; false when there is none.
+    virtual bool GetSectionNormal(hvpexVec3&) { return false; }
 };

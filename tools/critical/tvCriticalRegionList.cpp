@@ -5,6 +5,8 @@
 
 #include "tvDisplayPrecision.h"
 
+#include <GL/gl.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -60,6 +62,35 @@ void tvCriticalRegionList::RedrawActiveView() {
 
 void tvCriticalRegionList::Reverse() {
     std::reverse(m_regions.begin(), m_regions.end());
+}
+
+void tvCriticalRegionList::FindBelow(float cut) {
+    const double limit = static_cast<double>(cut) - tvGetHalfUnitTolerance();
+    FindInRange([limit](double v) { return v < limit; }, true);
+}
+
+void tvCriticalRegionList::FindAbove(float cut) {
+    const double limit = static_cast<double>(cut) + tvGetHalfUnitTolerance();
+    FindInRange([limit](double v) { return v > limit; }, false);
+}
+
+void tvCriticalRegionList::FindBetween(float low, float high) {
+    const double tol = tvGetHalfUnitTolerance();
+    const double lo = static_cast<double>(low) + tol, hi = static_cast<double>(high) - tol;
+    FindInRange([lo, hi](double v) { return lo < v && v < hi; }, false);
+}
+
+void tvCriticalRegionList::DrawPlain() {
+    for (auto& r : m_regions)
+        r->Draw(false);
+    if (m_selected) m_selected->DrawSelected(false);
+}
+
+void tvCriticalRegionList::DrawPlainForPicking() {
+    for (size_t i = 0; i < m_regions.size(); ++i) {
+        glLoadName(static_cast<GLuint>(i));
+        m_regions[i]->Draw(false);
+    }
 }
 
 void tvCriticalRegionList::RemoveSmallerThan(double size) {

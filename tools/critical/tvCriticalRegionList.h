@@ -4,6 +4,7 @@
 
 #include "tvICriticalRegionList.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,10 @@ public:
     tvCriticalRegion* GetSelected() const override { return m_selected; }
     void RedrawActiveView() override;
     void Reverse() override;
+    // The range tests of the three searches (strict, half a display unit inside the limits).
+    void FindBelow(float cut) override;
+    void FindAbove(float cut) override;
+    void FindBetween(float low, float high) override;
     void RemoveSmallerThan(double size) override;
     void SetAlphaAll(float alpha) override;
     void Add(tvCriticalRegion* region) override;
@@ -31,6 +36,14 @@ public:
     int FindRegionOf(const hvpexLibFacet* facet) const override;
 
 protected:
+    // Appends the regions of the elements whose value v > 0 passes the test; their extremes come maximum
+    // first when maxFirst (after "Less Than", so the representative is the smallest value's element).
+    virtual void FindInRange(const std::function<bool(double)>& inRange, bool maxFirst) = 0;
+    // The section lists draw through their tool's view: every region, then the selection's emphasis;
+    // for picking, every region under the GL name of its position.
+    void DrawPlain();
+    void DrawPlainForPicking();
+
     tvICriticalRegionHost* Host() const { return m_host; }
     std::vector<std::unique_ptr<tvCriticalRegion>>& Regions() { return m_regions; }
 

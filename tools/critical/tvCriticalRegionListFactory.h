@@ -1,6 +1,6 @@
 #pragma once
-// Critical-region lists by analysis type: 0 thickness checker, 2 3D section thickness. The 2D section's
-// (1) and gap analysis' (3) lists come with those tools.
+// Critical-region lists by analysis type: 0 thickness checker, 1 2D section thickness, 2 3D section
+// thickness, 3 gap analysis.
 
 class tvICriticalRegionHost;
 class tvICriticalRegionList;

@@ -8,7 +8,6 @@
 #include "hvpexLibFacet.h"
 #include "hvpexLibVertex.h"
 #include "hvpexLibrary.h"
-#include "tvDisplayPrecision.h"
 
 #include <deque>
 #include <memory>
@@ -20,23 +19,7 @@ std::string tvRegionTitle(size_t n) {
 
 tvFacetRegionList::tvFacetRegionList(tvICriticalRegionHost* host) : tvCriticalRegionList(host) {}
 
-void tvFacetRegionList::FindBelow(float cut) {
-    const double limit = static_cast<double>(cut) - tvGetHalfUnitTolerance();
-    Find([limit](double v) { return v < limit; }, true);
-}
-
-void tvFacetRegionList::FindAbove(float cut) {
-    const double limit = static_cast<double>(cut) + tvGetHalfUnitTolerance();
-    Find([limit](double v) { return v > limit; }, false);
-}
-
-void tvFacetRegionList::FindBetween(float low, float high) {
-    const double tol = tvGetHalfUnitTolerance();
-    const double lo = static_cast<double>(low) + tol, hi = static_cast<double>(high) - tol;
-    Find([lo, hi](double v) { return lo < v && v < hi; }, false);
-}
-
-void tvFacetRegionList::Find(const std::function<bool(double)>& inRange, bool maxFirst) {
+void tvFacetRegionList::FindInRange(const std::function<bool(double)>& inRange, bool maxFirst) {
     auto& regions = Regions();
     const size_t first = regions.size();
     if (Host()) Host()->DisableMeshColors();

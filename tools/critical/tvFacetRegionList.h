@@ -18,11 +18,8 @@ class tvFacetRegionList : public tvCriticalRegionList {
 public:
     explicit tvFacetRegionList(tvICriticalRegionHost* host);
 
-    void FindBelow(float cut) override;
-    void FindAbove(float cut) override;
-    void FindBetween(float low, float high) override;
-
 protected:
+    void FindInRange(const std::function<bool(double)>& inRange, bool maxFirst) override;
     // The searched faces of a body with their positions, in order.
     virtual void ForEachFace(hvpexLibBody& body, const std::function<void(hvpexLibFace&, int)>& fn) = 0;
     virtual bool IsCandidate(const hvpexLibFacet&) const { return true; }
@@ -30,9 +27,6 @@ protected:
     virtual tvCriticalRegion* MakeRegion(const std::string& title, int body, int face) = 0;
     // After the extremes of the regions from position first on.
     virtual void MergeFrom(size_t, bool) {}
-
-private:
-    void Find(const std::function<bool(double)>& inRange, bool maxFirst);
 };
 
 // "Area." and the number.

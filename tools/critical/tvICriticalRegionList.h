@@ -4,6 +4,7 @@
 
 #include <string>
 
+class hvpexEdge;
 class hvpexLibFacet;
 class tvCriticalRegion;
 
@@ -33,6 +34,12 @@ public:
     virtual tvCriticalRegion* NewSection3DRegion(const std::string&, int /*sectionFace*/, int /*body*/) {
         return nullptr;
     }
+    // A region of a 2D section's list on the loop (-1 outer, else the inner loop's index) of the section
+    // face at that position of the body; null elsewhere.
+    virtual tvCriticalRegion* NewSection2DRegion(const std::string&, int /*loop*/, int /*sectionFace*/,
+                                                 int /*body*/) {
+        return nullptr;
+    }
     virtual void SetAlphaAll(float alpha) = 0;
     // Takes ownership.
     virtual void Add(tvCriticalRegion* region) = 0;
@@ -47,6 +54,8 @@ public:
     virtual void RestoreFacetRefs() {}
     // Position of the region holding the facet; -1 when none does.
     virtual int FindRegionOf(const hvpexLibFacet* facet) const = 0;
+    // Position of the region holding the section edge; -1 when none does (and in lists of facets).
+    virtual int FindRegionOfEdge(const hvpexEdge*) const { return -1; }
 };
 
 // The sort key of every region list: 0 title, 1 minimum, 2 maximum, 3 area or length, -1 none; 1 at start.

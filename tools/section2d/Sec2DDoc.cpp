@@ -12,6 +12,7 @@
 #include "hvpexEdge.h"
 #include "hvpexErrorCode.h"
 #include "hvpexImpExp.h"
+#include "qmMetaTool.h"
 #include "tvDebugLog.h"
 #include "tvICriticalPanelFormView.h"
 #include "tvMethodDialog.h"
@@ -238,6 +239,8 @@ void Sec2DDoc::RestoreKeptResults() {
             }
             if (m_methodPanel) m_methodPanel->UpdateCaption();
             m_planePanel->ShowCalculate(false);
+            // The regions found before name edges of the old section: they follow to the new one.
+            if (tvICriticalPanelFormView* panel = RegionPanel()) panel->AfterSectionChange();
         }
     }
     if (m_colorBand) m_colorBand->Refresh();
@@ -279,6 +282,7 @@ bool Sec2DDoc::ComputeOnSection() {
     tvLogText("Display Option", m_method->m_displayOption ? "Contact Distance" : "Diameter");
     SetHasResults(false);
     ClearProbes();
+    if (tvICriticalPanelFormView* panel = RegionPanel()) panel->BeforeSectionChange();
     const std::string modelName = GetModel() ? GetModel()->GetModelName() : std::string();
     const int code = Sec3DMeasureAtPanelPlane(
         m_planePanel, modelName, kAttemptFailed,
@@ -290,6 +294,11 @@ bool Sec2DDoc::ComputeOnSection() {
         if (tvICriticalPanelFormView* panel = CriticalPanel()) panel->RefreshResults();
         ComputeStats();
         ApplyRangeToBand();
+        if (tvICriticalPanelFormView* panel = RegionPanel()) {
+            panel->AfterSectionChange();
+            // In locate mode the same range is located again on the new section (a plane step).
+            if (tvGetApp() && tvGetApp()->IsLocateMode()) panel->Reapply();
+        }
         m_planePanel->ShowCalculate(false);
         WriteDumps();
     } else {
@@ -299,7 +308,7 @@ bool Sec2DDoc::ComputeOnSection() {
         } else if (code == hvpexPlaneMissesBody) {
             uiShowMessage(tvStrPlaneMissesModel);
         }
-        if (tvICriticalPanelFormView* panel = CriticalPanel()) panel->ClearSelection();
+        if (tvICriticalPanelFormView* panel = RegionPanel()) panel->ResetList();
         if (m_planePanel) m_planePanel->ShowCalculate(true);
     }
     UpdateAllViews();
@@ -352,6 +361,7 @@ void Sec2DDoc::WriteDumps() {
 
 void Sec2DDoc::ClearResults() {
     SetHasResults(false);
+    if (tvICriticalPanelFormView* panel = RegionPanel()) panel->BeforeSectionChange();
     if (hvpexLibrary* library = GetLibrary())
         for (int b = 0; b < library->GetBodyCount(); ++b)
             library->GetBody(b)->ClearSectionFaces();
@@ -361,7 +371,7 @@ void Sec2DDoc::ClearResults() {
 void Sec2DDoc::EndAnalysis() {
     if (m_planePanel) m_planePanel->CancelCreateDialog();
     if (m_hasResults) {
-        if (tvICriticalPanelFormView* panel = CriticalPanel()) panel->RefreshResults();
+        if (tvICriticalPanelFormView* panel = RegionPanel()) panel->BeforeSectionChange();
         if (hvpexLibrary* library = GetLibrary()) library->StoreResults(kSnapshotSection2D);
     }
     ClearProbes();
@@ -405,6 +415,10 @@ void Sec2DDoc::ReadImportData(hvpexImpExpData* data) {
     if (m_colorBand) m_colorBand->ReadExportBlock(data->section->colorBand);
     if (tvICriticalPanelFormView* panel = CriticalPanel()) panel->ReadRegionRecords(*data);
     UpdateAllViews();
+}
+
+tvICriticalPanelFormView* Sec2DDoc::RegionPanel() const {
+    return GetTool() ? GetTool()->GetCriticalPanel(nullptr) : nullptr;
 }
 
 void Sec2DDoc::GetCriticalLimits(double& lo, double& hi) {

@@ -15,6 +15,7 @@
 
 #include <memory>
 
+class tvICriticalPanelFormView;
 class tvModelDocument;
 
 class Sec2DDoc : public qmMetaDoc {
@@ -79,6 +80,8 @@ private:
     void ComputeStats();
     void WriteDumps();
     void ClearProbes();
+    // This tool's critical-region panel (not whichever tool is current).
+    tvICriticalPanelFormView* RegionPanel() const;
 
     // Owned; made and deleted through the panel factories.
     tvICollapsiblePanel* m_sidePanel = nullptr;

@@ -4,14 +4,31 @@
 #include "Sec2DStrings.h"
 #include "tvSectionStrings.h"
 
+#include "sec2dCriticalPanelFormView.h"
+#include "tvCriticalRegionListFactory.h"
+#include "tvICriticalRegionList.h"
 #include "tvNullPanels.h"
 #include "tvProgramInfo.h"
 #include "uiMessageSink.h"
 #include "uiStringTable.h"
 
+#include <QApplication>
+
+namespace {
+constexpr int kRegionListType = 1;
+} // namespace
+
 Sec2DTool::Sec2DTool(CNativeTVApp* app) : qmMetaTool(app) {
     tvRegisterSectionStrings();
     Sec2DRegisterStrings();
+    tvNewCriticalRegionList(&m_regions, kRegionListType, &m_regionHost);
+}
+
+Sec2DTool::~Sec2DTool() {
+    // A panel no frame took is still ours.
+    if (m_panel && !m_panel->parent()) delete m_panel.data();
+    if (m_regions) m_regions->Clear();
+    tvDeleteCriticalRegionList(&m_regions, kRegionListType);
 }
 
 void Sec2DTool::Start(int commandId) {
@@ -41,8 +58,13 @@ qmMetaDoc* Sec2DTool::CreateDoc(CNativeTVDoc* document) {
     return AdoptDoc(new Sec2DDoc(document, this));
 }
 
-tvICriticalPanelFormView* Sec2DTool::GetCriticalPanel(CChildFrame*) {
-    // The critical-region panel is not built yet: a panel that answers as an empty one.
+tvICriticalPanelFormView* Sec2DTool::GetCriticalPanel(CChildFrame* frame) {
+    if (tvICriticalPanelFormView* panel = FindFramePanel(frame)) return panel;
+    // Without a model's frame (a tool driven on its own) the tool keeps a panel of its own.
+    if (!m_panel && qobject_cast<QApplication*>(QCoreApplication::instance()))
+        m_panel = new sec2dCriticalPanelFormView(this);
+    if (m_panel) return m_panel.data();
+    // Without widgets (a console run) a panel that answers as an empty one.
     static tvNullCriticalPanel panel;
     return &panel;
 }

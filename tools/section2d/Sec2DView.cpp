@@ -15,6 +15,7 @@
 #include "tvAppInterfaces.h"
 #include "tvDisplayPrecision.h"
 #include "tvDrawTextTag.h"
+#include "tvICriticalRegionList.h"
 #include "tvIPanelDlgColorBand.h"
 #include "tvIPanelDlgSectionPlane.h"
 #include "tvModelDocument.h"
@@ -112,6 +113,8 @@ void Sec2DView::DrawEdges(const std::vector<hvpexEdge*>& edges, const double col
     if (edges.empty()) return;
     glPushAttrib(kDrawAttribs);
     LineStyle();
+    // Over the profile lines at the same depth.
+    glDepthFunc(GL_LEQUAL);
     glColor4d(colour[0], colour[1], colour[2], colour[3]);
     glBegin(GL_LINES);
     for (hvpexEdge* e : edges) {
@@ -176,10 +179,14 @@ void Sec2DView::DrawProbe() {
 
 void Sec2DView::OnPresent() {
     DrawModelBlended();
-    if (m_hasResults) {
+    // The view's own flag only chooses the colours: in locate mode the profile stays, in grey.
+    if (m_doc->HasResults()) {
         DrawProfiles();
+        const bool locate = tvGetApp() && tvGetApp()->IsLocateMode();
+        if (locate)
+            if (tvICriticalRegionList* regions = m_doc->GetTool()->GetCriticalRegionList()) regions->Draw();
         DrawProbe();
-        if (m_probed || (m_doc->GetTool() && m_doc->GetTool()->IsLocateMode())) glEnable(GL_BLEND);
+        if (m_probed || locate) glEnable(GL_BLEND);
     } else if (tvIPanelDlgSectionPlane* panel = m_doc->GetSectionPlanePanel()) {
         panel->ShowPlaneInView();
     }
@@ -195,7 +202,7 @@ void Sec2DView::OnDraw() {
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
     glClear(GL_DEPTH_BUFFER_BIT);
     DrawModelBlended();
-    if (m_hasResults) {
+    if (m_doc->HasResults()) {
         glDisable(GL_LIGHTING);
         DrawProfiles();
         DrawProbe();
@@ -225,12 +232,17 @@ void Sec2DView::Probe(int x, int y) {
     ClearProbe();
     m_probeX = x;
     m_probeY = y;
+    m_probed = EdgeAt(x, y, &m_probedName);
+}
+
+hvpexEdge* Sec2DView::EdgeAt(int x, int y, Sec2DEdgeName* name) {
     ILumoCamera* camera = GetCamera();
-    if (!camera) return;
+    if (!camera) return nullptr;
     // Each edge is found by its four indices on the screen, so no packed name has to be decoded.
+    hvpexEdge* found = nullptr;
     double bestDepth = 2.0;
     Sec2DForEachEdge(m_doc->GetLibrary(),
-                     [&](const Sec2DEdgeName& name, hvpexSectionFace*, hvpexLoop* loop, hvpexEdge* edge) {
+                     [&](const Sec2DEdgeName& at, hvpexSectionFace*, hvpexLoop* loop, hvpexEdge* edge) {
                          if (loop->GetEdgeCount() < 3) return;
                          float a[3], b[3];
                          const hvpexVec3 &p = edge->GetStart(), &q = edge->GetEnd();
@@ -245,10 +257,20 @@ void Sec2DView::Probe(int x, int y) {
                          const double depth = a[2] + s * (b[2] - a[2]);
                          if (depth < bestDepth) {
                              bestDepth = depth;
-                             m_probed = edge;
-                             m_probedName = name;
+                             found = edge;
+                             if (name) *name = at;
                          }
                      });
+    return found;
+}
+
+int Sec2DView::PickCriticalRegion(int x, int y) {
+    qmMetaTool* tool = m_doc->GetTool();
+    tvICriticalRegionList* list = tool ? tool->GetCriticalRegionList() : nullptr;
+    if (!list) return -1;
+    // Regions are made of profile edges, so the edge under the point names its region.
+    hvpexEdge* edge = EdgeAt(x, y, nullptr);
+    return edge ? list->FindRegionOfEdge(edge) : -1;
 }
 
 void Sec2DView::OnProbe(unsigned, int x, int y) {
@@ -269,4 +291,15 @@ bool Sec2DView::GetProbedPoint(hvpexVec3& point, double& value, double& secondVa
     value = m_probed->GetThickness();
     secondValue = m_probed->GetContactDistance();
     return true;
+}
+
+void Sec2DView::ShowRegion(tvCriticalRegion* region, const double box[6]) {
+    ShowRegionAlong(region, {0, 0, 0}, box);
+}
+
+void Sec2DView::ShowRegionAlong(tvCriticalRegion* region, const hvpexVec3& direction, const double box[6]) {
+    if (auto* view = dynamic_cast<tv3DView*>(GetTVView()))
+        view->ShowRegion(region, direction, box);
+    else
+        Redraw();
 }

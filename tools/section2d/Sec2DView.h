@@ -34,6 +34,11 @@ public:
     void ClearProbe();
     // The profile edge under the window point (within 2.5 pixels, nearest the eye) becomes the probed one.
     void Probe(int x, int y);
+    // The position of the critical region whose edge lies under the window point; -1 when none.
+    int PickCriticalRegion(int x, int y) override;
+    void ShowRegion(tvCriticalRegion* region, const double box[6]) override;
+    // The region's direction is the section plane's normal: the profile is seen face on.
+    void ShowRegionAlong(tvCriticalRegion* region, const hvpexVec3& direction, const double box[6]) override;
 
     hvpexEdge* GetProbedEdge() const { return m_probed; }
     const Sec2DEdgeName& GetProbedName() const { return m_probedName; }
@@ -45,6 +50,8 @@ public:
     Sec2DColoring Coloring() const;
 
 private:
+    // The profile edge under the window point, and its name; null when none.
+    hvpexEdge* EdgeAt(int x, int y, Sec2DEdgeName* name);
     void LineStyle() const;
     void DrawProfiles();
     void DrawProbe();

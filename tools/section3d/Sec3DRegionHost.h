@@ -5,6 +5,7 @@
 #include "tvCriticalRegionHost.h"
 
 class qmMetaTool;
+class qmMetaView;
 
 class Sec3DRegionHost : public tvICriticalRegionHost {
 public:
@@ -18,6 +19,11 @@ public:
     void DisableMeshColors() override {}
     bool GetTwoPass() override { return false; }
     void DrawSectionRegion(const tvCriticalRegion& region, const float rgba[4]) override;
+
+protected:
+    qmMetaTool* Tool() const { return m_tool; }
+    // The tool document's view of the active 3D view, else its first; null without one.
+    qmMetaView* ActiveView() const;
 
 private:
     qmMetaTool* m_tool; // not owned

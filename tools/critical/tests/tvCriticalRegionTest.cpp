@@ -1,5 +1,6 @@
 // One region: its defaults, extremes, status keys and its exchange-file record.
 #include "tvCriticalTestPlate.h"
+#include "tvRecordBytes.h"
 
 #include "tckCriticalRegion.h"
 #include "tckCriticalRegionList.h"
@@ -41,22 +42,6 @@ protected:
         return -1;
     }
 };
-
-int32_t I32(const std::vector<char>& b, size_t at) {
-    int32_t v;
-    std::memcpy(&v, b.data() + at, 4);
-    return v;
-}
-double F64(const std::vector<char>& b, size_t at) {
-    double v;
-    std::memcpy(&v, b.data() + at, 8);
-    return v;
-}
-float F32(const std::vector<char>& b, size_t at) {
-    float v;
-    std::memcpy(&v, b.data() + at, 4);
-    return v;
-}
 
 } // namespace
 

@@ -9,8 +9,14 @@
 #include "tvSectionStrings.h"
 
 #include "hvpexImpExp.h"
+#include "tvCriticalPanelFormView.h"
+#include "tvCriticalRegion.h"
+#include "tvCriticalRegionListCtrl.h"
 #include "tvExportResults.h"
+#include "tvICriticalRegionList.h"
 #include "tvIPanelDlgSectionPlane.h"
+
+#include <QLineEdit>
 
 #include <algorithm>
 #include <cstdio>
@@ -371,4 +377,52 @@ TEST_F(Sec3DFixture, AnImportedSectionIsShownWithItsPlaneAndResolution) {
     EXPECT_NEAR(p.y, 5.0, 1e-6);
     EXPECT_EQ(Collect(imported.GetLibrary()).total, 0);
     reader.EndAnalysis();
+}
+
+TEST_F(Sec3DFixture, SectionRegionsTravelThroughTheSectionRecordOfTheExchangeFile) {
+    AddBody(hvpexTest::BoxPlate(10, 10, 2, 2, 2));
+    Sec3DDoc* doc = Open();
+    Start();
+    doc->GetSectionPlanePanel()->SelectPlaneKind(tvCmdPlaneXZ);
+    doc->GetSectionPlanePanel()->Calculate();
+    ASSERT_TRUE(doc->HasResults());
+    auto* panel = dynamic_cast<tvCriticalPanelFormView*>(Tool()->GetCriticalPanel(nullptr));
+    ASSERT_NE(panel, nullptr);
+    panel->Refresh();
+    double min = 0, max = 0;
+    doc->GetRange(min, max);
+    panel->GetFirstEdit()->setText(QString::number(max + 1.0, 'f', 2));
+    panel->OnApply();
+    tvICriticalRegionList* list = Tool()->GetCriticalRegionList();
+    ASSERT_GT(list->GetCount(), 0);
+    std::vector<size_t> sizes;
+    for (int i = 0; i < list->GetCount(); ++i)
+        sizes.push_back(list->GetAt(i)->Facets().size());
+    const auto path =
+        std::filesystem::temp_directory_path() / ("sec3d-regions-" + std::to_string(::getpid()) + ".tvx");
+    ASSERT_TRUE(tvExportResults(*m_app, path.string()));
+    doc->EndAnalysis();
+
+    CNativeTVDoc imported;
+    hvpexImpExpData data;
+    ASSERT_EQ(imported.GetLibrary()->ImportFile(path.string().c_str(), &data), 1);
+    std::filesystem::remove(path);
+    ASSERT_EQ(data.section->regions->regions.GetCount(), int(sizes.size()));
+    m_app->CreateToolDocs(&imported);
+    m_frame->activeDocument = &imported;
+    auto* reader = static_cast<Sec3DDoc*>(Tool()->GetActiveDoc());
+    m_app->SetImportMode(true);
+    reader->ReadImportData(&data);
+    m_app->SetImportMode(false);
+    ASSERT_EQ(list->GetCount(), int(sizes.size()));
+    for (int i = 0; i < list->GetCount(); ++i) {
+        EXPECT_EQ(list->GetAt(i)->Facets().size(), sizes[size_t(i)]);
+        ASSERT_NE(list->GetAt(i)->GetRepresentative(), nullptr);
+        EXPECT_EQ(reader->FindFacetById(list->GetAt(i)->GetRepresentative()->Id()),
+                  list->GetAt(i)->GetRepresentative());
+    }
+    EXPECT_EQ(panel->GetListCtrl()->rowCount(), list->GetCount());
+    reader->EndAnalysis();
+    m_app->RemoveToolDocs(&imported);
+    m_frame->activeDocument = &m_doc;
 }
