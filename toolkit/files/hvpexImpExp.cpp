@@ -197,7 +197,7 @@ void EncodeRegionList(const hvpexImpExpRegionList& r, int32_t count, uint8_t* b)
     std::memset(b, 0, kRegionListSize);
     PutText(b, 0, 15, r.firstValue);
     PutText(b, 15, 15, r.secondValue);
-    PutText(b, 30, 15, r.minRegionSize);
+    PutText(b, 30, 18, r.minRegionSize);
     PutI32(b, 48, r.rangeMode);
     PutI32(b, 52, count);
     b[56] = r.multiplePlanes;
@@ -208,7 +208,7 @@ void EncodeRegionList(const hvpexImpExpRegionList& r, int32_t count, uint8_t* b)
 void DecodeRegionList(const uint8_t* b, hvpexImpExpRegionList& r) {
     GetText(b, 0, 15, r.firstValue);
     GetText(b, 15, 15, r.secondValue);
-    GetText(b, 30, 15, r.minRegionSize);
+    GetText(b, 30, 18, r.minRegionSize);
     r.rangeMode = GetI32(b, 48);
     r.regionCount = GetI32(b, 52);
     r.multiplePlanes = b[56];

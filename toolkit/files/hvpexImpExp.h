@@ -98,7 +98,7 @@ public:
 
     char firstValue[15] = {};
     char secondValue[15] = {};
-    char minRegionSize[15] = {};
+    char minRegionSize[18] = {};
     int32_t rangeMode = 0;
     int32_t regionCount = 0;
     uint8_t multiplePlanes = 0;

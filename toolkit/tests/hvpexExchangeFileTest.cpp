@@ -502,6 +502,9 @@ TEST(ExchangeFile, RoundTripInEveryPayloadMode) {
             g->SetOppositeFacet(model.body->GetFace(1)->GetFacet(1));
             sf->RelinkVertices();
         }
+        // The minimum size may fill its whole 18-byte field: 17 characters and the terminator.
+        hvpexImpExpRegionList* regions = mode == 0 ? model.data.tck->regions : model.data.section->regions;
+        std::strcpy(regions->minRegionSize, "12345678901234.56");
         std::string path = TempPath(std::string(type) + ".tvx");
         ASSERT_EQ(model.lib.ExportFile(path.c_str(), &model.data), 1);
 
