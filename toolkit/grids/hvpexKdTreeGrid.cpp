@@ -1,6 +1,7 @@
 #include "hvpexKdTreeGrid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -118,6 +119,22 @@ bool HasNoPlane(const hvpexLibFacet* g) {
     const hvpexVec3& n = g->Normal();
     return n.x == 0.0 && n.y == 0.0 && n.z == 0.0;
 }
+
+// The bound on a record's plane holds for a normal no longer than one; any other makes the test pass always.
+void SetRecordPlane(const hvpexLibFacet* g, hvpexVec3& n, double& offset, double& spread) {
+    n = g->Normal();
+    const hvpexVec3& a = g->GetVertex(0)->Position();
+    offset = hvpexDot(n, a);
+    spread = std::max(std::fabs(hvpexDot(n, g->GetVertex(1)->Position()) - offset),
+                      std::fabs(hvpexDot(n, g->GetVertex(2)->Position()) - offset));
+    if (!(hvpexDot(n, n) <= 1.0 + 1e-12)) spread = HUGE_VAL;
+}
+
+// What a record's quick rejection leaves beyond the leaf's own thresholds: relative and absolute, far above
+// the rounding of the tests and of the records' copy of the geometry, so that whatever the quick test
+// passes over the exact tests pass over too.
+constexpr double kSuspectRel = 1e-8;
+constexpr double kSuspectAbs = 1e-4;
 
 bool SameNormal(const hvpexVec3& a, const hvpexVec3& b) {
     return std::fabs(a.x - b.x) < kSameNormalTol && std::fabs(a.y - b.y) < kSameNormalTol &&
@@ -256,6 +273,7 @@ void hvpexKdTreeGrid::BuildSphereRecords() {
                         rec.facet = g;
                         rec.face = g->GetFace();
                         rec.noPlane = HasNoPlane(g) ? 1 : 0;
+                        SetRecordPlane(g, rec.normal, rec.offset, rec.spread);
                         node->m_sphereRecords.push_back(rec);
                     }
                 });
@@ -504,7 +522,7 @@ int hvpexKdTreeGrid::SearchLeafForSphere(const hvpexVec3& p, const hvpexVec3& s,
     hvpexLibFace* fFace = f->GetFace();
     // Only a revolved face of f can share a revolved surface with a candidate: asked once, not per candidate.
     const bool fRevolved = fFace && fFace->GetSurfaceType() == 2;
-    for (int i = 0; i < GetItemCount(); ++i) {
+    auto visit = [&](int i) {
         hvpexLibFacet* g;
         hvpexLibFace* gFace;
         hvpexVec3 lo, hi;
@@ -512,16 +530,16 @@ int hvpexKdTreeGrid::SearchLeafForSphere(const hvpexVec3& p, const hvpexVec3& s,
             const SphereRecord& rec = m_sphereRecords[i];
             g = rec.facet;
             // Slivers are walls like any other facet; only a facet without a plane cannot hold the sphere.
-            if (g == f || rec.noPlane) continue;
+            if (g == f || rec.noPlane) return;
             const double behind = hvpexDot(fn, rec.centroid - fc);
-            if (behind < kBehindTol - kRecordMargin) continue;
-            if (behind < kBehindTol + kRecordMargin && IsBehind(f, g)) continue;
+            if (behind < kBehindTol - kRecordMargin) return;
+            if (behind < kBehindTol + kRecordMargin && IsBehind(f, g)) return;
             gFace = rec.face;
             lo = rec.lo;
             hi = rec.hi;
         } else {
             g = static_cast<hvpexLibFacet*>(GetItem(i));
-            if (g == f || IsBehind(f, g) || HasNoPlane(g)) continue;
+            if (g == f || IsBehind(f, g) || HasNoPlane(g)) return;
             gFace = g->GetFace();
             CornerBox(g, lo, hi);
         }
@@ -534,8 +552,7 @@ int hvpexKdTreeGrid::SearchLeafForSphere(const hvpexVec3& p, const hvpexVec3& s,
         if (computed) {
             if (f->GetMark()) {
                 bool touching = f->FindSharedEdge(g) || f->FindSharedVertex(g);
-                if (touching && !hvpexFacing(f->Centroid(), f->Normal(), g->Centroid(), g->Normal()))
-                    continue;
+                if (touching && !hvpexFacing(f->Centroid(), f->Normal(), g->Centroid(), g->Normal())) return;
                 const hvpexVec3& mp = f->MeasurePoint();
                 if (std::fabs(hvpexDot(g->Normal(), mp - g->GetVertex(0)->Position())) <= kSamePointTol) {
                     hvpexLibVertex* at = nullptr;
@@ -545,7 +562,7 @@ int hvpexKdTreeGrid::SearchLeafForSphere(const hvpexVec3& p, const hvpexVec3& s,
                         bool sameFace = false;
                         for (int k = 0; k < at->IncidentCount() && !sameFace; ++k)
                             sameFace = at->IncidentFacet(k)->GetFace() == gFace;
-                        if (sameFace) continue;
+                        if (sameFace) return;
                     }
                 }
             }
@@ -556,24 +573,66 @@ int hvpexKdTreeGrid::SearchLeafForSphere(const hvpexVec3& p, const hvpexVec3& s,
             if (records) {
                 double limit2;
                 const double d2 = OutsideExcess(lo, hi, centre, *radius, &limit2);
-                if (d2 > limit2 * (1.0 + kRecordMargin) + kRecordMargin) continue;
+                if (d2 > limit2 * (1.0 + kRecordMargin) + kRecordMargin) return;
                 if (d2 > limit2 * (1.0 - kRecordMargin) - kRecordMargin && OutsideSphere(g, centre, *radius))
-                    continue;
+                    return;
             } else if (OutsideSphere(g, centre, *radius)) {
-                continue;
+                return;
             }
             // The box reaches into the sphere; the triangle itself, read from the facet, may still lie wholly
             // outside it (the walls beside the measured facet curve away from the sphere).
-            if (TriangleOutsideSphere(g, centre, *radius)) continue;
-            if (!hvpexSphereCalculation(f, g).Compute(&out)) continue;
+            if (TriangleOutsideSphere(g, centre, *radius)) return;
+            if (!hvpexSphereCalculation(f, g).Compute(&out)) return;
         }
         if (out < *radius) {
             *radius = out;
             f->SetOppositeFacet(g);
             found = 1;
         }
+    };
+    const int n = GetItemCount();
+    // A revolved face's candidates may take its radius without any test of the sphere: every one is asked.
+    if (!records || fRevolved) {
+        for (int i = 0; i < n; ++i)
+            visit(i);
+        return found;
+    }
+    // The records are sifted in blocks, each at the radius reached before it; those left are asked in order.
+    for (int b = 0; b < n; b += 64) {
+        uint64_t left = SphereSuspects(b, std::min(64, n - b), p, s, f, *radius);
+        while (left) {
+            visit(b + std::countr_zero(left));
+            left &= left - 1;
+        }
     }
     return found;
+}
+
+uint64_t hvpexKdTreeGrid::SphereSuspects(int begin, int count, const hvpexVec3& p, const hvpexVec3& s,
+                                         const hvpexLibFacet* f, double r) const {
+    const hvpexVec3& fc = f->Centroid();
+    const hvpexVec3& fn = f->Normal();
+    const hvpexVec3 centre = p + s * r;
+    // Each sphere of a smaller radius lies inside this one and its centre no farther than the radius
+    // lost, so a record beyond this reach stays outside every later sphere too.
+    const double reach = (r * (1.0 + 1e-7) + 1e-7) * (1.0 + kSuspectRel) + kSuspectAbs;
+    const double reach2 = reach * reach;
+    uint64_t left = 0;
+    for (int k = 0; k < count; ++k) {
+        const SphereRecord& rec = m_sphereRecords[begin + k];
+        if (rec.facet == f || rec.noPlane) continue;
+        if (hvpexDot(fn, rec.centroid - fc) < kBehindTol - 2.0 * kRecordMargin) continue;
+        double d2 = 0.0;
+        for (int a = 0; a < 3; ++a) {
+            double c = centre[a];
+            double d = c < rec.lo[a] ? rec.lo[a] - c : (c > rec.hi[a] ? c - rec.hi[a] : 0.0);
+            d2 += d * d;
+        }
+        if (d2 > reach2) continue;
+        if (std::fabs(hvpexDot(rec.normal, centre) - rec.offset) - rec.spread > reach) continue;
+        left |= uint64_t{1} << k;
+    }
+    return left;
 }
 
 int hvpexKdTreeGrid::SphereDown(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f, double* r) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cassert>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -105,10 +106,18 @@ private:
     // facets are read there millions of times, and the facets themselves lie far apart in memory.
     struct SphereRecord {
         hvpexVec3 centroid, lo, hi; // lo, hi: the corners' box
+        // The plane n.x = offset, and how far the corners stray from it (n is the stored normal, which a
+        // sliver's may not match): every point of the triangle lies within `spread` of the plane.
+        hvpexVec3 normal;
+        double offset, spread;
         hvpexLibFacet* facet;
         hvpexLibFace* face;
         int noPlane;
     };
+    // Records [begin, begin + count) that may hold a candidate for a sphere of radius r (bit k: record
+    // begin + k); every other one is passed over by the leaf's tests at r and at any smaller radius.
+    uint64_t SphereSuspects(int begin, int count, const hvpexVec3& p, const hvpexVec3& s,
+                            const hvpexLibFacet* f, double r) const;
     explicit hvpexKdTreeGrid(hvpexKdTreeGrid* parent);
     void BuildSphereRecords();
     int FacetInBox(hvpexLibFacet* f) const;
