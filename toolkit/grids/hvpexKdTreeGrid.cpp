@@ -276,7 +276,61 @@ void hvpexKdTreeGrid::BuildSphereRecords() {
                         SetRecordPlane(g, rec.normal, rec.offset, rec.spread);
                         node->m_sphereRecords.push_back(rec);
                     }
+                    node->BuildSphereGroups();
                 });
+}
+
+namespace {
+
+// Spreads the low 10 bits of v to every third bit.
+uint32_t SpreadBits(uint32_t v) {
+    v &= 0x3ff;
+    v = (v | (v << 16)) & 0x030000ff;
+    v = (v | (v << 8)) & 0x0300f00f;
+    v = (v | (v << 4)) & 0x030c30c3;
+    v = (v | (v << 2)) & 0x09249249;
+    return v;
+}
+
+} // namespace
+
+void hvpexKdTreeGrid::BuildSphereGroups() {
+    m_sphereGroups.clear();
+    const int n = static_cast<int>(m_sphereRecords.size());
+    // Records of a block ordered along a Z curve through the leaf's box, then cut into groups.
+    auto code = [this](const hvpexVec3& c) {
+        uint32_t key = 0;
+        for (int a = 0; a < 3; ++a) {
+            double extent = m_box.Extent(a);
+            double t = extent > 0.0 ? (c[a] - m_box.Min(a)) / extent : 0.0;
+            t = std::clamp(t, 0.0, 1.0);
+            key |= SpreadBits(static_cast<uint32_t>(t * 1023.0)) << a;
+        }
+        return key;
+    };
+    for (int b = 0; b < n; b += kSphereBlock) {
+        const int count = std::min(kSphereBlock, n - b);
+        std::pair<uint32_t, int> order[kSphereBlock];
+        for (int k = 0; k < count; ++k)
+            order[k] = {code(m_sphereRecords[b + k].centroid), k};
+        std::sort(order, order + count);
+        for (int g = 0; g < count; g += kSphereGroup) {
+            SphereGroup group;
+            group.members = 0;
+            const SphereRecord& first = m_sphereRecords[b + order[g].second];
+            group.lo = first.lo;
+            group.hi = first.hi;
+            for (int k = g; k < std::min(count, g + kSphereGroup); ++k) {
+                const SphereRecord& rec = m_sphereRecords[b + order[k].second];
+                for (int a = 0; a < 3; ++a) {
+                    group.lo[a] = std::min(group.lo[a], rec.lo[a]);
+                    group.hi[a] = std::max(group.hi[a], rec.hi[a]);
+                }
+                group.members |= uint64_t{1} << order[k].second;
+            }
+            m_sphereGroups.push_back(group);
+        }
+    }
 }
 
 void hvpexKdTreeGrid::Finalize(hvpexTraceHook) {
@@ -598,8 +652,8 @@ int hvpexKdTreeGrid::SearchLeafForSphere(const hvpexVec3& p, const hvpexVec3& s,
         return found;
     }
     // The records are sifted in blocks, each at the radius reached before it; those left are asked in order.
-    for (int b = 0; b < n; b += 64) {
-        uint64_t left = SphereSuspects(b, std::min(64, n - b), p, s, f, *radius);
+    for (int b = 0; b < n; b += kSphereBlock) {
+        uint64_t left = SphereSuspects(b, std::min(kSphereBlock, n - b), p, s, f, *radius);
         while (left) {
             visit(b + std::countr_zero(left));
             left &= left - 1;
@@ -617,20 +671,31 @@ uint64_t hvpexKdTreeGrid::SphereSuspects(int begin, int count, const hvpexVec3& 
     // lost, so a record beyond this reach stays outside every later sphere too.
     const double reach = (r * (1.0 + 1e-7) + 1e-7) * (1.0 + kSuspectRel) + kSuspectAbs;
     const double reach2 = reach * reach;
-    uint64_t left = 0;
-    for (int k = 0; k < count; ++k) {
-        const SphereRecord& rec = m_sphereRecords[begin + k];
-        if (rec.facet == f || rec.noPlane) continue;
-        if (hvpexDot(fn, rec.centroid - fc) < kBehindTol - 2.0 * kRecordMargin) continue;
+    auto boxOut = [&](const hvpexVec3& lo, const hvpexVec3& hi) {
         double d2 = 0.0;
         for (int a = 0; a < 3; ++a) {
             double c = centre[a];
-            double d = c < rec.lo[a] ? rec.lo[a] - c : (c > rec.hi[a] ? c - rec.hi[a] : 0.0);
+            double d = c < lo[a] ? lo[a] - c : (c > hi[a] ? c - hi[a] : 0.0);
             d2 += d * d;
         }
-        if (d2 > reach2) continue;
-        if (std::fabs(hvpexDot(rec.normal, centre) - rec.offset) - rec.spread > reach) continue;
-        left |= uint64_t{1} << k;
+        return d2 > reach2;
+    };
+    uint64_t left = 0;
+    const int groups = (count + kSphereGroup - 1) / kSphereGroup;
+    const SphereGroup* group = &m_sphereGroups[begin / kSphereBlock * kGroupsPerBlock];
+    const SphereRecord* block = &m_sphereRecords[begin];
+    for (int g = 0; g < groups; ++g) {
+        // A group's box holds its records' boxes, and the distance to it is no larger than to any of them.
+        if (boxOut(group[g].lo, group[g].hi)) continue;
+        for (uint64_t m = group[g].members; m; m &= m - 1) {
+            const int k = std::countr_zero(m);
+            const SphereRecord& rec = block[k];
+            if (rec.facet == f || rec.noPlane) continue;
+            if (hvpexDot(fn, rec.centroid - fc) < kBehindTol - 2.0 * kRecordMargin) continue;
+            if (boxOut(rec.lo, rec.hi)) continue;
+            if (std::fabs(hvpexDot(rec.normal, centre) - rec.offset) - rec.spread > reach) continue;
+            left |= uint64_t{1} << k;
+        }
     }
     return left;
 }

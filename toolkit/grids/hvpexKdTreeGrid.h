@@ -114,6 +114,17 @@ private:
         hvpexLibFace* face;
         int noPlane;
     };
+    // Up to eight records of one block of 64 that lie close together, under their corners' box: a group
+    // that lies wholly outside the sphere is passed over whole.
+    struct SphereGroup {
+        hvpexVec3 lo, hi;
+        uint64_t members; // bit k: record k of the block
+    };
+    static constexpr int kSphereBlock = 64;
+    static constexpr int kSphereGroup = 8;
+    static constexpr int kGroupsPerBlock = kSphereBlock / kSphereGroup;
+    static_assert(kSphereBlock <= 64, "a block's records are the bits of one word");
+    void BuildSphereGroups();
     // Records [begin, begin + count) that may hold a candidate for a sphere of radius r (bit k: record
     // begin + k); every other one is passed over by the leaf's tests at r and at any smaller radius.
     uint64_t SphereSuspects(int begin, int count, const hvpexVec3& p, const hvpexVec3& s,
@@ -137,4 +148,5 @@ private:
     int m_tightened = 0;
     std::unique_ptr<RayIndex> m_rays;          // on the root
     std::vector<SphereRecord> m_sphereRecords; // a finalised leaf's, one per item in item order
+    std::vector<SphereGroup> m_sphereGroups;   // kGroupsPerBlock per block of records (fewer in the last)
 };
