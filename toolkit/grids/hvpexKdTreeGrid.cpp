@@ -566,77 +566,91 @@ int hvpexKdTreeGrid::SameRevolvedSurface(hvpexLibFace* a, hvpexLibFace* b) {
            hvpexSameSurfaceGroup(a->GetSurfaceGroup(), b->GetSurfaceGroup());
 }
 
-int hvpexKdTreeGrid::SearchLeafForSphere(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f,
-                                         double* radius) {
-    int found = 0;
-    // Records are complete only on a finalised leaf that has taken nothing since.
-    const bool records = m_sphereRecords.size() == static_cast<size_t>(GetItemCount());
+bool hvpexKdTreeGrid::OfferedRadius(const SphereRecord* record, hvpexLibFacet* g, const hvpexVec3& p,
+                                    const hvpexVec3& s, hvpexLibFacet* f, double radius, double* offered) {
     const hvpexVec3& fc = f->Centroid();
     const hvpexVec3& fn = f->Normal();
     hvpexLibFace* fFace = f->GetFace();
-    // Only a revolved face of f can share a revolved surface with a candidate: asked once, not per candidate.
+    // Only a revolved face of f can share a revolved surface with a candidate.
     const bool fRevolved = fFace && fFace->GetSurfaceType() == 2;
-    auto visit = [&](int i) {
-        hvpexLibFacet* g;
-        hvpexLibFace* gFace;
-        hvpexVec3 lo, hi;
-        if (records) {
-            const SphereRecord& rec = m_sphereRecords[i];
-            g = rec.facet;
-            // Slivers are walls like any other facet; only a facet without a plane cannot hold the sphere.
-            if (g == f || rec.noPlane) return;
-            const double behind = hvpexDot(fn, rec.centroid - fc);
-            if (behind < kBehindTol - kRecordMargin) return;
-            if (behind < kBehindTol + kRecordMargin && IsBehind(f, g)) return;
-            gFace = rec.face;
-            lo = rec.lo;
-            hi = rec.hi;
-        } else {
-            g = static_cast<hvpexLibFacet*>(GetItem(i));
-            if (g == f || IsBehind(f, g) || HasNoPlane(g)) return;
-            gFace = g->GetFace();
-            CornerBox(g, lo, hi);
-        }
-        double out = *radius;
-        bool computed = true;
-        if (fRevolved && SameRevolvedSurface(fFace, gFace)) {
-            out = fFace->GetSurfaceRadius();
-            computed = fFace->GetSameSurfaceFlag() != 0;
-        }
-        if (computed) {
-            if (f->GetMark()) {
-                bool touching = f->FindSharedEdge(g) || f->FindSharedVertex(g);
-                if (touching && !hvpexFacing(f->Centroid(), f->Normal(), g->Centroid(), g->Normal())) return;
-                const hvpexVec3& mp = f->MeasurePoint();
-                if (std::fabs(hvpexDot(g->Normal(), mp - g->GetVertex(0)->Position())) <= kSamePointTol) {
-                    hvpexLibVertex* at = nullptr;
-                    for (int k = 0; k < 3 && !at; ++k)
-                        if (SamePoint(f->GetVertex(k)->Position(), mp)) at = f->GetVertex(k);
-                    if (at) {
-                        bool sameFace = false;
-                        for (int k = 0; k < at->IncidentCount() && !sameFace; ++k)
-                            sameFace = at->IncidentFacet(k)->GetFace() == gFace;
-                        if (sameFace) return;
-                    }
+    hvpexLibFace* gFace;
+    hvpexVec3 lo, hi;
+    if (record) {
+        const SphereRecord& rec = *record;
+        // Slivers are walls like any other facet; only a facet without a plane cannot hold the sphere.
+        if (g == f || rec.noPlane) return false;
+        const double behind = hvpexDot(fn, rec.centroid - fc);
+        if (behind < kBehindTol - kRecordMargin) return false;
+        if (behind < kBehindTol + kRecordMargin && IsBehind(f, g)) return false;
+        gFace = rec.face;
+        lo = rec.lo;
+        hi = rec.hi;
+    } else {
+        if (g == f || IsBehind(f, g) || HasNoPlane(g)) return false;
+        gFace = g->GetFace();
+        CornerBox(g, lo, hi);
+    }
+    double out = radius;
+    bool computed = true;
+    if (fRevolved && SameRevolvedSurface(fFace, gFace)) {
+        out = fFace->GetSurfaceRadius();
+        computed = fFace->GetSameSurfaceFlag() != 0;
+    }
+    if (computed) {
+        if (f->GetMark()) {
+            bool touching = f->FindSharedEdge(g) || f->FindSharedVertex(g);
+            if (touching && !hvpexFacing(f->Centroid(), f->Normal(), g->Centroid(), g->Normal()))
+                return false;
+            const hvpexVec3& mp = f->MeasurePoint();
+            if (std::fabs(hvpexDot(g->Normal(), mp - g->GetVertex(0)->Position())) <= kSamePointTol) {
+                hvpexLibVertex* at = nullptr;
+                for (int k = 0; k < 3 && !at; ++k)
+                    if (SamePoint(f->GetVertex(k)->Position(), mp)) at = f->GetVertex(k);
+                if (at) {
+                    bool sameFace = false;
+                    for (int k = 0; k < at->IncidentCount() && !sameFace; ++k)
+                        sameFace = at->IncidentFacet(k)->GetFace() == gFace;
+                    if (sameFace) return false;
                 }
             }
-            // The spheres touching f at p from inside are nested, growing with their radius: a facet that
-            // lies wholly outside the current sphere can only give a larger one, so it is passed over
-            // without the calculation.
-            const hvpexVec3 centre = p + s * *radius;
-            if (records) {
-                double limit2;
-                const double d2 = OutsideExcess(lo, hi, centre, *radius, &limit2);
-                if (d2 > limit2 * (1.0 + kRecordMargin) + kRecordMargin) return;
-                if (d2 > limit2 * (1.0 - kRecordMargin) - kRecordMargin && OutsideSphere(g, centre, *radius))
-                    return;
-            } else if (OutsideSphere(g, centre, *radius)) {
-                return;
-            }
-            // The box reaches into the sphere; the triangle itself, read from the facet, may still lie wholly
-            // outside it (the walls beside the measured facet curve away from the sphere).
-            if (TriangleOutsideSphere(g, centre, *radius)) return;
-            if (!hvpexSphereCalculation(f, g).Compute(&out)) return;
+        }
+        // The spheres touching f at p from inside are nested, growing with their radius: a facet that
+        // lies wholly outside the current sphere can only give a larger one, so it is passed over
+        // without the calculation.
+        const hvpexVec3 centre = p + s * radius;
+        if (record) {
+            double limit2;
+            const double d2 = OutsideExcess(lo, hi, centre, radius, &limit2);
+            if (d2 > limit2 * (1.0 + kRecordMargin) + kRecordMargin) return false;
+            if (d2 > limit2 * (1.0 - kRecordMargin) - kRecordMargin && OutsideSphere(g, centre, radius))
+                return false;
+        } else if (OutsideSphere(g, centre, radius)) {
+            return false;
+        }
+        // The box reaches into the sphere; the triangle itself, read from the facet, may still lie wholly
+        // outside it (the walls beside the measured facet curve away from the sphere).
+        if (TriangleOutsideSphere(g, centre, radius)) return false;
+        if (!hvpexSphereCalculation(f, g).Compute(&out)) return false;
+    }
+    *offered = out;
+    return true;
+}
+
+int hvpexKdTreeGrid::SearchLeafForSphere(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f,
+                                         double* radius, SphereBest* best) {
+    int found = 0;
+    // Records are complete only on a finalised leaf that has taken nothing since.
+    const bool records = m_sphereRecords.size() == static_cast<size_t>(GetItemCount());
+    hvpexLibFace* fFace = f->GetFace();
+    const bool fRevolved = fFace && fFace->GetSurfaceType() == 2;
+    auto visit = [&](int i) {
+        const SphereRecord* record = records ? &m_sphereRecords[i] : nullptr;
+        hvpexLibFacet* g = record ? record->facet : static_cast<hvpexLibFacet*>(GetItem(i));
+        double out;
+        if (!OfferedRadius(record, g, p, s, f, *radius, &out)) return;
+        if (best) {
+            best->Offer(g, out, radius);
+            return;
         }
         if (out < *radius) {
             *radius = out;
@@ -726,6 +740,49 @@ int hvpexKdTreeGrid::SearchSphere(const hvpexVec3& p, const hvpexVec3& s, hvpexL
     return found;
 }
 
+// A sphere search that starts from the seed's radius and visits every leaf within reach of the current
+// sphere, in any order. The spheres are nested, so the facet offering the smallest radius touches it in a
+// leaf that reaches every sphere of the search, as it reaches every sphere of the walk: both find the same
+// smallest radius, and when one facet alone offers it, the same facet. 1 when a candidate lowered *radius
+// (f's opposite facet is set), 0 when none did (nor would the walk's), -1 when two facets tie for the
+// smallest.
+int hvpexKdTreeGrid::SeededSphere(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f,
+                                  hvpexLibFacet* seed, double* radius) {
+    SphereBest best;
+    double r = *radius;
+    double out;
+    if (seed && OfferedRadius(nullptr, seed, p, s, f, r, &out)) best.Offer(seed, out, &r);
+    hvpexKdTreeGrid* stack[kWalkStack];
+    int top = 0;
+    stack[top++] = this;
+    while (top > 0) {
+        hvpexKdTreeGrid* node = stack[--top];
+        // Wider than the walk's test by far more than its rounding: a box the walk's sphere touches is
+        // visited here at the same radius.
+        const double reach = r * (1.0 + 1e-7) + 1e-7;
+        const hvpexVec3 centre = p + s * r;
+        double d2 = 0.0;
+        for (int a = 0; a < 3; ++a) {
+            double c = centre[a];
+            double d = c < node->m_box.Min(a) ? node->m_box.Min(a) - c
+                                              : (c > node->m_box.Max(a) ? c - node->m_box.Max(a) : 0.0);
+            d2 += d * d;
+        }
+        if (d2 > reach * reach) continue;
+        if (node->IsLeaf()) {
+            node->SearchLeafForSphere(p, s, f, &r, &best);
+            continue;
+        }
+        stack[top++] = node->Second();
+        stack[top++] = node->First();
+    }
+    if (!best.facet) return 0;
+    if (best.tie) return -1;
+    *radius = r;
+    f->SetOppositeFacet(best.facet);
+    return 1;
+}
+
 double hvpexKdTreeGrid::FindInscribedSphere(const hvpexOperationParams*, hvpexLibFacet* facet, hvpexVec3* p,
                                             hvpexVec3* q) {
     if (!facet || !p || !q) return -1.0;
@@ -735,8 +792,25 @@ double hvpexKdTreeGrid::FindInscribedSphere(const hvpexOperationParams*, hvpexLi
     hvpexPtrArray starts;
     CollectStartLeaves(*p, &starts);
     if (starts.GetCount() == 0) return -1.0;
+    // The walk's order decides only between facets offering one radius; away from a vertex retry and a
+    // revolved face, a search seeded with the ray's facet finds the same sphere, and where two facets tie it
+    // leaves the step to the walk.
+    hvpexLibFace* face = facet->GetFace();
+    const bool seeded = m_tightened && !facet->GetMark() && !(face && face->GetSurfaceType() == 2);
+    // The wall the normal's ray meets is mostly the one the sphere touches (a facet measured from an
+    // estimate has no ray of its own yet).
+    hvpexLibFacet* seed = seeded ? facet->GetOppositeFacet() : nullptr;
+    if (seeded && !seed) {
+        double d2;
+        seed = RayQuery(*p, s, facet, 0, &d2);
+    }
     for (int step = 0; step < 6; ++step) {
         r += m_meanEdge;
+        if (seeded) {
+            int rc = SeededSphere(*p, s, facet, seed, &r);
+            if (rc == 1) return r;
+            if (rc == 0) continue;
+        }
         for (int i = 0; i < starts.GetCount(); ++i)
             if (SearchSphere(*p, s, facet, starts.At<hvpexKdTreeGrid>(i), nullptr, &r)) return r;
     }

@@ -87,7 +87,24 @@ public:
     // The sphere walk from a start leaf; 1 when a candidate lowered *radius.
     int SearchSphere(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f, hvpexKdTreeGrid* leaf,
                      hvpexKdTreeGrid* origin, double* radius);
-    int SearchLeafForSphere(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f, double* radius);
+    // The best candidate of a search that keeps it aside: the first facet offering the smallest radius, and
+    // whether another facet offered that radius too.
+    struct SphereBest {
+        hvpexLibFacet* facet = nullptr;
+        int tie = 0;
+        void Offer(hvpexLibFacet* g, double out, double* radius) {
+            if (out < *radius) {
+                *radius = out;
+                facet = g;
+                tie = 0;
+            } else if (out == *radius && g != facet) {
+                tie = 1;
+            }
+        }
+    };
+    // Evaluates a leaf's facets as candidates; with best, the winner is kept there instead of in f.
+    int SearchLeafForSphere(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f, double* radius,
+                            SphereBest* best = nullptr);
     static int SphereOverlapsBox(const hvpexVec3& centre, double radius, const hvpexBox& box);
     static int IsBehind(const hvpexLibFacet* f, const hvpexLibFacet* g);
     static int SameRevolvedSurface(const hvpexLibFacet* f, const hvpexLibFacet* g);
@@ -125,6 +142,12 @@ private:
     static constexpr int kGroupsPerBlock = kSphereBlock / kSphereGroup;
     static_assert(kSphereBlock <= 64, "a block's records are the bits of one word");
     void BuildSphereGroups();
+    // The radius candidate g offers at the current radius; false when g is passed over. record: g's record
+    // in the leaf being searched, or null to read g itself.
+    static bool OfferedRadius(const SphereRecord* record, hvpexLibFacet* g, const hvpexVec3& p,
+                              const hvpexVec3& s, hvpexLibFacet* f, double radius, double* offered);
+    int SeededSphere(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f, hvpexLibFacet* seed,
+                     double* radius);
     // Records [begin, begin + count) that may hold a candidate for a sphere of radius r (bit k: record
     // begin + k); every other one is passed over by the leaf's tests at r and at any smaller radius.
     uint64_t SphereSuspects(int begin, int count, const hvpexVec3& p, const hvpexVec3& s,
