@@ -120,21 +120,17 @@ bool HasNoPlane(const hvpexLibFacet* g) {
     return n.x == 0.0 && n.y == 0.0 && n.z == 0.0;
 }
 
-// The bound on a record's plane holds for a normal no longer than one; any other makes the test pass always.
-void SetRecordPlane(const hvpexLibFacet* g, hvpexVec3& n, double& offset, double& spread) {
-    n = g->Normal();
-    const hvpexVec3& a = g->GetVertex(0)->Position();
-    offset = hvpexDot(n, a);
-    spread = std::max(std::fabs(hvpexDot(n, g->GetVertex(1)->Position()) - offset),
-                      std::fabs(hvpexDot(n, g->GetVertex(2)->Position()) - offset));
-    if (!(hvpexDot(n, n) <= 1.0 + 1e-12)) spread = HUGE_VAL;
-}
-
 // What a record's quick rejection leaves beyond the leaf's own thresholds: relative and absolute, far above
 // the rounding of the tests and of the records' copy of the geometry, so that whatever the quick test
 // passes over the exact tests pass over too.
 constexpr double kSuspectRel = 1e-8;
 constexpr double kSuspectAbs = 1e-4;
+
+// Each sphere of a smaller radius lies inside the one of radius r and its centre no farther than the radius
+// lost, so what lies beyond this reach of the sphere of radius r stays outside every later sphere too.
+double SuspectReach(double r) {
+    return (r * (1.0 + 1e-7) + 1e-7) * (1.0 + kSuspectRel) + kSuspectAbs;
+}
 
 bool SameNormal(const hvpexVec3& a, const hvpexVec3& b) {
     return std::fabs(a.x - b.x) < kSameNormalTol && std::fabs(a.y - b.y) < kSameNormalTol &&
@@ -273,11 +269,25 @@ void hvpexKdTreeGrid::BuildSphereRecords() {
                         rec.facet = g;
                         rec.face = g->GetFace();
                         rec.noPlane = HasNoPlane(g) ? 1 : 0;
-                        SetRecordPlane(g, rec.normal, rec.offset, rec.spread);
+                        rec.plane.Set(g);
                         node->m_sphereRecords.push_back(rec);
                     }
                     node->BuildSphereGroups();
                 });
+}
+
+void hvpexKdTreeGrid::SpherePlane::Set(const hvpexLibFacet* g) {
+    normal = g->Normal();
+    offset = hvpexDot(normal, g->GetVertex(0)->Position());
+    spread = 0.0;
+    // The bound holds for a normal no longer than one; any other keeps every test passing.
+    if (!(hvpexDot(normal, normal) <= 1.0 + 1e-12)) spread = HUGE_VAL;
+    Widen(g);
+}
+
+void hvpexKdTreeGrid::SpherePlane::Widen(const hvpexLibFacet* g) {
+    for (int k = 0; k < 3; ++k)
+        spread = std::max(spread, std::fabs(hvpexDot(normal, g->GetVertex(k)->Position()) - offset));
 }
 
 namespace {
@@ -297,6 +307,10 @@ uint32_t SpreadBits(uint32_t v) {
 void hvpexKdTreeGrid::BuildSphereGroups() {
     m_sphereGroups.clear();
     const int n = static_cast<int>(m_sphereRecords.size());
+    m_spherePlane = SpherePlane();
+    if (n > 0) m_spherePlane = m_sphereRecords[0].plane;
+    for (const SphereRecord& rec : m_sphereRecords)
+        m_spherePlane.Widen(rec.facet);
     // Records of a block ordered along a Z curve through the leaf's box, then cut into groups.
     auto code = [this](const hvpexVec3& c) {
         uint32_t key = 0;
@@ -320,12 +334,14 @@ void hvpexKdTreeGrid::BuildSphereGroups() {
             const SphereRecord& first = m_sphereRecords[b + order[g].second];
             group.lo = first.lo;
             group.hi = first.hi;
+            group.plane = first.plane;
             for (int k = g; k < std::min(count, g + kSphereGroup); ++k) {
                 const SphereRecord& rec = m_sphereRecords[b + order[k].second];
                 for (int a = 0; a < 3; ++a) {
                     group.lo[a] = std::min(group.lo[a], rec.lo[a]);
                     group.hi[a] = std::max(group.hi[a], rec.hi[a]);
                 }
+                group.plane.Widen(rec.facet);
                 group.members |= uint64_t{1} << order[k].second;
             }
             m_sphereGroups.push_back(group);
@@ -665,6 +681,8 @@ int hvpexKdTreeGrid::SearchLeafForSphere(const hvpexVec3& p, const hvpexVec3& s,
             visit(i);
         return found;
     }
+    // A leaf on a smooth wall beside the sphere lies beyond it as a whole.
+    if (m_spherePlane.Beyond(p + s * *radius, SuspectReach(*radius))) return found;
     // The records are sifted in blocks, each at the radius reached before it; those left are asked in order.
     for (int b = 0; b < n; b += kSphereBlock) {
         uint64_t left = SphereSuspects(b, std::min(kSphereBlock, n - b), p, s, f, *radius);
@@ -681,9 +699,7 @@ uint64_t hvpexKdTreeGrid::SphereSuspects(int begin, int count, const hvpexVec3& 
     const hvpexVec3& fc = f->Centroid();
     const hvpexVec3& fn = f->Normal();
     const hvpexVec3 centre = p + s * r;
-    // Each sphere of a smaller radius lies inside this one and its centre no farther than the radius
-    // lost, so a record beyond this reach stays outside every later sphere too.
-    const double reach = (r * (1.0 + 1e-7) + 1e-7) * (1.0 + kSuspectRel) + kSuspectAbs;
+    const double reach = SuspectReach(r);
     const double reach2 = reach * reach;
     auto boxOut = [&](const hvpexVec3& lo, const hvpexVec3& hi) {
         double d2 = 0.0;
@@ -700,14 +716,14 @@ uint64_t hvpexKdTreeGrid::SphereSuspects(int begin, int count, const hvpexVec3& 
     const SphereRecord* block = &m_sphereRecords[begin];
     for (int g = 0; g < groups; ++g) {
         // A group's box holds its records' boxes, and the distance to it is no larger than to any of them.
-        if (boxOut(group[g].lo, group[g].hi)) continue;
+        if (boxOut(group[g].lo, group[g].hi) || group[g].plane.Beyond(centre, reach)) continue;
         for (uint64_t m = group[g].members; m; m &= m - 1) {
             const int k = std::countr_zero(m);
             const SphereRecord& rec = block[k];
             if (rec.facet == f || rec.noPlane) continue;
             if (hvpexDot(fn, rec.centroid - fc) < kBehindTol - 2.0 * kRecordMargin) continue;
             if (boxOut(rec.lo, rec.hi)) continue;
-            if (std::fabs(hvpexDot(rec.normal, centre) - rec.offset) - rec.spread > reach) continue;
+            if (rec.plane.Beyond(centre, reach)) continue;
             left |= uint64_t{1} << k;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cassert>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -121,12 +122,22 @@ private:
     struct RayIndex;
     // What the sphere search tests of a leaf's facet before its calculation, in one place: the leaves'
     // facets are read there millions of times, and the facets themselves lie far apart in memory.
+    // A plane n.x = offset (|n| <= 1) and how far the corners of some facets stray from it: every point of
+    // those triangles lies within `spread` of the plane.
+    struct SpherePlane {
+        hvpexVec3 normal;
+        double offset = 0.0, spread = HUGE_VAL;
+        void Set(const hvpexLibFacet* g); // g's stored normal, through its first corner
+        void Widen(const hvpexLibFacet* g);
+        bool Beyond(const hvpexVec3& centre, double reach) const {
+            return std::fabs(normal.x * centre.x + normal.y * centre.y + normal.z * centre.z - offset) -
+                       spread >
+                   reach;
+        }
+    };
     struct SphereRecord {
         hvpexVec3 centroid, lo, hi; // lo, hi: the corners' box
-        // The plane n.x = offset, and how far the corners stray from it (n is the stored normal, which a
-        // sliver's may not match): every point of the triangle lies within `spread` of the plane.
-        hvpexVec3 normal;
-        double offset, spread;
+        SpherePlane plane;          // the stored normal, which a sliver's may not match
         hvpexLibFacet* facet;
         hvpexLibFace* face;
         int noPlane;
@@ -135,7 +146,8 @@ private:
     // that lies wholly outside the sphere is passed over whole.
     struct SphereGroup {
         hvpexVec3 lo, hi;
-        uint64_t members; // bit k: record k of the block
+        SpherePlane plane; // the first record's, widened to all of them
+        uint64_t members;  // bit k: record k of the block
     };
     static constexpr int kSphereBlock = 64;
     static constexpr int kSphereGroup = 8;
@@ -171,5 +183,6 @@ private:
     int m_tightened = 0;
     std::unique_ptr<RayIndex> m_rays;          // on the root
     std::vector<SphereRecord> m_sphereRecords; // a finalised leaf's, one per item in item order
-    std::vector<SphereGroup> m_sphereGroups;   // kGroupsPerBlock per block of records (fewer in the last)
+    SpherePlane m_spherePlane; // a finalised leaf's first record's plane, widened to all of them
+    std::vector<SphereGroup> m_sphereGroups; // kGroupsPerBlock per block of records (fewer in the last)
 };
