@@ -120,8 +120,6 @@ public:
 
 private:
     struct RayIndex;
-    // What the sphere search tests of a leaf's facet before its calculation, in one place: the leaves'
-    // facets are read there millions of times, and the facets themselves lie far apart in memory.
     // A plane n.x = offset (|n| <= 1) and how far the corners of some facets stray from it: every point of
     // those triangles lies within `spread` of the plane.
     struct SpherePlane {
@@ -135,6 +133,8 @@ private:
                    reach;
         }
     };
+    // What the sphere search tests of a leaf's facet before its calculation, in one place: the leaves'
+    // facets are read there millions of times, and the facets themselves lie far apart in memory.
     struct SphereRecord {
         hvpexVec3 centroid, lo, hi; // lo, hi: the corners' box
         SpherePlane plane;          // the stored normal, which a sliver's may not match
