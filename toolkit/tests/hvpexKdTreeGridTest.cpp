@@ -10,6 +10,7 @@
 #include "hvpexKdTreeGrid.h"
 #include "hvpexLibVertex.h"
 #include "hvpexPtrArray.h"
+#include "hvpexSphereCalculation.h"
 
 using namespace hvpexGridTest;
 
@@ -47,6 +48,25 @@ double WalkedSphere(hvpexKdTreeGrid* g, hvpexLibFacet* f, const hvpexVec3& p, co
         r += g->GetMeanLongestEdge();
         for (int i = 0; i < starts.GetCount(); ++i)
             if (g->SearchSphere(p, s, f, starts.At<hvpexKdTreeGrid>(i), nullptr, &r)) return r;
+    }
+    return -1.0;
+}
+
+// The same sphere by brute force: the smallest radius any facet offers, taken at the first growth step it
+// lies below.
+double BruteSphere(const std::vector<hvpexLibFacet*>& all, hvpexLibFacet* f, const hvpexVec3& p,
+                   const hvpexVec3& q, double meanEdge) {
+    double best = HUGE_VAL;
+    for (hvpexLibFacet* g : all) {
+        const hvpexVec3& n = g->Normal();
+        if (g == f || hvpexKdTreeGrid::IsBehind(f, g) || (n.x == 0.0 && n.y == 0.0 && n.z == 0.0)) continue;
+        double out = 0.0;
+        if (hvpexSphereCalculation(f, g).Compute(&out)) best = std::min(best, out);
+    }
+    double r = hvpexDistance(p, q) / 2.0;
+    for (int step = 0; step < 6; ++step) {
+        r += meanEdge;
+        if (best < r) return best;
     }
     return -1.0;
 }
@@ -294,7 +314,8 @@ TEST(KdTreeGrid, TreeWithoutABoxStaysOneLeaf) {
 
 // The search may start from the facet its normal's ray meets and visit the leaves in any order; it must still
 // give the walk's radius and opposite facet, bit for bit, also where several facets offer one radius (the
-// plates' centroids face their mirror's shared edges and corners) and from short and long estimates.
+// plates' centroids face their mirror's shared edges and corners) and from short and long estimates. The
+// walk's radius is the smallest any facet offers.
 TEST(KdTreeGrid, SeededSphereSearchGivesTheWalksSphereAndFacet) {
     hvpexTest::Soup offCentre = hvpexTest::HollowSphere(10.0, 8.0, 12);
     for (size_t i = 0; i < offCentre.Size(); ++i)
@@ -318,7 +339,8 @@ TEST(KdTreeGrid, SeededSphereSearchGivesTheWalksSphereAndFacet) {
         auto body = hvpexTest::BuildBody(c.soup);
         auto g = MakeKdTree(body.get());
         int measured = 0;
-        for (hvpexLibFacet* f : Facets(body.get())) {
+        const std::vector<hvpexLibFacet*> all = Facets(body.get());
+        for (hvpexLibFacet* f : all) {
             const hvpexVec3 p = f->MeasurePoint();
             double d2 = 0.0;
             hvpexLibFacet* hit = g->CastRay(p, f->Normal(), &params, &d2, f);
@@ -329,6 +351,9 @@ TEST(KdTreeGrid, SeededSphereSearchGivesTheWalksSphereAndFacet) {
                     f->SetOppositeFacet(nullptr);
                     const double walked = WalkedSphere(g.get(), f, pp, q);
                     hvpexLibFacet* walkedFacet = f->GetOppositeFacet();
+                    // The tests that pass candidates over before their calculation lose none.
+                    if (!seed)
+                        ASSERT_EQ(walked, BruteSphere(all, f, pp, q, g->GetMeanLongestEdge())) << f->Id();
                     f->SetOppositeFacet(seed);
                     ASSERT_EQ(g->FindInscribedSphere(&params, f, &pp, &q), walked) << f->Id();
                     ASSERT_EQ(f->GetOppositeFacet(), walked < 0.0 ? seed : walkedFacet) << f->Id();
