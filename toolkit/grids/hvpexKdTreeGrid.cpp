@@ -719,8 +719,9 @@ uint64_t hvpexKdTreeGrid::SphereSuspects(int begin, int count, const hvpexVec3& 
         if (boxOut(group[g].lo, group[g].hi) || group[g].plane.Beyond(centre, reach)) continue;
         for (uint64_t m = group[g].members; m; m &= m - 1) {
             const int k = std::countr_zero(m);
+            // The measured facet and a facet without a plane are left to the exact tests: their fields lie
+            // beyond the cache lines read here.
             const SphereRecord& rec = block[k];
-            if (rec.facet == f || rec.noPlane) continue;
             if (hvpexDot(fn, rec.centroid - fc) < kBehindTol - 2.0 * kRecordMargin) continue;
             if (boxOut(rec.lo, rec.hi)) continue;
             if (rec.plane.Beyond(centre, reach)) continue;
