@@ -377,12 +377,19 @@ void hvpexLibraryImpl::MeasureFloodInTasks(Run& run, FloodTree& tree, std::atomi
         if (tree.thin[q]) retries.push_back(tree.order[q]);
 }
 
+// The first facet a facet queued is measured next on the same thread: it lies beside it, so its search
+// finds the leaves it reads still in the cache, and a chain of them needs no tasks.
 void hvpexLibraryImpl::MeasureFloodTask(Run& run, FloodTree& tree, std::atomic<int>& counter, size_t q) {
-    if (run.cancel.load()) return;
-    MeasureFloodFacet(run, tree, counter, q);
-    for (size_t c = tree.childBegin[q]; c < tree.childEnd[q]; ++c) {
+    for (;;) {
+        if (run.cancel.load()) return;
+        MeasureFloodFacet(run, tree, counter, q);
+        const size_t first = tree.childBegin[q], end = tree.childEnd[q];
+        if (first == end) return;
+        for (size_t c = first + 1; c < end; ++c) {
 #pragma omp task default(shared) firstprivate(c)
-        MeasureFloodTask(run, tree, counter, c);
+            MeasureFloodTask(run, tree, counter, c);
+        }
+        q = first;
     }
 }
 

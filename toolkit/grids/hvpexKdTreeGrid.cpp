@@ -1,6 +1,7 @@
 #include "hvpexKdTreeGrid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -117,6 +118,18 @@ constexpr double kBehindTol = -1e-8;
 bool HasNoPlane(const hvpexLibFacet* g) {
     const hvpexVec3& n = g->Normal();
     return n.x == 0.0 && n.y == 0.0 && n.z == 0.0;
+}
+
+// What a record's quick rejection leaves beyond the leaf's own thresholds: relative and absolute, far above
+// the rounding of the tests and of the records' copy of the geometry, so that whatever the quick test
+// passes over the exact tests pass over too.
+constexpr double kSuspectRel = 1e-8;
+constexpr double kSuspectAbs = 1e-4;
+
+// Each sphere of a smaller radius lies inside the one of radius r and its centre no farther than the radius
+// lost, so what lies beyond this reach of the sphere of radius r stays outside every later sphere too.
+double SuspectReach(double r) {
+    return (r * (1.0 + 1e-7) + 1e-7) * (1.0 + kSuspectRel) + kSuspectAbs;
 }
 
 bool SameNormal(const hvpexVec3& a, const hvpexVec3& b) {
@@ -256,9 +269,84 @@ void hvpexKdTreeGrid::BuildSphereRecords() {
                         rec.facet = g;
                         rec.face = g->GetFace();
                         rec.noPlane = HasNoPlane(g) ? 1 : 0;
+                        rec.plane.Set(g);
                         node->m_sphereRecords.push_back(rec);
                     }
+                    node->BuildSphereGroups();
                 });
+}
+
+void hvpexKdTreeGrid::SpherePlane::Set(const hvpexLibFacet* g) {
+    normal = g->Normal();
+    offset = hvpexDot(normal, g->GetVertex(0)->Position());
+    spread = 0.0;
+    // The bound holds for a normal no longer than one; any other keeps every test passing.
+    if (!(hvpexDot(normal, normal) <= 1.0 + 1e-12)) spread = HUGE_VAL;
+    Widen(g);
+}
+
+void hvpexKdTreeGrid::SpherePlane::Widen(const hvpexLibFacet* g) {
+    for (int k = 0; k < 3; ++k)
+        spread = std::max(spread, std::fabs(hvpexDot(normal, g->GetVertex(k)->Position()) - offset));
+}
+
+namespace {
+
+// Spreads the low 10 bits of v to every third bit.
+uint32_t SpreadBits(uint32_t v) {
+    v &= 0x3ff;
+    v = (v | (v << 16)) & 0x030000ff;
+    v = (v | (v << 8)) & 0x0300f00f;
+    v = (v | (v << 4)) & 0x030c30c3;
+    v = (v | (v << 2)) & 0x09249249;
+    return v;
+}
+
+} // namespace
+
+void hvpexKdTreeGrid::BuildSphereGroups() {
+    m_sphereGroups.clear();
+    const int n = static_cast<int>(m_sphereRecords.size());
+    m_spherePlane = SpherePlane();
+    if (n > 0) m_spherePlane = m_sphereRecords[0].plane;
+    for (const SphereRecord& rec : m_sphereRecords)
+        m_spherePlane.Widen(rec.facet);
+    // Records of a block ordered along a Z curve through the leaf's box, then cut into groups.
+    auto code = [this](const hvpexVec3& c) {
+        uint32_t key = 0;
+        for (int a = 0; a < 3; ++a) {
+            double extent = m_box.Extent(a);
+            double t = extent > 0.0 ? (c[a] - m_box.Min(a)) / extent : 0.0;
+            t = std::clamp(t, 0.0, 1.0);
+            key |= SpreadBits(static_cast<uint32_t>(t * 1023.0)) << a;
+        }
+        return key;
+    };
+    for (int b = 0; b < n; b += kSphereBlock) {
+        const int count = std::min(kSphereBlock, n - b);
+        std::pair<uint32_t, int> order[kSphereBlock];
+        for (int k = 0; k < count; ++k)
+            order[k] = {code(m_sphereRecords[b + k].centroid), k};
+        std::sort(order, order + count);
+        for (int g = 0; g < count; g += kSphereGroup) {
+            SphereGroup group;
+            group.members = 0;
+            const SphereRecord& first = m_sphereRecords[b + order[g].second];
+            group.lo = first.lo;
+            group.hi = first.hi;
+            group.plane = first.plane;
+            for (int k = g; k < std::min(count, g + kSphereGroup); ++k) {
+                const SphereRecord& rec = m_sphereRecords[b + order[k].second];
+                for (int a = 0; a < 3; ++a) {
+                    group.lo[a] = std::min(group.lo[a], rec.lo[a]);
+                    group.hi[a] = std::max(group.hi[a], rec.hi[a]);
+                }
+                group.plane.Widen(rec.facet);
+                group.members |= uint64_t{1} << order[k].second;
+            }
+            m_sphereGroups.push_back(group);
+        }
+    }
 }
 
 void hvpexKdTreeGrid::Finalize(hvpexTraceHook) {
@@ -494,86 +582,153 @@ int hvpexKdTreeGrid::SameRevolvedSurface(hvpexLibFace* a, hvpexLibFace* b) {
            hvpexSameSurfaceGroup(a->GetSurfaceGroup(), b->GetSurfaceGroup());
 }
 
-int hvpexKdTreeGrid::SearchLeafForSphere(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f,
-                                         double* radius) {
-    int found = 0;
-    // Records are complete only on a finalised leaf that has taken nothing since.
-    const bool records = m_sphereRecords.size() == static_cast<size_t>(GetItemCount());
+bool hvpexKdTreeGrid::OfferedRadius(const SphereRecord* record, hvpexLibFacet* g, const hvpexVec3& p,
+                                    const hvpexVec3& s, hvpexLibFacet* f, double radius, double* offered) {
     const hvpexVec3& fc = f->Centroid();
     const hvpexVec3& fn = f->Normal();
     hvpexLibFace* fFace = f->GetFace();
-    // Only a revolved face of f can share a revolved surface with a candidate: asked once, not per candidate.
+    // Only a revolved face of f can share a revolved surface with a candidate.
     const bool fRevolved = fFace && fFace->GetSurfaceType() == 2;
-    for (int i = 0; i < GetItemCount(); ++i) {
-        hvpexLibFacet* g;
-        hvpexLibFace* gFace;
-        hvpexVec3 lo, hi;
-        if (records) {
-            const SphereRecord& rec = m_sphereRecords[i];
-            g = rec.facet;
-            // Slivers are walls like any other facet; only a facet without a plane cannot hold the sphere.
-            if (g == f || rec.noPlane) continue;
-            const double behind = hvpexDot(fn, rec.centroid - fc);
-            if (behind < kBehindTol - kRecordMargin) continue;
-            if (behind < kBehindTol + kRecordMargin && IsBehind(f, g)) continue;
-            gFace = rec.face;
-            lo = rec.lo;
-            hi = rec.hi;
-        } else {
-            g = static_cast<hvpexLibFacet*>(GetItem(i));
-            if (g == f || IsBehind(f, g) || HasNoPlane(g)) continue;
-            gFace = g->GetFace();
-            CornerBox(g, lo, hi);
-        }
-        double out = *radius;
-        bool computed = true;
-        if (fRevolved && SameRevolvedSurface(fFace, gFace)) {
-            out = fFace->GetSurfaceRadius();
-            computed = fFace->GetSameSurfaceFlag() != 0;
-        }
-        if (computed) {
-            if (f->GetMark()) {
-                bool touching = f->FindSharedEdge(g) || f->FindSharedVertex(g);
-                if (touching && !hvpexFacing(f->Centroid(), f->Normal(), g->Centroid(), g->Normal()))
-                    continue;
-                const hvpexVec3& mp = f->MeasurePoint();
-                if (std::fabs(hvpexDot(g->Normal(), mp - g->GetVertex(0)->Position())) <= kSamePointTol) {
-                    hvpexLibVertex* at = nullptr;
-                    for (int k = 0; k < 3 && !at; ++k)
-                        if (SamePoint(f->GetVertex(k)->Position(), mp)) at = f->GetVertex(k);
-                    if (at) {
-                        bool sameFace = false;
-                        for (int k = 0; k < at->IncidentCount() && !sameFace; ++k)
-                            sameFace = at->IncidentFacet(k)->GetFace() == gFace;
-                        if (sameFace) continue;
-                    }
+    hvpexLibFace* gFace;
+    hvpexVec3 lo, hi;
+    if (record) {
+        const SphereRecord& rec = *record;
+        // Slivers are walls like any other facet; only a facet without a plane cannot hold the sphere.
+        if (g == f || rec.noPlane) return false;
+        const double behind = hvpexDot(fn, rec.centroid - fc);
+        if (behind < kBehindTol - kRecordMargin) return false;
+        if (behind < kBehindTol + kRecordMargin && IsBehind(f, g)) return false;
+        gFace = rec.face;
+        lo = rec.lo;
+        hi = rec.hi;
+    } else {
+        if (g == f || IsBehind(f, g) || HasNoPlane(g)) return false;
+        gFace = g->GetFace();
+        CornerBox(g, lo, hi);
+    }
+    double out = radius;
+    bool computed = true;
+    if (fRevolved && SameRevolvedSurface(fFace, gFace)) {
+        out = fFace->GetSurfaceRadius();
+        computed = fFace->GetSameSurfaceFlag() != 0;
+    }
+    if (computed) {
+        if (f->GetMark()) {
+            bool touching = f->FindSharedEdge(g) || f->FindSharedVertex(g);
+            if (touching && !hvpexFacing(f->Centroid(), f->Normal(), g->Centroid(), g->Normal()))
+                return false;
+            const hvpexVec3& mp = f->MeasurePoint();
+            if (std::fabs(hvpexDot(g->Normal(), mp - g->GetVertex(0)->Position())) <= kSamePointTol) {
+                hvpexLibVertex* at = nullptr;
+                for (int k = 0; k < 3 && !at; ++k)
+                    if (SamePoint(f->GetVertex(k)->Position(), mp)) at = f->GetVertex(k);
+                if (at) {
+                    bool sameFace = false;
+                    for (int k = 0; k < at->IncidentCount() && !sameFace; ++k)
+                        sameFace = at->IncidentFacet(k)->GetFace() == gFace;
+                    if (sameFace) return false;
                 }
             }
-            // The spheres touching f at p from inside are nested, growing with their radius: a facet that
-            // lies wholly outside the current sphere can only give a larger one, so it is passed over
-            // without the calculation.
-            const hvpexVec3 centre = p + s * *radius;
-            if (records) {
-                double limit2;
-                const double d2 = OutsideExcess(lo, hi, centre, *radius, &limit2);
-                if (d2 > limit2 * (1.0 + kRecordMargin) + kRecordMargin) continue;
-                if (d2 > limit2 * (1.0 - kRecordMargin) - kRecordMargin && OutsideSphere(g, centre, *radius))
-                    continue;
-            } else if (OutsideSphere(g, centre, *radius)) {
-                continue;
-            }
-            // The box reaches into the sphere; the triangle itself, read from the facet, may still lie wholly
-            // outside it (the walls beside the measured facet curve away from the sphere).
-            if (TriangleOutsideSphere(g, centre, *radius)) continue;
-            if (!hvpexSphereCalculation(f, g).Compute(&out)) continue;
+        }
+        // The spheres touching f at p from inside are nested, growing with their radius: a facet that
+        // lies wholly outside the current sphere can only give a larger one, so it is passed over
+        // without the calculation.
+        const hvpexVec3 centre = p + s * radius;
+        if (record) {
+            double limit2;
+            const double d2 = OutsideExcess(lo, hi, centre, radius, &limit2);
+            if (d2 > limit2 * (1.0 + kRecordMargin) + kRecordMargin) return false;
+            if (d2 > limit2 * (1.0 - kRecordMargin) - kRecordMargin && OutsideSphere(g, centre, radius))
+                return false;
+        } else if (OutsideSphere(g, centre, radius)) {
+            return false;
+        }
+        // The box reaches into the sphere; the triangle itself, read from the facet, may still lie wholly
+        // outside it (the walls beside the measured facet curve away from the sphere).
+        if (TriangleOutsideSphere(g, centre, radius)) return false;
+        if (!hvpexSphereCalculation(f, g).Compute(&out)) return false;
+    }
+    *offered = out;
+    return true;
+}
+
+int hvpexKdTreeGrid::SearchLeafForSphere(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f,
+                                         double* radius, SphereBest* best) {
+    int found = 0;
+    // Records are complete only on a finalised leaf that has taken nothing since.
+    const bool records = m_sphereRecords.size() == static_cast<size_t>(GetItemCount());
+    hvpexLibFace* fFace = f->GetFace();
+    const bool fRevolved = fFace && fFace->GetSurfaceType() == 2;
+    auto visit = [&](int i) {
+        const SphereRecord* record = records ? &m_sphereRecords[i] : nullptr;
+        hvpexLibFacet* g = record ? record->facet : static_cast<hvpexLibFacet*>(GetItem(i));
+        double out;
+        if (!OfferedRadius(record, g, p, s, f, *radius, &out)) return;
+        if (best) {
+            best->Offer(g, out, radius);
+            return;
         }
         if (out < *radius) {
             *radius = out;
             f->SetOppositeFacet(g);
             found = 1;
         }
+    };
+    const int n = GetItemCount();
+    // A revolved face's candidates may take its radius without any test of the sphere: every one is asked.
+    if (!records || fRevolved) {
+        for (int i = 0; i < n; ++i)
+            visit(i);
+        return found;
+    }
+    // A leaf on a smooth wall beside the sphere lies beyond it as a whole.
+    if (m_spherePlane.Beyond(p + s * *radius, SuspectReach(*radius))) return found;
+    // The records are sifted in blocks, each at the radius reached before it; those left are asked in order.
+    for (int b = 0; b < n; b += kSphereBlock) {
+        uint64_t left = SphereSuspects(b, std::min(kSphereBlock, n - b), p, s, f, *radius);
+        while (left) {
+            visit(b + std::countr_zero(left));
+            left &= left - 1;
+        }
     }
     return found;
+}
+
+uint64_t hvpexKdTreeGrid::SphereSuspects(int begin, int count, const hvpexVec3& p, const hvpexVec3& s,
+                                         const hvpexLibFacet* f, double r) const {
+    const hvpexVec3& fc = f->Centroid();
+    const hvpexVec3& fn = f->Normal();
+    const hvpexVec3 centre = p + s * r;
+    const double reach = SuspectReach(r);
+    const double reach2 = reach * reach;
+    auto boxOut = [&](const hvpexVec3& lo, const hvpexVec3& hi) {
+        double d2 = 0.0;
+        for (int a = 0; a < 3; ++a) {
+            double c = centre[a];
+            double d = c < lo[a] ? lo[a] - c : (c > hi[a] ? c - hi[a] : 0.0);
+            d2 += d * d;
+        }
+        return d2 > reach2;
+    };
+    uint64_t left = 0;
+    const int groups = (count + kSphereGroup - 1) / kSphereGroup;
+    const SphereGroup* group = &m_sphereGroups[begin / kSphereBlock * kGroupsPerBlock];
+    const SphereRecord* block = &m_sphereRecords[begin];
+    for (int g = 0; g < groups; ++g) {
+        // A group's box holds its records' boxes, and the distance to it is no larger than to any of them.
+        if (boxOut(group[g].lo, group[g].hi) || group[g].plane.Beyond(centre, reach)) continue;
+        for (uint64_t m = group[g].members; m; m &= m - 1) {
+            const int k = std::countr_zero(m);
+            // The measured facet and a facet without a plane are left to the exact tests: their fields lie
+            // beyond the cache lines read here.
+            const SphereRecord& rec = block[k];
+            if (hvpexDot(fn, rec.centroid - fc) < kBehindTol - 2.0 * kRecordMargin) continue;
+            if (boxOut(rec.lo, rec.hi)) continue;
+            if (rec.plane.Beyond(centre, reach)) continue;
+            left |= uint64_t{1} << k;
+        }
+    }
+    return left;
 }
 
 int hvpexKdTreeGrid::SphereDown(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f, double* r) {
@@ -602,6 +757,49 @@ int hvpexKdTreeGrid::SearchSphere(const hvpexVec3& p, const hvpexVec3& s, hvpexL
     return found;
 }
 
+// A sphere search that starts from the seed's radius and visits every leaf within reach of the current
+// sphere, in any order. The spheres are nested, so the facet offering the smallest radius touches it in a
+// leaf that reaches every sphere of the search, as it reaches every sphere of the walk: both find the same
+// smallest radius, and when one facet alone offers it, the same facet. 1 when a candidate lowered *radius
+// (f's opposite facet is set), 0 when none did (nor would the walk's), -1 when two facets tie for the
+// smallest.
+int hvpexKdTreeGrid::SeededSphere(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f,
+                                  hvpexLibFacet* seed, double* radius) {
+    SphereBest best;
+    double r = *radius;
+    double out;
+    if (seed && OfferedRadius(nullptr, seed, p, s, f, r, &out)) best.Offer(seed, out, &r);
+    hvpexKdTreeGrid* stack[kWalkStack];
+    int top = 0;
+    stack[top++] = this;
+    while (top > 0) {
+        hvpexKdTreeGrid* node = stack[--top];
+        // Wider than the walk's test by far more than its rounding: a box the walk's sphere touches is
+        // visited here at the same radius.
+        const double reach = r * (1.0 + 1e-7) + 1e-7;
+        const hvpexVec3 centre = p + s * r;
+        double d2 = 0.0;
+        for (int a = 0; a < 3; ++a) {
+            double c = centre[a];
+            double d = c < node->m_box.Min(a) ? node->m_box.Min(a) - c
+                                              : (c > node->m_box.Max(a) ? c - node->m_box.Max(a) : 0.0);
+            d2 += d * d;
+        }
+        if (d2 > reach * reach) continue;
+        if (node->IsLeaf()) {
+            node->SearchLeafForSphere(p, s, f, &r, &best);
+            continue;
+        }
+        stack[top++] = node->Second();
+        stack[top++] = node->First();
+    }
+    if (!best.facet) return 0;
+    if (best.tie) return -1;
+    *radius = r;
+    f->SetOppositeFacet(best.facet);
+    return 1;
+}
+
 double hvpexKdTreeGrid::FindInscribedSphere(const hvpexOperationParams*, hvpexLibFacet* facet, hvpexVec3* p,
                                             hvpexVec3* q) {
     if (!facet || !p || !q) return -1.0;
@@ -611,8 +809,25 @@ double hvpexKdTreeGrid::FindInscribedSphere(const hvpexOperationParams*, hvpexLi
     hvpexPtrArray starts;
     CollectStartLeaves(*p, &starts);
     if (starts.GetCount() == 0) return -1.0;
+    // The walk's order decides only between facets offering one radius; away from a vertex retry and a
+    // revolved face, a search seeded with the ray's facet finds the same sphere, and where two facets tie it
+    // leaves the step to the walk.
+    hvpexLibFace* face = facet->GetFace();
+    const bool seeded = m_tightened && !facet->GetMark() && !(face && face->GetSurfaceType() == 2);
+    // The wall the normal's ray meets is mostly the one the sphere touches (a facet measured from an
+    // estimate has no ray of its own yet).
+    hvpexLibFacet* seed = seeded ? facet->GetOppositeFacet() : nullptr;
+    if (seeded && !seed) {
+        double d2;
+        seed = RayQuery(*p, s, facet, 0, &d2);
+    }
     for (int step = 0; step < 6; ++step) {
         r += m_meanEdge;
+        if (seeded) {
+            int rc = SeededSphere(*p, s, facet, seed, &r);
+            if (rc == 1) return r;
+            if (rc == 0) continue;
+        }
         for (int i = 0; i < starts.GetCount(); ++i)
             if (SearchSphere(*p, s, facet, starts.At<hvpexKdTreeGrid>(i), nullptr, &r)) return r;
     }

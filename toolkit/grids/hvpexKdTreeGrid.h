@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cassert>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -86,7 +88,24 @@ public:
     // The sphere walk from a start leaf; 1 when a candidate lowered *radius.
     int SearchSphere(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f, hvpexKdTreeGrid* leaf,
                      hvpexKdTreeGrid* origin, double* radius);
-    int SearchLeafForSphere(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f, double* radius);
+    // The best candidate of a search that keeps it aside: the first facet offering the smallest radius, and
+    // whether another facet offered that radius too.
+    struct SphereBest {
+        hvpexLibFacet* facet = nullptr;
+        int tie = 0;
+        void Offer(hvpexLibFacet* g, double out, double* radius) {
+            if (out < *radius) {
+                *radius = out;
+                facet = g;
+                tie = 0;
+            } else if (out == *radius && g != facet) {
+                tie = 1;
+            }
+        }
+    };
+    // Evaluates a leaf's facets as candidates; with best, the winner is kept there instead of in f.
+    int SearchLeafForSphere(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f, double* radius,
+                            SphereBest* best = nullptr);
     static int SphereOverlapsBox(const hvpexVec3& centre, double radius, const hvpexBox& box);
     static int IsBehind(const hvpexLibFacet* f, const hvpexLibFacet* g);
     static int SameRevolvedSurface(const hvpexLibFacet* f, const hvpexLibFacet* g);
@@ -101,14 +120,50 @@ public:
 
 private:
     struct RayIndex;
+    // A plane n.x = offset (|n| <= 1) and how far the corners of some facets stray from it: every point of
+    // those triangles lies within `spread` of the plane.
+    struct SpherePlane {
+        hvpexVec3 normal;
+        double offset = 0.0, spread = HUGE_VAL;
+        void Set(const hvpexLibFacet* g); // g's stored normal, through its first corner
+        void Widen(const hvpexLibFacet* g);
+        bool Beyond(const hvpexVec3& centre, double reach) const {
+            return std::fabs(normal.x * centre.x + normal.y * centre.y + normal.z * centre.z - offset) -
+                       spread >
+                   reach;
+        }
+    };
     // What the sphere search tests of a leaf's facet before its calculation, in one place: the leaves'
     // facets are read there millions of times, and the facets themselves lie far apart in memory.
     struct SphereRecord {
         hvpexVec3 centroid, lo, hi; // lo, hi: the corners' box
+        SpherePlane plane;          // the stored normal, which a sliver's may not match
         hvpexLibFacet* facet;
         hvpexLibFace* face;
         int noPlane;
     };
+    // Up to eight records of one block of 64 that lie close together, under their corners' box: a group
+    // that lies wholly outside the sphere is passed over whole.
+    struct SphereGroup {
+        hvpexVec3 lo, hi;
+        SpherePlane plane; // the first record's, widened to all of them
+        uint64_t members;  // bit k: record k of the block
+    };
+    static constexpr int kSphereBlock = 64;
+    static constexpr int kSphereGroup = 8;
+    static constexpr int kGroupsPerBlock = kSphereBlock / kSphereGroup;
+    static_assert(kSphereBlock <= 64, "a block's records are the bits of one word");
+    void BuildSphereGroups();
+    // The radius candidate g offers at the current radius; false when g is passed over. record: g's record
+    // in the leaf being searched, or null to read g itself.
+    static bool OfferedRadius(const SphereRecord* record, hvpexLibFacet* g, const hvpexVec3& p,
+                              const hvpexVec3& s, hvpexLibFacet* f, double radius, double* offered);
+    int SeededSphere(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f, hvpexLibFacet* seed,
+                     double* radius);
+    // Records [begin, begin + count) that may hold a candidate for a sphere of radius r (bit k: record
+    // begin + k); every other one is passed over by the leaf's tests at r and at any smaller radius.
+    uint64_t SphereSuspects(int begin, int count, const hvpexVec3& p, const hvpexVec3& s,
+                            const hvpexLibFacet* f, double r) const;
     explicit hvpexKdTreeGrid(hvpexKdTreeGrid* parent);
     void BuildSphereRecords();
     int FacetInBox(hvpexLibFacet* f) const;
@@ -128,4 +183,6 @@ private:
     int m_tightened = 0;
     std::unique_ptr<RayIndex> m_rays;          // on the root
     std::vector<SphereRecord> m_sphereRecords; // a finalised leaf's, one per item in item order
+    SpherePlane m_spherePlane; // a finalised leaf's first record's plane, widened to all of them
+    std::vector<SphereGroup> m_sphereGroups; // kGroupsPerBlock per block of records (fewer in the last)
 };

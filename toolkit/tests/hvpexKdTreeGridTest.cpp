@@ -10,6 +10,7 @@
 #include "hvpexKdTreeGrid.h"
 #include "hvpexLibVertex.h"
 #include "hvpexPtrArray.h"
+#include "hvpexSphereCalculation.h"
 
 using namespace hvpexGridTest;
 
@@ -33,6 +34,41 @@ double BruteNearestDistance(const std::vector<hvpexLibFacet*>& facets, const hvp
                                                                     f->GetVertex(2)->Position(), c)));
     }
     return best;
+}
+
+// The sphere search as the walk alone runs it: growth steps, each walking from the start leaves in turn.
+double WalkedSphere(hvpexKdTreeGrid* g, hvpexLibFacet* f, const hvpexVec3& p, const hvpexVec3& q) {
+    double r = hvpexDistance(p, q) / 2.0;
+    hvpexVec3 s = q - p;
+    hvpexNormalize(s);
+    hvpexPtrArray starts;
+    g->CollectStartLeaves(p, &starts);
+    if (starts.GetCount() == 0) return -1.0;
+    for (int step = 0; step < 6; ++step) {
+        r += g->GetMeanLongestEdge();
+        for (int i = 0; i < starts.GetCount(); ++i)
+            if (g->SearchSphere(p, s, f, starts.At<hvpexKdTreeGrid>(i), nullptr, &r)) return r;
+    }
+    return -1.0;
+}
+
+// The same sphere by brute force: the smallest radius any facet offers, taken at the first growth step it
+// lies below.
+double BruteSphere(const std::vector<hvpexLibFacet*>& all, hvpexLibFacet* f, const hvpexVec3& p,
+                   const hvpexVec3& q, double meanEdge) {
+    double best = HUGE_VAL;
+    for (hvpexLibFacet* g : all) {
+        const hvpexVec3& n = g->Normal();
+        if (g == f || hvpexKdTreeGrid::IsBehind(f, g) || (n.x == 0.0 && n.y == 0.0 && n.z == 0.0)) continue;
+        double out = 0.0;
+        if (hvpexSphereCalculation(f, g).Compute(&out)) best = std::min(best, out);
+    }
+    double r = hvpexDistance(p, q) / 2.0;
+    for (int step = 0; step < 6; ++step) {
+        r += meanEdge;
+        if (best < r) return best;
+    }
+    return -1.0;
 }
 
 } // namespace
@@ -274,4 +310,56 @@ TEST(KdTreeGrid, TreeWithoutABoxStaysOneLeaf) {
     double d = 0;
     hvpexLibFacet* f = body->GetFace(0)->GetFacet(0);
     EXPECT_EQ(g.CastRay(f->Centroid(), f->Normal(), nullptr, &d, f), nullptr); // no box holds the origin
+}
+
+// The search may start from the facet its normal's ray meets and visit the leaves in any order; it must still
+// give the walk's radius and opposite facet, bit for bit, also where several facets offer one radius (the
+// plates' centroids face their mirror's shared edges and corners) and from short and long estimates. The
+// walk's radius is the smallest any facet offers.
+TEST(KdTreeGrid, SeededSphereSearchGivesTheWalksSphereAndFacet) {
+    hvpexTest::Soup offCentre = hvpexTest::HollowSphere(10.0, 8.0, 12);
+    for (size_t i = 0; i < offCentre.Size(); ++i)
+        if (offCentre.faceIds[i] == 1)
+            for (hvpexVec3& v : offCentre.triangles[i])
+                v += hvpexVec3(0.7, 0.2, 0.0);
+    struct Case {
+        const char* name;
+        hvpexTest::Soup soup;
+    } cases[] = {
+        {"hollow sphere off centre", offCentre},
+        {"plate", hvpexTest::BoxPlate(6, 4, 1, 6, 4)},
+        {"jittered plate", Jitter(hvpexTest::BoxPlate(6, 4, 1, 6, 4), 0.05)},
+        {"tube", hvpexTest::Tube(5, 4, 6, 24, 6)},
+        {"plate with hole", hvpexTest::PlateWithHole(5, 1, 2, 16)},
+        {"L bracket", hvpexTest::Prism({{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 4}, {0, 4}}, 2.0, 0.5, 0.5)},
+    };
+    hvpexOperationParams params;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto body = hvpexTest::BuildBody(c.soup);
+        auto g = MakeKdTree(body.get());
+        int measured = 0;
+        const std::vector<hvpexLibFacet*> all = Facets(body.get());
+        for (hvpexLibFacet* f : all) {
+            const hvpexVec3 p = f->MeasurePoint();
+            double d2 = 0.0;
+            hvpexLibFacet* hit = g->CastRay(p, f->Normal(), &params, &d2, f);
+            if (!hit) continue;
+            for (double scale : {0.5, 1.0, 2.0})
+                for (hvpexLibFacet* seed : {static_cast<hvpexLibFacet*>(nullptr), hit}) {
+                    hvpexVec3 pp = p, q = p + f->Normal() * (scale * std::sqrt(d2));
+                    f->SetOppositeFacet(nullptr);
+                    const double walked = WalkedSphere(g.get(), f, pp, q);
+                    hvpexLibFacet* walkedFacet = f->GetOppositeFacet();
+                    // The tests that pass candidates over before their calculation lose none.
+                    if (!seed)
+                        ASSERT_EQ(walked, BruteSphere(all, f, pp, q, g->GetMeanLongestEdge())) << f->Id();
+                    f->SetOppositeFacet(seed);
+                    ASSERT_EQ(g->FindInscribedSphere(&params, f, &pp, &q), walked) << f->Id();
+                    ASSERT_EQ(f->GetOppositeFacet(), walked < 0.0 ? seed : walkedFacet) << f->Id();
+                    ++measured;
+                }
+        }
+        EXPECT_GT(measured, 0);
+    }
 }
