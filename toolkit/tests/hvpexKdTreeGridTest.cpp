@@ -352,8 +352,9 @@ TEST(KdTreeGrid, SeededSphereSearchGivesTheWalksSphereAndFacet) {
                     const double walked = WalkedSphere(g.get(), f, pp, q);
                     hvpexLibFacet* walkedFacet = f->GetOppositeFacet();
                     // The tests that pass candidates over before their calculation lose none.
-                    if (!seed)
+                    if (!seed) {
                         ASSERT_EQ(walked, BruteSphere(all, f, pp, q, g->GetMeanLongestEdge())) << f->Id();
+                    }
                     f->SetOppositeFacet(seed);
                     ASSERT_EQ(g->FindInscribedSphere(&params, f, &pp, &q), walked) << f->Id();
                     ASSERT_EQ(f->GetOppositeFacet(), walked < 0.0 ? seed : walkedFacet) << f->Id();
