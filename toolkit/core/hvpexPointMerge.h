@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "hvpexThreads.h"
 #include "hvpexTolerances.h"
 #include "hvpexVec3.h"
 
@@ -23,7 +24,8 @@ public:
     static bool Merge(int count, PointFn point, std::vector<int>& index, std::vector<int>& first) {
         index.assign(count, -1);
         first.clear();
-        if (!MergeIdentical(count, point, index, first) || !DistinctApart(point, first)) {
+        MergeIdentical(count, point, index, first);
+        if (!DistinctApart(point, first)) {
             index.clear();
             first.clear();
             return false;
@@ -68,86 +70,195 @@ private:
         return Mix(Mix(Mix(0, Bits(p.x)), Bits(p.y)), Bits(p.z));
     }
 
+    // Work is split by the top bits of a key into one table per part, each filled by one thread in point
+    // order; so the answer is that of one table filled in point order, whatever the thread count.
+    static int PartBits(int threads) {
+        int bits = 0;
+        while ((1 << bits) < threads && bits < 6)
+            ++bits;
+        return bits;
+    }
+    static int PartOf(uint64_t key, int bits) { return bits == 0 ? 0 : static_cast<int>(key >> (64 - bits)); }
+
+    // index[i] := the merged point of point i, first := the first point of each merged point.
     template <class PointFn>
-    static bool MergeIdentical(int count, PointFn& point, std::vector<int>& index, std::vector<int>& first) {
-        Table table(static_cast<size_t>(count));
-        for (int i = 0; i < count; ++i) {
-            const hvpexVec3 p = point(i);
-            if (!InReach(p)) {
-                index[i] = static_cast<int>(first.size());
-                first.push_back(i);
-                continue;
-            }
-            for (size_t s = PositionKey(p) & table.mask;; s = (s + 1) & table.mask) {
-                int k = table.slots[s];
-                if (k < 0) {
-                    table.slots[s] = static_cast<int>(first.size());
-                    index[i] = static_cast<int>(first.size());
-                    first.push_back(i);
-                    break;
+    static void MergeIdentical(int count, PointFn& point, std::vector<int>& index, std::vector<int>& first) {
+        const int threads = count < 4096 ? 1 : hvpexThreadCount();
+        const int bits = PartBits(threads);
+        const int parts = 1 << bits;
+        std::vector<uint64_t> keys(static_cast<size_t>(count));
+        std::vector<int> sizes(static_cast<size_t>(parts) * threads, 0);
+        // index[i] first holds the first point at point i's position (i itself for points out of reach).
+#pragma omp parallel num_threads(threads)
+        {
+            const int t = omp_get_thread_num();
+#pragma omp for schedule(static)
+            for (int i = 0; i < count; ++i) {
+                const hvpexVec3 p = point(i);
+                if (!InReach(p)) {
+                    index[i] = i;
+                    keys[i] = 0;
+                    continue;
                 }
-                const hvpexVec3 q = point(first[k]);
-                if (q.x == p.x && q.y == p.y && q.z == p.z) {
-                    index[i] = k;
-                    break;
+                keys[i] = PositionKey(p);
+                ++sizes[static_cast<size_t>(t) * parts + PartOf(keys[i], bits)];
+            }
+#pragma omp for schedule(static, 1)
+            for (int part = 0; part < parts; ++part) {
+                size_t n = 0;
+                for (int k = 0; k < threads; ++k)
+                    n += sizes[static_cast<size_t>(k) * parts + part];
+                Table table(n);
+                for (int i = 0; i < count; ++i) {
+                    if (PartOf(keys[i], bits) != part || index[i] == i) continue;
+                    const hvpexVec3 p = point(i);
+                    for (size_t s = keys[i] & table.mask;; s = (s + 1) & table.mask) {
+                        const int k = table.slots[s];
+                        if (k < 0) {
+                            table.slots[s] = i;
+                            index[i] = i;
+                            break;
+                        }
+                        if (keys[k] != keys[i]) continue;
+                        const hvpexVec3 q = point(k);
+                        if (q.x == p.x && q.y == p.y && q.z == p.z) {
+                            index[i] = k;
+                            break;
+                        }
+                    }
                 }
             }
         }
-        return true;
+        // Merged points numbered in order of first appearance: a prefix sum over blocks of points.
+        std::vector<uint64_t>().swap(keys);
+        std::vector<int> number(static_cast<size_t>(count));
+        std::vector<int> blockStart(static_cast<size_t>(threads) + 1, 0);
+#pragma omp parallel num_threads(threads)
+        {
+            const int t = omp_get_thread_num(), team = omp_get_num_threads();
+            const int lo = static_cast<int>(static_cast<long long>(count) * t / team);
+            const int hi = static_cast<int>(static_cast<long long>(count) * (t + 1) / team);
+            int n = 0;
+            for (int i = lo; i < hi; ++i)
+                n += index[i] == i;
+            blockStart[t + 1] = n;
+#pragma omp barrier
+#pragma omp single
+            for (int k = 0; k < team; ++k)
+                blockStart[k + 1] += blockStart[k];
+            n = blockStart[t];
+            for (int i = lo; i < hi; ++i)
+                if (index[i] == i) number[i] = n++;
+#pragma omp single
+            first.resize(static_cast<size_t>(blockStart[team]));
+#pragma omp for schedule(static)
+            for (int i = 0; i < count; ++i) {
+                if (index[i] == i) first[number[i]] = i;
+                index[i] = number[index[i]];
+            }
+        }
     }
 
     // Cells larger than the tolerance, so a point's tolerance box mostly touches one cell.
     static constexpr double kCell = 10.0 * kSamePointTol;
 
-    static int64_t CellOf(double c) { return static_cast<int64_t>(std::floor(c / kCell)); }
+    static int64_t CellOf(double c) {
+        return static_cast<int64_t>(std::floor(c / kCell));
+    }
     static uint64_t CellKey(int64_t x, int64_t y, int64_t z) {
         return Mix(Mix(Mix(1, static_cast<uint64_t>(x)), static_cast<uint64_t>(y)), static_cast<uint64_t>(z));
     }
 
-    // True when no two distinct positions in reach are within the tolerance on every axis.
+    // True when no two distinct positions in reach are within the tolerance on every axis. Every position
+    // goes into its cell, then each looks at the cells around it; the answer does not depend on any order.
     template <class PointFn> static bool DistinctApart(PointFn& point, const std::vector<int>& first) {
         const int n = static_cast<int>(first.size());
+        const int threads = n < 4096 ? 1 : hvpexThreadCount();
+        const int bits = PartBits(threads);
+        const int parts = 1 << bits;
         struct Cell {
             int64_t x, y, z;
             int head;
         };
-        std::vector<Cell> cells;
-        std::vector<int> next(n, -1);
-        Table table(static_cast<size_t>(n));
-        auto find = [&](int64_t x, int64_t y, int64_t z, bool add) -> int {
-            for (size_t s = CellKey(x, y, z) & table.mask;; s = (s + 1) & table.mask) {
-                int c = table.slots[s];
-                if (c < 0) {
-                    if (!add) return -1;
-                    table.slots[s] = static_cast<int>(cells.size());
-                    cells.push_back({x, y, z, -1});
-                    return table.slots[s];
-                }
-                if (cells[c].x == x && cells[c].y == y && cells[c].z == z) return c;
+        struct Part {
+            std::vector<Cell> cells;
+            Table table{0};
+        };
+        std::vector<Part> part(static_cast<size_t>(parts));
+        std::vector<hvpexVec3> pts(static_cast<size_t>(n));
+        std::vector<uint64_t> keys(static_cast<size_t>(n));
+        std::vector<int> next(static_cast<size_t>(n), -1);
+        std::vector<int> sizes(static_cast<size_t>(parts) * threads, 0);
+        auto find = [&](const Part& pt, uint64_t key, int64_t x, int64_t y, int64_t z) -> int {
+            for (size_t s = key & pt.table.mask;; s = (s + 1) & pt.table.mask) {
+                const int c = pt.table.slots[s];
+                if (c < 0 || (pt.cells[c].x == x && pt.cells[c].y == y && pt.cells[c].z == z)) return c;
             }
         };
         // Twice the tolerance as reach, so rounding at a cell border never hides a neighbour.
         const double reach = 2.0 * kSamePointTol;
-        for (int k = 0; k < n; ++k) {
-            const hvpexVec3 p = point(first[k]);
-            if (!InReach(p)) continue;
-            int64_t lo[3] = {CellOf(p.x - reach), CellOf(p.y - reach), CellOf(p.z - reach)};
-            int64_t hi[3] = {CellOf(p.x + reach), CellOf(p.y + reach), CellOf(p.z + reach)};
-            for (int64_t cz = lo[2]; cz <= hi[2]; ++cz)
-                for (int64_t cy = lo[1]; cy <= hi[1]; ++cy)
-                    for (int64_t cx = lo[0]; cx <= hi[0]; ++cx) {
-                        int c = find(cx, cy, cz, false);
-                        for (int j = c < 0 ? -1 : cells[c].head; j >= 0; j = next[j]) {
-                            const hvpexVec3 q = point(first[j]);
-                            if (std::fabs(p.x - q.x) < kSamePointTol &&
-                                std::fabs(p.y - q.y) < kSamePointTol && std::fabs(p.z - q.z) < kSamePointTol)
-                                return false;
-                        }
+        int near = 0;
+#pragma omp parallel num_threads(threads)
+        {
+            const int t = omp_get_thread_num();
+#pragma omp for schedule(static)
+            for (int k = 0; k < n; ++k) {
+                const hvpexVec3 p = point(first[k]);
+                pts[k] = p;
+                if (!InReach(p)) {
+                    next[k] = -2; // never merged: in no cell
+                    continue;
+                }
+                keys[k] = CellKey(CellOf(p.x), CellOf(p.y), CellOf(p.z));
+                ++sizes[static_cast<size_t>(t) * parts + PartOf(keys[k], bits)];
+            }
+#pragma omp for schedule(static, 1)
+            for (int q = 0; q < parts; ++q) {
+                size_t size = 0;
+                for (int k = 0; k < threads; ++k)
+                    size += sizes[static_cast<size_t>(k) * parts + q];
+                Part& pt = part[q];
+                pt.table = Table(size);
+                pt.cells.reserve(size);
+                for (int k = 0; k < n; ++k) {
+                    if (next[k] == -2 || PartOf(keys[k], bits) != q) continue;
+                    const hvpexVec3& p = pts[k];
+                    const int64_t x = CellOf(p.x), y = CellOf(p.y), z = CellOf(p.z);
+                    int c = find(pt, keys[k], x, y, z);
+                    if (c < 0) {
+                        for (size_t s = keys[k] & pt.table.mask;; s = (s + 1) & pt.table.mask)
+                            if (pt.table.slots[s] < 0) {
+                                c = pt.table.slots[s] = static_cast<int>(pt.cells.size());
+                                break;
+                            }
+                        pt.cells.push_back({x, y, z, -1});
                     }
-            int c = find(CellOf(p.x), CellOf(p.y), CellOf(p.z), true);
-            next[k] = cells[c].head;
-            cells[c].head = k;
+                    next[k] = pt.cells[c].head;
+                    pt.cells[c].head = k;
+                }
+            }
+#pragma omp for schedule(dynamic, 4096) reduction(| : near)
+            for (int k = 0; k < n; ++k) {
+                if (near || next[k] == -2) continue;
+                const hvpexVec3& p = pts[k];
+                const int64_t lo[3] = {CellOf(p.x - reach), CellOf(p.y - reach), CellOf(p.z - reach)};
+                const int64_t hi[3] = {CellOf(p.x + reach), CellOf(p.y + reach), CellOf(p.z + reach)};
+                for (int64_t cz = lo[2]; cz <= hi[2]; ++cz)
+                    for (int64_t cy = lo[1]; cy <= hi[1]; ++cy)
+                        for (int64_t cx = lo[0]; cx <= hi[0]; ++cx) {
+                            const uint64_t key = CellKey(cx, cy, cz);
+                            const Part& pt = part[PartOf(key, bits)];
+                            const int c = find(pt, key, cx, cy, cz);
+                            for (int j = c < 0 ? -1 : pt.cells[c].head; j >= 0; j = next[j]) {
+                                const hvpexVec3& q = pts[j];
+                                if (j != k && std::fabs(p.x - q.x) < kSamePointTol &&
+                                    std::fabs(p.y - q.y) < kSamePointTol &&
+                                    std::fabs(p.z - q.z) < kSamePointTol)
+                                    near = 1;
+                            }
+                        }
+            }
         }
-        return true;
+        return near == 0;
     }
 };

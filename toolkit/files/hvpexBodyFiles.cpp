@@ -111,6 +111,8 @@ std::string Trimmed(const std::string& s) {
 }
 
 class StlReader {
+    static constexpr size_t kRecord = 50; // normal, three corners, attribute bytes
+
 public:
     StlReader(hvpexLibBody* body, double scale) : m_body(body), m_scale(scale) {
         int tag = body->GetSourceBody() ? 1 : 0;
@@ -156,34 +158,35 @@ public:
     }
 
     // Records up to the end of the file; the header's count is not trusted (exporters write 0 or a stale
-    // one). A record cut short fails the read.
+    // one). A record cut short fails the read. Records are read in blocks, into a soup sized by the file.
     int ReadBinary(const char* path) {
         FILE* f = std::fopen(path, "rb");
         if (!f) return 0;
         unsigned char header[84];
         bool ok = std::fread(header, 1, sizeof header, f) == sizeof header;
+        if (ok && std::fseek(f, 0, SEEK_END) == 0) {
+            long size = std::ftell(f);
+            if (size > 84) m_binary.reserve(static_cast<size_t>(size - 84) / kRecord * 9);
+            ok = std::fseek(f, 84, SEEK_SET) == 0;
+        }
+        std::vector<unsigned char> block(kRecord * 8192);
         while (ok) {
-            unsigned char rec[50];
-            size_t got = std::fread(rec, 1, sizeof rec, f);
-            if (got == 0 && std::feof(f)) break;
-            if (got != sizeof rec) {
-                ok = false;
+            size_t got = std::fread(block.data(), 1, block.size(), f);
+            for (size_t r = 0; ok && r + kRecord <= got; r += kRecord) {
+                float c[9];
+                for (int i = 0; i < 9; ++i) {
+                    const unsigned char* p = block.data() + r + 12 + 4 * i;
+                    uint32_t bits =
+                        uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+                    std::memcpy(&c[i], &bits, sizeof c[i]);
+                    if (!std::isfinite(c[i])) ok = false;
+                }
+                if (ok) m_binary.insert(m_binary.end(), c, c + 9);
+            }
+            if (got < block.size()) {
+                if (got % kRecord != 0 || std::ferror(f)) ok = false; // the last record is cut short
                 break;
             }
-            float c[9];
-            double check[9];
-            for (int i = 0; i < 9; ++i) {
-                const unsigned char* p = rec + 12 + 4 * i;
-                uint32_t bits =
-                    uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-                std::memcpy(&c[i], &bits, sizeof c[i]);
-                check[i] = c[i];
-            }
-            if (!Finite(check, 9)) {
-                ok = false;
-                break;
-            }
-            m_binary.insert(m_binary.end(), c, c + 9);
         }
         std::fclose(f);
         return ok ? 1 : 0;
