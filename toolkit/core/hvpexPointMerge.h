@@ -53,12 +53,15 @@ private:
         size_t mask;
     };
 
-    // Every input bit reaches the low bits the table uses: a float's double has 29 zero low bits.
-    static uint64_t Mix(uint64_t h, uint64_t v) {
-        uint64_t x = h ^ (v + 0x9E3779B97F4A7C15ull);
-        x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-        x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-        return x ^ (x >> 31);
+    // One multiply per coordinate, then a finaliser that brings every input bit to the low bits the table
+    // uses (a float's double has 29 zero low bits, which the multiplies keep zero).
+    static uint64_t Hash3(uint64_t x, uint64_t y, uint64_t z) {
+        uint64_t h = x * 0x9E3779B97F4A7C15ull ^ y * 0xC2B2AE3D27D4EB4Full ^ z * 0x165667B19E3779F9ull;
+        h ^= h >> 31;
+        h *= 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 29;
+        h *= 0x94D049BB133111EBull;
+        return h ^ (h >> 32);
     }
     static uint64_t Bits(double d) {
         if (d == 0.0) d = 0.0; // -0 and +0 are one position
@@ -66,9 +69,7 @@ private:
         std::memcpy(&b, &d, sizeof b);
         return b;
     }
-    static uint64_t PositionKey(const hvpexVec3& p) {
-        return Mix(Mix(Mix(0, Bits(p.x)), Bits(p.y)), Bits(p.z));
-    }
+    static uint64_t PositionKey(const hvpexVec3& p) { return Hash3(Bits(p.x), Bits(p.y), Bits(p.z)); }
 
     // Work is split by the top bits of a key into one table per part, each filled by one thread in point
     // order; so the answer is that of one table filled in point order, whatever the thread count.
@@ -159,14 +160,14 @@ private:
         }
     }
 
-    // Cells larger than the tolerance, so a point's tolerance box mostly touches one cell.
-    static constexpr double kCell = 10.0 * kSamePointTol;
+    // Cells well larger than the reach below, so a point's reach box mostly lies in one cell.
+    static constexpr double kCell = 32.0 * kSamePointTol;
 
     static int64_t CellOf(double c) {
         return static_cast<int64_t>(std::floor(c / kCell));
     }
     static uint64_t CellKey(int64_t x, int64_t y, int64_t z) {
-        return Mix(Mix(Mix(1, static_cast<uint64_t>(x)), static_cast<uint64_t>(y)), static_cast<uint64_t>(z));
+        return Hash3(static_cast<uint64_t>(x), static_cast<uint64_t>(y), static_cast<uint64_t>(z) + 1);
     }
 
     // True when no two distinct positions in reach are within the tolerance on every axis. Every position

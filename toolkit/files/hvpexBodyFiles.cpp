@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -216,11 +217,10 @@ private:
             }
         }
         std::vector<T>().swap(corners); // the soup goes before the facets come
-        for (int t = 0; 3 * t + 2 < count; ++t) {
-            hvpexLibVertex** v = &vertices[3 * size_t(t)];
-            // Reversed: the file's triangles face outwards, the body's facets into the material.
-            if (m_face->AddFacet(v[2], v[1], v[0], m_nextId, m_tag)) ++m_nextId;
-        }
+        // Reversed: the file's triangles face outwards, the body's facets into the material.
+        for (int t = 0; 3 * t + 2 < count; ++t)
+            std::swap(vertices[3 * size_t(t)], vertices[3 * size_t(t) + 2]);
+        m_nextId += m_face->AddFacets(count / 3, vertices.data(), m_nextId, m_tag);
     }
 
     hvpexLibBody* m_body;

@@ -10,6 +10,7 @@
 #include "hvpexErrorCode.h"
 #include "hvpexGeometry.h"
 #include "kdTree.h"
+#include "hvpexThreads.h"
 #include "hvpexTolerances.h"
 
 double hvpexCellSizeFactor(int operation) {
@@ -99,39 +100,72 @@ hvpexLibFacet* hvpexLibBody::QueryGrid(const hvpexVec3& point, double* distance)
 }
 
 void hvpexLibBody::BuildTopology() {
-    auto eachFacet = [this](auto&& fn) {
-        for (int i = 0; i < m_faces.GetCount(); ++i) {
-            hvpexLibFace* face = m_faces.At<hvpexLibFace>(i);
-            for (int k = 0; k < face->GetFacetCount(); ++k)
-                fn(face->GetFacet(k));
-        }
-    };
-    for (int i = 0; i < m_faces.GetCount(); ++i)
-        m_faces.At<hvpexLibFace>(i)->ClearAdjacentFaces();
-    eachFacet([](hvpexLibFacet* f) {
-        for (int c = 0; c < 3; ++c)
-            f->GetVertex(c)->ClearIncidentFacets();
-    });
-    // Count first so every incidence list is allocated once at its final size.
-    std::vector<int> counts;
-    eachFacet([&](hvpexLibFacet* f) {
+    std::vector<hvpexLibFacet*> facets;
+    facets.reserve(static_cast<size_t>(GetFacetCount()));
+    for (int i = 0; i < m_faces.GetCount(); ++i) {
+        hvpexLibFace* face = m_faces.At<hvpexLibFace>(i);
+        face->ClearAdjacentFaces();
+        for (int k = 0; k < face->GetFacetCount(); ++k)
+            facets.push_back(face->GetFacet(k));
+    }
+    const int n = static_cast<int>(facets.size());
+    const int vertexCount = m_vertices.GetCount();
+    // Corner i of facet t as a body vertex id, -1 for a vertex the body does not list (face-local).
+    std::vector<int> ids(3 * static_cast<size_t>(n));
+    int foreign = 0;
+#pragma omp parallel for schedule(static) num_threads(hvpexThreadCount()) reduction(| : foreign)
+    for (int t = 0; t < n; ++t)
         for (int c = 0; c < 3; ++c) {
-            hvpexLibVertex* v = f->GetVertex(c);
-            if (v->GetId() >= 0 && v->GetId() < m_vertices.GetCount() && GetVertex(v->GetId()) == v) {
-                if (counts.empty()) counts.assign(m_vertices.GetCount(), 0);
-                ++counts[v->GetId()];
-            }
+            hvpexLibVertex* v = facets[t]->GetVertex(c);
+            int id = v->GetId();
+            bool listed = id >= 0 && id < vertexCount && GetVertex(id) == v;
+            ids[3 * size_t(t) + c] = listed ? id : -1;
+            foreign |= listed ? 0 : 1;
         }
-    });
-    for (int i = 0; i < static_cast<int>(counts.size()); ++i)
-        GetVertex(i)->ReserveIncidentFacets(counts[i]);
-    eachFacet([](hvpexLibFacet* f) {
-        for (int c = 0; c < 3; ++c)
-            f->GetVertex(c)->AddIncidentFacet(f);
-    });
-    eachFacet([](hvpexLibFacet* f) { f->ComputeNeighbours(); });
-    for (int i = 0; i < m_vertices.GetCount(); ++i)
-        GetVertex(i)->LinkAdjacentFaces();
+    if (foreign) {
+        // Vertices the body does not number are shared by pointer only: one thread, in facet order.
+        for (hvpexLibFacet* f : facets)
+            for (int c = 0; c < 3; ++c)
+                f->GetVertex(c)->ClearIncidentFacets();
+        std::vector<int> counts(vertexCount, 0);
+        for (int id : ids)
+            if (id >= 0) ++counts[id];
+        for (int i = 0; i < vertexCount; ++i)
+            if (counts[i] > 0) GetVertex(i)->ReserveIncidentFacets(counts[i]);
+        for (hvpexLibFacet* f : facets)
+            for (int c = 0; c < 3; ++c)
+                f->GetVertex(c)->AddIncidentFacet(f);
+    } else {
+        // Each thread fills the lists of its own range of vertices, in facet order, so every list is the
+        // serial one; counted first so each is allocated once at its final size.
+#pragma omp parallel num_threads(hvpexThreadCount())
+        {
+            const int t = omp_get_thread_num(), team = omp_get_num_threads();
+            const int lo = static_cast<int>(static_cast<long long>(vertexCount) * t / team);
+            const int hi = static_cast<int>(static_cast<long long>(vertexCount) * (t + 1) / team);
+            std::vector<int> counts(static_cast<size_t>(hi - lo), 0);
+            for (int id : ids)
+                if (id >= lo && id < hi) ++counts[id - lo];
+            for (int i = lo; i < hi; ++i) {
+                if (counts[i - lo] == 0) continue; // no facet of the body: its list is not the topology's
+                GetVertex(i)->ClearIncidentFacets();
+                GetVertex(i)->ReserveIncidentFacets(counts[i - lo]);
+            }
+            for (size_t k = 0; k < ids.size(); ++k)
+                if (ids[k] >= lo && ids[k] < hi) GetVertex(ids[k])->AddIncidentFacet(facets[k / 3]);
+        }
+    }
+    std::vector<int>().swap(ids);
+#pragma omp parallel for schedule(static) num_threads(hvpexThreadCount())
+    for (int t = 0; t < n; ++t)
+        facets[t]->ComputeNeighboursFromCorners();
+    // Which vertices join three faces is asked on all threads; the faces are linked in vertex order.
+    std::vector<uint8_t> joins(static_cast<size_t>(vertexCount));
+#pragma omp parallel for schedule(static) num_threads(hvpexThreadCount())
+    for (int i = 0; i < vertexCount; ++i)
+        joins[i] = static_cast<uint8_t>(GetVertex(i)->TouchesThreeFaces());
+    for (int i = 0; i < vertexCount; ++i)
+        if (joins[i]) GetVertex(i)->LinkAdjacentFaces();
     // A complete body rarely takes more vertices; the hash is a large share of its memory.
     m_hash.reset();
 }
