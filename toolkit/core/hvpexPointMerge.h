@@ -24,8 +24,7 @@ public:
     static bool Merge(int count, PointFn point, std::vector<int>& index, std::vector<int>& first) {
         index.assign(count, -1);
         first.clear();
-        MergeIdentical(count, point, index, first);
-        if (!DistinctApart(point, first)) {
+        if (!MergeIdentical(count, point, index, first) || !DistinctApart(point, first)) {
             index.clear();
             first.clear();
             return false;
@@ -53,15 +52,60 @@ private:
         size_t mask;
     };
 
-    // One multiply per coordinate, then a finaliser that brings every input bit to the low bits the table
-    // uses (a float's double has 29 zero low bits, which the multiplies keep zero).
+    // Keys and the first point holding each, by open addressing; kept at most half full. The key is in the
+    // slot, so a probe reads no point.
+    class KeyTable {
+    public:
+        explicit KeyTable(size_t n) { Resize(n); }
+        // The first point stored under the key, or point i, stored now.
+        int FirstOf(uint64_t key, int i) {
+            for (size_t s = key & m_mask;; s = (s + 1) & m_mask) {
+                Slot& slot = m_slots[s];
+                if (slot.first < 0) {
+                    slot = {key, i};
+                    if (2 * ++m_used > m_slots.size()) Resize(m_slots.size());
+                    return i;
+                }
+                if (slot.key == key) return slot.first;
+            }
+        }
+
+    private:
+        struct Slot {
+            uint64_t key;
+            int first;
+        };
+        void Resize(size_t n) {
+            size_t size = 16;
+            while (size < 2 * n)
+                size *= 2;
+            std::vector<Slot> old(size, Slot{0, -1});
+            old.swap(m_slots);
+            m_mask = size - 1;
+            for (const Slot& e : old)
+                if (e.first >= 0)
+                    for (size_t s = e.key & m_mask;; s = (s + 1) & m_mask)
+                        if (m_slots[s].first < 0) {
+                            m_slots[s] = e;
+                            break;
+                        }
+        }
+        std::vector<Slot> m_slots;
+        size_t m_mask = 0;
+        size_t m_used = 0;
+    };
+
+    // Each coordinate is folded and multiplied into the sum before the next comes, so that no change of
+    // bits in two coordinates (two sign bits, say) can cancel; the finaliser brings every input bit to the
+    // low bits the table uses (a float's double has 29 zero low bits).
     static uint64_t Hash3(uint64_t x, uint64_t y, uint64_t z) {
-        uint64_t h = x * 0x9E3779B97F4A7C15ull ^ y * 0xC2B2AE3D27D4EB4Full ^ z * 0x165667B19E3779F9ull;
-        h ^= h >> 31;
-        h *= 0xBF58476D1CE4E5B9ull;
-        h ^= h >> 29;
-        h *= 0x94D049BB133111EBull;
-        return h ^ (h >> 32);
+        uint64_t h = (x ^ (x >> 32)) * 0x9E3779B97F4A7C15ull + y;
+        h = (h ^ (h >> 32)) * 0xC2B2AE3D27D4EB4Full + z;
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+        h *= 0xC4CEB9FE1A85EC53ull;
+        return h ^ (h >> 33);
     }
     static uint64_t Bits(double d) {
         if (d == 0.0) d = 0.0; // -0 and +0 are one position
@@ -81,14 +125,16 @@ private:
     }
     static int PartOf(uint64_t key, int bits) { return bits == 0 ? 0 : static_cast<int>(key >> (64 - bits)); }
 
-    // index[i] := the merged point of point i, first := the first point of each merged point.
+    // index[i] := the merged point of point i, first := the first point of each merged point; false when
+    // two positions share a key.
     template <class PointFn>
-    static void MergeIdentical(int count, PointFn& point, std::vector<int>& index, std::vector<int>& first) {
+    static bool MergeIdentical(int count, PointFn& point, std::vector<int>& index, std::vector<int>& first) {
         const int threads = count < 4096 ? 1 : hvpexThreadCount();
         const int bits = PartBits(threads);
         const int parts = 1 << bits;
         std::vector<uint64_t> keys(static_cast<size_t>(count));
         std::vector<int> sizes(static_cast<size_t>(parts) * threads, 0);
+        int collided = 0;
         // index[i] first holds the first point at point i's position (i itself for points out of reach).
 #pragma omp parallel num_threads(threads)
         {
@@ -109,27 +155,21 @@ private:
                 size_t n = 0;
                 for (int k = 0; k < threads; ++k)
                     n += sizes[static_cast<size_t>(k) * parts + part];
-                Table table(n);
-                for (int i = 0; i < count; ++i) {
-                    if (PartOf(keys[i], bits) != part || index[i] == i) continue;
-                    const hvpexVec3 p = point(i);
-                    for (size_t s = keys[i] & table.mask;; s = (s + 1) & table.mask) {
-                        const int k = table.slots[s];
-                        if (k < 0) {
-                            table.slots[s] = i;
-                            index[i] = i;
-                            break;
-                        }
-                        if (keys[k] != keys[i]) continue;
-                        const hvpexVec3 q = point(k);
-                        if (q.x == p.x && q.y == p.y && q.z == p.z) {
-                            index[i] = k;
-                            break;
-                        }
-                    }
-                }
+                // Sized for a closed mesh's few corners per position; it grows when more are distinct.
+                KeyTable table(n / 4);
+                for (int i = 0; i < count; ++i)
+                    if (PartOf(keys[i], bits) == part && index[i] != i) index[i] = table.FirstOf(keys[i], i);
+            }
+            // Equal keys were taken for equal positions; a position that shares its key with another would
+            // show here, and the caller then merges one by one.
+#pragma omp for schedule(static) reduction(| : collided)
+            for (int i = 0; i < count; ++i) {
+                if (index[i] == i) continue;
+                const hvpexVec3 p = point(i), q = point(index[i]);
+                if (!(p.x == q.x && p.y == q.y && p.z == q.z)) collided = 1;
             }
         }
+        if (collided) return false;
         // Merged points numbered in order of first appearance: a prefix sum over blocks of points.
         std::vector<uint64_t>().swap(keys);
         std::vector<int> number(static_cast<size_t>(count));
@@ -158,6 +198,7 @@ private:
                 index[i] = number[index[i]];
             }
         }
+        return true;
     }
 
     // Cells well larger than the reach below, so a point's reach box mostly lies in one cell.

@@ -385,6 +385,8 @@ TEST(PointMerge, BatchGivesTheVertexHashsVertices) {
         {"within, tiny offset", with(lattice, p, p + hvpexVec3(0, 0, 1e-12)), true},
         {"beyond the hash", with(lattice, hvpexVec3(2e12, 0, 0), hvpexVec3(2e12, 0, 0)), false},
         {"signed zero", with(lattice, hvpexVec3(-0.0, 0.5, 0.5), hvpexVec3(0.0, 0.5, 0.5)), false},
+        {"mirrored in two coordinates", with(lattice, hvpexVec3(0.3, 0.2, 0.1), hvpexVec3(0.3, -0.2, -0.1)),
+         false},
     };
     for (const MergeCase& c : cases)
         ExpectMergeAsHash(c);
