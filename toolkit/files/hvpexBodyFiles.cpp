@@ -8,7 +8,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -16,6 +15,7 @@
 #include "hvpexLibBody.h"
 #include "hvpexPointMerge.h"
 #include "hvpexSectionFace.h"
+#include "hvpexThreads.h"
 #include "hvpexTextUtil.h"
 
 namespace {
@@ -200,7 +200,10 @@ private:
             return hvpexVec3(corners[3 * size_t(i)] * m_scale, corners[3 * size_t(i) + 1] * m_scale,
                              corners[3 * size_t(i) + 2] * m_scale);
         };
-        std::vector<hvpexLibVertex*> vertices(count);
+        // Corner c of triangle t, reversed: the file's triangles face outwards, the body's facets into the
+        // material.
+        auto reversed = [](size_t i) { return i - i % 3 + 2 - i % 3; };
+        std::vector<hvpexLibVertex*> vertices;
         std::vector<int> index, first;
         if (m_body->GetVertexCount() == 0 && hvpexPointMerge::Merge(count, point, index, first)) {
             std::vector<hvpexLibVertex*> made(first.size());
@@ -208,18 +211,21 @@ private:
                 hvpexVec3 p = point(first[k]);
                 made[k] = m_body->AppendVertex(p.x, p.y, p.z, m_tag);
             }
+            std::vector<T>().swap(corners); // the soup goes as soon as the body holds its vertices
+            std::vector<int>().swap(first);
+            vertices.resize(static_cast<size_t>(count));
+#pragma omp parallel for schedule(static) num_threads(hvpexThreadCount())
             for (int i = 0; i < count; ++i)
-                vertices[i] = made[index[i]];
+                vertices[i] = made[index[reversed(static_cast<size_t>(i))]];
         } else {
+            vertices.resize(static_cast<size_t>(count));
             for (int i = 0; i < count; ++i) {
                 hvpexVec3 p = point(i);
-                vertices[i] = m_body->AddVertex(p.x, p.y, p.z, m_tag);
+                vertices[reversed(static_cast<size_t>(i))] = m_body->AddVertex(p.x, p.y, p.z, m_tag);
             }
+            std::vector<T>().swap(corners);
         }
-        std::vector<T>().swap(corners); // the soup goes before the facets come
-        // Reversed: the file's triangles face outwards, the body's facets into the material.
-        for (int t = 0; 3 * t + 2 < count; ++t)
-            std::swap(vertices[3 * size_t(t)], vertices[3 * size_t(t) + 2]);
+        std::vector<int>().swap(index);
         m_nextId += m_face->AddFacets(count / 3, vertices.data(), m_nextId, m_tag);
     }
 
