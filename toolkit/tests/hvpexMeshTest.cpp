@@ -198,7 +198,7 @@ TEST(Body, NeighboursAreTheVertexListSearchs) {
         hvpexLibVertex* b = vertex(1, 0, 0);
         hvpexLibVertex* fan[4] = {vertex(0, 1, 0), vertex(0, 0, 1), vertex(0, -1, 0), vertex(0, 0, -1)};
         for (int k = 0; k < 4; ++k)
-            faces[k % 2]->AddFacet(k % 3 == 0 ? a : b, k % 3 == 0 ? b : a, fan[k], k, 0);
+            faces[faceLocal ? 0 : k % 2]->AddFacet(k % 3 == 0 ? a : b, k % 3 == 0 ? b : a, fan[k], k, 0);
         body.BuildTopology();
         for (hvpexLibFace* face : faces)
             for (int k = 0; k < face->GetFacetCount(); ++k) {
@@ -209,7 +209,7 @@ TEST(Body, NeighboursAreTheVertexListSearchs) {
             }
         // Facets in body order (faces in order): the first other facet on a-b, whatever face it lies on.
         EXPECT_EQ(faces[0]->GetFacet(0)->GetNeighbour(2), faces[0]->GetFacet(1));
-        EXPECT_EQ(faces[1]->GetFacet(0)->GetNeighbour(2), faces[0]->GetFacet(0));
+        if (!faceLocal) EXPECT_EQ(faces[1]->GetFacet(0)->GetNeighbour(2), faces[0]->GetFacet(0));
     }
     auto shell = BuildBody(hvpexTest::HollowSphere(10.0, 8.0, 30));
     hvpexLibFace* face = shell->GetFace(0);
