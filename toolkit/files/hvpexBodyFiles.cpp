@@ -206,17 +206,14 @@ private:
         std::vector<hvpexLibVertex*> vertices;
         std::vector<int> index, first;
         if (m_body->GetVertexCount() == 0 && hvpexPointMerge::Merge(count, point, index, first)) {
-            std::vector<hvpexLibVertex*> made(first.size());
-            for (size_t k = 0; k < first.size(); ++k) {
-                hvpexVec3 p = point(first[k]);
-                made[k] = m_body->AppendVertex(p.x, p.y, p.z, m_tag);
-            }
+            hvpexLibVertex* made = m_body->AppendVertices(static_cast<int>(first.size()), m_tag,
+                                                          [&](int k) { return point(first[k]); });
             std::vector<T>().swap(corners); // the soup goes as soon as the body holds its vertices
             std::vector<int>().swap(first);
             vertices.resize(static_cast<size_t>(count));
 #pragma omp parallel for schedule(static) num_threads(hvpexThreadCount())
             for (int i = 0; i < count; ++i)
-                vertices[i] = made[index[reversed(static_cast<size_t>(i))]];
+                vertices[i] = made + index[reversed(static_cast<size_t>(i))];
         } else {
             vertices.resize(static_cast<size_t>(count));
             for (int i = 0; i < count; ++i) {

@@ -79,11 +79,8 @@ hvpexLibVertex* hvpexLibBody::AddVertex(double x, double y, double z, int tag) {
     return hvpexLibVertex::Merge(*m_hash, m_vertexStore, m_vertices, x, y, z, tag);
 }
 
-hvpexLibVertex* hvpexLibBody::AppendVertex(double x, double y, double z, int tag) {
-    m_hash.reset(); // it no longer holds every vertex; AddVertex rebuilds it
-    hvpexLibVertex* v = m_vertexStore.Make(m_vertices.GetCount(), x, y, z, tag);
-    m_vertices.Add(v);
-    return v;
+void hvpexLibBody::DropVertexHash() {
+    m_hash.reset();
 }
 
 int hvpexLibBody::CastRay(const hvpexVec3& origin, hvpexVec3& direction, hvpexVec3& hit) {

@@ -209,7 +209,9 @@ TEST(Body, NeighboursAreTheVertexListSearchs) {
             }
         // Facets in body order (faces in order): the first other facet on a-b, whatever face it lies on.
         EXPECT_EQ(faces[0]->GetFacet(0)->GetNeighbour(2), faces[0]->GetFacet(1));
-        if (!faceLocal) EXPECT_EQ(faces[1]->GetFacet(0)->GetNeighbour(2), faces[0]->GetFacet(0));
+        if (!faceLocal) {
+            EXPECT_EQ(faces[1]->GetFacet(0)->GetNeighbour(2), faces[0]->GetFacet(0));
+        }
     }
     auto shell = BuildBody(hvpexTest::HollowSphere(10.0, 8.0, 30));
     hvpexLibFace* face = shell->GetFace(0);
