@@ -129,7 +129,7 @@ private:
     // two positions share a key.
     template <class PointFn>
     static bool MergeIdentical(int count, PointFn& point, std::vector<int>& index, std::vector<int>& first) {
-        const int threads = count < 4096 ? 1 : hvpexThreadCount();
+        const int threads = hvpexThreadCountFor(count);
         const int bits = PartBits(threads);
         const int parts = 1 << bits;
         std::vector<uint64_t> keys(static_cast<size_t>(count));
@@ -215,7 +215,7 @@ private:
     // goes into its cell, then each looks at the cells around it; the answer does not depend on any order.
     template <class PointFn> static bool DistinctApart(PointFn& point, const std::vector<int>& first) {
         const int n = static_cast<int>(first.size());
-        const int threads = n < 4096 ? 1 : hvpexThreadCount();
+        const int threads = hvpexThreadCountFor(n);
         const int bits = PartBits(threads);
         const int parts = 1 << bits;
         struct Cell {

@@ -170,21 +170,29 @@ public:
             if (size > 84) m_binary.reserve(static_cast<size_t>(size - 84) / kRecord * 9);
             ok = std::fseek(f, 84, SEEK_SET) == 0;
         }
-        std::vector<unsigned char> block(kRecord * 8192);
+        std::vector<unsigned char> block(kRecord * 65536);
         while (ok) {
             size_t got = std::fread(block.data(), 1, block.size(), f);
-            for (size_t r = 0; ok && r + kRecord <= got; r += kRecord) {
-                float c[9];
+            const int records = static_cast<int>(got / kRecord);
+            const size_t at = m_binary.size();
+            m_binary.resize(at + 9 * static_cast<size_t>(records));
+            // The records before the first with a corner that is not finite are kept.
+            int bad = records;
+            for (int r = 0; r < records && bad == records; ++r) {
+                float* c = m_binary.data() + at + 9 * static_cast<size_t>(r);
                 for (int i = 0; i < 9; ++i) {
-                    const unsigned char* p = block.data() + r + 12 + 4 * i;
+                    const unsigned char* p = block.data() + kRecord * static_cast<size_t>(r) + 12 + 4 * i;
                     uint32_t bits =
                         uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
                     std::memcpy(&c[i], &bits, sizeof c[i]);
-                    if (!std::isfinite(c[i])) ok = false;
+                    if (!std::isfinite(c[i])) bad = r;
                 }
-                if (ok) m_binary.insert(m_binary.end(), c, c + 9);
             }
-            if (got < block.size()) {
+            if (bad < records) {
+                m_binary.resize(at + 9 * static_cast<size_t>(bad));
+                ok = false;
+            }
+            if (ok && got < block.size()) {
                 if (got % kRecord != 0 || std::ferror(f)) ok = false; // the last record is cut short
                 break;
             }
@@ -211,7 +219,7 @@ private:
             std::vector<T>().swap(corners); // the soup goes as soon as the body holds its vertices
             std::vector<int>().swap(first);
             vertices.resize(static_cast<size_t>(count));
-#pragma omp parallel for schedule(static) num_threads(hvpexThreadCount())
+#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(count))
             for (int i = 0; i < count; ++i)
                 vertices[i] = made + index[reversed(static_cast<size_t>(i))];
         } else {

@@ -110,7 +110,7 @@ void hvpexLibBody::BuildTopology() {
     // Corner i of facet t as a body vertex id, -1 for a vertex the body does not list (face-local).
     std::vector<int> ids(3 * static_cast<size_t>(n));
     int foreign = 0;
-#pragma omp parallel for schedule(static) num_threads(hvpexThreadCount()) reduction(| : foreign)
+#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(n)) reduction(| : foreign)
     for (int t = 0; t < n; ++t)
         for (int c = 0; c < 3; ++c) {
             hvpexLibVertex* v = facets[t]->GetVertex(c);
@@ -135,7 +135,7 @@ void hvpexLibBody::BuildTopology() {
     } else {
         // Each thread fills the lists of its own range of vertices, in facet order, so every list is the
         // serial one; counted first so each is allocated once at its final size.
-#pragma omp parallel num_threads(hvpexThreadCount())
+#pragma omp parallel num_threads(hvpexThreadCountFor(3LL * n))
         {
             const int t = omp_get_thread_num(), team = omp_get_num_threads();
             const int lo = static_cast<int>(static_cast<long long>(vertexCount) * t / team);
@@ -153,12 +153,12 @@ void hvpexLibBody::BuildTopology() {
         }
     }
     std::vector<int>().swap(ids);
-#pragma omp parallel for schedule(static) num_threads(hvpexThreadCount())
+#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(n))
     for (int t = 0; t < n; ++t)
         facets[t]->ComputeNeighboursFromCorners();
     // Which vertices join three faces is asked on all threads; the faces are linked in vertex order.
     std::vector<uint8_t> joins(static_cast<size_t>(vertexCount));
-#pragma omp parallel for schedule(static) num_threads(hvpexThreadCount())
+#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(vertexCount))
     for (int i = 0; i < vertexCount; ++i)
         joins[i] = static_cast<uint8_t>(GetVertex(i)->TouchesThreeFaces());
     for (int i = 0; i < vertexCount; ++i)

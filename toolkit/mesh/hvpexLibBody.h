@@ -47,7 +47,7 @@ public:
         DropVertexHash(); // it no longer holds every vertex; AddVertex rebuilds it
         const int base = m_vertices.GetCount();
         hvpexLibVertex* made = m_vertexStore.MakeBatch(n, [&](hvpexLibVertex* items) {
-#pragma omp parallel for schedule(static) num_threads(hvpexThreadCount())
+#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(n))
             for (int k = 0; k < n; ++k) {
                 const hvpexVec3 p = position(k);
                 new (items + k) hvpexLibVertex(base + k, p.x, p.y, p.z, tag);

@@ -54,7 +54,7 @@ int hvpexLibFace::AddFacets(int n, hvpexLibVertex* const* corners, int firstId, 
     }
     const int count = static_cast<int>(made.size());
     hvpexLibFacet* first = m_facetStore.MakeBatch(count, [&](hvpexLibFacet* items) {
-#pragma omp parallel for schedule(static) num_threads(hvpexThreadCount())
+#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(count))
         for (int k = 0; k < count; ++k) {
             hvpexLibVertex* const* v = corners + 3 * static_cast<size_t>(made[k]);
             new (items + k) hvpexLibFacet(v[0], v[1], v[2], firstId + k, this, tag);

@@ -328,7 +328,7 @@ struct MergeCase {
 std::vector<hvpexVec3> LatticeCorners(unsigned seed) {
     std::vector<hvpexVec3> points;
     const double step = 0.7e-4; // a few lattice points per cell of the near-point check
-    for (int i = 0; i < 1800; ++i) {
+    for (int i = 0; i < 3600; ++i) {
         seed = seed * 1103515245u + 12345u;
         int x = static_cast<int>(seed >> 8) % 40, y = static_cast<int>(seed >> 16) % 40;
         for (int k = 0; k < 3; ++k)
@@ -395,7 +395,7 @@ TEST(PointMerge, BatchGivesTheVertexHashsVertices) {
 // The read's bodies on many threads and on one are the same, vertex for vertex and facet for facet.
 TEST_F(BodyFiles, StlBodyIsTheSameOnOneThread) {
     std::string path = Path("shell.stl");
-    WriteBinaryStl(path, hvpexTest::HollowSphere(10.0, 8.0, 30), 0);
+    WriteBinaryStl(path, hvpexTest::HollowSphere(10.0, 8.0, 40), 0);
     hvpexLibrary lib;
     hvpexLibBody* body = lib.AddBody(0, nullptr, path.c_str(), 1.0);
     ASSERT_NE(body, nullptr);
@@ -422,4 +422,27 @@ TEST_F(BodyFiles, StlBodyIsTheSameOnOneThread) {
             EXPECT_EQ(a->GetFacet(i)->GetVertex(k)->GetId(), b->GetFacet(i)->GetVertex(k)->GetId());
             EXPECT_EQ(idOf(a->GetFacet(i)->GetNeighbour(k)), idOf(b->GetFacet(i)->GetNeighbour(k)));
         }
+}
+
+// Records are read in blocks: a file of more records than one block, cut inside its last record or holding a
+// corner that is not a number in a later block, fails; the records before the bad one are what was read.
+TEST_F(BodyFiles, BinaryRecordsAcrossBlocks) {
+    hvpexTest::Soup soup = hvpexTest::HollowSphere(10.0, 8.0, 100);
+    const size_t bad = 70000; // in the second block
+    ASSERT_GT(soup.Size(), bad);
+    std::string whole = Path("whole.stl"), cut = Path("cut.stl"), nan = Path("nan.stl");
+    WriteBinaryStl(whole, soup, 0);
+    WriteBinaryStl(cut, soup, 0);
+    fs::resize_file(cut, fs::file_size(cut) - 7);
+    soup.triangles[bad][1].y = std::nan("");
+    WriteBinaryStl(nan, soup, 0);
+    hvpexLibrary lib;
+    hvpexLibBody* body = lib.AddBody(0, nullptr, whole.c_str(), 1.0);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->GetFacetCount(), static_cast<int>(soup.Size()));
+    EXPECT_EQ(lib.AddBody(1, nullptr, cut.c_str(), 1.0), nullptr);
+    EXPECT_EQ(lib.AddBody(1, nullptr, nan.c_str(), 1.0), nullptr);
+    hvpexLibBody part(2, nullptr);
+    EXPECT_EQ(part.ImportFile(nan.c_str(), 1.0), 0);
+    EXPECT_EQ(part.GetFacetCount(), static_cast<int>(bad));
 }

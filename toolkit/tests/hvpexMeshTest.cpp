@@ -213,7 +213,7 @@ TEST(Body, NeighboursAreTheVertexListSearchs) {
             EXPECT_EQ(faces[1]->GetFacet(0)->GetNeighbour(2), faces[0]->GetFacet(0));
         }
     }
-    auto shell = BuildBody(hvpexTest::HollowSphere(10.0, 8.0, 30));
+    auto shell = BuildBody(hvpexTest::HollowSphere(10.0, 8.0, 40));
     hvpexLibFace* face = shell->GetFace(0);
     for (int k = 0; k < face->GetFacetCount(); ++k) {
         hvpexLibFacet* f = face->GetFacet(k);
