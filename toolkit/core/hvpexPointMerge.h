@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "hvpexThreads.h"
@@ -21,11 +22,12 @@
 class hvpexPointMerge {
 public:
     template <class PointFn>
-    static bool Merge(int count, PointFn point, std::vector<int>& index, std::vector<int>& first) {
-        index.assign(count, -1);
+    static bool Merge(int count, PointFn point, std::unique_ptr<int[]>& index, std::vector<int>& first) {
+        // Left uninitialised: the threads that fill it touch its pages first.
+        index.reset(new int[static_cast<size_t>(count > 0 ? count : 0)]);
         first.clear();
-        if (!MergeIdentical(count, point, index, first) || !DistinctApart(point, first)) {
-            index.clear();
+        if (!MergeIdentical(count, point, index.get(), first) || !DistinctApart(point, first)) {
+            index.reset();
             first.clear();
             return false;
         }
@@ -128,14 +130,15 @@ private:
     // index[i] := the merged point of point i, first := the first point of each merged point; false when
     // two positions share a key.
     template <class PointFn>
-    static bool MergeIdentical(int count, PointFn& point, std::vector<int>& index, std::vector<int>& first) {
+    static bool MergeIdentical(int count, PointFn& point, int* index, std::vector<int>& first) {
         const int threads = hvpexThreadCountFor(count);
         const int bits = PartBits(threads);
         const int parts = 1 << bits;
-        std::vector<uint64_t> keys(static_cast<size_t>(count));
+        std::unique_ptr<uint64_t[]> keys(new uint64_t[static_cast<size_t>(count)]);
         std::vector<int> sizes(static_cast<size_t>(parts) * threads, 0);
         int collided = 0;
-        // index[i] first holds the first point at point i's position (i itself for points out of reach).
+        // index[i] first holds the first point at point i's position (i itself for points out of reach, -1
+        // until found).
 #pragma omp parallel num_threads(threads)
         {
             const int t = omp_get_thread_num();
@@ -147,6 +150,7 @@ private:
                     keys[i] = 0;
                     continue;
                 }
+                index[i] = -1;
                 keys[i] = PositionKey(p);
                 ++sizes[static_cast<size_t>(t) * parts + PartOf(keys[i], bits)];
             }
@@ -171,8 +175,8 @@ private:
         }
         if (collided) return false;
         // Merged points numbered in order of first appearance: a prefix sum over blocks of points.
-        std::vector<uint64_t>().swap(keys);
-        std::vector<int> number(static_cast<size_t>(count));
+        keys.reset();
+        std::unique_ptr<int[]> number(new int[static_cast<size_t>(count)]);
         std::vector<int> blockStart(static_cast<size_t>(threads) + 1, 0);
 #pragma omp parallel num_threads(threads)
         {

@@ -1,4 +1,5 @@
 // Body files: ASCII STL, triangle XML, point and value lists out; STL (ASCII or binary) and triangle XML in.
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -6,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -165,14 +167,20 @@ public:
         if (!f) return 0;
         unsigned char header[84];
         bool ok = std::fread(header, 1, sizeof header, f) == sizeof header;
+        size_t blockRecords = 65536;
         if (ok && std::fseek(f, 0, SEEK_END) == 0) {
             long size = std::ftell(f);
-            if (size > 84) m_binary.reserve(static_cast<size_t>(size - 84) / kRecord * 9);
+            if (size > 84) {
+                const size_t records = static_cast<size_t>(size - 84) / kRecord;
+                m_binary.reserve(records * 9);
+                blockRecords = std::min(blockRecords, records + 1);
+            }
             ok = std::fseek(f, 84, SEEK_SET) == 0;
         }
-        std::vector<unsigned char> block(kRecord * 65536);
+        const size_t blockSize = kRecord * blockRecords;
+        std::unique_ptr<unsigned char[]> block(new unsigned char[blockSize]);
         while (ok) {
-            size_t got = std::fread(block.data(), 1, block.size(), f);
+            size_t got = std::fread(block.get(), 1, blockSize, f);
             const int records = static_cast<int>(got / kRecord);
             const size_t at = m_binary.size();
             m_binary.resize(at + 9 * static_cast<size_t>(records));
@@ -181,7 +189,7 @@ public:
             for (int r = 0; r < records && bad == records; ++r) {
                 float* c = m_binary.data() + at + 9 * static_cast<size_t>(r);
                 for (int i = 0; i < 9; ++i) {
-                    const unsigned char* p = block.data() + kRecord * static_cast<size_t>(r) + 12 + 4 * i;
+                    const unsigned char* p = block.get() + kRecord * static_cast<size_t>(r) + 12 + 4 * i;
                     uint32_t bits =
                         uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
                     std::memcpy(&c[i], &bits, sizeof c[i]);
@@ -192,7 +200,7 @@ public:
                 m_binary.resize(at + 9 * static_cast<size_t>(bad));
                 ok = false;
             }
-            if (ok && got < block.size()) {
+            if (ok && got < blockSize) {
                 if (got % kRecord != 0 || std::ferror(f)) ok = false; // the last record is cut short
                 break;
             }
@@ -211,27 +219,26 @@ private:
         // Corner c of triangle t, reversed: the file's triangles face outwards, the body's facets into the
         // material.
         auto reversed = [](size_t i) { return i - i % 3 + 2 - i % 3; };
-        std::vector<hvpexLibVertex*> vertices;
-        std::vector<int> index, first;
+        std::unique_ptr<hvpexLibVertex*[]> vertices(new hvpexLibVertex*[static_cast<size_t>(count)]);
+        std::unique_ptr<int[]> index;
+        std::vector<int> first;
         if (m_body->GetVertexCount() == 0 && hvpexPointMerge::Merge(count, point, index, first)) {
             hvpexLibVertex* made = m_body->AppendVertices(static_cast<int>(first.size()), m_tag,
                                                           [&](int k) { return point(first[k]); });
             std::vector<T>().swap(corners); // the soup goes as soon as the body holds its vertices
             std::vector<int>().swap(first);
-            vertices.resize(static_cast<size_t>(count));
 #pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(count))
             for (int i = 0; i < count; ++i)
                 vertices[i] = made + index[reversed(static_cast<size_t>(i))];
         } else {
-            vertices.resize(static_cast<size_t>(count));
             for (int i = 0; i < count; ++i) {
                 hvpexVec3 p = point(i);
                 vertices[reversed(static_cast<size_t>(i))] = m_body->AddVertex(p.x, p.y, p.z, m_tag);
             }
             std::vector<T>().swap(corners);
         }
-        std::vector<int>().swap(index);
-        m_nextId += m_face->AddFacets(count / 3, vertices.data(), m_nextId, m_tag);
+        index.reset();
+        m_nextId += m_face->AddFacets(count / 3, vertices.get(), m_nextId, m_tag);
     }
 
     hvpexLibBody* m_body;

@@ -5,6 +5,7 @@
 #include <vector>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include "hvpexCell.h"
 #include "hvpexErrorCode.h"
@@ -108,7 +109,7 @@ void hvpexLibBody::BuildTopology() {
     const int n = static_cast<int>(facets.size());
     const int vertexCount = m_vertices.GetCount();
     // Corner i of facet t as a body vertex id, -1 for a vertex the body does not list (face-local).
-    std::vector<int> ids(3 * static_cast<size_t>(n));
+    std::unique_ptr<int[]> ids(new int[3 * static_cast<size_t>(n)]); // first touched by the threads
     int foreign = 0;
 #pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(n)) reduction(| : foreign)
     for (int t = 0; t < n; ++t)
@@ -125,8 +126,8 @@ void hvpexLibBody::BuildTopology() {
             for (int c = 0; c < 3; ++c)
                 f->GetVertex(c)->ClearIncidentFacets();
         std::vector<int> counts(vertexCount, 0);
-        for (int id : ids)
-            if (id >= 0) ++counts[id];
+        for (size_t k = 0; k < 3 * static_cast<size_t>(n); ++k)
+            if (ids[k] >= 0) ++counts[ids[k]];
         for (int i = 0; i < vertexCount; ++i)
             if (counts[i] > 0) GetVertex(i)->ReserveIncidentFacets(counts[i]);
         for (hvpexLibFacet* f : facets)
@@ -141,18 +142,18 @@ void hvpexLibBody::BuildTopology() {
             const int lo = static_cast<int>(static_cast<long long>(vertexCount) * t / team);
             const int hi = static_cast<int>(static_cast<long long>(vertexCount) * (t + 1) / team);
             std::vector<int> counts(static_cast<size_t>(hi - lo), 0);
-            for (int id : ids)
-                if (id >= lo && id < hi) ++counts[id - lo];
+            for (size_t k = 0; k < 3 * static_cast<size_t>(n); ++k)
+                if (ids[k] >= lo && ids[k] < hi) ++counts[ids[k] - lo];
             for (int i = lo; i < hi; ++i) {
                 if (counts[i - lo] == 0) continue; // no facet of the body: its list is not the topology's
                 GetVertex(i)->ClearIncidentFacets();
                 GetVertex(i)->ReserveIncidentFacets(counts[i - lo]);
             }
-            for (size_t k = 0; k < ids.size(); ++k)
+            for (size_t k = 0; k < 3 * static_cast<size_t>(n); ++k)
                 if (ids[k] >= lo && ids[k] < hi) GetVertex(ids[k])->AddIncidentFacet(facets[k / 3]);
         }
     }
-    std::vector<int>().swap(ids);
+    ids.reset();
 #pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(n))
     for (int t = 0; t < n; ++t)
         facets[t]->ComputeNeighboursFromCorners();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -342,14 +344,18 @@ void ExpectMergeAsHash(const MergeCase& c) {
     SCOPED_TRACE(c.name);
     auto point = [&](int i) { return c.points[static_cast<size_t>(i)]; };
     const int n = static_cast<int>(c.points.size());
-    std::vector<int> index, first;
+    std::unique_ptr<int[]> index;
+    std::vector<int> first;
     bool merged = hvpexPointMerge::Merge(n, point, index, first);
     EXPECT_EQ(merged, !c.nearPair);
     {
         hvpexGridTest::ScopedEnv serial("TV_NUM_PROCESSORS", "1");
-        std::vector<int> index1, first1;
+        std::unique_ptr<int[]> index1;
+        std::vector<int> first1;
         EXPECT_EQ(hvpexPointMerge::Merge(n, point, index1, first1), merged);
-        EXPECT_EQ(index1, index);
+        if (merged) {
+            EXPECT_TRUE(std::equal(index.get(), index.get() + n, index1.get()));
+        }
         EXPECT_EQ(first1, first);
     }
     if (!merged) return;
