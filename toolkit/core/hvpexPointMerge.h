@@ -41,19 +41,6 @@ public:
     }
 
 private:
-    // Open addressing over a power-of-two table of point numbers (-1 free).
-    struct Table {
-        explicit Table(size_t n) {
-            size_t size = 16;
-            while (size < 2 * n)
-                size *= 2;
-            slots.assign(size, -1);
-            mask = size - 1;
-        }
-        std::vector<int> slots;
-        size_t mask;
-    };
-
     // Keys and the first point holding each, by open addressing; kept at most half full. The key is in the
     // slot, so a probe reads no point.
     class KeyTable {
@@ -208,8 +195,11 @@ private:
     // Cells well larger than the reach below, so a point's reach box mostly lies in one cell.
     static constexpr double kCell = 32.0 * kSamePointTol;
 
+    // Any cell numbering that never decreases along an axis serves; this floor needs no library call.
     static int64_t CellOf(double c) {
-        return static_cast<int64_t>(std::floor(c / kCell));
+        const double v = c * (1.0 / kCell);
+        const int64_t i = static_cast<int64_t>(v);
+        return i - (v < static_cast<double>(i) ? 1 : 0);
     }
     static uint64_t CellKey(int64_t x, int64_t y, int64_t z) {
         return Hash3(static_cast<uint64_t>(x), static_cast<uint64_t>(y), static_cast<uint64_t>(z) + 1);
@@ -222,24 +212,23 @@ private:
         const int threads = hvpexThreadCountFor(n);
         const int bits = PartBits(threads);
         const int parts = 1 << bits;
-        struct Cell {
-            int64_t x, y, z;
-            int head;
+        // A cell is found by its key alone: two cells that share a key only add points to compare.
+        struct Slot {
+            uint64_t key;
+            int head; // -1: free
         };
         struct Part {
-            std::vector<Cell> cells;
-            Table table{0};
+            std::vector<Slot> slots;
+            size_t mask = 0;
         };
         std::vector<Part> part(static_cast<size_t>(parts));
         std::vector<hvpexVec3> pts(static_cast<size_t>(n));
         std::vector<uint64_t> keys(static_cast<size_t>(n));
         std::vector<int> next(static_cast<size_t>(n), -1);
         std::vector<int> sizes(static_cast<size_t>(parts) * threads, 0);
-        auto find = [&](const Part& pt, uint64_t key, int64_t x, int64_t y, int64_t z) -> int {
-            for (size_t s = key & pt.table.mask;; s = (s + 1) & pt.table.mask) {
-                const int c = pt.table.slots[s];
-                if (c < 0 || (pt.cells[c].x == x && pt.cells[c].y == y && pt.cells[c].z == z)) return c;
-            }
+        auto find = [](Part& pt, uint64_t key) -> Slot& {
+            for (size_t s = key & pt.mask;; s = (s + 1) & pt.mask)
+                if (pt.slots[s].head < 0 || pt.slots[s].key == key) return pt.slots[s];
         };
         // Twice the tolerance as reach, so rounding at a cell border never hides a neighbour.
         const double reach = 2.0 * kSamePointTol;
@@ -264,23 +253,17 @@ private:
                 for (int k = 0; k < threads; ++k)
                     size += sizes[static_cast<size_t>(k) * parts + q];
                 Part& pt = part[q];
-                pt.table = Table(size);
-                pt.cells.reserve(size);
+                size_t slots = 16;
+                while (2 * slots < 3 * size)
+                    slots *= 2;
+                pt.slots.assign(slots, Slot{0, -1});
+                pt.mask = slots - 1;
                 for (int k = 0; k < n; ++k) {
                     if (next[k] == -2 || PartOf(keys[k], bits) != q) continue;
-                    const hvpexVec3& p = pts[k];
-                    const int64_t x = CellOf(p.x), y = CellOf(p.y), z = CellOf(p.z);
-                    int c = find(pt, keys[k], x, y, z);
-                    if (c < 0) {
-                        for (size_t s = keys[k] & pt.table.mask;; s = (s + 1) & pt.table.mask)
-                            if (pt.table.slots[s] < 0) {
-                                c = pt.table.slots[s] = static_cast<int>(pt.cells.size());
-                                break;
-                            }
-                        pt.cells.push_back({x, y, z, -1});
-                    }
-                    next[k] = pt.cells[c].head;
-                    pt.cells[c].head = k;
+                    Slot& cell = find(pt, keys[k]);
+                    cell.key = keys[k];
+                    next[k] = cell.head;
+                    cell.head = k;
                 }
             }
 #pragma omp for schedule(dynamic, 4096) reduction(| : near)
@@ -293,9 +276,7 @@ private:
                     for (int64_t cy = lo[1]; cy <= hi[1]; ++cy)
                         for (int64_t cx = lo[0]; cx <= hi[0]; ++cx) {
                             const uint64_t key = CellKey(cx, cy, cz);
-                            const Part& pt = part[PartOf(key, bits)];
-                            const int c = find(pt, key, cx, cy, cz);
-                            for (int j = c < 0 ? -1 : pt.cells[c].head; j >= 0; j = next[j]) {
+                            for (int j = find(part[PartOf(key, bits)], key).head; j >= 0; j = next[j]) {
                                 const hvpexVec3& q = pts[j];
                                 if (j != k && std::fabs(p.x - q.x) < kSamePointTol &&
                                     std::fabs(p.y - q.y) < kSamePointTol &&
