@@ -259,7 +259,8 @@ private:
                 pt.slots.assign(slots, Slot{0, -1});
                 pt.mask = slots - 1;
                 for (int k = 0; k < n; ++k) {
-                    if (next[k] == -2 || PartOf(keys[k], bits) != q) continue;
+                    // The part first: next[k] of another part is being written by its own thread.
+                    if (PartOf(keys[k], bits) != q || next[k] == -2) continue;
                     Slot& cell = find(pt, keys[k]);
                     cell.key = keys[k];
                     next[k] = cell.head;
