@@ -22,20 +22,3 @@ inline int hvpexThreadCount() {
 inline int hvpexThreadCountFor(long long n) {
     return n < 8192 ? 1 : hvpexThreadCount();
 }
-
-// For a scope of short, memory-bound loops: the OpenMP runtime may give their teams fewer threads than asked
-// when the machine is busy (it looks at the load average). A full team on a busy machine waits at every
-// barrier for threads that are not running, and such loops then ran several times slower than on one
-// thread. The results never depend on the team size. OMP_DYNAMIC, when set, is left to decide.
-class hvpexLoadAwareTeams {
-public:
-    hvpexLoadAwareTeams() : m_was(omp_get_dynamic()) {
-        if (!std::getenv("OMP_DYNAMIC")) omp_set_dynamic(1);
-    }
-    ~hvpexLoadAwareTeams() { omp_set_dynamic(m_was); }
-    hvpexLoadAwareTeams(const hvpexLoadAwareTeams&) = delete;
-    hvpexLoadAwareTeams& operator=(const hvpexLoadAwareTeams&) = delete;
-
-private:
-    int m_was;
-};

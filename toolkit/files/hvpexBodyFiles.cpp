@@ -337,7 +337,6 @@ int hvpexLibBody::ExportStl(const char* path) {
 int hvpexLibBody::ImportFile(const char* path, double scale) {
     if (!path) return 0;
     if (hvpexEndsWith(path, ".stl") || hvpexEndsWith(path, ".STL")) {
-        hvpexLoadAwareTeams teams;
         bool binary = IsBinaryStl(path);
         StlReader reader(this, scale);
         int ok = binary ? reader.ReadBinary(path) : reader.ReadAscii(path);

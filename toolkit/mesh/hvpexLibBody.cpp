@@ -98,7 +98,6 @@ hvpexLibFacet* hvpexLibBody::QueryGrid(const hvpexVec3& point, double* distance)
 }
 
 void hvpexLibBody::BuildTopology() {
-    hvpexLoadAwareTeams teams;
     std::vector<hvpexLibFacet*> facets;
     facets.reserve(static_cast<size_t>(GetFacetCount()));
     for (int i = 0; i < m_faces.GetCount(); ++i) {

@@ -400,14 +400,13 @@ TEST(PointMerge, BatchGivesTheVertexHashsVertices) {
 }
 
 // The read's bodies on many threads and on one are the same, vertex for vertex and facet for facet.
-// Teams of three threads, whatever the machine's load, so that no part of the build divides evenly.
+// Teams of three threads, so that no part of the build divides evenly.
 TEST_F(BodyFiles, StlBodyIsTheSameOnOneThread) {
     std::string path = Path("shell.stl");
     WriteBinaryStl(path, hvpexTest::HollowSphere(10.0, 8.0, 40), 0);
     hvpexLibrary lib;
     hvpexLibBody* body = nullptr;
     {
-        hvpexGridTest::ScopedEnv fixedTeams("OMP_DYNAMIC", "false");
         const int threads = omp_get_max_threads();
         omp_set_num_threads(3);
         body = lib.AddBody(0, nullptr, path.c_str(), 1.0);

@@ -7,7 +7,6 @@
 #include "hvpexDisplayRecord.h"
 #include "hvpexFaceSurface.h"
 #include "hvpexGeometry.h"
-#include "hvpexGridTestHelpers.h"
 #include "hvpexLibBody.h"
 #include "hvpexTestMath.h"
 #include "hvpexTestSolids.h"
@@ -214,7 +213,6 @@ TEST(Body, NeighboursAreTheVertexListSearchs) {
             EXPECT_EQ(faces[1]->GetFacet(0)->GetNeighbour(2), faces[0]->GetFacet(0));
         }
     }
-    hvpexGridTest::ScopedEnv fixedTeams("OMP_DYNAMIC", "false"); // full teams, however busy the machine
     auto shell = BuildBody(hvpexTest::HollowSphere(10.0, 8.0, 40));
     hvpexLibFace* face = shell->GetFace(0);
     for (int k = 0; k < face->GetFacetCount(); ++k) {
