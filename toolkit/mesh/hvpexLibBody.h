@@ -43,44 +43,19 @@ public:
     hvpexLibVertex* AddVertex(double x, double y, double z, int tag);
     // n new vertices without merging, for batches merged beforehand (hvpexPointMerge), made on all threads;
     // position(k) gives vertex k. Returns the first; they lie contiguously, in id order.
-    template <class PositionFn> hvpexLibVertex* AppendVertices(int n, int tag, PositionFn position) {
-        DropVertexHash(); // it no longer holds every vertex; AddVertex rebuilds it
-        const int base = m_vertices.GetCount();
-        hvpexLibVertex* made = m_vertexStore.MakeBatch(n, [&](hvpexLibVertex* items) {
-#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(n))
-            for (int k = 0; k < n; ++k) {
-                const hvpexVec3 p = position(k);
-                new (items + k) hvpexLibVertex(base + k, p.x, p.y, p.z, tag);
-            }
-        });
-        for (int k = 0; k < n; ++k)
-            m_vertices.Add(made + k);
-        return made;
-    }
-    int GetFaceCount() override {
-        return m_faces.GetCount();
-    }
-    hvpexLibFace* GetFace(int i) const {
-        return static_cast<hvpexLibFace*>(m_faces.GetAt(i));
-    }
-    int GetId() override {
-        return m_id;
-    }
-    hvpexLibBody* GetSourceBody() const {
-        return m_source;
-    }
-    void SetSourceBody(hvpexLibBody* body) {
-        m_source = body;
-    }
+    template <class PositionFn> hvpexLibVertex* AppendVertices(int n, int tag, PositionFn position);
+    int GetFaceCount() override { return m_faces.GetCount(); }
+    hvpexLibFace* GetFace(int i) const { return static_cast<hvpexLibFace*>(m_faces.GetAt(i)); }
+    int GetId() override { return m_id; }
+    hvpexLibBody* GetSourceBody() const { return m_source; }
+    void SetSourceBody(hvpexLibBody* body) { m_source = body; }
     // Body files: 1 on success, 0 when nothing (or not everything) could be written or read.
     int ExportByExtension(const char* path) override;
     int ImportFile(const char* path, double scale);
     hvpexSectionFace* AddSectionFace();
     // Takes ownership of a section face made elsewhere (plane cut, file reader).
     void AdoptSectionFace(hvpexSectionFace* face);
-    int GetSectionFaceCount() override {
-        return m_sectionFaces.GetCount();
-    }
+    int GetSectionFaceCount() override { return m_sectionFaces.GetCount(); }
     hvpexSectionFace* GetSectionFace(int i) const;
     void ClearSectionFaces();
     // Farthest facet hit of the current grid; the direction is normalised in place.
@@ -88,12 +63,8 @@ public:
     hvpexLibFacet* QueryGrid(const hvpexVec3& point, double* distance);
     void BuildTopology();
     void AlignCentroidTo(hvpexLibBody* other);
-    int GetVertexCount() override {
-        return m_vertices.GetCount();
-    }
-    hvpexLibVertex* GetVertex(int i) const {
-        return static_cast<hvpexLibVertex*>(m_vertices.GetAt(i));
-    }
+    int GetVertexCount() override { return m_vertices.GetCount(); }
+    hvpexLibVertex* GetVertex(int i) const { return static_cast<hvpexLibVertex*>(m_vertices.GetAt(i)); }
     void BuildPickGrid();
     // Facets of every pick-grid cell touching the point (a facet in two cells is listed twice).
     void CollectNearFacets(const hvpexVec3& point, hvpexPtrArray* out);
@@ -122,12 +93,8 @@ public:
     void RemoveCurrentGrid();
     void ClearGrids();
     int HasValidGrid() const;
-    hvpexGrid* GetCurrentGrid() const {
-        return m_currentGrid;
-    }
-    hvpexGrid* GetPickGrid() const {
-        return m_pickGrid.get();
-    }
+    hvpexGrid* GetCurrentGrid() const { return m_currentGrid; }
+    hvpexGrid* GetPickGrid() const { return m_pickGrid.get(); }
     void Scale(int withResults, double factor);
     hvpexVec3 GetVertexCentroid() const;
     void MoveVertices(const hvpexVec3& offset);
@@ -136,13 +103,9 @@ public:
     int MeasureSections2D(double size, int circleMethod, hvpexProgressFn progress);
     int MeshSectionFaces(int* facetCounter, double meshSize);
 
-    hvpexFace* GetFaceInterface(int i) override {
-        return GetFace(i);
-    }
+    hvpexFace* GetFaceInterface(int i) override { return GetFace(i); }
     hvpexFace* GetSectionFaceInterface(int i) override;
-    hvpexVertex* GetVertexInterface(int i) override {
-        return GetVertex(i);
-    }
+    hvpexVertex* GetVertexInterface(int i) override { return GetVertex(i); }
 
     // Exchange-file records (hvpexLibBodyFile.cpp): 1 on success, 0 on a write error or an unsound record.
     int WriteToFile(hvpexPayloadWriter& writer);
@@ -173,3 +136,19 @@ private:
     int m_pickGridBuilt = 0;
     hvpexArena<hvpexLibVertex> m_vertexStore;
 };
+
+template <class PositionFn>
+hvpexLibVertex* hvpexLibBody::AppendVertices(int n, int tag, PositionFn position) {
+    DropVertexHash(); // it no longer holds every vertex; AddVertex rebuilds it
+    const int base = m_vertices.GetCount();
+    hvpexLibVertex* made = m_vertexStore.MakeBatch(n, [&](hvpexLibVertex* items) {
+#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(n))
+        for (int k = 0; k < n; ++k) {
+            const hvpexVec3 p = position(k);
+            new (items + k) hvpexLibVertex(base + k, p.x, p.y, p.z, tag);
+        }
+    });
+    for (int k = 0; k < n; ++k)
+        m_vertices.Add(made + k);
+    return made;
+}
