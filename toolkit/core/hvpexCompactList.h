@@ -78,6 +78,21 @@ public:
         ++m_head->used;
         return slot;
     }
+    // n objects in one chunk of their own: construct(items) makes items[0] .. items[n - 1] with placement
+    // new, on as many threads as it likes. Returns items.
+    template <class Fn> T* MakeBatch(int n, Fn construct) {
+        if (n <= 0) return nullptr;
+        void* raw = ::operator new(sizeof(Chunk) + sizeof(T) * static_cast<size_t>(n));
+        Chunk* c = static_cast<Chunk*>(raw);
+        c->next = m_head;
+        c->used = 0;
+        c->capacity = n;
+        T* items = Items(c);
+        construct(items);
+        c->used = n;
+        m_head = c;
+        return items;
+    }
     void Clear() {
         while (m_head) {
             Chunk* next = m_head->next;

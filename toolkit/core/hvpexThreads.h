@@ -16,3 +16,9 @@ inline bool hvpexSerialRequested() {
 inline int hvpexThreadCount() {
     return hvpexSerialRequested() ? 1 : omp_get_max_threads();
 }
+
+// Threads for a parallel loop over n light items: one below a size where starting the threads costs more
+// than the loop.
+inline int hvpexThreadCountFor(long long n) {
+    return n < 8192 ? 1 : hvpexThreadCount();
+}

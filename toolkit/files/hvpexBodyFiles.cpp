@@ -1,4 +1,5 @@
 // Body files: ASCII STL, triangle XML, point and value lists out; STL (ASCII or binary) and triangle XML in.
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -6,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "hvpexLibBody.h"
 #include "hvpexPointMerge.h"
 #include "hvpexSectionFace.h"
+#include "hvpexThreads.h"
 #include "hvpexTextUtil.h"
 
 namespace {
@@ -111,6 +114,8 @@ std::string Trimmed(const std::string& s) {
 }
 
 class StlReader {
+    static constexpr size_t kRecord = 50; // normal, three corners, attribute bytes
+
 public:
     StlReader(hvpexLibBody* body, double scale) : m_body(body), m_scale(scale) {
         int tag = body->GetSourceBody() ? 1 : 0;
@@ -156,34 +161,49 @@ public:
     }
 
     // Records up to the end of the file; the header's count is not trusted (exporters write 0 or a stale
-    // one). A record cut short fails the read.
+    // one). A record cut short fails the read. Records are read in blocks, into a soup sized by the file.
     int ReadBinary(const char* path) {
         FILE* f = std::fopen(path, "rb");
         if (!f) return 0;
         unsigned char header[84];
         bool ok = std::fread(header, 1, sizeof header, f) == sizeof header;
+        size_t blockRecords = 65536;
+        if (ok && std::fseek(f, 0, SEEK_END) == 0) {
+            long size = std::ftell(f);
+            if (size > 84) {
+                const size_t records = static_cast<size_t>(size - 84) / kRecord;
+                m_binary.reserve(records * 9);
+                blockRecords = std::min(blockRecords, records + 1);
+            }
+            ok = std::fseek(f, 84, SEEK_SET) == 0;
+        }
+        const size_t blockSize = kRecord * blockRecords;
+        std::unique_ptr<unsigned char[]> block(new unsigned char[blockSize]);
         while (ok) {
-            unsigned char rec[50];
-            size_t got = std::fread(rec, 1, sizeof rec, f);
-            if (got == 0 && std::feof(f)) break;
-            if (got != sizeof rec) {
+            size_t got = std::fread(block.get(), 1, blockSize, f);
+            const int records = static_cast<int>(got / kRecord);
+            const size_t at = m_binary.size();
+            m_binary.resize(at + 9 * static_cast<size_t>(records));
+            // The records before the first with a corner that is not finite are kept.
+            int bad = records;
+            for (int r = 0; r < records && bad == records; ++r) {
+                float* c = m_binary.data() + at + 9 * static_cast<size_t>(r);
+                for (int i = 0; i < 9; ++i) {
+                    const unsigned char* p = block.get() + kRecord * static_cast<size_t>(r) + 12 + 4 * i;
+                    uint32_t bits =
+                        uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+                    std::memcpy(&c[i], &bits, sizeof c[i]);
+                    if (!std::isfinite(c[i])) bad = r;
+                }
+            }
+            if (bad < records) {
+                m_binary.resize(at + 9 * static_cast<size_t>(bad));
                 ok = false;
+            }
+            if (ok && got < blockSize) {
+                if (got % kRecord != 0 || std::ferror(f)) ok = false; // the last record is cut short
                 break;
             }
-            float c[9];
-            double check[9];
-            for (int i = 0; i < 9; ++i) {
-                const unsigned char* p = rec + 12 + 4 * i;
-                uint32_t bits =
-                    uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-                std::memcpy(&c[i], &bits, sizeof c[i]);
-                check[i] = c[i];
-            }
-            if (!Finite(check, 9)) {
-                ok = false;
-                break;
-            }
-            m_binary.insert(m_binary.end(), c, c + 9);
         }
         std::fclose(f);
         return ok ? 1 : 0;
@@ -196,28 +216,29 @@ private:
             return hvpexVec3(corners[3 * size_t(i)] * m_scale, corners[3 * size_t(i) + 1] * m_scale,
                              corners[3 * size_t(i) + 2] * m_scale);
         };
-        std::vector<hvpexLibVertex*> vertices(count);
-        std::vector<int> index, first;
+        // Corner c of triangle t, reversed: the file's triangles face outwards, the body's facets into the
+        // material.
+        auto reversed = [](size_t i) { return i - i % 3 + 2 - i % 3; };
+        std::unique_ptr<hvpexLibVertex*[]> vertices(new hvpexLibVertex*[static_cast<size_t>(count)]);
+        std::unique_ptr<int[]> index;
+        std::vector<int> first;
         if (m_body->GetVertexCount() == 0 && hvpexPointMerge::Merge(count, point, index, first)) {
-            std::vector<hvpexLibVertex*> made(first.size());
-            for (size_t k = 0; k < first.size(); ++k) {
-                hvpexVec3 p = point(first[k]);
-                made[k] = m_body->AppendVertex(p.x, p.y, p.z, m_tag);
-            }
+            hvpexLibVertex* made = m_body->AppendVertices(static_cast<int>(first.size()), m_tag,
+                                                          [&](int k) { return point(first[k]); });
+            std::vector<T>().swap(corners); // the soup goes as soon as the body holds its vertices
+            std::vector<int>().swap(first);
+#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(count))
             for (int i = 0; i < count; ++i)
-                vertices[i] = made[index[i]];
+                vertices[i] = made + index[reversed(static_cast<size_t>(i))];
         } else {
             for (int i = 0; i < count; ++i) {
                 hvpexVec3 p = point(i);
-                vertices[i] = m_body->AddVertex(p.x, p.y, p.z, m_tag);
+                vertices[reversed(static_cast<size_t>(i))] = m_body->AddVertex(p.x, p.y, p.z, m_tag);
             }
+            std::vector<T>().swap(corners);
         }
-        std::vector<T>().swap(corners); // the soup goes before the facets come
-        for (int t = 0; 3 * t + 2 < count; ++t) {
-            hvpexLibVertex** v = &vertices[3 * size_t(t)];
-            // Reversed: the file's triangles face outwards, the body's facets into the material.
-            if (m_face->AddFacet(v[2], v[1], v[0], m_nextId, m_tag)) ++m_nextId;
-        }
+        index.reset();
+        m_nextId += m_face->AddFacets(count / 3, vertices.get(), m_nextId, m_tag);
     }
 
     hvpexLibBody* m_body;

@@ -5,11 +5,13 @@
 #include <vector>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include "hvpexCell.h"
 #include "hvpexErrorCode.h"
 #include "hvpexGeometry.h"
 #include "kdTree.h"
+#include "hvpexThreads.h"
 #include "hvpexTolerances.h"
 
 double hvpexCellSizeFactor(int operation) {
@@ -78,11 +80,8 @@ hvpexLibVertex* hvpexLibBody::AddVertex(double x, double y, double z, int tag) {
     return hvpexLibVertex::Merge(*m_hash, m_vertexStore, m_vertices, x, y, z, tag);
 }
 
-hvpexLibVertex* hvpexLibBody::AppendVertex(double x, double y, double z, int tag) {
-    m_hash.reset(); // it no longer holds every vertex; AddVertex rebuilds it
-    hvpexLibVertex* v = m_vertexStore.Make(m_vertices.GetCount(), x, y, z, tag);
-    m_vertices.Add(v);
-    return v;
+void hvpexLibBody::DropVertexHash() {
+    m_hash.reset();
 }
 
 int hvpexLibBody::CastRay(const hvpexVec3& origin, hvpexVec3& direction, hvpexVec3& hit) {
@@ -99,39 +98,72 @@ hvpexLibFacet* hvpexLibBody::QueryGrid(const hvpexVec3& point, double* distance)
 }
 
 void hvpexLibBody::BuildTopology() {
-    auto eachFacet = [this](auto&& fn) {
-        for (int i = 0; i < m_faces.GetCount(); ++i) {
-            hvpexLibFace* face = m_faces.At<hvpexLibFace>(i);
-            for (int k = 0; k < face->GetFacetCount(); ++k)
-                fn(face->GetFacet(k));
-        }
-    };
-    for (int i = 0; i < m_faces.GetCount(); ++i)
-        m_faces.At<hvpexLibFace>(i)->ClearAdjacentFaces();
-    eachFacet([](hvpexLibFacet* f) {
-        for (int c = 0; c < 3; ++c)
-            f->GetVertex(c)->ClearIncidentFacets();
-    });
-    // Count first so every incidence list is allocated once at its final size.
-    std::vector<int> counts;
-    eachFacet([&](hvpexLibFacet* f) {
+    std::vector<hvpexLibFacet*> facets;
+    facets.reserve(static_cast<size_t>(GetFacetCount()));
+    for (int i = 0; i < m_faces.GetCount(); ++i) {
+        hvpexLibFace* face = m_faces.At<hvpexLibFace>(i);
+        face->ClearAdjacentFaces();
+        for (int k = 0; k < face->GetFacetCount(); ++k)
+            facets.push_back(face->GetFacet(k));
+    }
+    const int n = static_cast<int>(facets.size());
+    const int vertexCount = m_vertices.GetCount();
+    // Corner i of facet t as a body vertex id, -1 for a vertex the body does not list (face-local).
+    std::unique_ptr<int[]> ids(new int[3 * static_cast<size_t>(n)]); // first touched by the threads
+    int foreign = 0;
+#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(n)) reduction(| : foreign)
+    for (int t = 0; t < n; ++t)
         for (int c = 0; c < 3; ++c) {
-            hvpexLibVertex* v = f->GetVertex(c);
-            if (v->GetId() >= 0 && v->GetId() < m_vertices.GetCount() && GetVertex(v->GetId()) == v) {
-                if (counts.empty()) counts.assign(m_vertices.GetCount(), 0);
-                ++counts[v->GetId()];
-            }
+            hvpexLibVertex* v = facets[t]->GetVertex(c);
+            int id = v->GetId();
+            bool listed = id >= 0 && id < vertexCount && GetVertex(id) == v;
+            ids[3 * size_t(t) + c] = listed ? id : -1;
+            foreign |= listed ? 0 : 1;
         }
-    });
-    for (int i = 0; i < static_cast<int>(counts.size()); ++i)
-        GetVertex(i)->ReserveIncidentFacets(counts[i]);
-    eachFacet([](hvpexLibFacet* f) {
-        for (int c = 0; c < 3; ++c)
-            f->GetVertex(c)->AddIncidentFacet(f);
-    });
-    eachFacet([](hvpexLibFacet* f) { f->ComputeNeighbours(); });
-    for (int i = 0; i < m_vertices.GetCount(); ++i)
-        GetVertex(i)->LinkAdjacentFaces();
+    if (foreign) {
+        // Vertices the body does not number are shared by pointer only: one thread, in facet order.
+        for (hvpexLibFacet* f : facets)
+            for (int c = 0; c < 3; ++c)
+                f->GetVertex(c)->ClearIncidentFacets();
+        std::vector<int> counts(vertexCount, 0);
+        for (size_t k = 0; k < 3 * static_cast<size_t>(n); ++k)
+            if (ids[k] >= 0) ++counts[ids[k]];
+        for (int i = 0; i < vertexCount; ++i)
+            if (counts[i] > 0) GetVertex(i)->ReserveIncidentFacets(counts[i]);
+        for (hvpexLibFacet* f : facets)
+            for (int c = 0; c < 3; ++c)
+                f->GetVertex(c)->AddIncidentFacet(f);
+    } else {
+        // Each thread fills the lists of its own range of vertices, in facet order, so every list is the
+        // serial one; counted first so each is allocated once at its final size.
+#pragma omp parallel num_threads(hvpexThreadCountFor(3LL * n))
+        {
+            const int t = omp_get_thread_num(), team = omp_get_num_threads();
+            const int lo = static_cast<int>(static_cast<long long>(vertexCount) * t / team);
+            const int hi = static_cast<int>(static_cast<long long>(vertexCount) * (t + 1) / team);
+            std::vector<int> counts(static_cast<size_t>(hi - lo), 0);
+            for (size_t k = 0; k < 3 * static_cast<size_t>(n); ++k)
+                if (ids[k] >= lo && ids[k] < hi) ++counts[ids[k] - lo];
+            for (int i = lo; i < hi; ++i) {
+                if (counts[i - lo] == 0) continue; // no facet of the body: its list is not the topology's
+                GetVertex(i)->ClearIncidentFacets();
+                GetVertex(i)->ReserveIncidentFacets(counts[i - lo]);
+            }
+            for (size_t k = 0; k < 3 * static_cast<size_t>(n); ++k)
+                if (ids[k] >= lo && ids[k] < hi) GetVertex(ids[k])->AddIncidentFacet(facets[k / 3]);
+        }
+    }
+    ids.reset();
+#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(n))
+    for (int t = 0; t < n; ++t)
+        facets[t]->ComputeNeighboursFromCorners();
+    // Which vertices join three faces is asked on all threads; the faces are linked in vertex order.
+    std::vector<uint8_t> joins(static_cast<size_t>(vertexCount));
+#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(vertexCount))
+    for (int i = 0; i < vertexCount; ++i)
+        joins[i] = static_cast<uint8_t>(GetVertex(i)->TouchesThreeFaces());
+    for (int i = 0; i < vertexCount; ++i)
+        if (joins[i]) GetVertex(i)->LinkAdjacentFaces();
     // A complete body rarely takes more vertices; the hash is a large share of its memory.
     m_hash.reset();
 }

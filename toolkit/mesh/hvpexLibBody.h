@@ -6,10 +6,12 @@
 #include "hvpexLibFace.h"
 #include "hvpexOperationParams.h"
 #include "hvpexPtrArray.h"
+#include "hvpexThreads.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 class hvpexKdTreeHash;
@@ -39,8 +41,9 @@ public:
     hvpexLibFace* AddFace(int id, int selected);
     // The body's vertex at this position (within kSamePointTol), made when there is none.
     hvpexLibVertex* AddVertex(double x, double y, double z, int tag);
-    // A new vertex without merging, for batches merged beforehand (hvpexPointMerge).
-    hvpexLibVertex* AppendVertex(double x, double y, double z, int tag);
+    // n new vertices without merging, for batches merged beforehand (hvpexPointMerge), made on all threads;
+    // position(k) gives vertex k. Returns the first; they lie contiguously, in id order.
+    template <class PositionFn> hvpexLibVertex* AppendVertices(int n, int tag, PositionFn position);
     int GetFaceCount() override { return m_faces.GetCount(); }
     hvpexLibFace* GetFace(int i) const { return static_cast<hvpexLibFace*>(m_faces.GetAt(i)); }
     int GetId() override { return m_id; }
@@ -111,6 +114,7 @@ public:
                               const std::vector<int32_t>& pairs);
 
 private:
+    void DropVertexHash();
     // Section-face work the mesh layer cannot see into (hvpexLibBodySections.cpp).
     void DeleteSectionFaces();
     hvpexLibFace* GetSectionFaceBase(int i) const;
@@ -132,3 +136,19 @@ private:
     int m_pickGridBuilt = 0;
     hvpexArena<hvpexLibVertex> m_vertexStore;
 };
+
+template <class PositionFn>
+hvpexLibVertex* hvpexLibBody::AppendVertices(int n, int tag, PositionFn position) {
+    DropVertexHash(); // it no longer holds every vertex; AddVertex rebuilds it
+    const int base = m_vertices.GetCount();
+    hvpexLibVertex* made = m_vertexStore.MakeBatch(n, [&](hvpexLibVertex* items) {
+#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(n))
+        for (int k = 0; k < n; ++k) {
+            const hvpexVec3 p = position(k);
+            new (items + k) hvpexLibVertex(base + k, p.x, p.y, p.z, tag);
+        }
+    });
+    for (int k = 0; k < n; ++k)
+        m_vertices.Add(made + k);
+    return made;
+}

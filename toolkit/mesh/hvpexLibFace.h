@@ -34,6 +34,9 @@ public:
     hvpexLibVertex* AddVertex(double x, double y, double z, int tag);
     // Null when two of the corners are the same vertex.
     hvpexLibFacet* AddFacet(hvpexLibVertex* a, hvpexLibVertex* b, hvpexLibVertex* c, int id, int tag);
+    // AddFacet for each corner triple of corners[0 .. 3n - 1] in order, ids counted on from firstId over the
+    // facets made; the facets are made on all threads. Returns how many were made.
+    int AddFacets(int n, hvpexLibVertex* const* corners, int firstId, int tag);
     int GetFacetCount() override { return m_facets.GetCount(); }
     hvpexLibFacet* GetFacet(int i) const;
     int GetId() override { return m_id; }

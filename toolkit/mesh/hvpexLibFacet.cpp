@@ -386,6 +386,17 @@ void hvpexLibFacet::ComputeNeighbours() {
     m_neighbours[2] = FindFacetSharingVertices(m_vertices[0], m_vertices[1]);
 }
 
+void hvpexLibFacet::ComputeNeighboursFromCorners() {
+    auto across = [this](const hvpexLibVertex* a, const hvpexLibVertex* b) -> hvpexLibFacet* {
+        for (hvpexLibFacet* f : *a->IncidentList())
+            if (f != this && f->HasVertex(b)) return f;
+        return nullptr;
+    };
+    m_neighbours[0] = across(m_vertices[1], m_vertices[2]);
+    m_neighbours[1] = across(m_vertices[2], m_vertices[0]);
+    m_neighbours[2] = across(m_vertices[0], m_vertices[1]);
+}
+
 hvpexFace* hvpexLibFacet::GetFaceInterface() {
     return m_face;
 }

@@ -121,6 +121,9 @@ public:
     void ScaleCentroid(double factor) { m_centroid *= factor; }
     void ScaleResults(double factor);
     void ComputeNeighbours();
+    // ComputeNeighbours where every vertex lists exactly the facets that have it as a corner, as the topology
+    // build leaves them: a facet in a's list is then in b's list when b is one of its corners.
+    void ComputeNeighboursFromCorners();
     // Facets incident to the three vertices: this one once, others once per shared vertex.
     void CollectVertexFacets(hvpexPtrArray* out);
 

@@ -44,6 +44,7 @@ public:
 
     hvpexLibFacet* IncidentFacet(int i) const { return m_facets.At(static_cast<uint32_t>(i)); }
     int IncidentCount() const { return static_cast<int>(m_facets.Count()); }
+    const hvpexCompactList<hvpexLibFacet>* IncidentList() const { return &m_facets; }
     void AddIncidentFacet(hvpexLibFacet* facet) { m_facets.Add(facet); }
     void ReserveIncidentFacets(int n) { m_facets.Reserve(static_cast<uint32_t>(n)); }
     // By identity: two facets over the same corners are still two facets.

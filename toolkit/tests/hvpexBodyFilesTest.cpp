@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -7,14 +8,18 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <omp.h>
 #include <unistd.h>
 
 #include "hvpexGeometry.h"
+#include "hvpexGridTestHelpers.h"
 #include "hvpexLibBody.h"
 #include "hvpexLibrary.h"
+#include "hvpexPointMerge.h"
 #include "hvpexTestSolids.h"
 
 namespace {
@@ -312,4 +317,146 @@ TEST_F(BodyFiles, StlCornersMergeAsOneByOne) {
                 EXPECT_EQ(read->GetFace(0)->GetFacet(i)->GetVertex(k)->GetId(),
                           face->GetFacet(i)->GetVertex(k)->GetId());
     }
+}
+
+namespace {
+
+// Positions on a lattice, each used several times in a shuffled order, with near pairs added by the case.
+struct MergeCase {
+    const char* name;
+    std::vector<hvpexVec3> points;
+    bool nearPair; // two distinct positions within the tolerance on every axis
+};
+
+std::vector<hvpexVec3> LatticeCorners(unsigned seed) {
+    std::vector<hvpexVec3> points;
+    const double step = 0.7e-4; // a few lattice points per cell of the near-point check
+    for (int i = 0; i < 3600; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        int x = static_cast<int>(seed >> 8) % 40, y = static_cast<int>(seed >> 16) % 40;
+        for (int k = 0; k < 3; ++k)
+            points.emplace_back(x * step - 1e-3, y * step, (x + y) % 3 * step);
+    }
+    return points;
+}
+
+// Merging corner by corner through the body's vertex hash, the rule the batch merge must give.
+void ExpectMergeAsHash(const MergeCase& c) {
+    SCOPED_TRACE(c.name);
+    auto point = [&](int i) { return c.points[static_cast<size_t>(i)]; };
+    const int n = static_cast<int>(c.points.size());
+    std::unique_ptr<int[]> index;
+    std::vector<int> first;
+    bool merged = hvpexPointMerge::Merge(n, point, index, first);
+    EXPECT_EQ(merged, !c.nearPair);
+    {
+        hvpexGridTest::ScopedEnv serial("TV_NUM_PROCESSORS", "1");
+        std::unique_ptr<int[]> index1;
+        std::vector<int> first1;
+        EXPECT_EQ(hvpexPointMerge::Merge(n, point, index1, first1), merged);
+        if (merged) {
+            EXPECT_TRUE(std::equal(index.get(), index.get() + n, index1.get()));
+        }
+        EXPECT_EQ(first1, first);
+    }
+    if (!merged) return;
+    hvpexLibBody oracle(0, nullptr);
+    for (int i = 0; i < n; ++i) {
+        const hvpexVec3& p = c.points[static_cast<size_t>(i)];
+        ASSERT_EQ(oracle.AddVertex(p.x, p.y, p.z, 0)->GetId(), index[i]) << i;
+    }
+    ASSERT_EQ(static_cast<int>(first.size()), oracle.GetVertexCount());
+    for (size_t k = 0; k < first.size(); ++k)
+        EXPECT_EQ(c.points[static_cast<size_t>(first[k])], oracle.GetVertex(static_cast<int>(k))->Position());
+}
+
+} // namespace
+
+// Enough points for the merge to run on several threads; near pairs straddle a cell border of the near-point
+// check (cells of 32 tolerances), on either side of the tolerance.
+TEST(PointMerge, BatchGivesTheVertexHashsVertices) {
+    const double border = 32 * 1e-5 * 7;
+    auto with = [](std::vector<hvpexVec3> points, hvpexVec3 a, hvpexVec3 b) {
+        points.insert(points.begin() + 100, a);
+        points.push_back(b);
+        points.push_back(a);
+        return points;
+    };
+    const std::vector<hvpexVec3> lattice = LatticeCorners(7);
+    const hvpexVec3 p(border - 0.3e-5, 0.5, 0.5);
+    MergeCase cases[] = {
+        {"shared corners only", lattice, false},
+        {"apart by 1.5 tolerances across a border", with(lattice, p, p + hvpexVec3(1.5e-5, 0, 0)), false},
+        {"apart on one axis only", with(lattice, p, p + hvpexVec3(0.5e-5, 0.2e-5, 1.1e-5)), false},
+        {"within across a border", with(lattice, p, p + hvpexVec3(0.9e-5, -0.9e-5, 0.9e-5)), true},
+        {"within, tiny offset", with(lattice, p, p + hvpexVec3(0, 0, 1e-12)), true},
+        {"beyond the hash", with(lattice, hvpexVec3(2e12, 0, 0), hvpexVec3(2e12, 0, 0)), false},
+        {"signed zero", with(lattice, hvpexVec3(-0.0, 0.5, 0.5), hvpexVec3(0.0, 0.5, 0.5)), false},
+        {"mirrored in two coordinates", with(lattice, hvpexVec3(0.3, 0.2, 0.1), hvpexVec3(0.3, -0.2, -0.1)),
+         false},
+    };
+    for (const MergeCase& c : cases)
+        ExpectMergeAsHash(c);
+}
+
+// The read's bodies on many threads and on one are the same, vertex for vertex and facet for facet.
+// Teams of three threads, so that no part of the build divides evenly.
+TEST_F(BodyFiles, StlBodyIsTheSameOnOneThread) {
+    std::string path = Path("shell.stl");
+    WriteBinaryStl(path, hvpexTest::HollowSphere(10.0, 8.0, 40), 0);
+    hvpexLibrary lib;
+    hvpexLibBody* body = nullptr;
+    {
+        const int threads = omp_get_max_threads();
+        omp_set_num_threads(3);
+        body = lib.AddBody(0, nullptr, path.c_str(), 1.0);
+        omp_set_num_threads(threads);
+    }
+    ASSERT_NE(body, nullptr);
+    hvpexLibBody* serial = nullptr;
+    {
+        hvpexGridTest::ScopedEnv one("TV_NUM_PROCESSORS", "1");
+        serial = lib.AddBody(1, nullptr, path.c_str(), 1.0);
+    }
+    ASSERT_NE(serial, nullptr);
+    ASSERT_EQ(body->GetVertexCount(), serial->GetVertexCount());
+    for (int i = 0; i < body->GetVertexCount(); ++i) {
+        ASSERT_EQ(body->GetVertex(i)->Position(), serial->GetVertex(i)->Position()) << i;
+        ASSERT_EQ(body->GetVertex(i)->IncidentCount(), serial->GetVertex(i)->IncidentCount()) << i;
+        for (int k = 0; k < body->GetVertex(i)->IncidentCount(); ++k)
+            EXPECT_EQ(body->GetVertex(i)->IncidentFacet(k)->Id(),
+                      serial->GetVertex(i)->IncidentFacet(k)->Id());
+    }
+    hvpexLibFace* a = body->GetFace(0);
+    hvpexLibFace* b = serial->GetFace(0);
+    ASSERT_EQ(a->GetFacetCount(), b->GetFacetCount());
+    auto idOf = [](hvpexLibFacet* f) { return f ? f->Id() : -1; };
+    for (int i = 0; i < a->GetFacetCount(); ++i)
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(a->GetFacet(i)->GetVertex(k)->GetId(), b->GetFacet(i)->GetVertex(k)->GetId());
+            EXPECT_EQ(idOf(a->GetFacet(i)->GetNeighbour(k)), idOf(b->GetFacet(i)->GetNeighbour(k)));
+        }
+}
+
+// Records are read in blocks: a file of more records than one block, cut inside its last record or holding a
+// corner that is not a number in a later block, fails; the records before the bad one are what was read.
+TEST_F(BodyFiles, BinaryRecordsAcrossBlocks) {
+    hvpexTest::Soup soup = hvpexTest::HollowSphere(10.0, 8.0, 100);
+    const size_t bad = 70000; // in the second block
+    ASSERT_GT(soup.Size(), bad);
+    std::string whole = Path("whole.stl"), cut = Path("cut.stl"), nan = Path("nan.stl");
+    WriteBinaryStl(whole, soup, 0);
+    WriteBinaryStl(cut, soup, 0);
+    fs::resize_file(cut, fs::file_size(cut) - 7);
+    soup.triangles[bad][1].y = std::nan("");
+    WriteBinaryStl(nan, soup, 0);
+    hvpexLibrary lib;
+    hvpexLibBody* body = lib.AddBody(0, nullptr, whole.c_str(), 1.0);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->GetFacetCount(), static_cast<int>(soup.Size()));
+    EXPECT_EQ(lib.AddBody(1, nullptr, cut.c_str(), 1.0), nullptr);
+    EXPECT_EQ(lib.AddBody(1, nullptr, nan.c_str(), 1.0), nullptr);
+    hvpexLibBody part(2, nullptr);
+    EXPECT_EQ(part.ImportFile(nan.c_str(), 1.0), 0);
+    EXPECT_EQ(part.GetFacetCount(), static_cast<int>(bad));
 }

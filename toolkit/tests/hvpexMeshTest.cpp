@@ -184,6 +184,48 @@ TEST(Body, TetrahedronNeighboursAndLoneTriangle) {
     EXPECT_EQ(lf->GetFacetCount(), 1);
 }
 
+// Four facets on one edge, over body vertices and over face-local ones, on two faces; and a shell large
+// enough for the build's threads: every neighbour is the first facet of the rule's vertex-list search.
+TEST(Body, NeighboursAreTheVertexListSearchs) {
+    for (bool faceLocal : {false, true}) {
+        SCOPED_TRACE(faceLocal ? "face-local vertices" : "body vertices");
+        hvpexLibBody body(0, nullptr);
+        hvpexLibFace* faces[2] = {body.AddFace(0, 1), body.AddFace(1, 1)};
+        auto vertex = [&](double x, double y, double z) {
+            return faceLocal ? faces[0]->AddVertex(x, y, z, 0) : body.AddVertex(x, y, z, 0);
+        };
+        hvpexLibVertex* a = vertex(0, 0, 0);
+        hvpexLibVertex* b = vertex(1, 0, 0);
+        hvpexLibVertex* fan[4] = {vertex(0, 1, 0), vertex(0, 0, 1), vertex(0, -1, 0), vertex(0, 0, -1)};
+        for (int k = 0; k < 4; ++k)
+            faces[faceLocal ? 0 : k % 2]->AddFacet(k % 3 == 0 ? a : b, k % 3 == 0 ? b : a, fan[k], k, 0);
+        body.BuildTopology();
+        for (hvpexLibFace* face : faces)
+            for (int k = 0; k < face->GetFacetCount(); ++k) {
+                hvpexLibFacet* f = face->GetFacet(k);
+                for (int n = 0; n < 3; ++n)
+                    EXPECT_EQ(f->GetNeighbour(n), f->FindFacetSharingVertices(f->GetVertex((n + 1) % 3),
+                                                                              f->GetVertex((n + 2) % 3)));
+            }
+        // Facets in body order (faces in order): the first other facet on a-b, whatever face it lies on.
+        EXPECT_EQ(faces[0]->GetFacet(0)->GetNeighbour(2), faces[0]->GetFacet(1));
+        if (!faceLocal) {
+            EXPECT_EQ(faces[1]->GetFacet(0)->GetNeighbour(2), faces[0]->GetFacet(0));
+        }
+    }
+    auto shell = BuildBody(hvpexTest::HollowSphere(10.0, 8.0, 40));
+    hvpexLibFace* face = shell->GetFace(0);
+    for (int k = 0; k < face->GetFacetCount(); ++k) {
+        hvpexLibFacet* f = face->GetFacet(k);
+        for (int n = 0; n < 3; ++n) {
+            hvpexLibFacet* rule =
+                f->FindFacetSharingVertices(f->GetVertex((n + 1) % 3), f->GetVertex((n + 2) % 3));
+            ASSERT_EQ(f->GetNeighbour(n), rule) << k;
+            ASSERT_NE(rule, nullptr);
+        }
+    }
+}
+
 TEST(Body, BoundingBoxSkipsEmptyFacesAndCachesOnlyWithFacets) {
     hvpexLibBody empty(0, nullptr);
     hvpexBox b;
