@@ -21,14 +21,12 @@ float Above(double v) {
     return static_cast<double>(f) < v ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
 }
 
-// Squared distance from q to the box lo..hi (0 inside).
-double BoxDistance2(const float* lo, const float* hi, const hvpexVec3& q) {
-    double d2 = 0.0;
-    for (int a = 0; a < 3; ++a) {
-        double g = q[a] < lo[a] ? lo[a] - q[a] : (q[a] > hi[a] ? q[a] - hi[a] : 0.0);
-        d2 += g * g;
-    }
-    return d2;
+// Squared distance from q to the box lo..hi (0 inside), without branches.
+template <class T> double BoxDistance2(const T* lo, const T* hi, const hvpexVec3& q) {
+    const double gx = std::max(std::max(lo[0] - q.x, q.x - hi[0]), 0.0);
+    const double gy = std::max(std::max(lo[1] - q.y, q.y - hi[1]), 0.0);
+    const double gz = std::max(std::max(lo[2] - q.z, q.z - hi[2]), 0.0);
+    return gx * gx + gy * gy + gz * gz;
 }
 
 // The tree walk's node test (hvpexSolidSphereBox), with its operations in its order: the same answer.
@@ -44,10 +42,14 @@ bool SphereTouchesBox(const hvpexVec3& c, double r, const hvpexBox& box) {
 }
 
 // A box farther than this from q holds no facet that the exact test takes at the distance `take`: far above
-// the rounding of that test and of a geometry scaled and scaled back since the index was built.
-double Limit(double take, const hvpexVec3& q) {
-    const double m = std::max({std::fabs(q.x), std::fabs(q.y), std::fabs(q.z), 1.0});
-    return std::max(0.0, take + 1e-7 * std::fabs(take) + 1e-9 * m);
+// the rounding of that test (slack: its part that grows with q's coordinates) and of a geometry scaled and
+// scaled back since the index was built.
+double Slack(const hvpexVec3& q) {
+    return 1e-9 * std::max({std::fabs(q.x), std::fabs(q.y), std::fabs(q.z), 1.0});
+}
+
+double Limit(double take, double slack) {
+    return std::max(0.0, take + 1e-7 * std::fabs(take) + slack);
 }
 
 } // namespace
@@ -78,10 +80,12 @@ hvpexNearestIndex::hvpexNearestIndex(const hvpexKdTreeGrid* tree) {
                         lo = std::min(lo, g->GetVertex(k)->Position()[a]);
                         hi = std::max(hi, g->GetVertex(k)->Position()[a]);
                     }
-                    rec.lo[a] = Below(lo);
-                    rec.hi[a] = Above(hi);
+                    rec.lo[a] = lo;
+                    rec.hi[a] = hi;
                 }
-                widen(rec.lo, rec.hi);
+                const float flo[3] = {Below(rec.lo[0]), Below(rec.lo[1]), Below(rec.lo[2])};
+                const float fhi[3] = {Above(rec.hi[0]), Above(rec.hi[1]), Above(rec.hi[2])};
+                widen(flo, fhi);
                 m_facets.push_back(rec);
             }
         } else {
@@ -100,6 +104,7 @@ hvpexNearestIndex::hvpexNearestIndex(const hvpexKdTreeGrid* tree) {
 
 int hvpexNearestIndex::Find(const hvpexVec3& q, double* d, hvpexLibFacet** out, double margin) const {
     int found = 0;
+    const double slack = Slack(q);
     const int32_t n = static_cast<int32_t>(m_nodes.size());
     for (int32_t i = 0; i < n;) {
         // The walk finds nothing more once the margin exceeds the distance left; the distance only shrinks.
@@ -109,7 +114,7 @@ int hvpexNearestIndex::Find(const hvpexVec3& q, double* d, hvpexLibFacet** out, 
             i = node.end;
             continue;
         }
-        double limit = Limit(*d - margin, q);
+        double limit = Limit(*d - margin, slack);
         if (BoxDistance2(node.reach, node.reach + 3, q) > limit * limit) {
             i = node.end; // nothing below could be taken: the walk through it changes nothing
             continue;
@@ -122,7 +127,7 @@ int hvpexNearestIndex::Find(const hvpexVec3& q, double* d, hvpexLibFacet** out, 
                                     g->GetVertex(2)->Position(), d, margin)) {
                 *out = g;
                 found = 1;
-                limit = Limit(*d - margin, q);
+                limit = Limit(*d - margin, slack);
             }
         }
         ++i;

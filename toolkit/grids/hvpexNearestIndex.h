@@ -31,7 +31,7 @@ private:
         int32_t count;  // leaf: how many; -1 on an inner node
     };
     struct Facet {
-        float lo[3], hi[3]; // the corners' box, rounded outwards
+        double lo[3], hi[3]; // the corners' box
         hvpexLibFacet* facet;
     };
     std::vector<Node> m_nodes;
