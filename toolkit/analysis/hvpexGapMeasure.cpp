@@ -45,6 +45,11 @@ struct GapChain {
 
 void CollectChain(const std::vector<hvpexLibBody*>& bodies, GapChain* chain) {
     std::unordered_map<const hvpexLibFacet*, int> position;
+    int total = 0;
+    for (hvpexLibBody* body : bodies)
+        total += body->GetFacetCount();
+    position.reserve(static_cast<size_t>(total));
+    chain->facets.reserve(static_cast<size_t>(total));
     for (hvpexLibBody* body : bodies)
         for (int i = 0; i < body->GetFaceCount(); ++i) {
             hvpexLibFace* face = body->GetFace(i);

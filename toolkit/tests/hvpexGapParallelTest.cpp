@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <functional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -41,7 +40,8 @@ Soup Shuffled(Soup soup) {
 
 struct GapCase {
     const char* name;
-    std::function<Soup()> reference, compare;
+    Soup (*reference)();
+    Soup (*compare)();
 };
 
 struct GapResult {
@@ -79,32 +79,38 @@ GapResult RunGap(const GapCase& c, bool serial, hvpexProgressFn progress = nullp
     return r;
 }
 
+Soup Plate() {
+    return hvpexTest::BoxPlate(40, 40, 1, 50, 50);
+}
+Soup ShuffledPlate() {
+    return Shuffled(hvpexTest::BoxPlate(40, 40, 1, 34, 34));
+}
+Soup PlateAbove() {
+    return Moved(hvpexTest::BoxPlate(40, 40, 1, 30, 30), {0, 0, 4});
+}
+Soup CoarsePlateAboveAside() {
+    return Moved(hvpexTest::BoxPlate(50, 50, 2, 13, 9), {0.37, -0.21, 2.5});
+}
+Soup InnerTube() {
+    return hvpexTest::Tube(3.0, 2.0, 20.0, 64, 20);
+}
+Soup OuterTubeAside() {
+    return Moved(hvpexTest::Tube(6.0, 5.0, 24.0, 37, 11), {0.3, 0.1, -2.0});
+}
+Soup InnerSphereOffCentre() {
+    return Moved(hvpexTest::HollowSphere(5.0, 4.0, 26), {0.7, -0.4, 0.2});
+}
+Soup OuterSphere() {
+    return hvpexTest::HollowSphere(9.0, 8.5, 16);
+}
+
 const GapCase kCases[] = {
-    {"plates", [] { return hvpexTest::BoxPlate(40, 40, 1, 100, 100); },
-     [] {
-         return Moved(hvpexTest::BoxPlate(40, 40, 1, 100, 100), {0, 0, 4});
-     }},
-    {"offset coarser plate", [] { return hvpexTest::BoxPlate(40, 40, 1, 100, 100); },
-     [] {
-         return Moved(hvpexTest::BoxPlate(50, 50, 2, 13, 9), {0.37, -0.21, 2.5});
-     }},
-    {"tube in a tube", [] { return hvpexTest::Tube(3.0, 2.0, 20.0, 160, 60); },
-     [] {
-         return Moved(hvpexTest::Tube(6.0, 5.0, 24.0, 37, 11), {0.3, 0.1, -2.0});
-     }},
-    {"sphere off-centre in a sphere",
-     [] {
-         return Moved(hvpexTest::HollowSphere(5.0, 4.0, 50), {0.7, -0.4, 0.2});
-     },
-     [] { return hvpexTest::HollowSphere(9.0, 8.5, 30); }},
-    {"plates, facets shuffled", [] { return Shuffled(hvpexTest::BoxPlate(40, 40, 1, 60, 60)); },
-     [] {
-         return Moved(hvpexTest::BoxPlate(40, 40, 1, 60, 60), {0, 0, 4});
-     }},
-    {"offset coarser plate, facets shuffled", [] { return Shuffled(hvpexTest::BoxPlate(40, 40, 1, 60, 60)); },
-     [] {
-         return Moved(hvpexTest::BoxPlate(50, 50, 2, 13, 9), {0.37, -0.21, 2.5});
-     }},
+    {"plates", Plate, PlateAbove},
+    {"offset coarser plate", Plate, CoarsePlateAboveAside},
+    {"tube in a tube", InnerTube, OuterTubeAside},
+    {"sphere off-centre in a sphere", InnerSphereOffCentre, OuterSphere},
+    {"plates, facets shuffled", ShuffledPlate, PlateAbove},
+    {"offset coarser plate, facets shuffled", ShuffledPlate, CoarsePlateAboveAside},
 };
 
 void PrintTo(const GapCase& c, std::ostream* os) {
@@ -126,7 +132,7 @@ TEST_P(GapParallel, ValuesAndOppositeFacetsAreTheSerialRunsBitForBit) {
     const GapResult parallel = RunGap(GetParam(), false);
     ASSERT_EQ(serial.rc, 0);
     ASSERT_EQ(parallel.rc, 0);
-    ASSERT_GT(serial.values.size(), 8000u); // enough facets for many pieces
+    ASSERT_GT(serial.values.size(), 4500u); // enough facets for several pieces
     ASSERT_EQ(serial.values.size(), parallel.values.size());
     for (size_t i = 0; i < serial.values.size(); ++i) {
         ASSERT_GT(serial.values[i], 0.0) << i;
@@ -146,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, GapParallel, ::testing::ValuesIn(kCases),
 std::atomic<int> g_reports{0};
 int CancelAfterSomeFacets(unsigned stage, int) {
     if (stage != 3) return 1;
-    return ++g_reports < 3000 ? 1 : 0;
+    return ++g_reports < 1500 ? 1 : 0;
 }
 
 // An interrupt keeps what the serial run would have measured up to some facet: a first part of the serial

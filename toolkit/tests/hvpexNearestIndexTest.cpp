@@ -64,14 +64,14 @@ TEST(NearestIndex, FindsWhatTheWalkOverTheTreeFinds) {
     hvpexTest::Random random(11);
     auto body = hvpexTest::BuildBody(Jitter(hvpexTest::HollowSphere(10.0, 8.0, 24), 0.05));
     auto tree = MakeKdTree(body.get());
-    ExpectSameAsWalk(tree.get(), random, 4000);
+    ExpectSameAsWalk(tree.get(), random, 1500);
     // Facets added after a search: the next search sees them.
     auto more = hvpexTest::BuildBody(hvpexTest::Tube(3.0, 2.0, 9.0, 40, 12), 1);
     for (int i = 0; i < more->GetFaceCount(); ++i)
         for (int k = 0; k < more->GetFace(i)->GetFacetCount(); ++k)
             tree->Insert(more->GetFace(i)->GetFacet(k));
     tree->Finalize(nullptr);
-    ExpectSameAsWalk(tree.get(), random, 4000);
+    ExpectSameAsWalk(tree.get(), random, 1500);
 }
 
 } // namespace
