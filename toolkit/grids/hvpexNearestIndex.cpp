@@ -68,6 +68,9 @@ hvpexNearestIndex::hvpexNearestIndex(const hvpexKdTreeGrid* tree) {
             }
         };
         if (node->IsLeaf()) {
+            // Groups never span two leaves: a leaf's facets start at a multiple of kGroup.
+            while (m_facets.size() % kGroup != 0)
+                m_facets.push_back(Facet{});
             m_nodes[at].first = static_cast<int32_t>(m_facets.size());
             m_nodes[at].count = node->GetItemCount();
             for (int i = 0; i < node->GetItemCount(); ++i) {
@@ -86,6 +89,14 @@ hvpexNearestIndex::hvpexNearestIndex(const hvpexKdTreeGrid* tree) {
                 const float flo[3] = {Below(rec.lo[0]), Below(rec.lo[1]), Below(rec.lo[2])};
                 const float fhi[3] = {Above(rec.hi[0]), Above(rec.hi[1]), Above(rec.hi[2])};
                 widen(flo, fhi);
+                if (i % kGroup == 0)
+                    m_groups.push_back(
+                        Group{{rec.lo[0], rec.lo[1], rec.lo[2]}, {rec.hi[0], rec.hi[1], rec.hi[2]}});
+                Group& group = m_groups.back();
+                for (int a = 0; a < 3; ++a) {
+                    group.lo[a] = std::min(group.lo[a], rec.lo[a]);
+                    group.hi[a] = std::max(group.hi[a], rec.hi[a]);
+                }
                 m_facets.push_back(rec);
             }
         } else {
@@ -119,15 +130,20 @@ int hvpexNearestIndex::Find(const hvpexVec3& q, double* d, hvpexLibFacet** out, 
             i = node.end; // nothing below could be taken: the walk through it changes nothing
             continue;
         }
-        for (int32_t k = 0; k < node.count; ++k) {
-            const Facet& rec = m_facets[static_cast<size_t>(node.first + k)];
-            if (BoxDistance2(rec.lo, rec.hi, q) > limit * limit) continue;
-            hvpexLibFacet* g = rec.facet;
-            if (hvpexCloserTriangle(q, g->GetVertex(0)->Position(), g->GetVertex(1)->Position(),
-                                    g->GetVertex(2)->Position(), d, margin)) {
-                *out = g;
-                found = 1;
-                limit = Limit(*d - margin, slack);
+        const int32_t end = node.first + node.count;
+        for (int32_t run = node.first; run < end; run += kGroup) {
+            const Group& group = m_groups[static_cast<size_t>(run / kGroup)];
+            if (BoxDistance2(group.lo, group.hi, q) > limit * limit) continue;
+            for (int32_t k = run; k < std::min(end, run + kGroup); ++k) {
+                const Facet& rec = m_facets[static_cast<size_t>(k)];
+                if (BoxDistance2(rec.lo, rec.hi, q) > limit * limit) continue;
+                hvpexLibFacet* g = rec.facet;
+                if (hvpexCloserTriangle(q, g->GetVertex(0)->Position(), g->GetVertex(1)->Position(),
+                                        g->GetVertex(2)->Position(), d, margin)) {
+                    *out = g;
+                    found = 1;
+                    limit = Limit(*d - margin, slack);
+                }
             }
         }
         ++i;

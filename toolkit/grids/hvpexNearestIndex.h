@@ -27,8 +27,14 @@ private:
         hvpexBox box;   // the tree's box: the walk's own test
         float reach[6]; // the corners' box of every facet below, rounded outwards
         int32_t end;    // the node after this subtree
-        int32_t first;  // leaf: its facets in m_facets
+        int32_t first;  // leaf: its facets in m_facets, their runs from first / kGroup in m_groups
         int32_t count;  // leaf: how many; -1 on an inner node
+    };
+    // A leaf's facets in runs of kGroup (the last may be shorter), each with the box of its facets' boxes:
+    // most runs of a leaf that the search enters lie too far and are passed over at once.
+    static constexpr int kGroup = 4;
+    struct Group {
+        double lo[3], hi[3];
     };
     struct Facet {
         double lo[3], hi[3]; // the corners' box
@@ -36,4 +42,5 @@ private:
     };
     std::vector<Node> m_nodes;
     std::vector<Facet> m_facets;
+    std::vector<Group> m_groups;
 };
