@@ -98,9 +98,7 @@ void MeasurePiece(GapChain* chain, int from, int begin, int end, hvpexGrid* grid
 } // namespace
 
 int hvpexGapMeasureInParallel(const std::vector<hvpexLibBody*>& bodies, hvpexGrid* grid, double distance,
-                              const hvpexProgressContext& progress, std::atomic<int>* cancel,
-                              int* remeasured) {
-    if (remeasured) *remeasured = 0;
+                              const hvpexProgressContext& progress, std::atomic<int>* cancel) {
     // The search reads the body's box; cached here, not by many threads at once.
     for (hvpexLibBody* body : bodies) {
         hvpexBox box;
@@ -132,7 +130,6 @@ int hvpexGapMeasureInParallel(const std::vector<hvpexLibBody*>& bodies, hvpexGri
         if (!SameEstimate(t, chain.estimate[i])) {
             if (cancel->load()) return hvpexCancelled;
             hvpexSectionThickness::Evaluate(&params, grid, f, t, &chain.done[i]);
-            if (remeasured) ++*remeasured;
         }
         op.Apply(&params, grid, f, chain.done[i]);
         f->SetVisited(1);

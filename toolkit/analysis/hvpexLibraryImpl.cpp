@@ -667,8 +667,7 @@ int hvpexLibraryImpl::RunGapAnalysis(hvpexLibBody** setA, int countA, hvpexLibBo
     progress.Report(2, hvpexCountFacets(a), cancel);
     std::vector<int> results(a.size(), 0);
     if (hvpexThreadCount() > 1) {
-        int re = 0;
-        results.assign(1, hvpexGapMeasureInParallel(a, grid, distance, progress, cancel, &re));
+        results.assign(1, hvpexGapMeasureInParallel(a, grid, distance, progress, cancel));
     } else {
         // Each facet's search starts from the value its last measured neighbour handed on: one chain in the
         // order of bodies, faces and facets.

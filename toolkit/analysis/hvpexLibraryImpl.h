@@ -111,10 +111,9 @@ int hvpexGapMeasureFacet(hvpexLibFacet* facet, hvpexGrid* grid, double distance)
 void hvpexHandOnValue(hvpexLibFacet* facet);
 // Every facet of the bodies measured on all threads with the values, opposite facets and hand-ons of the
 // serial run (bodies, faces and facets in order); 0, or hvpexCancelled with the serial run's results up to
-// some facet. *remeasured (may be null): the facets measured a second time in the serial order.
+// some facet.
 int hvpexGapMeasureInParallel(const std::vector<hvpexLibBody*>& bodies, hvpexGrid* grid, double distance,
-                              const hvpexProgressContext& progress, std::atomic<int>* cancel,
-                              int* remeasured);
+                              const hvpexProgressContext& progress, std::atomic<int>* cancel);
 
 // The model's box extents closer than this are equal when the unit scale picks its smallest and largest.
 constexpr double kSameExtentTol = 1e-8;
