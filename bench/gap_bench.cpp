@@ -1,5 +1,6 @@
 // Gap analysis between two parallel plates of about 500k facets each (1M in all), 3 apart: the grid over
-// the compare plate and the measuring of every reference facet.
+// the compare plate and the measuring of every reference facet. The argument is the cells along a plate's
+// side (354: 500k facets a plate); the small pair is the one to profile.
 //   gap_bench [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
 
@@ -8,13 +9,15 @@
 #include "hvpexLibFacet.h"
 #include "hvpexLibrary.h"
 #include "hvpexTestSolids.h"
+#include "hvpexThreads.h"
 
 namespace {
 
 void BM_GapParallelPlates(benchmark::State& state) {
+    const int cells = static_cast<int>(state.range(0));
     hvpexLibrary library;
     auto add = [&](double z) {
-        hvpexTest::Soup soup = hvpexTest::BoxPlate(100.0, 100.0, 1.0, 354, 354);
+        hvpexTest::Soup soup = hvpexTest::BoxPlate(100.0, 100.0, 1.0, cells, cells);
         for (auto& t : soup.triangles)
             for (auto& p : t)
                 p.z += z;
@@ -38,11 +41,12 @@ void BM_GapParallelPlates(benchmark::State& state) {
         top += face->GetFacet(k)->GetThickness();
     state.counters["rc"] = rc;
     state.counters["facets"] = reference->GetFacetCount() + compare->GetFacetCount();
+    state.counters["threads"] = hvpexThreadCount();
     state.counters["topMean"] = face->GetFacetCount() ? top / face->GetFacetCount() : 0.0;
 }
 
 } // namespace
 
-BENCHMARK(BM_GapParallelPlates)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_GapParallelPlates)->Arg(354)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -672,16 +672,15 @@ int hvpexLibraryImpl::RunGapAnalysis(hvpexLibBody** setA, int countA, hvpexLibBo
                 body->GetFace(i)->GetFacet(k)->SetVisited(0);
 
     progress.Report(2, hvpexCountFacets(a), cancel);
-    // Each facet's search starts from the value its last measured neighbour handed on, so the facets of a
-    // body form one chain that only its serial order reproduces; neighbours never cross bodies, so the
-    // bodies are the independent chains and run side by side, each in its own order.
-    std::atomic<int> counter{0};
     std::vector<int> results(a.size(), 0);
-    const long long n = static_cast<long long>(a.size());
-#pragma omp parallel for schedule(dynamic, 1) num_threads(hvpexThreadCount())
-    for (long long i = 0; i < n; ++i) {
-        if (cancel->load()) continue;
-        results[i] = hvpexGapMeasureBody(a[i], grid, distance, progress, cancel, &counter);
+    if (hvpexThreadCount() > 1) {
+        results.assign(1, hvpexGapMeasureInParallel(a, grid, distance, progress, cancel));
+    } else {
+        // Each facet's search starts from the value its last measured neighbour handed on: one chain in the
+        // order of bodies, faces and facets.
+        std::atomic<int> counter{0};
+        for (size_t i = 0; i < a.size() && !cancel->load(); ++i)
+            results[i] = hvpexGapMeasureBody(a[i], grid, distance, progress, cancel, &counter);
     }
     hvpexDeleteGrid(grid);
     if (cancel->load()) return hvpexCancelled;

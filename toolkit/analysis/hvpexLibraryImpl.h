@@ -107,6 +107,13 @@ private:
 // One facet of the gap run against the grid over the other set: its distance to the nearest wall within the
 // gap distance, handed on to its unvisited neighbours.
 int hvpexGapMeasureFacet(hvpexLibFacet* facet, hvpexGrid* grid, double distance);
+// The facet's value becomes the estimate of each neighbour not yet visited.
+void hvpexHandOnValue(hvpexLibFacet* facet);
+// Every facet of the bodies measured on all threads with the values, opposite facets and hand-ons of the
+// serial run (bodies, faces and facets in order); 0, or hvpexCancelled with the serial run's results up to
+// some facet.
+int hvpexGapMeasureInParallel(const std::vector<hvpexLibBody*>& bodies, hvpexGrid* grid, double distance,
+                              const hvpexProgressContext& progress, std::atomic<int>* cancel);
 
 // The model's box extents closer than this are equal when the unit scale picks its smallest and largest.
 constexpr double kSameExtentTol = 1e-8;

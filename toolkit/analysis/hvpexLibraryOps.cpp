@@ -28,15 +28,6 @@ template <class Operation> int RunOperation(hvpexLibFacet* facet, const hvpexOpe
     return op.Run(params, grid, facet);
 }
 
-// Hands the facet's value to its unvisited neighbours as their first estimate.
-void PassValueToUnvisitedNeighbours(hvpexLibFacet* facet) {
-    double v = facet->GetThickness();
-    for (int n = 0; n < 3; ++n) {
-        hvpexLibFacet* nb = facet->GetNeighbour(n);
-        if (nb && !nb->IsVisited()) nb->SetThickness(v);
-    }
-}
-
 } // namespace
 
 int hvpexLibraryImpl::Run1Ray(hvpexLibFacet* facet, const hvpexOperationParams* params) {
@@ -73,7 +64,7 @@ int hvpexLibraryImpl::RunSection(hvpexLibFacet* facet, const hvpexOperationParam
     if (!hasBody || !grid) return -1;
     hvpexSectionThickness op;
     op.MeasureSection(params, grid, facet);
-    PassValueToUnvisitedNeighbours(facet);
+    hvpexHandOnValue(facet);
     return 0;
 }
 
@@ -108,6 +99,14 @@ int hvpexGapMeasureFacet(hvpexLibFacet* facet, hvpexGrid* grid, double distance)
     hvpexSectionThickness op;
     int rc = op.MeasureSection(&params, grid, facet);
     facet->SetVisited(1);
-    PassValueToUnvisitedNeighbours(facet);
+    hvpexHandOnValue(facet);
     return rc;
+}
+
+void hvpexHandOnValue(hvpexLibFacet* facet) {
+    double v = facet->GetThickness();
+    for (int n = 0; n < 3; ++n) {
+        hvpexLibFacet* nb = facet->GetNeighbour(n);
+        if (nb && !nb->IsVisited()) nb->SetThickness(v);
+    }
 }

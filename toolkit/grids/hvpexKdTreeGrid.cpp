@@ -18,6 +18,7 @@
 #include "hvpexLibFacet.h"
 #include "hvpexLibVertex.h"
 #include "hvpexLoopList.h"
+#include "hvpexNearestIndex.h"
 #include "hvpexPtrArray.h"
 #include "hvpexRayBvh.h"
 #include "hvpexRayTriangles.h"
@@ -225,6 +226,7 @@ void hvpexKdTreeGrid::Untighten() {
 
 void hvpexKdTreeGrid::Insert(hvpexLibFacet* facet) {
     if (!facet) return;
+    DropNearestIndex();
     // Facets may come after a Finalize (a grid over several bodies): leaves take them at their full size.
     if (m_tightened) {
         Untighten();
@@ -350,6 +352,7 @@ void hvpexKdTreeGrid::BuildSphereGroups() {
 }
 
 void hvpexKdTreeGrid::Finalize(hvpexTraceHook) {
+    DropNearestIndex();
     TightenLeaves();
     BuildSphereRecords();
     m_tightened = 1;
@@ -535,31 +538,26 @@ int hvpexKdTreeGrid::IsSphereFree(hvpexLibFacet* facet, const hvpexVec3&, const 
     return BlockedIn(facet, centre, limit, radius) ? 0 : 1;
 }
 
-int hvpexKdTreeGrid::NearestIn(const hvpexVec3& q, double* d, hvpexLibFacet** out, double margin) const {
-    // A margin larger than the distance left can find nothing nearer.
-    if (margin > *d) return 0;
-    if (!SphereOverlapsBox(q, *d, m_box)) return 0;
-    if (IsLeaf()) {
-        int found = 0;
-        for (int i = 0; i < GetItemCount(); ++i) {
-            hvpexLibFacet* g = static_cast<hvpexLibFacet*>(GetItem(i));
-            if (hvpexCloserTriangle(q, g->GetVertex(0)->Position(), g->GetVertex(1)->Position(),
-                                    g->GetVertex(2)->Position(), d, margin)) {
-                *out = g;
-                found = 1;
-            }
-        }
-        return found;
-    }
-    int second = Second()->NearestIn(q, d, out, margin);
-    int first = First()->NearestIn(q, d, out, margin);
-    return second || first;
-}
-
 int hvpexKdTreeGrid::FindNearest(const hvpexVec3& point, double* distance, hvpexLibFacet** out,
                                  double margin) {
     if (!distance || !out) return 0;
-    return NearestIn(point, distance, out, margin);
+    return NearestIndex().Find(point, distance, out, margin);
+}
+
+const hvpexNearestIndex& hvpexKdTreeGrid::NearestIndex() {
+    if (!m_nearestReady.load(std::memory_order_acquire)) {
+        std::lock_guard<std::mutex> lock(m_nearestBuild);
+        if (!m_nearestReady.load(std::memory_order_relaxed)) {
+            m_nearest = std::make_unique<hvpexNearestIndex>(this);
+            m_nearestReady.store(true, std::memory_order_release);
+        }
+    }
+    return *m_nearest;
+}
+
+void hvpexKdTreeGrid::DropNearestIndex() {
+    m_nearestReady.store(false, std::memory_order_relaxed);
+    m_nearest.reset();
 }
 
 hvpexLibFacet* hvpexKdTreeGrid::FindNearestFacet(const hvpexVec3& point, double* distance) {

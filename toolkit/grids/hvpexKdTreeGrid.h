@@ -1,9 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "kdTree.h"
@@ -12,6 +14,7 @@ class hvpexLibFace;
 
 class hvpexCursorList;
 class hvpexLibFacet;
+class hvpexNearestIndex;
 
 // Grid type 2: a kd-tree of facets. It answers the nearest and farthest ray hit, the inscribed-sphere
 // search, the sphere test of the clearance operation, the nearest facet to a point and the facets a plane
@@ -31,6 +34,7 @@ public:
     // Widens the root before anything is inserted, for a grid over several bodies.
     void SetRootBox(const hvpexBox& box) {
         assert(GetItemCount() == 0);
+        DropNearestIndex();
         m_box = box;
         m_fullBox = box;
     }
@@ -171,7 +175,9 @@ private:
     int HasLeafAt(const hvpexVec3& point) const;
     int SphereUp(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f, hvpexKdTreeGrid* child, double* r);
     int SphereDown(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f, double* r);
-    int NearestIn(const hvpexVec3& q, double* d, hvpexLibFacet** out, double margin) const;
+    // The nearest-facet search's flat copy of the tree, made at the first search after a change.
+    const hvpexNearestIndex& NearestIndex();
+    void DropNearestIndex();
     int BlockedIn(const hvpexLibFacet* f, const hvpexVec3& c, double limit, double reach) const;
     hvpexLibFacet* RayQuery(const hvpexVec3& o, const hvpexVec3& d, hvpexLibFacet* exclude, int farthest,
                             double* squaredDistance);
@@ -181,8 +187,11 @@ private:
     int m_depth = 0;
     hvpexBox m_fullBox; // a leaf's box before tightening
     int m_tightened = 0;
-    std::unique_ptr<RayIndex> m_rays;          // on the root
-    std::vector<SphereRecord> m_sphereRecords; // a finalised leaf's, one per item in item order
+    std::unique_ptr<RayIndex> m_rays;             // on the root
+    std::vector<SphereRecord> m_sphereRecords;    // a finalised leaf's, one per item in item order
     SpherePlane m_spherePlane; // a finalised leaf's first record's plane, widened to all of them
-    std::vector<SphereGroup> m_sphereGroups; // kGroupsPerBlock per block of records (fewer in the last)
+    std::vector<SphereGroup> m_sphereGroups;      // kGroupsPerBlock per block of records (fewer in the last)
+    std::unique_ptr<hvpexNearestIndex> m_nearest; // on the root
+    std::atomic<bool> m_nearestReady{false};
+    std::mutex m_nearestBuild;
 };

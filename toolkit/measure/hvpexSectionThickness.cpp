@@ -25,8 +25,8 @@ void hvpexSectionThickness::WriteSectionRecord(hvpexLibFacet* facet, double valu
     facet->SetDisplayRecord(r);
 }
 
-int hvpexSectionThickness::MeasureFromBodySize(const hvpexOperationParams* params, hvpexGrid* grid,
-                                               hvpexLibFacet* facet) {
+void hvpexSectionThickness::EvaluateFromBodySize(const hvpexOperationParams* params, hvpexGrid* grid,
+                                                 hvpexLibFacet* facet, hvpexSectionOutcome* out) {
     const double minimum = params->minThickness;
     double h = 0.0;
     if (facet->GetFace() && facet->GetFace()->GetBody()) {
@@ -35,36 +35,63 @@ int hvpexSectionThickness::MeasureFromBodySize(const hvpexOperationParams* param
         h = 0.5 * std::sqrt(box.Extent(0) * box.Extent(0) + box.Extent(1) * box.Extent(1) +
                             box.Extent(2) * box.Extent(2));
     }
-    ResetDisplay(params, grid, facet);
-    if (h < minimum + kThinTol) {
-        facet->SetThickness(0.0);
-        return 0;
-    }
+    *out = hvpexSectionOutcome{};
+    out->resetDisplay = true;
+    if (h < minimum + kThinTol) return; // the facet keeps its opposite facet; value 0
     double best = h;
     hvpexLibFacet* found = nullptr;
     if (grid) grid->FindNearest(facet->Centroid(), &best, &found, minimum);
-    facet->SetOppositeFacet(found);
-    facet->SetThickness(best < minimum + kThinTol ? 0.0 : best);
-    if (params->detail) WriteSectionRecord(facet, best);
+    out->setOpposite = true;
+    out->opposite = found;
+    out->thickness = best < minimum + kThinTol ? 0.0 : best;
+    out->writeRecord = params->detail != 0;
+    out->record = best;
+}
+
+void hvpexSectionThickness::Evaluate(const hvpexOperationParams* params, hvpexGrid* grid,
+                                     hvpexLibFacet* facet, double t, hvpexSectionOutcome* out) {
+    const double minimum = params->minThickness;
+    if (t < kZeroTol) {
+        EvaluateFromBodySize(params, grid, facet, out);
+        return;
+    }
+    double best = 2.0 * t;
+    hvpexLibFacet* found = nullptr;
+    if (grid && grid->FindNearest(facet->Centroid(), &best, &found, minimum) && found) {
+        *out = hvpexSectionOutcome{};
+        out->setOpposite = true;
+        out->opposite = found;
+        out->thickness = best;
+        out->writeRecord = params->detail != 0;
+        out->record = best;
+    } else {
+        EvaluateFromBodySize(params, grid, facet, out);
+        best = 2.0 * t;
+    }
+    if (2.0 * best < minimum + kThinTol) out->thickness = 0.0;
+}
+
+void hvpexSectionThickness::Apply(const hvpexOperationParams* params, hvpexGrid* grid, hvpexLibFacet* facet,
+                                  const hvpexSectionOutcome& outcome) {
+    if (outcome.resetDisplay) ResetDisplay(params, grid, facet);
+    if (outcome.setOpposite) facet->SetOppositeFacet(outcome.opposite);
+    facet->SetThickness(outcome.thickness);
+    if (outcome.writeRecord) WriteSectionRecord(facet, outcome.record);
+}
+
+int hvpexSectionThickness::MeasureFromBodySize(const hvpexOperationParams* params, hvpexGrid* grid,
+                                               hvpexLibFacet* facet) {
+    hvpexSectionOutcome outcome;
+    EvaluateFromBodySize(params, grid, facet, &outcome);
+    Apply(params, grid, facet, outcome);
     return 0;
 }
 
 int hvpexSectionThickness::MeasureSection(const hvpexOperationParams* params, hvpexGrid* grid,
                                           hvpexLibFacet* facet) {
     if (!params || !facet) return 0;
-    const double minimum = params->minThickness;
-    double t = facet->GetThickness();
-    if (t < kZeroTol) return MeasureFromBodySize(params, grid, facet);
-    double best = 2.0 * t;
-    hvpexLibFacet* found = nullptr;
-    if (grid && grid->FindNearest(facet->Centroid(), &best, &found, minimum) && found) {
-        facet->SetOppositeFacet(found);
-        facet->SetThickness(best);
-        if (params->detail) WriteSectionRecord(facet, best);
-    } else {
-        MeasureFromBodySize(params, grid, facet);
-        best = 2.0 * t;
-    }
-    if (2.0 * best < minimum + kThinTol) facet->SetThickness(0.0);
+    hvpexSectionOutcome outcome;
+    Evaluate(params, grid, facet, facet->GetThickness(), &outcome);
+    Apply(params, grid, facet, outcome);
     return 0;
 }
