@@ -251,7 +251,9 @@ void CNativeTVApp::StartTool(qmMetaTool* tool, int commandId) {
     if (!tool) return;
     m_currentToolName = tool->Name();
     m_currentTool = tool;
+    m_startingTool = tool;
     tool->Start(commandId);
+    m_startingTool = nullptr;
     if (!tool->IsRunning() && m_currentTool == tool) m_currentTool = nullptr;
     RestoreLocateMode();
 }
@@ -264,8 +266,9 @@ void CNativeTVApp::CreateToolDocs(CNativeTVDoc* document) {
 void CNativeTVApp::RemoveToolDocs(CNativeTVDoc* document) {
     for (int i = 0; i < m_tools.GetCount(); ++i)
         GetTool(i)->RemoveDoc(document);
-    // A tool still running on the model that stays (an imported analysis) stays current.
-    if (m_currentTool && !m_currentTool->IsRunning()) {
+    // A tool still running on the model that stays (an imported analysis) stays current, and so does one
+    // whose start opens the model it will run on (gap analysis opens its compare surface).
+    if (m_currentTool && !m_currentTool->IsRunning() && m_currentTool != m_startingTool) {
         m_currentTool = nullptr;
         m_locateMode = false;
     }

@@ -201,8 +201,9 @@ private:
     bool m_importMode = false;
     std::unique_ptr<tvIOptionsSheet> m_optionsSheet;
     bool m_settingsLoaded = false;
-    hvpexPtrArray m_tools;               // owned qmMetaTool, in creation order
-    qmMetaTool* m_currentTool = nullptr; // one of m_tools
+    hvpexPtrArray m_tools;                // owned qmMetaTool, in creation order
+    qmMetaTool* m_currentTool = nullptr;  // one of m_tools
+    qmMetaTool* m_startingTool = nullptr; // the tool inside its Start, before it runs
     std::string m_currentToolName;
     uiCommandTable m_commands; // before the frame, whose route observes it
     std::unique_ptr<tvIMainFrame> m_mainFrame;

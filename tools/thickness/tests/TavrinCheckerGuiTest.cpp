@@ -2,11 +2,8 @@
 // started with its hot key (Ctrl+T) and its method dialog's Calculate (Return), and then the model in
 // thickness colours in the 3D view and the side panel with its section captions in the left pane.
 
-#include <gtest/gtest.h>
+#include "tvRealProgram.h"
 
-// After GoogleTest: Xlib's macros would break its headers.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <chrono>
@@ -21,23 +18,7 @@
 
 namespace {
 
-// The viewable top-level window whose title starts with the text, at least minWidth x minHeight.
-Window FindWindow(Display* display, const std::string& title, int minWidth, int minHeight) {
-    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr, found = 0;
-    unsigned count = 0;
-    if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
-        XWindowAttributes a;
-        if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable) continue;
-        char* name = nullptr;
-        if (a.width < minWidth || a.height < minHeight || !XFetchName(display, children[i], &name) || !name)
-            continue;
-        if (std::string(name).rfind(title, 0) == 0) found = children[i];
-        XFree(name);
-    }
-    if (children) XFree(children);
-    return found;
-}
+using tvRealProgram::FindWindow;
 
 // The main window, titled after the model.
 Window FindModelWindow(Display* display) {
