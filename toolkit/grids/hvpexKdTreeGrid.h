@@ -187,8 +187,8 @@ private:
     int m_depth = 0;
     hvpexBox m_fullBox; // a leaf's box before tightening
     int m_tightened = 0;
-    std::unique_ptr<RayIndex> m_rays;             // on the root
-    std::vector<SphereRecord> m_sphereRecords;    // a finalised leaf's, one per item in item order
+    std::unique_ptr<RayIndex> m_rays;          // on the root
+    std::vector<SphereRecord> m_sphereRecords; // a finalised leaf's, one per item in item order
     SpherePlane m_spherePlane; // a finalised leaf's first record's plane, widened to all of them
     std::vector<SphereGroup> m_sphereGroups;      // kGroupsPerBlock per block of records (fewer in the last)
     std::unique_ptr<hvpexNearestIndex> m_nearest; // on the root
