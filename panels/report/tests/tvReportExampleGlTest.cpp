@@ -1,5 +1,6 @@
 // Add to Report and publishing on the bundled example: opened, measured by the thickness checker,
 // drawn off screen, added with the real program's sources and published as a package.
+#include "../../../app/model/tests/tvQuietOpeningHost.h"
 #include "CNativeTVApp.h"
 #include "tckDoc.h"
 #include "tckTool.h"
@@ -29,23 +30,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-class QuietHost : public tvIOpeningHost {
-public:
-    bool IsImportMode() const override { return false; }
-    void SetImportMode(bool) override {}
-    bool IsBatchMode() const override { return true; }
-    void SetCadSystem(const std::string&) override {}
-    void ShowOpeningDialog(bool) override {}
-    bool ShowLoadProgress(int) override { return true; }
-    void CreateToolDocs() override {}
-    void UpdateAllViews() override {}
-    void AddRecentFile(const std::string&) override {}
-    void CreateAnimation(int) override {}
-    void InitClippingPlane(ILumoScene&) override {}
-    void RestoreImportedAnalysis(hvpexImpExpData&) override {}
-};
-} // namespace
+namespace {} // namespace
 
 TEST(tvReportExample, CheckedExampleIsAddedAndPublished) {
     auto previousSink = uiSetMessageSink(std::make_unique<uiScriptedMessageSink>());
@@ -59,7 +44,7 @@ TEST(tvReportExample, CheckedExampleIsAddedAndPublished) {
     setenv("XDG_CONFIG_HOME", dir.path().toStdString().c_str(), 1);
     fs::create_directories(root);
     tvModelDoc doc;
-    QuietHost host;
+    tvQuietOpeningHost host;
     ASSERT_TRUE(doc.Model().OnOpenDocument(TAVRIN_EXAMPLES "/plate_with_hole.stl", host));
     doc.SetPathName((root / "plate_with_hole.stl").string());
 

@@ -1,6 +1,7 @@
 // Gap analysis in a real 3D view and panels: a reference sheet under a compare sheet with a near patch,
 // read from STL files and measured; the reference drawn in its band colours, recoloured by a new band
 // range, and in locate mode the patch listed as a region and drawn selected.
+#include "../../../app/model/tests/tvQuietOpeningHost.h"
 #include "CNativeTVApp.h"
 #include "ILumoCamera.h"
 #include "gaDoc.h"
@@ -33,21 +34,6 @@
 #include <fstream>
 
 namespace {
-class QuietHost : public tvIOpeningHost {
-public:
-    bool IsImportMode() const override { return false; }
-    void SetImportMode(bool) override {}
-    bool IsBatchMode() const override { return true; }
-    void SetCadSystem(const std::string&) override {}
-    void ShowOpeningDialog(bool) override {}
-    bool ShowLoadProgress(int) override { return true; }
-    void CreateToolDocs() override {}
-    void UpdateAllViews() override {}
-    void AddRecentFile(const std::string&) override {}
-    void CreateAnimation(int) override {}
-    void InitClippingPlane(ILumoScene&) override {}
-    void RestoreImportedAnalysis(hvpexImpExpData&) override {}
-};
 
 void WriteStl(const std::filesystem::path& path, const std::vector<hvpexTest::Soup>& parts) {
     std::ofstream out(path);
@@ -84,7 +70,7 @@ TEST(gaCriticalGui, BandColoursOnScreenAndThePatchListedAndDrawnSelected) {
     WriteStl(folder / "reference.stl", {gaTestSheet(0, 0, 10, 8, 0.0, true)});
 
     tvModelDoc doc;
-    QuietHost host;
+    tvQuietOpeningHost host;
     ASSERT_TRUE(doc.Model().OnOpenDocument((folder / "compare.stl").string(), host));
     ASSERT_TRUE(doc.Model().LoadReferenceModel((folder / "reference.stl").string(), host));
     doc.SetPathName((folder / "compare.stl").string());

@@ -1,5 +1,6 @@
 // Gap analysis in a real 3D view, off screen: two parallel sheets read from STL files, the reference one
 // measured against the compare one and drawn in the colour of its gap.
+#include "../../../app/model/tests/tvQuietOpeningHost.h"
 #include "CNativeTVApp.h"
 #include "gaDoc.h"
 #include "gaTool.h"
@@ -25,21 +26,6 @@
 #include <fstream>
 
 namespace {
-class QuietHost : public tvIOpeningHost {
-public:
-    bool IsImportMode() const override { return false; }
-    void SetImportMode(bool) override {}
-    bool IsBatchMode() const override { return true; }
-    void SetCadSystem(const std::string&) override {}
-    void ShowOpeningDialog(bool) override {}
-    bool ShowLoadProgress(int) override { return true; }
-    void CreateToolDocs() override {}
-    void UpdateAllViews() override {}
-    void AddRecentFile(const std::string&) override {}
-    void CreateAnimation(int) override {}
-    void InitClippingPlane(ILumoScene&) override {}
-    void RestoreImportedAnalysis(hvpexImpExpData&) override {}
-};
 
 // A 10 x 10 sheet of n x n squares at height z as an ASCII STL, facing up or down.
 void WriteSheet(const std::filesystem::path& path, int n, double z, bool up) {
@@ -91,7 +77,7 @@ TEST(gaViewGl, TheReferenceSheetIsDrawnInTheColourOfItsGap) {
     WriteSheet(folder / "reference.stl", 6, 0.0, true);
 
     tvModelDoc doc;
-    QuietHost host;
+    tvQuietOpeningHost host;
     ASSERT_TRUE(doc.Model().OnOpenDocument((folder / "compare.stl").string(), host));
     ASSERT_TRUE(doc.Model().LoadReferenceModel((folder / "reference.stl").string(), host));
     doc.SetPathName((folder / "compare.stl").string());

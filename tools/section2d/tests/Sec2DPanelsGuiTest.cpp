@@ -2,6 +2,7 @@
 // profiles drawn in the colour band's colours in the 3D view, the side panel beside it with its four
 // sections and the legend's bands in the same colours, and the ray probe's arrow on a wall.
 
+#include "../../../app/model/tests/tvQuietOpeningHost.h"
 #include "CNativeTVApp.h"
 #include "ILumoCamera.h"
 #include "Sec2DDoc.h"
@@ -40,21 +41,6 @@
 #include <filesystem>
 
 namespace {
-class QuietHost : public tvIOpeningHost {
-public:
-    bool IsImportMode() const override { return false; }
-    void SetImportMode(bool) override {}
-    bool IsBatchMode() const override { return true; }
-    void SetCadSystem(const std::string&) override {}
-    void ShowOpeningDialog(bool) override {}
-    bool ShowLoadProgress(int) override { return true; }
-    void CreateToolDocs() override {}
-    void UpdateAllViews() override {}
-    void AddRecentFile(const std::string&) override {}
-    void CreateAnimation(int) override {}
-    void InitClippingPlane(ILumoScene&) override {}
-    void RestoreImportedAnalysis(hvpexImpExpData&) override {}
-};
 
 bool IsBackground(QRgb p) {
     return std::abs(qRed(p) - 20) <= 3 && std::abs(qGreen(p) - 60) <= 3 && std::abs(qBlue(p) - 200) <= 3;
@@ -102,7 +88,7 @@ TEST(Sec2DPanelsOnScreen, TheProfilesAreDrawnInTheBandColoursBesideTheSidePanel)
     const std::string path = (folder / "tube.stl").string();
     WriteStl(hvpexTest::Tube(10.0, 8.0, 20.0, 50, 4), path);
     tvModelDoc doc;
-    QuietHost host;
+    tvQuietOpeningHost host;
     ASSERT_TRUE(doc.Model().OnOpenDocument(path, host));
     doc.SetPathName(path);
 

@@ -1,6 +1,7 @@
 // The 2D section's critical regions on a display: the example part cut on its middle plane, the
 // profile's regions listed in the region panel, one picked in the 3D view and drawn in the selection's
 // blink colour over its yellow.
+#include "../../../app/model/tests/tvQuietOpeningHost.h"
 #include "CNativeTVApp.h"
 #include "ILumoCamera.h"
 #include "Sec2DDoc.h"
@@ -34,21 +35,6 @@
 #include <filesystem>
 
 namespace {
-class QuietHost : public tvIOpeningHost {
-public:
-    bool IsImportMode() const override { return false; }
-    void SetImportMode(bool) override {}
-    bool IsBatchMode() const override { return true; }
-    void SetCadSystem(const std::string&) override {}
-    void ShowOpeningDialog(bool) override {}
-    bool ShowLoadProgress(int) override { return true; }
-    void CreateToolDocs() override {}
-    void UpdateAllViews() override {}
-    void AddRecentFile(const std::string&) override {}
-    void CreateAnimation(int) override {}
-    void InitClippingPlane(ILumoScene&) override {}
-    void RestoreImportedAnalysis(hvpexImpExpData&) override {}
-};
 
 // Pixels within two of the point that pass the test.
 template <class Test> int Around(const QImage& image, int x, int y, Test test) {
@@ -76,7 +62,7 @@ TEST(Sec2DRegionsGui, TheProfilesRegionsAreListedAndThePickedOneIsDrawnSelected)
     const auto folder = std::filesystem::temp_directory_path() / ("sec2dgui-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     tvModelDoc doc;
-    QuietHost host;
+    tvQuietOpeningHost host;
     ASSERT_TRUE(doc.Model().OnOpenDocument(TAVRIN_EXAMPLES "/plate_with_hole.stl", host));
     doc.SetPathName((folder / "plate_with_hole.stl").string());
 

@@ -1,5 +1,6 @@
 // The thickness checker's critical regions in a real 3D view and panel: a grooved plate opened from an
 // STL file and measured, its groove located and listed, picked in the view, and drawn selected.
+#include "../../../app/model/tests/tvQuietOpeningHost.h"
 #include "CNativeTVApp.h"
 #include "ILumoCamera.h"
 #include "tckCriticalPanelFormView.h"
@@ -35,21 +36,6 @@
 #include <memory>
 
 namespace {
-class QuietHost : public tvIOpeningHost {
-public:
-    bool IsImportMode() const override { return false; }
-    void SetImportMode(bool) override {}
-    bool IsBatchMode() const override { return true; }
-    void SetCadSystem(const std::string&) override {}
-    void ShowOpeningDialog(bool) override {}
-    bool ShowLoadProgress(int) override { return true; }
-    void CreateToolDocs() override {}
-    void UpdateAllViews() override {}
-    void AddRecentFile(const std::string&) override {}
-    void CreateAnimation(int) override {}
-    void InitClippingPlane(ILumoScene&) override {}
-    void RestoreImportedAnalysis(hvpexImpExpData&) override {}
-};
 
 void WriteStl(const std::filesystem::path& path, const hvpexTest::Soup& soup) {
     std::ofstream out(path);
@@ -75,7 +61,7 @@ TEST(tckCriticalGui, TheGrooveIsListedPickedAndDrawnSelected) {
     std::filesystem::create_directories(folder);
     WriteStl(folder / "groove.stl", GroovePlate());
     tvModelDoc doc;
-    QuietHost host;
+    tvQuietOpeningHost host;
     ASSERT_TRUE(doc.Model().OnOpenDocument((folder / "groove.stl").string(), host));
     doc.SetPathName((folder / "groove.stl").string());
 

@@ -2,6 +2,7 @@
 // method, the model in the 3D view coloured in the colour band's colours, and the side panel beside it
 // with its three sections and the legend's bands.
 
+#include "../../../app/model/tests/tvQuietOpeningHost.h"
 #include "CChildFrame.h"
 #include "CNativeFormView.h"
 #include "CNativeTVApp.h"
@@ -31,21 +32,6 @@
 #include <map>
 
 namespace {
-class QuietHost : public tvIOpeningHost {
-public:
-    bool IsImportMode() const override { return false; }
-    void SetImportMode(bool) override {}
-    bool IsBatchMode() const override { return true; }
-    void SetCadSystem(const std::string&) override {}
-    void ShowOpeningDialog(bool) override {}
-    bool ShowLoadProgress(int) override { return true; }
-    void CreateToolDocs() override {}
-    void UpdateAllViews() override {}
-    void AddRecentFile(const std::string&) override {}
-    void CreateAnimation(int) override {}
-    void InitClippingPlane(ILumoScene&) override {}
-    void RestoreImportedAnalysis(hvpexImpExpData&) override {}
-};
 
 constexpr QRgb kBackground = qRgb(20, 60, 200);
 
@@ -69,7 +55,7 @@ TEST(tckPanelsOnScreen, TheCheckedPlateIsColouredInTheBandColoursBesideItsSidePa
     const auto folder = std::filesystem::temp_directory_path() / ("tckpanels-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     tvModelDoc doc;
-    QuietHost host;
+    tvQuietOpeningHost host;
     ASSERT_TRUE(doc.Model().OnOpenDocument(TAVRIN_EXAMPLES "/plate_with_hole.stl", host));
     doc.SetPathName((folder / "plate_with_hole.stl").string());
 
