@@ -4,7 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
+#include <parallel/algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -471,25 +471,36 @@ void hvpexKdTreeGrid::Finalize(hvpexTraceHook) {
     if (!m_rays) return;
     RayIndex& r = *m_rays;
     r.triangles.Build();
-    std::unordered_map<const hvpexLibFacet*, int32_t> index;
-    index.reserve(static_cast<size_t>(r.triangles.Count()) * 2);
-    for (int i = 0; i < r.triangles.Count(); ++i)
-        index.emplace(r.triangles.Facet(i), i);
-    // The facets the leaves hold, once each.
-    std::vector<char> stored(static_cast<size_t>(r.triangles.Count()), 0);
-    ForEachLeaf([](const hvpexBox&) { return true; },
-                [&](hvpexKdTreeGrid* node) {
-                    for (int i = 0; i < node->GetItemCount(); ++i) {
-                        auto it = index.find(static_cast<const hvpexLibFacet*>(node->GetItem(i)));
-                        if (it != index.end()) stored[it->second] = 1;
-                    }
-                });
-    std::vector<int32_t> items;
-    std::vector<hvpexBox> boxes;
-    for (int i = 0; i < r.triangles.Count(); ++i) {
+    // The facets the leaves hold, once each: a facet inserted twice counts at its first insertion.
+    const long long n = r.triangles.Count();
+    const int threads = hvpexThreadCountFor(n);
+    std::vector<std::pair<const hvpexLibFacet*, int32_t>> index(static_cast<size_t>(n));
+#pragma omp parallel for schedule(static, 4096) num_threads(threads)
+    for (long long i = 0; i < n; ++i)
+        index[i] = {r.triangles.Facet(static_cast<int>(i)), static_cast<int32_t>(i)};
+    if (threads > 1)
+        __gnu_parallel::sort(index.begin(), index.end());
+    else
+        std::sort(index.begin(), index.end());
+    std::vector<unsigned char> stored(static_cast<size_t>(n), 0);
+    std::vector<hvpexKdTreeGrid*> leaves = Leaves();
+    const long long leafCount = static_cast<long long>(leaves.size());
+#pragma omp parallel for schedule(dynamic, 64) num_threads(threads)
+    for (long long l = 0; l < leafCount; ++l) {
+        const hvpexKdTreeGrid* node = leaves[l];
+        for (int i = 0; i < node->GetItemCount(); ++i) {
+            const hvpexLibFacet* f = static_cast<const hvpexLibFacet*>(node->GetItem(i));
+            auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(f, int32_t{-1}));
+            if (it != index.end() && it->first == f)
+                std::atomic_ref<unsigned char>(stored[it->second]).store(1, std::memory_order_relaxed);
+        }
+    }
+    std::vector<hvpexBox> all(static_cast<size_t>(n));
+#pragma omp parallel for schedule(static, 4096) num_threads(threads)
+    for (long long i = 0; i < n; ++i) {
         if (!stored[i]) continue;
-        int rec = r.triangles.RecordOf(i);
-        hvpexBox b;
+        int rec = r.triangles.RecordOf(static_cast<int>(i));
+        hvpexBox& b = all[i];
         r.triangles.RecordBox(rec, &b);
         // The angle-sum hit test accepts points up to about 0.00125 x an edge outside the triangle.
         double margin = 0.002 * r.triangles.LongestEdge(rec) + kBoxSlack;
@@ -497,8 +508,13 @@ void hvpexKdTreeGrid::Finalize(hvpexTraceHook) {
             b.m[a] -= margin;
             b.m[a + 3] += margin;
         }
-        items.push_back(rec);
-        boxes.push_back(b);
+    }
+    std::vector<int32_t> items;
+    std::vector<hvpexBox> boxes;
+    for (long long i = 0; i < n; ++i) {
+        if (!stored[i]) continue;
+        items.push_back(r.triangles.RecordOf(static_cast<int>(i)));
+        boxes.push_back(all[i]);
     }
     r.bvh.Clear();
     r.root = r.bvh.Build(items, boxes);
