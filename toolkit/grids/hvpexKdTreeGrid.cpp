@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <parallel/algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -23,6 +22,7 @@
 #include "hvpexRayBvh.h"
 #include "hvpexRayTriangles.h"
 #include "hvpexSphereCalculation.h"
+#include "hvpexParallelSort.h"
 #include "hvpexThreads.h"
 #include "hvpexTolerances.h"
 
@@ -478,10 +478,7 @@ void hvpexKdTreeGrid::Finalize(hvpexTraceHook) {
 #pragma omp parallel for schedule(static, 4096) num_threads(threads)
     for (long long i = 0; i < n; ++i)
         index[i] = {r.triangles.Facet(static_cast<int>(i)), static_cast<int32_t>(i)};
-    if (threads > 1)
-        __gnu_parallel::sort(index.begin(), index.end());
-    else
-        std::sort(index.begin(), index.end());
+    hvpexSortDistinct(index);
     std::vector<unsigned char> stored(static_cast<size_t>(n), 0);
     std::vector<hvpexKdTreeGrid*> leaves = Leaves();
     const long long leafCount = static_cast<long long>(leaves.size());

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <parallel/algorithm>
 
 #include "hvpexGeometry.h"
 #include "hvpexLibFacet.h"
 #include "hvpexLibVertex.h"
+#include "hvpexParallelSort.h"
 #include "hvpexThreads.h"
 #include "hvpexTolerances.h"
 
@@ -65,10 +65,7 @@ void hvpexRayTriangles::Build() {
         }
         keys[i] = {code, static_cast<int32_t>(i)};
     }
-    if (threads > 1)
-        __gnu_parallel::sort(keys.begin(), keys.end());
-    else
-        std::sort(keys.begin(), keys.end());
+    hvpexSortDistinct(keys);
     m_records.assign(static_cast<size_t>(n), Record{});
     m_recordOf.assign(static_cast<size_t>(n), 0);
 #pragma omp parallel for schedule(static, 4096) num_threads(threads)
