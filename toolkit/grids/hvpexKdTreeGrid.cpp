@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -23,6 +22,8 @@
 #include "hvpexRayBvh.h"
 #include "hvpexRayTriangles.h"
 #include "hvpexSphereCalculation.h"
+#include "hvpexParallelSort.h"
+#include "hvpexThreads.h"
 #include "hvpexTolerances.h"
 
 // Rays search the tree's facets through a bounding-volume tree of their own, nearest first: each facet's box
@@ -239,43 +240,154 @@ void hvpexKdTreeGrid::Insert(hvpexLibFacet* facet) {
     InsertItem(facet);
 }
 
+void hvpexKdTreeGrid::SplitEmpty() {
+    // As kdTree::Split, the items left for the caller to share out.
+    m_split = 1;
+    CreateChildren(this);
+    hvpexBox a, b;
+    SplitBox(&a, &b);
+    m_first->SetBox(a);
+    m_second->SetBox(b);
+    for (int i = 0; i < 3; ++i)
+        if (a.m[i + 3] != m_box.m[i + 3] || b.m[i] != m_box.m[i]) m_splitAxis = i;
+}
+
+void hvpexKdTreeGrid::Distribute(std::vector<hvpexEntity*> items, std::vector<Share>* pending) {
+    if (items.empty()) return;
+    if (IsLeaf()) {
+        // Leaves never shrink and whether one splits grows only with its count: it splits after all these
+        // items exactly when it would have split after one of them, and then over the same items in order.
+        if (m_items.empty())
+            m_items.swap(items);
+        else
+            m_items.insert(m_items.end(), items.begin(), items.end());
+        if (!NeedsSplit()) return;
+        SplitEmpty();
+        items.clear();
+        items.swap(m_items);
+    }
+    const long long n = static_cast<long long>(items.size());
+    hvpexKdTreeGrid* first = First();
+    hvpexKdTreeGrid* second = Second();
+    std::vector<hvpexEntity*> toFirst, toSecond;
+    if (!pending) {
+        for (hvpexEntity* item : items) {
+            if (first->Contains(item)) toFirst.push_back(item);
+            if (second->Contains(item)) toSecond.push_back(item);
+        }
+        items = {};
+        first->Distribute(std::move(toFirst), nullptr);
+        second->Distribute(std::move(toSecond), nullptr);
+        return;
+    }
+    std::vector<unsigned char> where(static_cast<size_t>(n));
+#pragma omp parallel for schedule(static, 4096) num_threads(hvpexThreadCountFor(n))
+    for (long long i = 0; i < n; ++i)
+        where[i] = static_cast<unsigned char>((first->Contains(items[i]) ? 1 : 0) |
+                                              (second->Contains(items[i]) ? 2 : 0));
+    for (long long i = 0; i < n; ++i) {
+        if (where[i] & 1) toFirst.push_back(items[i]);
+        if (where[i] & 2) toSecond.push_back(items[i]);
+    }
+    items = {};
+    pending->emplace_back(first, std::move(toFirst));
+    pending->emplace_back(second, std::move(toSecond));
+}
+
+void hvpexKdTreeGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
+    const int threads = hvpexThreadCountFor(count);
+    if (threads <= 1) {
+        for (int i = 0; i < count; ++i)
+            Insert(facets[i]);
+        return;
+    }
+    DropNearestIndex();
+    if (m_tightened) {
+        Untighten();
+        m_tightened = 0;
+    }
+    std::vector<hvpexEntity*> items;
+    items.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        if (!facets[i]) continue;
+        items.push_back(facets[i]);
+        if (m_rays) m_rays->triangles.Add(facets[i]);
+    }
+    if (m_rays) m_rays->ready = 0;
+    // The top levels split each node's share on all threads; once the shares are small enough to keep the
+    // threads busy, each share's subtree is built on one thread. The shares are disjoint subtrees.
+    const size_t serialBelow = std::max<size_t>(4096, items.size() / (16 * static_cast<size_t>(threads)));
+    std::vector<Share> level, small;
+    level.emplace_back(this, std::move(items));
+    while (!level.empty()) {
+        std::vector<Share> next;
+        for (Share& share : level) {
+            if (share.second.size() < serialBelow)
+                small.push_back(std::move(share));
+            else
+                share.first->Distribute(std::move(share.second), &next);
+        }
+        level.swap(next);
+    }
+    const long long n = static_cast<long long>(small.size());
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+    for (long long i = 0; i < n; ++i)
+        small[i].first->Distribute(std::move(small[i].second), nullptr);
+}
+
+std::vector<hvpexKdTreeGrid*> hvpexKdTreeGrid::Leaves() {
+    std::vector<hvpexKdTreeGrid*> leaves;
+    ForEachLeaf([](const hvpexBox&) { return true; }, [&](hvpexKdTreeGrid* node) { leaves.push_back(node); });
+    return leaves;
+}
+
+void hvpexKdTreeGrid::TightenLeaf() {
+    if (IsEmpty()) return;
+    if (!m_tightened) m_fullBox = m_box;
+    hvpexBoxUnionOf u;
+    for (int i = 0; i < GetItemCount(); ++i) {
+        hvpexBox fb;
+        static_cast<hvpexLibFacet*>(GetItem(i))->GetBoundingBox(fb);
+        u.Add(fb);
+    }
+    for (int a = 0; a < 3; ++a) {
+        m_box.m[a] = std::max(m_box.m[a], u.box.m[a]);
+        m_box.m[a + 3] = std::min(m_box.m[a + 3], u.box.m[a + 3]);
+    }
+    m_tightened = 1;
+}
+
 void hvpexKdTreeGrid::TightenLeaves() {
-    ForEachLeaf([](const hvpexBox&) { return true; },
-                [](hvpexKdTreeGrid* node) {
-                    if (node->IsEmpty()) return;
-                    if (!node->m_tightened) node->m_fullBox = node->m_box;
-                    hvpexBoxUnionOf u;
-                    for (int i = 0; i < node->GetItemCount(); ++i) {
-                        hvpexBox fb;
-                        static_cast<hvpexLibFacet*>(node->GetItem(i))->GetBoundingBox(fb);
-                        u.Add(fb);
-                    }
-                    for (int a = 0; a < 3; ++a) {
-                        node->m_box.m[a] = std::max(node->m_box.m[a], u.box.m[a]);
-                        node->m_box.m[a + 3] = std::min(node->m_box.m[a + 3], u.box.m[a + 3]);
-                    }
-                    node->m_tightened = 1;
-                });
+    std::vector<hvpexKdTreeGrid*> leaves = Leaves();
+    const long long n = static_cast<long long>(leaves.size());
+#pragma omp parallel for schedule(dynamic, 64) num_threads(hvpexThreadCountFor(n * 16))
+    for (long long i = 0; i < n; ++i)
+        leaves[i]->TightenLeaf();
+}
+
+void hvpexKdTreeGrid::BuildLeafSphereRecords() {
+    m_sphereRecords.clear();
+    m_sphereRecords.reserve(GetItemCount());
+    for (int i = 0; i < GetItemCount(); ++i) {
+        hvpexLibFacet* g = static_cast<hvpexLibFacet*>(GetItem(i));
+        SphereRecord rec;
+        rec.centroid = g->Centroid();
+        CornerBox(g, rec.lo, rec.hi);
+        rec.facet = g;
+        rec.face = g->GetFace();
+        rec.noPlane = HasNoPlane(g) ? 1 : 0;
+        rec.plane.Set(g);
+        m_sphereRecords.push_back(rec);
+    }
+    BuildSphereGroups();
 }
 
 void hvpexKdTreeGrid::BuildSphereRecords() {
-    ForEachLeaf([](const hvpexBox&) { return true; },
-                [](hvpexKdTreeGrid* node) {
-                    node->m_sphereRecords.clear();
-                    node->m_sphereRecords.reserve(node->GetItemCount());
-                    for (int i = 0; i < node->GetItemCount(); ++i) {
-                        hvpexLibFacet* g = static_cast<hvpexLibFacet*>(node->GetItem(i));
-                        SphereRecord rec;
-                        rec.centroid = g->Centroid();
-                        CornerBox(g, rec.lo, rec.hi);
-                        rec.facet = g;
-                        rec.face = g->GetFace();
-                        rec.noPlane = HasNoPlane(g) ? 1 : 0;
-                        rec.plane.Set(g);
-                        node->m_sphereRecords.push_back(rec);
-                    }
-                    node->BuildSphereGroups();
-                });
+    std::vector<hvpexKdTreeGrid*> leaves = Leaves();
+    const long long n = static_cast<long long>(leaves.size());
+#pragma omp parallel for schedule(dynamic, 64) num_threads(hvpexThreadCountFor(n * 16))
+    for (long long i = 0; i < n; ++i)
+        leaves[i]->BuildLeafSphereRecords();
 }
 
 void hvpexKdTreeGrid::SpherePlane::Set(const hvpexLibFacet* g) {
@@ -359,25 +471,33 @@ void hvpexKdTreeGrid::Finalize(hvpexTraceHook) {
     if (!m_rays) return;
     RayIndex& r = *m_rays;
     r.triangles.Build();
-    std::unordered_map<const hvpexLibFacet*, int32_t> index;
-    index.reserve(static_cast<size_t>(r.triangles.Count()) * 2);
-    for (int i = 0; i < r.triangles.Count(); ++i)
-        index.emplace(r.triangles.Facet(i), i);
-    // The facets the leaves hold, once each.
-    std::vector<char> stored(static_cast<size_t>(r.triangles.Count()), 0);
-    ForEachLeaf([](const hvpexBox&) { return true; },
-                [&](hvpexKdTreeGrid* node) {
-                    for (int i = 0; i < node->GetItemCount(); ++i) {
-                        auto it = index.find(static_cast<const hvpexLibFacet*>(node->GetItem(i)));
-                        if (it != index.end()) stored[it->second] = 1;
-                    }
-                });
-    std::vector<int32_t> items;
-    std::vector<hvpexBox> boxes;
-    for (int i = 0; i < r.triangles.Count(); ++i) {
+    // The facets the leaves hold, once each: a facet inserted twice counts at its first insertion.
+    const long long n = r.triangles.Count();
+    const int threads = hvpexThreadCountFor(n);
+    std::vector<std::pair<const hvpexLibFacet*, int32_t>> index(static_cast<size_t>(n));
+#pragma omp parallel for schedule(static, 4096) num_threads(threads)
+    for (long long i = 0; i < n; ++i)
+        index[i] = {r.triangles.Facet(static_cast<int>(i)), static_cast<int32_t>(i)};
+    hvpexSortDistinct(index);
+    std::vector<unsigned char> stored(static_cast<size_t>(n), 0);
+    std::vector<hvpexKdTreeGrid*> leaves = Leaves();
+    const long long leafCount = static_cast<long long>(leaves.size());
+#pragma omp parallel for schedule(dynamic, 64) num_threads(threads)
+    for (long long l = 0; l < leafCount; ++l) {
+        const hvpexKdTreeGrid* node = leaves[l];
+        for (int i = 0; i < node->GetItemCount(); ++i) {
+            const hvpexLibFacet* f = static_cast<const hvpexLibFacet*>(node->GetItem(i));
+            auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(f, int32_t{-1}));
+            if (it != index.end() && it->first == f)
+                std::atomic_ref<unsigned char>(stored[it->second]).store(1, std::memory_order_relaxed);
+        }
+    }
+    std::vector<hvpexBox> all(static_cast<size_t>(n));
+#pragma omp parallel for schedule(static, 4096) num_threads(threads)
+    for (long long i = 0; i < n; ++i) {
         if (!stored[i]) continue;
-        int rec = r.triangles.RecordOf(i);
-        hvpexBox b;
+        int rec = r.triangles.RecordOf(static_cast<int>(i));
+        hvpexBox& b = all[i];
         r.triangles.RecordBox(rec, &b);
         // The angle-sum hit test accepts points up to about 0.00125 x an edge outside the triangle.
         double margin = 0.002 * r.triangles.LongestEdge(rec) + kBoxSlack;
@@ -385,8 +505,13 @@ void hvpexKdTreeGrid::Finalize(hvpexTraceHook) {
             b.m[a] -= margin;
             b.m[a + 3] += margin;
         }
-        items.push_back(rec);
-        boxes.push_back(b);
+    }
+    std::vector<int32_t> items;
+    std::vector<hvpexBox> boxes;
+    for (long long i = 0; i < n; ++i) {
+        if (!stored[i]) continue;
+        items.push_back(r.triangles.RecordOf(static_cast<int>(i)));
+        boxes.push_back(all[i]);
     }
     r.bvh.Clear();
     r.root = r.bvh.Build(items, boxes);

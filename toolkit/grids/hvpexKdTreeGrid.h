@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "kdTree.h"
@@ -44,6 +45,9 @@ public:
     void Finalize(hvpexTraceHook trace) override;
     int IsValid() override { return 1; }
     void Insert(hvpexLibFacet* facet) override;
+    // The tree Insert would build facet after facet, built on all threads: a leaf splits once it holds more
+    // than it may, whenever those facets came, so each node's share can be split apart independently.
+    void InsertBatch(hvpexLibFacet* const* facets, int count) override;
     // Rays start in a leaf: an origin that lies in none hits nothing.
     hvpexLibFacet* CastRay(const hvpexVec3& origin, const hvpexVec3& direction,
                            const hvpexOperationParams* params, double* squaredDistance,
@@ -68,6 +72,8 @@ public:
 
     static hvpexKdTreeGrid* CreateNode(hvpexKdTreeGrid* parent);
     void TightenLeaves();
+    // The leaves in ForEachLeaf's order.
+    std::vector<hvpexKdTreeGrid*> Leaves();
     // Visits the leaves depth first, first child before second; a node whose box enter() refuses is skipped
     // with everything below it.
     template <class Enter, class Visit> void ForEachLeaf(Enter enter, Visit visit) {
@@ -170,6 +176,14 @@ private:
                             const hvpexLibFacet* f, double r) const;
     explicit hvpexKdTreeGrid(hvpexKdTreeGrid* parent);
     void BuildSphereRecords();
+    void TightenLeaf();
+    void BuildLeafSphereRecords();
+    using Share = std::pair<hvpexKdTreeGrid*, std::vector<hvpexEntity*>>;
+    // Appends these items (in order) below this node as InsertItem would one after the other. With
+    // pending, a node splits its items between its children on all threads and leaves the children's
+    // shares there; without, the whole subtree is built here.
+    void Distribute(std::vector<hvpexEntity*> items, std::vector<Share>* pending);
+    void SplitEmpty();
     int FacetInBox(hvpexLibFacet* f) const;
     void Untighten();
     int HasLeafAt(const hvpexVec3& point) const;

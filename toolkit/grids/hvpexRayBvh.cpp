@@ -1,6 +1,11 @@
 #include "hvpexRayBvh.h"
 
 #include <algorithm>
+#include <utility>
+
+#include <omp.h>
+
+#include "hvpexThreads.h"
 
 namespace {
 
@@ -35,8 +40,10 @@ struct Bin {
 int hvpexRayBvh::Build(const std::vector<int32_t>& items, const std::vector<hvpexBox>& boxes) {
     const int n = static_cast<int>(items.size());
     if (n == 0) return -1;
+    const int threads = omp_in_parallel() ? 1 : hvpexThreadCountFor(n);
     std::vector<int32_t> order(n);
     std::vector<hvpexVec3> centre(n);
+#pragma omp parallel for schedule(static, 4096) num_threads(threads)
     for (int i = 0; i < n; ++i) {
         order[i] = i;
         centre[i] = hvpexVec3(boxes[i].Centre(0), boxes[i].Centre(1), boxes[i].Centre(2));
@@ -44,12 +51,10 @@ int hvpexRayBvh::Build(const std::vector<int32_t>& items, const std::vector<hvpe
     struct Task {
         int node, begin, end, depth;
     };
-    const int root = static_cast<int>(m_nodes.size());
-    m_nodes.push_back(Node{});
-    std::vector<Task> tasks{{root, 0, n, 0}};
-    while (!tasks.empty()) {
-        Task t = tasks.back();
-        tasks.pop_back();
+    const int32_t itemBase = static_cast<int32_t>(m_items.size());
+    // One node over order[begin, end): its box, and where its range splits (-1: a leaf). Reorders only
+    // that range, so disjoint ranges may be worked on at once.
+    auto process = [&](const Task& t, Node* out) -> int {
         Bin all, cb; // the items' boxes and their centres' box
         for (int i = t.begin; i < t.end; ++i) {
             all.Grow(boxes[order[i]]);
@@ -58,18 +63,17 @@ int hvpexRayBvh::Build(const std::vector<int32_t>& items, const std::vector<hvpe
                 c.m[a] = c.m[a + 3] = centre[order[i]][a];
             cb.Grow(c);
         }
-        Node& node = m_nodes[t.node];
+        Node& node = *out;
         for (int a = 0; a < 3; ++a) {
             node.lo[a] = all.lo[a];
             node.hi[a] = all.hi[a];
         }
         const int count = t.end - t.begin;
         if (count <= kLeafSize) {
-            node.first = static_cast<int32_t>(m_items.size());
+            // Leaves are met left to right over the ranges, so a leaf's items start at its range.
+            node.first = itemBase + t.begin;
             node.count = count;
-            for (int i = t.begin; i < t.end; ++i)
-                m_items.push_back(items[order[i]]);
-            continue;
+            return -1;
         }
         int axis = 0;
         for (int a = 1; a < 3; ++a)
@@ -123,13 +127,108 @@ int hvpexRayBvh::Build(const std::vector<int32_t>& items, const std::vector<hvpe
         if (!split)
             std::nth_element(order.begin() + t.begin, order.begin() + mid, order.begin() + t.end,
                              [&](int a, int b) { return centre[a][axis] < centre[b][axis]; });
-        const int child = static_cast<int>(m_nodes.size());
-        m_nodes.push_back(Node{});
-        m_nodes.push_back(Node{});
-        m_nodes[t.node].first = child;
-        m_nodes[t.node].count = 0;
-        tasks.push_back({child + 1, mid, t.end, t.depth + 1});
-        tasks.push_back({child, t.begin, mid, t.depth + 1});
+        node.count = 0;
+        return mid;
+    };
+    // A subtree built as one thread builds it: each node's children allocated together at the end, as
+    // the node is processed, first child's subtree before the second's.
+    auto subtree = [&](const Task& top, std::vector<Node>& out) {
+        std::vector<Task> tasks{top};
+        while (!tasks.empty()) {
+            Task t = tasks.back();
+            tasks.pop_back();
+            const int mid = process(t, &out[t.node]);
+            if (mid < 0) continue;
+            const int child = static_cast<int>(out.size());
+            out.push_back(Node{});
+            out.push_back(Node{});
+            out[t.node].first = child;
+            tasks.push_back({child + 1, mid, t.end, t.depth + 1});
+            tasks.push_back({child, t.begin, mid, t.depth + 1});
+        }
+    };
+    const int root = static_cast<int>(m_nodes.size());
+    m_nodes.push_back(Node{});
+    m_items.resize(static_cast<size_t>(itemBase) + n);
+    if (threads <= 1) {
+        subtree({root, 0, n, 0}, m_nodes);
+    } else {
+        // The top levels a level at a time, each level's nodes on all threads; the subtrees below them
+        // one per thread; then every node numbered as the one-thread build numbers it.
+        const int cutoff = std::max(4096, n / (8 * threads));
+        std::vector<Node> top(1);
+        std::vector<int> deferOf(1, -1);
+        std::vector<Task> deferred, level{{0, 0, n, 0}};
+        while (!level.empty()) {
+            std::vector<Task> work;
+            for (const Task& t : level) {
+                if (t.end - t.begin < cutoff) {
+                    deferOf[t.node] = static_cast<int>(deferred.size());
+                    deferred.push_back(t);
+                } else {
+                    work.push_back(t);
+                }
+            }
+            std::vector<int> mids(work.size());
+            const int w = static_cast<int>(work.size());
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+            for (int k = 0; k < w; ++k)
+                mids[k] = process(work[k], &top[work[k].node]);
+            level.clear();
+            for (int k = 0; k < w; ++k) {
+                if (mids[k] < 0) continue;
+                const Task& t = work[k];
+                const int child = static_cast<int>(top.size());
+                top.push_back(Node{});
+                top.push_back(Node{});
+                deferOf.push_back(-1);
+                deferOf.push_back(-1);
+                top[t.node].first = child;
+                level.push_back({child, t.begin, mids[k], t.depth + 1});
+                level.push_back({child + 1, mids[k], t.end, t.depth + 1});
+            }
+        }
+        std::vector<std::vector<Node>> below(deferred.size());
+        const int d = static_cast<int>(deferred.size());
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+        for (int k = 0; k < d; ++k) {
+            below[k].assign(1, Node{});
+            Task t = deferred[k];
+            t.node = 0;
+            subtree(t, below[k]);
+        }
+        std::vector<std::pair<int, int>> stack{{0, root}}; // (top node, its number)
+        while (!stack.empty()) {
+            auto [tp, self] = stack.back();
+            stack.pop_back();
+            if (deferOf[tp] >= 0) {
+                // A subtree's nodes come in one block after its root, in the order it allocated them.
+                const std::vector<Node>& local = below[deferOf[tp]];
+                const int32_t base = static_cast<int32_t>(m_nodes.size()) - 1;
+                for (size_t j = 0; j < local.size(); ++j) {
+                    Node nd = local[j];
+                    if (nd.count == 0) nd.first += base;
+                    if (j == 0)
+                        m_nodes[self] = nd;
+                    else
+                        m_nodes.push_back(nd);
+                }
+                continue;
+            }
+            Node nd = top[tp];
+            if (nd.count == 0) {
+                const int child = static_cast<int>(m_nodes.size());
+                m_nodes.push_back(Node{});
+                m_nodes.push_back(Node{});
+                stack.push_back({nd.first + 1, child + 1});
+                stack.push_back({nd.first, child});
+                nd.first = child;
+            }
+            m_nodes[self] = nd;
+        }
     }
+#pragma omp parallel for schedule(static, 4096) num_threads(threads)
+    for (int i = 0; i < n; ++i)
+        m_items[itemBase + i] = items[order[i]];
     return root;
 }

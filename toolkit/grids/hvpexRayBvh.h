@@ -26,6 +26,8 @@ public:
         m_items.clear();
     }
     size_t NodeCount() const { return m_nodes.size(); }
+    const Node& GetNode(size_t i) const { return m_nodes[i]; }
+    int32_t GetItem(size_t i) const { return m_items[i]; }
     size_t ItemCount() const { return m_items.size(); }
     void Reserve(size_t nodes, size_t items) {
         m_nodes.reserve(nodes);

@@ -6,6 +6,8 @@
 #include "hvpexGeometry.h"
 #include "hvpexLibFacet.h"
 #include "hvpexLibVertex.h"
+#include "hvpexParallelSort.h"
+#include "hvpexThreads.h"
 #include "hvpexTolerances.h"
 
 int hvpexRayTriangles::Add(hvpexLibFacet* facet) {
@@ -38,13 +40,22 @@ uint64_t Spread(uint64_t v) {
 
 void hvpexRayTriangles::Build() {
     const long long n = static_cast<long long>(m_facets.size());
-    double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
-    for (const hvpexLibFacet* f : m_facets)
-        for (int a = 0; a < 3; ++a) {
-            lo[a] = std::min(lo[a], f->Centroid()[a]);
-            hi[a] = std::max(hi[a], f->Centroid()[a]);
-        }
+    const int threads = hvpexThreadCountFor(n);
+    // Minima, maxima and a sort of distinct keys: the same on any number of threads.
+    double lo0 = 1e300, lo1 = 1e300, lo2 = 1e300, hi0 = -1e300, hi1 = -1e300, hi2 = -1e300;
+#pragma omp parallel for num_threads(threads) reduction(min : lo0, lo1, lo2) reduction(max : hi0, hi1, hi2)
+    for (long long i = 0; i < n; ++i) {
+        const hvpexVec3& c = m_facets[i]->Centroid();
+        lo0 = std::min(lo0, c[0]);
+        lo1 = std::min(lo1, c[1]);
+        lo2 = std::min(lo2, c[2]);
+        hi0 = std::max(hi0, c[0]);
+        hi1 = std::max(hi1, c[1]);
+        hi2 = std::max(hi2, c[2]);
+    }
+    const double lo[3] = {lo0, lo1, lo2}, hi[3] = {hi0, hi1, hi2};
     std::vector<std::pair<uint64_t, int32_t>> keys(static_cast<size_t>(n));
+#pragma omp parallel for schedule(static, 4096) num_threads(threads)
     for (long long i = 0; i < n; ++i) {
         uint64_t code = 0;
         for (int a = 0; a < 3; ++a) {
@@ -54,9 +65,10 @@ void hvpexRayTriangles::Build() {
         }
         keys[i] = {code, static_cast<int32_t>(i)};
     }
-    std::sort(keys.begin(), keys.end());
+    hvpexSortDistinct(keys);
     m_records.assign(static_cast<size_t>(n), Record{});
     m_recordOf.assign(static_cast<size_t>(n), 0);
+#pragma omp parallel for schedule(static, 4096) num_threads(threads)
     for (long long k = 0; k < n; ++k) {
         const int32_t i = keys[k].second;
         m_recordOf[i] = static_cast<int32_t>(k);

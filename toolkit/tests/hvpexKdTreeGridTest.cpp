@@ -364,3 +364,72 @@ TEST(KdTreeGrid, SeededSphereSearchGivesTheWalksSphereAndFacet) {
         EXPECT_GT(measured, 0);
     }
 }
+
+namespace {
+
+// Node by node: the same splits, boxes (full and tightened) and leaf items in the same order.
+void ExpectSameTree(hvpexKdTreeGrid* a, hvpexKdTreeGrid* b, int* leaves) {
+    ASSERT_EQ(a->IsLeaf(), b->IsLeaf());
+    for (int k = 0; k < 6; ++k)
+        ASSERT_EQ(a->GetBox().m[k], b->GetBox().m[k]);
+    if (!a->IsLeaf()) {
+        ExpectSameTree(a->First(), b->First(), leaves);
+        ExpectSameTree(a->Second(), b->Second(), leaves);
+        return;
+    }
+    ASSERT_EQ(a->GetItemCount(), b->GetItemCount());
+    for (int i = 0; i < a->GetItemCount(); ++i)
+        ASSERT_EQ(a->GetItem(i), b->GetItem(i));
+    ++*leaves;
+}
+
+} // namespace
+
+// The tree built by batches on many threads, on one thread and facet after facet is one tree, also when
+// facets come after a Finalize; rays and spheres answer alike.
+TEST(KdTreeGrid, BatchesOnManyThreadsBuildTheSerialTree) {
+    // A fine shell with a dense plate inside: deep splits and a region below the minimum volume.
+    hvpexTest::Soup plate = Translate(hvpexTest::BoxPlate(0.5, 0.5, 0.05, 60, 60), {1, 1, 1}, 2);
+    auto body = hvpexTest::BuildBody(Merge(hvpexTest::HollowSphere(10, 8, 64), plate));
+    std::vector<hvpexLibFacet*> facets = Facets(body.get());
+    ASSERT_GT(facets.size(), 4u * 8192u);
+    const int half = static_cast<int>(facets.size()) / 2;
+    const int count = static_cast<int>(facets.size());
+    auto build = [&](int mode) {
+        auto g = std::make_unique<hvpexKdTreeGrid>(body.get());
+        if (mode == 0) {
+            for (hvpexLibFacet* f : facets)
+                g->Insert(f);
+        } else {
+            hvpexGridTest::ScopedEnv env("TV_NUM_PROCESSORS", mode == 1 ? "1" : nullptr);
+            g->InsertBatch(facets.data(), half);
+            g->Finalize(nullptr);
+            g->InsertBatch(facets.data() + half, count - half);
+        }
+        return g;
+    };
+    omp_set_num_threads(std::max(4, omp_get_max_threads()));
+    auto serial = build(0), one = build(1), many = build(2);
+    int leaves = 0;
+    ExpectSameTree(serial.get(), one.get(), &leaves);
+    ExpectSameTree(serial.get(), many.get(), &leaves);
+    serial->Finalize(nullptr);
+    many->Finalize(nullptr);
+    leaves = 0;
+    ExpectSameTree(serial.get(), many.get(), &leaves);
+    EXPECT_GT(leaves, 1000);
+    hvpexOperationParams params;
+    for (size_t i = 0; i < facets.size(); i += 97) {
+        hvpexLibFacet* f = facets[i];
+        const hvpexVec3 p = f->MeasurePoint();
+        double a = 0, b = 0;
+        hvpexLibFacet* hit = serial->CastRay(p, f->Normal(), &params, &a, f);
+        EXPECT_EQ(hit, many->CastRay(p, f->Normal(), &params, &b, f));
+        EXPECT_EQ(a, b);
+        hvpexVec3 pa = p, pb = p, qa = p + f->Normal(), qb = qa;
+        f->SetOppositeFacet(nullptr);
+        const double ra = serial->FindInscribedSphere(&params, f, &pa, &qa);
+        f->SetOppositeFacet(nullptr);
+        EXPECT_EQ(ra, many->FindInscribedSphere(&params, f, &pb, &qb));
+    }
+}

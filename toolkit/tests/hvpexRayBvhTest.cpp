@@ -1,0 +1,59 @@
+// The ray BVH: built on many threads, the nodes and items of the one-thread build.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <omp.h>
+#include <vector>
+
+#include "hvpexGridTestHelpers.h"
+#include "hvpexRayBvh.h"
+
+namespace {
+
+// Boxes on a jittered shell with a dense cluster: SAH splits at the top, median splits deep down.
+void Boxes(int n, std::vector<int32_t>* items, std::vector<hvpexBox>* boxes) {
+    for (int i = 0; i < n; ++i) {
+        double u = std::fmod(i * 0.6180339887, 1.0), v = std::fmod(i * 0.7548776662, 1.0);
+        double th = 6.283185307 * u, ph = std::acos(2.0 * v - 1.0);
+        double r = i % 7 == 0 ? 0.5 : 10.0;
+        hvpexVec3 c(r * std::sin(ph) * std::cos(th), r * std::sin(ph) * std::sin(th), r * std::cos(ph));
+        double h = 0.01 + 0.002 * (i % 5);
+        hvpexBox b;
+        for (int a = 0; a < 3; ++a) {
+            b.m[a] = c[a] - h;
+            b.m[a + 3] = c[a] + h;
+        }
+        items->push_back(3 * i + 1);
+        boxes->push_back(b);
+    }
+}
+
+} // namespace
+
+TEST(RayBvh, ManyThreadsBuildTheOneThreadTree) {
+    std::vector<int32_t> items;
+    std::vector<hvpexBox> boxes;
+    Boxes(200000, &items, &boxes);
+    omp_set_num_threads(std::max(4, omp_get_max_threads()));
+    hvpexRayBvh one, many;
+    int rootOne, rootMany;
+    {
+        hvpexGridTest::ScopedEnv serial("TV_NUM_PROCESSORS", "1");
+        // A tree already there: the new one is numbered after it.
+        one.Build(items, boxes);
+        rootOne = one.Build(items, boxes);
+    }
+    {
+        hvpexGridTest::ScopedEnv all("TV_NUM_PROCESSORS", nullptr);
+        many.Build(items, boxes);
+        rootMany = many.Build(items, boxes);
+    }
+    EXPECT_EQ(rootOne, rootMany);
+    ASSERT_EQ(one.NodeCount(), many.NodeCount());
+    ASSERT_EQ(one.ItemCount(), many.ItemCount());
+    for (size_t i = 0; i < one.NodeCount(); ++i)
+        ASSERT_EQ(std::memcmp(&one.GetNode(i), &many.GetNode(i), sizeof(hvpexRayBvh::Node)), 0) << i;
+    for (size_t i = 0; i < one.ItemCount(); ++i)
+        ASSERT_EQ(one.GetItem(i), many.GetItem(i)) << i;
+}
