@@ -44,19 +44,38 @@ inline Window WaitForWindow(Display* display, const std::string& title, int minW
     return window;
 }
 
-// Every second pixel of the window in both directions: visit(x, y, r, g, b, width, height).
+// The pixels of the window's rectangle from x0, y0, every step-th one in both directions:
+// visit(x, y, r, g, b) with x, y in the rectangle. False when the rectangle cannot be read.
+template <class Visit>
+bool ForEachPixelIn(Display* display, Window window, int x0, int y0, int w, int h, int step, Visit visit) {
+    XImage* image = XGetImage(display, window, x0, y0, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                              AllPlanes, ZPixmap);
+    if (!image) return false;
+    for (int y = 0; y < h; y += step)
+        for (int x = 0; x < w; x += step) {
+            const unsigned long p = XGetPixel(image, x, y);
+            visit(x, y, int((p >> 16) & 0xff), int((p >> 8) & 0xff), int(p & 0xff));
+        }
+    XDestroyImage(image);
+    return true;
+}
+
+// How many pixels of the rectangle pass test(r, g, b); -1 when it cannot be read.
+template <class Test>
+int CountPixelsIn(Display* display, Window window, int x0, int y0, int w, int h, Test test) {
+    int n = 0;
+    const bool read = ForEachPixelIn(display, window, x0, y0, w, h, 1, [&](int, int, int r, int g, int b) {
+        if (test(r, g, b)) ++n;
+    });
+    return read ? n : -1;
+}
+
+// Every second pixel of the whole window in both directions: visit(x, y, r, g, b, width, height).
 template <class Visit> void ForEachPixel(Display* display, Window window, Visit visit) {
     XWindowAttributes a;
     if (!XGetWindowAttributes(display, window, &a)) return;
-    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(a.width),
-                              static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
-    if (!image) return;
-    for (int y = 0; y < a.height; y += 2)
-        for (int x = 0; x < a.width; x += 2) {
-            const unsigned long p = XGetPixel(image, x, y);
-            visit(x, y, int((p >> 16) & 0xff), int((p >> 8) & 0xff), int(p & 0xff), a.width, a.height);
-        }
-    XDestroyImage(image);
+    ForEachPixelIn(display, window, 0, 0, a.width, a.height, 2,
+                   [&](int x, int y, int r, int g, int b) { visit(x, y, r, g, b, a.width, a.height); });
 }
 
 } // namespace tvRealProgram

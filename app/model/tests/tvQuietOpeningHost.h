@@ -1,6 +1,6 @@
 #pragma once
-// A model-opening host for tests that open a model file into a document: batch mode, no dialogs, nothing
-// recorded.
+// A model-opening host for tests that open a model file into a document: batch mode, no dialogs; it keeps
+// only the CAD system the file names.
 
 #include "tvModelDocument.h"
 
@@ -11,7 +11,7 @@ public:
     bool IsImportMode() const override { return false; }
     void SetImportMode(bool) override {}
     bool IsBatchMode() const override { return true; }
-    void SetCadSystem(const std::string&) override {}
+    void SetCadSystem(const std::string& name) override { cadName = name; }
     void ShowOpeningDialog(bool) override {}
     bool ShowLoadProgress(int) override { return true; }
     void CreateToolDocs() override {}
@@ -20,4 +20,5 @@ public:
     void CreateAnimation(int) override {}
     void InitClippingPlane(ILumoScene&) override {}
     void RestoreImportedAnalysis(hvpexImpExpData&) override {}
+    std::string cadName;
 };

@@ -3,11 +3,7 @@
 
 #include <QImage>
 
-#include <gtest/gtest.h>
-
-// After GoogleTest: Xlib's macros would break its headers.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "tvRealProgram.h"
 
 #include <algorithm>
 #include <chrono>
@@ -23,84 +19,40 @@ namespace {
 
 // The viewable top-level window titled after the model, at least 500 x 300.
 Window FindModelWindow(Display* display) {
-    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr, found = 0;
-    unsigned count = 0;
-    if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
-        XWindowAttributes a;
-        if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable) continue;
-        char* name = nullptr;
-        if (a.width < 500 || a.height < 300 || !XFetchName(display, children[i], &name) || !name) continue;
-        if (std::string(name).rfind("Tavrin", 0) == 0) found = children[i];
-        XFree(name);
-    }
-    if (children) XFree(children);
-    return found;
+    return tvRealProgram::FindWindow(display, "Tavrin", 500, 300);
 }
 
 // Grey and shaded: the model's pixels, never the background's or the window's chrome.
 int CountModelPixels(Display* display, Window window) {
     XWindowAttributes a;
     XGetWindowAttributes(display, window, &a);
-    const int x0 = a.width / 3, y0 = a.height / 3, w = a.width / 3, h = a.height / 3;
-    XImage* image = XGetImage(display, window, x0, y0, static_cast<unsigned>(w), static_cast<unsigned>(h),
-                              AllPlanes, ZPixmap);
-    if (!image) return -1;
-    int n = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const unsigned long p = XGetPixel(image, x, y);
-            const int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
-            if (r == g && g == b && r > 40 && r < 235) ++n;
-        }
-    XDestroyImage(image);
-    return n;
+    return tvRealProgram::CountPixelsIn(
+        display, window, a.width / 3, a.height / 3, a.width / 3, a.height / 3,
+        [](int r, int g, int b) { return r == g && g == b && r > 40 && r < 235; });
 }
 
 // Strongly coloured pixels (the tool bars' button tiles) in the strip of the window from x0, y0.
 int CountColouredPixels(Display* display, Window window, int x0, int y0, int w, int h) {
-    XImage* image = XGetImage(display, window, x0, y0, static_cast<unsigned>(w), static_cast<unsigned>(h),
-                              AllPlanes, ZPixmap);
-    if (!image) return -1;
-    int n = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const unsigned long p = XGetPixel(image, x, y);
-            const int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
-            if (std::max({r, g, b}) - std::min({r, g, b}) > 60) ++n;
-        }
-    XDestroyImage(image);
-    return n;
+    return tvRealProgram::CountPixelsIn(display, window, x0, y0, w, h, [](int r, int g, int b) {
+        return std::max({r, g, b}) - std::min({r, g, b}) > 60;
+    });
 }
 
 // Dark pixels (menu texts) in the strip of the window from x0, y0.
 int CountDarkPixels(Display* display, Window window, int x0, int y0, int w, int h) {
-    XImage* image = XGetImage(display, window, x0, y0, static_cast<unsigned>(w), static_cast<unsigned>(h),
-                              AllPlanes, ZPixmap);
-    if (!image) return -1;
-    int n = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const unsigned long p = XGetPixel(image, x, y);
-            if (((p >> 16) & 0xff) < 90 && ((p >> 8) & 0xff) < 90 && (p & 0xff) < 90) ++n;
-        }
-    XDestroyImage(image);
-    return n;
+    return tvRealProgram::CountPixelsIn(display, window, x0, y0, w, h,
+                                        [](int r, int g, int b) { return r < 90 && g < 90 && b < 90; });
 }
 
+// The whole window as a PNG.
 void SavePicture(Display* display, Window window, const char* path) {
     XWindowAttributes a;
     XGetWindowAttributes(display, window, &a);
-    XImage* x = XGetImage(display, window, 0, 0, static_cast<unsigned>(a.width),
-                          static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
-    if (!x) return;
     QImage image(a.width, a.height, QImage::Format_RGB32);
-    for (int y = 0; y < a.height; ++y)
-        for (int i = 0; i < a.width; ++i) {
-            const unsigned long p = XGetPixel(x, i, y);
-            image.setPixel(i, y, qRgb(int((p >> 16) & 0xff), int((p >> 8) & 0xff), int(p & 0xff)));
-        }
-    XDestroyImage(x);
+    if (!tvRealProgram::ForEachPixelIn(
+            display, window, 0, 0, a.width, a.height, 1,
+            [&](int x, int y, int r, int g, int b) { image.setPixel(x, y, qRgb(r, g, b)); }))
+        return;
     image.save(path);
 }
 

@@ -393,7 +393,7 @@ struct CheckerOnBox {
         tvtest::Model m;
         m.parts = {{tvtest::UnitBox()}};
         tvtest::WriteFile((dir / "box.tv").string(), tvtest::Write(m));
-        QuietHost host;
+        tvQuietOpeningHost host;
         if (!doc.Model().OnOpenDocument((dir / "box.tv").string(), host)) return false;
         top.resize(200, 160);
         view = new tv3DView(&doc.Model(), &top);

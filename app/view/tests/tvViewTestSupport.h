@@ -6,6 +6,7 @@
 #include "hvpexLibrary.h"
 #include "tvModelDocument.h"
 
+#include "../../model/tests/tvQuietOpeningHost.h"
 #include "../../model/tests/tvTestModelFile.h"
 
 #include <QImage>
@@ -19,23 +20,6 @@
 
 namespace {
 
-class QuietHost : public tvIOpeningHost {
-public:
-    bool IsImportMode() const override { return false; }
-    void SetImportMode(bool) override {}
-    bool IsBatchMode() const override { return true; }
-    void SetCadSystem(const std::string& name) override { cadName = name; }
-    void ShowOpeningDialog(bool) override {}
-    bool ShowLoadProgress(int) override { return true; }
-    void CreateToolDocs() override {}
-    void UpdateAllViews() override {}
-    void AddRecentFile(const std::string&) override {}
-    void CreateAnimation(int) override {}
-    void InitClippingPlane(ILumoScene&) override {}
-    void RestoreImportedAnalysis(hvpexImpExpData&) override {}
-    std::string cadName;
-};
-
 struct OpenedBox {
     OpenedBox() {
         std::filesystem::path dir =
@@ -47,7 +31,7 @@ struct OpenedBox {
         tvtest::WriteFile(path, tvtest::Write(m));
         LumoInit(&api);
         doc = std::make_unique<tvModelDocument>(library, api);
-        QuietHost host;
+        tvQuietOpeningHost host;
         opened = doc->OnOpenDocument(path, host);
         cadName = host.cadName;
         std::filesystem::remove_all(dir);

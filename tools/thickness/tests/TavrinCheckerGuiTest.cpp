@@ -34,26 +34,17 @@ struct Counts {
 // The view's middle third for the model, the left fifth for the side panel.
 Counts CountPixels(Display* display, Window window) {
     Counts counts;
-    XWindowAttributes a;
-    XGetWindowAttributes(display, window, &a);
-    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(a.width),
-                              static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
-    if (!image) return counts;
-    for (int y = 0; y < a.height; y += 2)
-        for (int x = 0; x < a.width; x += 2) {
-            const unsigned long p = XGetPixel(image, x, y);
-            const int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
-            if (x < a.width / 5) {
-                if (r == 200 && g == 215 && b == 245) ++counts.captions;
-                continue;
-            }
-            if (x < a.width / 3 || x > 2 * a.width / 3 || y < a.height / 3 || y > 2 * a.height / 3) continue;
-            const int hi = std::max({r, g, b}), lo = std::min({r, g, b});
-            if (r == g && g == b && r > 40 && r < 235) ++counts.shaded;
-            // Orange, yellow-green and blue of the ramp; the view's blue background is darker and duller.
-            if (hi - lo > 120 && hi > 200) ++counts.coloured;
+    tvRealProgram::ForEachPixel(display, window, [&](int x, int y, int r, int g, int b, int w, int h) {
+        if (x < w / 5) {
+            if (r == 200 && g == 215 && b == 245) ++counts.captions;
+            return;
         }
-    XDestroyImage(image);
+        if (x < w / 3 || x > 2 * w / 3 || y < h / 3 || y > 2 * h / 3) return;
+        const int hi = std::max({r, g, b}), lo = std::min({r, g, b});
+        if (r == g && g == b && r > 40 && r < 235) ++counts.shaded;
+        // Orange, yellow-green and blue of the ramp; the view's blue background is darker and duller.
+        if (hi - lo > 120 && hi > 200) ++counts.coloured;
+    });
     return counts;
 }
 
