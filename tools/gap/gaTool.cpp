@@ -9,12 +9,12 @@
 #include "tvCriticalRegionListFactory.h"
 #include "tvICriticalRegionList.h"
 
+#include "tvToolCriticalPanel.h"
 #include "CNativeTVApp.h"
 #include "hvpexImpExp.h"
 #include "tvCommandLineInfo.h"
 #include "tvModelDoc.h"
 #include "tvModelDocument.h"
-#include "tvNullPanels.h"
 #include "tvNumberText.h"
 #include "tvPathParts.h"
 #include "tvProgramInfo.h"
@@ -23,7 +23,6 @@
 #include "uiStringTable.h"
 #include "uiWaitCursor.h"
 
-#include <QApplication>
 #include <QTimer>
 
 namespace {
@@ -77,14 +76,7 @@ qmMetaDoc* gaTool::CreateDoc(CNativeTVDoc* document) {
 }
 
 tvICriticalPanelFormView* gaTool::GetCriticalPanel(CChildFrame* frame) {
-    if (tvICriticalPanelFormView* panel = FindFramePanel(frame)) return panel;
-    // Without a model's frame (a tool driven on its own) the tool keeps a panel of its own.
-    if (!m_panel && qobject_cast<QApplication*>(QCoreApplication::instance()))
-        m_panel = new gaCriticalPanelFormView(this);
-    if (m_panel) return m_panel.data();
-    // Without widgets (a console run) a panel that answers as an empty one.
-    static tvNullCriticalPanel panel;
-    return &panel;
+    return tvToolCriticalPanel(this, frame, m_panel);
 }
 
 void gaTool::ResetRegions() {

@@ -1,3 +1,4 @@
+#include "tvToolCriticalPanel.h"
 #include "Sec3DTool.h"
 
 #include "Sec3DDoc.h"
@@ -6,12 +7,9 @@
 #include "sec3dCriticalPanelFormView.h"
 #include "tvCriticalRegionListFactory.h"
 #include "tvICriticalRegionList.h"
-#include "tvNullPanels.h"
 #include "tvProgramInfo.h"
 #include "uiMessageSink.h"
 #include "uiStringTable.h"
-
-#include <QApplication>
 
 namespace {
 constexpr int kRegionListType = 2;
@@ -47,14 +45,7 @@ qmMetaDoc* Sec3DTool::CreateDoc(CNativeTVDoc* document) {
 }
 
 tvICriticalPanelFormView* Sec3DTool::GetCriticalPanel(CChildFrame* frame) {
-    if (tvICriticalPanelFormView* panel = FindFramePanel(frame)) return panel;
-    // Without a model's frame (a tool driven on its own) the tool keeps a panel of its own.
-    if (!m_panel && qobject_cast<QApplication*>(QCoreApplication::instance()))
-        m_panel = new sec3dCriticalPanelFormView(this);
-    if (m_panel) return m_panel.data();
-    // Without widgets (a console run) a panel that answers as an empty one.
-    static tvNullCriticalPanel panel;
-    return &panel;
+    return tvToolCriticalPanel(this, frame, m_panel);
 }
 
 void Sec3DTool::GetRegionSizeLabel(std::string& out) {

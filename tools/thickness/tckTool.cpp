@@ -1,3 +1,4 @@
+#include "tvToolCriticalPanel.h"
 #include "tckTool.h"
 
 #include "tckDoc.h"
@@ -8,12 +9,9 @@
 
 #include "CNativeTVDoc.h"
 #include "CNativeTVView.h"
-#include "tvNullPanels.h"
 #include "tvProgramInfo.h"
 #include "tvView.h"
 #include "uiMessageSink.h"
-
-#include <QApplication>
 
 tckTool::tckTool(CNativeTVApp* app)
     : qmMetaTool(app), m_regions(std::make_unique<tckCriticalRegionList>(&m_regionHost)) {
@@ -57,14 +55,7 @@ qmMetaDoc* tckTool::CreateDoc(CNativeTVDoc* document) {
 }
 
 tvICriticalPanelFormView* tckTool::GetCriticalPanel(CChildFrame* frame) {
-    if (tvICriticalPanelFormView* panel = FindFramePanel(frame)) return panel;
-    // Without a model's frame (a tool driven on its own) the tool keeps a panel of its own.
-    if (!m_panel && qobject_cast<QApplication*>(QCoreApplication::instance()))
-        m_panel = new tckCriticalPanelFormView(this);
-    if (m_panel) return m_panel.data();
-    // Without widgets (a console run) a panel that answers as an empty one.
-    static tvNullCriticalPanel panel;
-    return &panel;
+    return tvToolCriticalPanel(this, frame, m_panel);
 }
 
 void tckTool::GetRegionSizeLabel(std::string& out) {
