@@ -30,11 +30,12 @@ double CellProduct(const double extent[3], double s) {
 int hvpexUniformGrid::FacetOverlapsCell(const hvpexBox& facetBox, const hvpexBox& cell,
                                         const hvpexLibFacet* f) {
     // Boxes clearly apart or clearly nested give the triangle-box test's answer without it.
-    bool inside = true;
-    for (int a = 0; a < 3; ++a) {
-        if (facetBox.Min(a) > cell.Max(a) + kApartTol || facetBox.Max(a) < cell.Min(a) - kApartTol) return 0;
-        if (facetBox.Min(a) < cell.Min(a) || facetBox.Max(a) > cell.Max(a)) inside = false;
-    }
+    return hvpexCellIndex::NearAndOverlaps(facetBox, cell, kApartTol, [f](const hvpexBox& cb, bool inside) {
+        return FacetOverlapsNearCell(cb, inside, f);
+    });
+}
+
+int hvpexUniformGrid::FacetOverlapsNearCell(const hvpexBox& cell, bool inside, const hvpexLibFacet* f) {
     if (inside) return 1;
     // A corner inside the cell: they overlap.
     for (int k = 0; k < 3; ++k) {
@@ -170,8 +171,9 @@ void hvpexUniformGrid::CollectCellsInBox(const hvpexBox& box, int lo[3], int hi[
 void hvpexUniformGrid::OverlappedCells(hvpexLibFacet* facet, std::vector<int>& out) const {
     hvpexBox fb;
     facet->GetBoundingBox(fb);
-    hvpexCellIndex{m_origin, m_size, m_n}.ForEachCell(
-        fb, [facet](const hvpexBox& b, const hvpexBox& cb) { return FacetOverlapsCell(b, cb, facet); },
+    hvpexCellIndex{m_origin, m_size, m_n}.ForEachNearCell(
+        fb, kApartTol,
+        [facet](const hvpexBox& cb, bool inside) { return FacetOverlapsNearCell(cb, inside, facet); },
         [&](int i, int j, int k) { out.push_back(Linear(i, j, k)); });
 }
 

@@ -70,6 +70,8 @@ public:
     static int AxisCellsAt(double f, int n, int out[2]);
     // The triangle-box overlap of insertion.
     static int FacetOverlapsCell(const hvpexBox& facetBox, const hvpexBox& cell, const hvpexLibFacet* f);
+    // The same once the boxes are known not to lie apart; inside: the facet's box lies wholly in the cell.
+    static int FacetOverlapsNearCell(const hvpexBox& cell, bool inside, const hvpexLibFacet* f);
 
 private:
     void Build(const hvpexBox& box, double cellSize);
