@@ -13,11 +13,23 @@
 // already widened by whatever the hit test tolerates.
 class hvpexRayBvh {
 public:
-    struct Node {
-        double lo[3], hi[3];
+    // Bounds in float, rounded outwards: a node holds at least what its double box held, so a traversal
+    // visits every leaf it would have visited with double bounds, and two children share a cache line.
+    struct alignas(32) Node {
+        float lo[3], hi[3];
         int32_t first; // a leaf's first item, or an inner node's first child (the second follows it)
         int32_t count; // items of a leaf; 0 for an inner node
     };
+    static_assert(sizeof(Node) == 32, "two sibling nodes fill one cache line");
+    // The nearest floats at or below and at or above v.
+    static float Down(double v) {
+        float f = static_cast<float>(v);
+        return static_cast<double>(f) > v ? std::nextafter(f, -HUGE_VALF) : f;
+    }
+    static float Up(double v) {
+        float f = static_cast<float>(v);
+        return static_cast<double>(f) < v ? std::nextafter(f, HUGE_VALF) : f;
+    }
 
     // Builds a tree over the items (their boxes given alongside); returns its root, -1 for no items.
     int Build(const std::vector<int32_t>& items, const std::vector<hvpexBox>& boxes);
@@ -78,10 +90,11 @@ private:
         double t0 = 0.0, t1 = 1e300;
         for (int a = 0; a < 3; ++a) {
             if (inv[a] == 0.0) {
-                if (o[a] < n.lo[a] || o[a] > n.hi[a]) return false;
+                if (o[a] < static_cast<double>(n.lo[a]) || o[a] > static_cast<double>(n.hi[a])) return false;
                 continue;
             }
-            double ta = (n.lo[a] - o[a]) * inv[a], tb = (n.hi[a] - o[a]) * inv[a];
+            double ta = (static_cast<double>(n.lo[a]) - o[a]) * inv[a];
+            double tb = (static_cast<double>(n.hi[a]) - o[a]) * inv[a];
             if (ta > tb) {
                 double s = ta;
                 ta = tb;

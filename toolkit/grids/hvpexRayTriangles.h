@@ -67,6 +67,7 @@ private:
     // 0 the facet's test refuses the point, 2 it accepts it, 1 it must be asked.
     static int Classify(const Record& r, const hvpexVec3& p);
     static bool Inside(const Record& r, const hvpexVec3& p);
+    static bool InBox(const hvpexVec3& p, const hvpexBox& box);
 
     std::vector<hvpexLibFacet*> m_facets;
     std::vector<Record> m_records;

@@ -49,26 +49,6 @@ int hvpexUniformGrid::FacetOverlapsNearCell(const hvpexBox& cell, bool inside, c
                                    f->GetVertex(2)->Position());
 }
 
-int hvpexUniformGrid::AxisCellsAt(double f, int n, int out[2]) {
-    if (!(f <= n + kCellBoundaryTol) || !(f >= -kCellBoundaryTol)) return 0;
-    int i = static_cast<int>(f); // the integer part
-    if (std::fabs(f - i) >= kCellBoundaryTol) {
-        out[0] = std::min(i, n - 1);
-        return 1;
-    }
-    // On a boundary plane: the cell below it, and the one above while that is inside.
-    if (i == 0) {
-        out[0] = 0;
-        return 1;
-    }
-    out[0] = i - 1;
-    if (i < n) {
-        out[1] = i;
-        return 2;
-    }
-    return 1;
-}
-
 hvpexUniformGrid::hvpexUniformGrid(hvpexLibBody* body, double cellSize) {
     if (!body || !(cellSize > 0.0)) return;
     hvpexBox box;
@@ -377,6 +357,10 @@ int hvpexUniformGrid::StepRayWalk(hvpexRayWalk* w) const {
 
 void hvpexUniformGrid::NearestHitInCell(int linear, const Ray& ray, hvpexLibFacet* exclude, double* best,
                                         int* bestOrder, hvpexLibFacet** bestFacet) const {
+    // Most cells a ray crosses inside a wall are empty.
+    if (m_ready ? m_cellStart[linear] == m_cellStart[linear + 1]
+                : !m_cells[linear].load(std::memory_order_acquire))
+        return;
     hvpexBox box;
     CellBoxOf(linear, &box);
     const hvpexVec3& o = ray.o;
