@@ -73,13 +73,17 @@ hvpexCell* hvpexUniformGrid::CellAt(int linear) const {
     std::lock_guard<std::mutex> lock(m_cellMutex);
     cell = m_cells[linear].load(std::memory_order_relaxed);
     if (!cell) {
-        int k = linear % m_n[2];
-        int j = (linear / m_n[2]) % m_n[1];
-        int i = linear / (m_n[2] * m_n[1]);
-        cell = new hvpexCell(i, j, k);
+        cell = NewCell(linear);
         m_cells[linear].store(cell, std::memory_order_release);
     }
     return cell;
+}
+
+hvpexCell* hvpexUniformGrid::NewCell(int linear) const {
+    int k = linear % m_n[2];
+    int j = (linear / m_n[2]) % m_n[1];
+    int i = linear / (m_n[2] * m_n[1]);
+    return new hvpexCell(i, j, k);
 }
 
 double hvpexUniformGrid::LimitCellSize(const double extent[3], double size, int cap) {
@@ -187,14 +191,74 @@ void hvpexUniformGrid::Insert(hvpexLibFacet* facet) {
 
 void hvpexUniformGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
     if (!IsValid() || count <= 0) return;
-    // Overlapping cells of each facet, found in parallel and kept per facet so the appends below happen in
-    // exactly the order that inserting one facet after the other would give.
-    std::vector<std::vector<int>> cellsOf(static_cast<size_t>(count));
-#pragma omp parallel for schedule(dynamic, 1024) num_threads(hvpexThreadCount())
-    for (int n = 0; n < count; ++n)
-        if (facets[n]) OverlappedCells(facets[n], cellsOf[n]);
-    for (int n = 0; n < count; ++n)
-        AddToCells(facets[n], cellsOf[n]);
+    const int threads = hvpexThreadCountFor(count);
+    // Overlapping cells of each facet, found in parallel into one flat list per block of facets (a list
+    // per facet cost more than the cells themselves), then appended in exactly the order that inserting
+    // one facet after the other gives.
+    constexpr int kBlock = 4096;
+    const int blocks = (count + kBlock - 1) / kBlock;
+    struct Block {
+        std::vector<int> cells;
+        std::vector<int> start; // of each facet's cells in `cells`, one more at the end
+    };
+    std::vector<Block> found(static_cast<size_t>(blocks));
+#pragma omp parallel num_threads(threads)
+    {
+        std::vector<int> one;
+#pragma omp for schedule(dynamic, 1)
+        for (int b = 0; b < blocks; ++b) {
+            Block& blk = found[b];
+            const int first = b * kBlock, last = std::min(count, first + kBlock);
+            blk.start.reserve(static_cast<size_t>(last - first) + 1);
+            for (int n = first; n < last; ++n) {
+                blk.start.push_back(static_cast<int>(blk.cells.size()));
+                if (!facets[n]) continue;
+                one.clear();
+                OverlappedCells(facets[n], one);
+                blk.cells.insert(blk.cells.end(), one.begin(), one.end());
+            }
+            blk.start.push_back(static_cast<int>(blk.cells.size()));
+        }
+    }
+    // Insertion indices and the references, in facet order.
+    size_t refs = 0;
+    for (const Block& blk : found)
+        refs += blk.cells.size();
+    if (refs == 0) return;
+    if (m_refsReleased) RestoreRefs();
+    m_refs.reserve(m_refs.size() + refs);
+    for (int b = 0; b < blocks; ++b) {
+        const Block& blk = found[b];
+        for (int n = b * kBlock, local = 0; n < std::min(count, (b + 1) * kBlock); ++n, ++local) {
+            const int from = blk.start[local], to = blk.start[local + 1];
+            if (from == to) continue;
+            const int index = m_triangles.Add(facets[n]);
+            for (int r = from; r < to; ++r)
+                m_refs.emplace_back(blk.cells[r], index);
+        }
+    }
+    // Each cell's list in facet order: every thread appends to the cells of its own slice of the grid,
+    // reading the lists in order.
+#pragma omp parallel num_threads(threads)
+    {
+        const int t = omp_get_thread_num(), nt = omp_get_num_threads();
+        const long long lo = static_cast<long long>(m_cellCount) * t / nt;
+        const long long hi = static_cast<long long>(m_cellCount) * (t + 1) / nt;
+        for (int b = 0; b < blocks; ++b) {
+            const Block& blk = found[b];
+            for (int n = b * kBlock, local = 0; n < std::min(count, (b + 1) * kBlock); ++n, ++local)
+                for (int r = blk.start[local]; r < blk.start[local + 1]; ++r) {
+                    const int linear = blk.cells[r];
+                    if (linear < lo || linear >= hi) continue;
+                    hvpexCell* cell = m_cells[linear].load(std::memory_order_relaxed);
+                    if (!cell) {
+                        cell = NewCell(linear);
+                        m_cells[linear].store(cell, std::memory_order_release);
+                    }
+                    cell->Add(facets[n]);
+                }
+        }
+    }
     m_ready = 0;
 }
 

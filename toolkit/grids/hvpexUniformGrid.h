@@ -102,6 +102,7 @@ private:
     // The cell object at a linear index, made on first request: most cells of a shell stay empty and never
     // need one.
     hvpexCell* CellAt(int linear) const;
+    hvpexCell* NewCell(int linear) const;
     // The ray tree of one crowded cell, built into the given pool (its root stored relative to that pool).
     // Linear indices of the cells the facet overlaps, in insertion order; then the insertion itself.
     void OverlappedCells(hvpexLibFacet* facet, std::vector<int>& out) const;
