@@ -433,12 +433,14 @@ void hvpexUniformGrid::NearestHitInCell(int linear, const Ray& ray, hvpexLibFace
         auto test = [&](const int32_t* items, int count) {
             for (int k = 0; k < count; ++k) {
                 int i = items[k];
-                if (m_triangles.RecordFacet(i) == exclude) continue;
+                // The test reads nothing but best, so the excluded facet is set aside only once it hits.
                 double sq = m_triangles.Nearer(i, o, d, &box, *best, *bestOrder);
                 if (sq < 0.0) continue;
+                hvpexLibFacet* owner = m_triangles.RecordOwner(i);
+                if (owner == exclude) continue;
                 *best = sq;
                 *bestOrder = m_triangles.RecordOrder(i);
-                *bestFacet = m_triangles.RecordOwner(i);
+                *bestFacet = owner;
             }
             return *bestFacet ? std::sqrt(*best) / ray.length : 1e300;
         };
@@ -449,12 +451,13 @@ void hvpexUniformGrid::NearestHitInCell(int linear, const Ray& ray, hvpexLibFace
     if (m_ready) {
         for (int r = m_cellStart[linear]; r < m_cellStart[linear + 1]; ++r) {
             int i = m_cellFacets[r];
-            if (m_triangles.RecordFacet(i) == exclude) continue;
             double sq = m_triangles.Nearer(i, o, d, &box, *best, *bestOrder);
             if (sq < 0.0) continue;
+            hvpexLibFacet* owner = m_triangles.RecordOwner(i);
+            if (owner == exclude) continue;
             *best = sq;
             *bestOrder = m_triangles.RecordOrder(i);
-            *bestFacet = m_triangles.RecordOwner(i);
+            *bestFacet = owner;
         }
         return;
     }
