@@ -349,6 +349,11 @@ int hvpexUniformGrid::CellsAt(const hvpexVec3& p, int out[8]) const {
     int idx[3][2], cnt[3];
     for (int a = 0; a < 3; ++a)
         if ((cnt[a] = AxisCellsAt((p[a] - m_origin[a]) / m_size, m_n[a], idx[a])) == 0) return 0;
+    // Away from every boundary plane, as nearly every point of a ray walk is: one cell.
+    if (cnt[0] + cnt[1] + cnt[2] == 3) {
+        out[0] = Linear(idx[0][0], idx[1][0], idx[2][0]);
+        return 1;
+    }
     int count = 0;
     for (int x = 0; x < cnt[0]; ++x)
         for (int y = 0; y < cnt[1]; ++y)
