@@ -1,6 +1,7 @@
 #include "hvpexRayTriangles.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -40,6 +41,54 @@ uint64_t Spread(uint64_t v) {
     return v;
 }
 
+// Vertex -> corner number, open addressing on the vertex's address; doubles its room at half full.
+class CornerTable {
+public:
+    explicit CornerTable(size_t expected) { Resize(std::bit_ceil(std::max<size_t>(16, expected))); }
+    // The number stored for v, or fresh (stored now) when v is new.
+    int32_t& Find(const hvpexLibVertex* v, int32_t fresh) {
+        if (2 * (m_used + 1) > m_keys.size()) Grow();
+        size_t at = Slot(v);
+        while (m_keys[at] && m_keys[at] != v)
+            at = (at + 1) & (m_keys.size() - 1);
+        if (!m_keys[at]) {
+            m_keys[at] = v;
+            m_ids[at] = fresh;
+            ++m_used;
+        }
+        return m_ids[at];
+    }
+
+private:
+    size_t Slot(const hvpexLibVertex* v) const {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(v) >> 3) * 0x9e3779b97f4a7c15ULL >> m_shift);
+    }
+    void Resize(size_t size) {
+        m_keys.assign(size, nullptr);
+        m_ids.assign(size, 0);
+        m_shift = 64 - std::countr_zero(size);
+    }
+    void Grow() {
+        std::vector<const hvpexLibVertex*> keys;
+        std::vector<int32_t> ids;
+        keys.swap(m_keys);
+        ids.swap(m_ids);
+        Resize(2 * keys.size());
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (!keys[i]) continue;
+            size_t at = Slot(keys[i]);
+            while (m_keys[at])
+                at = (at + 1) & (m_keys.size() - 1);
+            m_keys[at] = keys[i];
+            m_ids[at] = ids[i];
+        }
+    }
+    std::vector<const hvpexLibVertex*> m_keys;
+    std::vector<int32_t> m_ids;
+    size_t m_used = 0;
+    int m_shift = 64;
+};
+
 } // namespace
 
 void hvpexRayTriangles::Build() {
@@ -58,25 +107,19 @@ void hvpexRayTriangles::Build() {
         hi2 = std::max(hi2, c[2]);
     }
     const double lo[3] = {lo0, lo1, lo2}, hi[3] = {hi0, hi1, hi2};
-    // Each distinct vertex's position once, numbered in address order; done before the records exist so
-    // that its sort's room is free again when they are made.
+    // Each distinct vertex's position once, numbered as the facets first name them; done before the
+    // records exist, so that the table's room is free again when they are made.
     std::vector<int32_t> cornerOf(static_cast<size_t>(3 * n));
     {
-        std::vector<std::pair<uintptr_t, int32_t>> corners(static_cast<size_t>(3 * n));
-#pragma omp parallel for schedule(static, 4096) num_threads(threads)
-        for (long long i = 0; i < n; ++i)
-            for (int k = 0; k < 3; ++k)
-                corners[3 * i + k] = {reinterpret_cast<uintptr_t>(m_facets[i]->GetVertex(k)),
-                                      static_cast<int32_t>(3 * i + k)};
-        hvpexSortDistinct(corners);
+        CornerTable table(static_cast<size_t>(n));
         m_corners.clear();
-        for (size_t c = 0; c < corners.size(); ++c) {
-            if (c == 0 || corners[c].first != corners[c - 1].first) {
-                const int slot = corners[c].second;
-                m_corners.push_back(m_facets[slot / 3]->GetVertex(slot % 3)->Position());
+        for (long long i = 0; i < n; ++i)
+            for (int k = 0; k < 3; ++k) {
+                const hvpexLibVertex* v = m_facets[i]->GetVertex(k);
+                int32_t& id = table.Find(v, static_cast<int32_t>(m_corners.size()));
+                if (id == static_cast<int32_t>(m_corners.size())) m_corners.push_back(v->Position());
+                cornerOf[3 * i + k] = id;
             }
-            cornerOf[corners[c].second] = static_cast<int32_t>(m_corners.size() - 1);
-        }
     }
     m_corners.shrink_to_fit();
     std::vector<std::pair<uint64_t, int32_t>> keys(static_cast<size_t>(n));
