@@ -41,6 +41,11 @@ public:
     const Node& GetNode(size_t i) const { return m_nodes[i]; }
     int32_t GetItem(size_t i) const { return m_items[i]; }
     size_t ItemCount() const { return m_items.size(); }
+    // Gives back the room that growing the pool left over.
+    void ShrinkToFit() {
+        m_nodes.shrink_to_fit();
+        m_items.shrink_to_fit();
+    }
     void Reserve(size_t nodes, size_t items) {
         m_nodes.reserve(nodes);
         m_items.reserve(items);

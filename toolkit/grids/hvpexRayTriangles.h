@@ -17,6 +17,8 @@ class hvpexRayTriangles {
 public:
     // Facets by insertion index.
     int Add(hvpexLibFacet* facet);
+    // Room for this many more facets.
+    void Reserve(size_t more) { m_facets.reserve(m_facets.size() + more); }
     void Clear();
     // Makes the records of every facet added so far, in space-filling-curve order of their centroids so
     // that facets near each other are near in memory.

@@ -227,6 +227,7 @@ void hvpexUniformGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
     if (refs == 0) return;
     if (m_refsReleased) RestoreRefs();
     m_refs.reserve(m_refs.size() + refs);
+    m_triangles.Reserve(static_cast<size_t>(count));
     for (int b = 0; b < blocks; ++b) {
         const Block& blk = found[b];
         for (int n = b * kBlock, local = 0; n < std::min(count, (b + 1) * kBlock); ++n, ++local) {
@@ -313,6 +314,8 @@ void hvpexUniformGrid::Finalize(hvpexTraceHook) {
     if (threads > 1) m_cellTrees.Reserve(nodes, items);
     for (int t = 0; t < threads; ++t)
         offset[t] = m_cellTrees.Append(std::move(pools[t]));
+    // A pool taken over whole keeps the room its growth left; the grid lives through the analysis.
+    if (threads == 1) m_cellTrees.ShrinkToFit();
     for (size_t n = 0; n < crowded.size(); ++n)
         if (m_cellRoot[crowded[n]] >= 0) m_cellRoot[crowded[n]] += offset[owner[n]];
     m_ready = 1;
