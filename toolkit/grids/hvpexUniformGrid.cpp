@@ -438,6 +438,8 @@ void hvpexUniformGrid::NearestHitInCell(int linear, const Ray& ray, hvpexLibFace
     const hvpexVec3& o = ray.o;
     const hvpexVec3& d = ray.d;
     if (m_ready && m_cellRoot[linear] >= 0) {
+        // The best hit's ray parameter, formed anew only when the hit changes.
+        double bound = *bestFacet ? std::sqrt(*best) / ray.length : 1e300;
         auto test = [&](const int32_t* items, int count) {
             for (int k = 0; k < count; ++k) {
                 int i = items[k];
@@ -449,11 +451,11 @@ void hvpexUniformGrid::NearestHitInCell(int linear, const Ray& ray, hvpexLibFace
                 *best = sq;
                 *bestOrder = m_triangles.RecordOrder(i);
                 *bestFacet = owner;
+                bound = std::sqrt(sq) / ray.length;
             }
-            return *bestFacet ? std::sqrt(*best) / ray.length : 1e300;
+            return bound;
         };
-        m_cellTrees.Nearest(m_cellRoot[linear], o, ray.inv,
-                            *bestFacet ? std::sqrt(*best) / ray.length : 1e300, test);
+        m_cellTrees.Nearest(m_cellRoot[linear], o, ray.inv, bound, test);
         return;
     }
     if (m_ready) {
@@ -523,8 +525,13 @@ hvpexLibFacet* hvpexUniformGrid::CastRay(const hvpexVec3& origin, const hvpexVec
         hvpexRayWalk w;
         StartRayWalk(start, direction, &w);
         // A segment that starts beyond the best hit cannot hold a nearer one: its cells' hits lie behind it.
+        double formedFor = -1.0, bestT = 0.0; // bestT: the best hit's parameter, formed when it changes
         for (int steps = 0;; ++steps) {
-            if (found && std::sqrt(best) / len + 1e-7 < entry + w.previous) break;
+            if (found && best != formedFor) {
+                formedFor = best;
+                bestT = std::sqrt(best) / len;
+            }
+            if (found && bestT + 1e-7 < entry + w.previous) break;
             hvpexVec3 mid = start + direction * (0.5 * (w.previous + w.next));
             int cells[8];
             int n = CellsAt(mid, cells);
