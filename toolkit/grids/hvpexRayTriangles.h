@@ -17,8 +17,14 @@ class hvpexRayTriangles {
 public:
     // Facets by insertion index.
     int Add(hvpexLibFacet* facet);
-    // Room for this many more facets.
-    void Reserve(size_t more) { m_facets.reserve(m_facets.size() + more); }
+    // Adds n empty insertion slots, to be set (each once) with SetSlot, and returns the first.
+    int AddSlots(int n) {
+        const int first = static_cast<int>(m_facets.size());
+        m_facets.resize(m_facets.size() + static_cast<size_t>(n), nullptr);
+        m_built = 0;
+        return first;
+    }
+    void SetSlot(int insertion, hvpexLibFacet* facet) { m_facets[insertion] = facet; }
     void Clear();
     // Makes the records of every facet added so far, in space-filling-curve order of their centroids so
     // that facets near each other are near in memory.

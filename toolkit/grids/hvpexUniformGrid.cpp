@@ -200,6 +200,7 @@ void hvpexUniformGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
     struct Block {
         std::vector<int> cells;
         std::vector<int> start; // of each facet's cells in `cells`, one more at the end
+        int kept = 0;           // facets that overlap a cell
     };
     std::vector<Block> found(static_cast<size_t>(blocks));
 #pragma omp parallel num_threads(threads)
@@ -216,26 +217,36 @@ void hvpexUniformGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
                 one.clear();
                 OverlappedCells(facets[n], one);
                 blk.cells.insert(blk.cells.end(), one.begin(), one.end());
+                blk.kept += one.empty() ? 0 : 1;
             }
             blk.start.push_back(static_cast<int>(blk.cells.size()));
         }
     }
-    // Insertion indices and the references, in facet order.
-    size_t refs = 0;
-    for (const Block& blk : found)
-        refs += blk.cells.size();
-    if (refs == 0) return;
+    // Insertion indices and the references, in facet order: each block's first ones from the counts of the
+    // blocks before it, then every block filled on its own.
+    std::vector<size_t> refBase(static_cast<size_t>(blocks) + 1, 0);
+    std::vector<int> indexBase(static_cast<size_t>(blocks) + 1, 0);
+    for (int b = 0; b < blocks; ++b) {
+        refBase[b + 1] = refBase[b] + found[b].cells.size();
+        indexBase[b + 1] = indexBase[b] + found[b].kept;
+    }
+    if (refBase[blocks] == 0) return;
     if (m_refsReleased) RestoreRefs();
-    m_refs.reserve(m_refs.size() + refs);
-    m_triangles.Reserve(static_cast<size_t>(count));
+    const size_t refsBefore = m_refs.size();
+    m_refs.resize(refsBefore + refBase[blocks]);
+    const int firstIndex = m_triangles.AddSlots(indexBase[blocks]);
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
     for (int b = 0; b < blocks; ++b) {
         const Block& blk = found[b];
+        size_t ref = refsBefore + refBase[b];
+        int index = firstIndex + indexBase[b];
         for (int n = b * kBlock, local = 0; n < std::min(count, (b + 1) * kBlock); ++n, ++local) {
             const int from = blk.start[local], to = blk.start[local + 1];
             if (from == to) continue;
-            const int index = m_triangles.Add(facets[n]);
+            m_triangles.SetSlot(index, facets[n]);
             for (int r = from; r < to; ++r)
-                m_refs.emplace_back(blk.cells[r], index);
+                m_refs[ref++] = {blk.cells[r], index};
+            ++index;
         }
     }
     // Each cell's list in facet order: every thread appends to the cells of its own slice of the grid,
