@@ -92,23 +92,22 @@ private:
     // A traversal pops one node and pushes at most two, so it holds at most one entry per level plus one.
     static_assert(kStack >= kMaxDepth + 1, "the traversal stack must hold the deepest path");
     static bool Slab(const Node& n, const hvpexVec3& o, const double inv[3], double* tnear, double* tfar) {
+        // One test at the end rather than one per axis: t0 only grows and t1 only shrinks (a NaN bound
+        // moves neither), so the answer is the same, and the hard-to-predict branches go.
         double t0 = 0.0, t1 = 1e300;
         for (int a = 0; a < 3; ++a) {
             if (inv[a] == 0.0) {
                 if (o[a] < static_cast<double>(n.lo[a]) || o[a] > static_cast<double>(n.hi[a])) return false;
                 continue;
             }
-            double ta = (static_cast<double>(n.lo[a]) - o[a]) * inv[a];
-            double tb = (static_cast<double>(n.hi[a]) - o[a]) * inv[a];
-            if (ta > tb) {
-                double s = ta;
-                ta = tb;
-                tb = s;
-            }
-            if (ta > t0) t0 = ta;
-            if (tb < t1) t1 = tb;
-            if (t0 > t1) return false;
+            const double ta = (static_cast<double>(n.lo[a]) - o[a]) * inv[a];
+            const double tb = (static_cast<double>(n.hi[a]) - o[a]) * inv[a];
+            const bool swap = ta > tb;
+            const double enter = swap ? tb : ta, leave = swap ? ta : tb;
+            t0 = enter > t0 ? enter : t0;
+            t1 = leave < t1 ? leave : t1;
         }
+        if (t0 > t1) return false;
         *tnear = t0;
         *tfar = t1;
         return true;
