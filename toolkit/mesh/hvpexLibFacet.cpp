@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "hvpex3DEdge.h"
 #include "hvpexDisplayRecord.h"
@@ -19,6 +20,13 @@ bool SamePoint(const hvpexVec3& a, const hvpexVec3& b) {
            std::fabs(a.z - b.z) < kSamePointTol;
 }
 
+bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+bool SameBits(const hvpexVec3& a, const hvpexVec3& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+
 bool SameSurfaceGroup(const hvpexLibFace* a, const hvpexLibFace* b) {
     if (!a || !b || !a->GetSurface() || !b->GetSurface()) return false;
     return hvpexSameSurfaceGroup(a->GetSurface()->group, b->GetSurface()->group);
@@ -31,7 +39,6 @@ hvpexLibFacet::hvpexLibFacet(hvpexLibVertex* a, hvpexLibVertex* b, hvpexLibVerte
     : m_face(face), m_vertices{a, b, c}, m_id(id), m_tag(tag) {
     const hvpexVec3 &pa = a->Position(), &pb = b->Position(), &pc = c->Position();
     m_centroid = (pa + pb + pc) / 3.0;
-    m_measurePoint = m_centroid;
     hvpexVec3 n = hvpexCross(pb - pa, pc - pa);
     hvpexNormalize(n);
     m_normal = n;
@@ -46,7 +53,7 @@ hvpexLibFacet::hvpexLibFacet(hvpexLibVertex* a, hvpexLibVertex* b, hvpexLibVerte
 }
 
 hvpexLibFacet::~hvpexLibFacet() {
-    m_record.reset();
+    m_extras.reset();
     for (hvpexLibVertex* v : m_vertices)
         v->RemoveIncidentFacet(this);
 }
@@ -82,9 +89,57 @@ int hvpexLibFacet::SetNormal(hvpexVec3 n) {
     return ok;
 }
 
+hvpexLibFacet::Extras& hvpexLibFacet::GetExtras() {
+    if (!m_extras) m_extras = std::make_unique<Extras>();
+    return *m_extras;
+}
+
+void hvpexLibFacet::TrimExtras() {
+    if (m_extras && !m_measureAway && !m_extras->record && SameBits(m_extras->thicknessVariation, -1.0) &&
+        SameBits(m_extras->contactVariation, -1.0))
+        m_extras.reset();
+}
+
+hvpexDisplayRecord* hvpexLibFacet::GetDisplayRecord() {
+    return m_extras ? m_extras->record.get() : nullptr;
+}
+
 void hvpexLibFacet::SetDisplayRecord(hvpexDisplayRecord* record) {
-    if (record == m_record.get()) return;
-    m_record.reset(record);
+    if (record == GetDisplayRecord()) return;
+    GetExtras().record.reset(record);
+    TrimExtras();
+}
+
+void hvpexLibFacet::SetMeasurePoint(const hvpexVec3& p) {
+    // Compared by bits: a point equal to the centroid only by value (0 and -0) is still kept apart.
+    if (SameBits(p, m_centroid)) {
+        ResetMeasurePoint();
+        return;
+    }
+    GetExtras().measurePoint = p;
+    m_measureAway = 1;
+}
+
+void hvpexLibFacet::ResetMeasurePoint() {
+    m_measureAway = 0;
+    TrimExtras();
+}
+
+void hvpexLibFacet::SetVariations(double thickness, double contact) {
+    if (!m_extras && SameBits(thickness, -1.0) && SameBits(contact, -1.0)) return;
+    Extras& e = GetExtras();
+    e.thicknessVariation = thickness;
+    e.contactVariation = contact;
+    TrimExtras();
+}
+
+void hvpexLibFacet::ScaleCentroid(double factor) {
+    // The measure point keeps its place: only ScaleResults moves it.
+    if (!m_measureAway) {
+        GetExtras().measurePoint = m_centroid;
+        m_measureAway = 1;
+    }
+    m_centroid *= factor;
 }
 
 double hvpexLibFacet::GetArea() {
@@ -208,7 +263,7 @@ hvpexLibVertex* hvpexLibFacet::FindSharedVertex(const hvpexLibFacet* other) cons
 }
 
 void hvpexLibFacet::SetMeasurePointAtVertex(const hvpexLibVertex* v) {
-    m_measurePoint = v->Position();
+    SetMeasurePoint(v->Position());
 }
 
 int hvpexLibFacet::IsThinAtFaceBorder() {
@@ -226,21 +281,21 @@ int hvpexLibFacet::MatchesEdgeFaces(hvpexLibFacet* f) {
 }
 
 int hvpexLibFacet::IsMeasurePointAtCentroid() const {
-    return SamePoint(m_measurePoint, m_centroid);
+    return SamePoint(MeasurePoint(), m_centroid);
 }
 
 hvpexLibVertex* hvpexLibFacet::GetVertexAtMeasurePoint() const {
     if (IsMeasurePointAtCentroid()) return nullptr;
     for (hvpexLibVertex* v : m_vertices)
-        if (SamePoint(v->Position(), m_measurePoint)) return v;
+        if (SamePoint(v->Position(), MeasurePoint())) return v;
     return nullptr;
 }
 
 void hvpexLibFacet::GetHitPoint(int mode, hvpexVec3& out) {
     if (mode == 0) {
-        out = m_measurePoint + m_normal * m_value;
+        out = MeasurePoint() + m_normal * m_value;
     } else if (mode == 2 && m_opposite) {
-        hvpexVec3 centre = m_measurePoint + m_normal * (m_value / 2.0);
+        hvpexVec3 centre = MeasurePoint() + m_normal * (m_value / 2.0);
         hvpexClosestPointOnTriangle(centre, m_opposite->m_vertices[0]->Position(),
                                     m_opposite->m_vertices[1]->Position(),
                                     m_opposite->m_vertices[2]->Position(), out);
@@ -308,7 +363,7 @@ int hvpexLibFacet::ComputeContactDistance(int sameSurface) {
     }
     hvpexVec3 hit;
     GetHitPoint(2, hit);
-    m_contact = (m_measurePoint - hit).Length();
+    m_contact = (MeasurePoint() - hit).Length();
     return 0;
 }
 
@@ -342,16 +397,18 @@ void hvpexLibFacet::MarkIfFlipped() {
 }
 
 void hvpexLibFacet::ComputeVariation() {
+    double thickness = GetThicknessVariation(), contact = GetContactVariation();
     hvpexPtrArray partners;
     CollectVertexFacets(&partners);
     for (int i = 0; i < partners.GetCount(); ++i) {
         hvpexLibFacet* f = partners.At<hvpexLibFacet>(i);
         if (f->m_sliver || f->m_id == m_id || FaceIdOf(f) != OwnFaceId() ||
-            f->m_measurePoint == m_measurePoint)
+            f->MeasurePoint() == MeasurePoint())
             continue;
-        m_thicknessVariation = std::max(m_thicknessVariation, std::fabs(m_value - f->m_value));
-        m_contactVariation = std::max(m_contactVariation, std::fabs(m_contact - f->m_contact));
+        thickness = std::max(thickness, std::fabs(m_value - f->m_value));
+        contact = std::max(contact, std::fabs(m_contact - f->m_contact));
     }
+    SetVariations(thickness, contact);
 }
 
 void hvpexLibFacet::ResetResult() {
@@ -359,12 +416,12 @@ void hvpexLibFacet::ResetResult() {
     m_contact = -1.0;
     m_visited = 0;
     m_selected = 0;
-    m_record.reset();
     m_mark = 0;
-    m_measurePoint = m_centroid;
+    // The record, the measure point and the variations all go back to their defaults.
+    m_extras.reset();
+    m_measureAway = 0;
     for (hvpexLibVertex* v : m_vertices)
         v->SetValue(-1.0);
-    m_thicknessVariation = m_contactVariation = -1.0;
     m_edgeFlag = m_steepFlag = m_highlight = 0;
 }
 
@@ -377,7 +434,7 @@ double hvpexLibFacet::GetLongestEdge() const {
 void hvpexLibFacet::ScaleResults(double factor) {
     if (m_value > 0.0) m_value *= factor;
     if (m_contact > 0.0) m_contact *= factor;
-    m_measurePoint *= factor;
+    SetMeasurePoint(MeasurePoint() * factor);
 }
 
 void hvpexLibFacet::ComputeNeighbours() {

@@ -46,7 +46,7 @@ public:
     hvpexLibFacet* GetOppositeFacet() const { return m_opposite; }
     int GetTag() override { return m_tag; }
     void SetTag(int tag) override { m_tag = tag; }
-    hvpexDisplayRecord* GetDisplayRecord() override { return m_record.get(); }
+    hvpexDisplayRecord* GetDisplayRecord() override;
     // Takes ownership; frees the previous record.
     void SetDisplayRecord(hvpexDisplayRecord* record);
     double GetArea() override;
@@ -79,11 +79,11 @@ public:
     hvpexLibVertex* FindSharedVertex(const hvpexLibFacet* other) const;
     double GetContactDistance() override { return m_contact; }
     void SetContactDistance(double v) override { m_contact = v; }
-    void GetMeasurePoint(hvpexVec3& out) override { out = m_measurePoint; }
-    const hvpexVec3& MeasurePoint() const { return m_measurePoint; }
+    void GetMeasurePoint(hvpexVec3& out) override { out = MeasurePoint(); }
+    const hvpexVec3& MeasurePoint() const { return m_measureAway ? m_extras->measurePoint : m_centroid; }
     void SetMeasurePointAtVertex(const hvpexLibVertex* v);
-    void SetMeasurePoint(const hvpexVec3& p) override { m_measurePoint = p; }
-    void ResetMeasurePoint() { m_measurePoint = m_centroid; }
+    void SetMeasurePoint(const hvpexVec3& p) override;
+    void ResetMeasurePoint();
     void SetMark(int m) { m_mark = static_cast<uint8_t>(m != 0); }
     int GetMark() const { return m_mark; }
     int IsThinAtFaceBorder();
@@ -106,19 +106,16 @@ public:
     void MarkIfFlipped();
     void SetId(int id) { m_id = id; }
     void ComputeVariation();
-    double GetThicknessVariation() override { return m_thicknessVariation; }
-    double GetContactVariation() override { return m_contactVariation; }
-    void SetVariations(double thickness, double contact) {
-        m_thicknessVariation = thickness;
-        m_contactVariation = contact;
-    }
+    double GetThicknessVariation() override { return m_extras ? m_extras->thicknessVariation : -1.0; }
+    double GetContactVariation() override { return m_extras ? m_extras->contactVariation : -1.0; }
+    void SetVariations(double thickness, double contact);
     void ResetResult() override;
 
     int IsSliver() const { return m_sliver; }
     double GetLongestEdge() const;
     int IsSelected() const { return m_selected; }
     void SetSelected(int s) { m_selected = static_cast<uint8_t>(s != 0); }
-    void ScaleCentroid(double factor) { m_centroid *= factor; }
+    void ScaleCentroid(double factor);
     void ScaleResults(double factor);
     void ComputeNeighbours();
     // ComputeNeighbours where every vertex lists exactly the facets that have it as a corner, as the topology
@@ -137,6 +134,18 @@ public:
     double RayHit(const hvpexVec3& origin, const hvpexVec3& direction) const;
 
 private:
+    // What only some runs and tools give a facet, kept apart so that a large body pays for it only where
+    // it is set: a measure point away from the centroid, the variations, the display record.
+    struct Extras {
+        hvpexVec3 measurePoint;
+        double thicknessVariation = -1.0;
+        double contactVariation = -1.0;
+        std::unique_ptr<hvpexDisplayRecord> record;
+    };
+    Extras& GetExtras();
+    // Frees the extras once they hold nothing but their defaults.
+    void TrimExtras();
+
     int FaceIdOf(const hvpexLibFacet* f) const;
     int OwnFaceId() const;
 
@@ -146,13 +155,10 @@ private:
     hvpexLibVertex* m_vertices[3];
     hvpexVec3 m_normal;
     hvpexVec3 m_centroid;
-    hvpexVec3 m_measurePoint;
     double m_value = -1.0;
     double m_contact = -1.0;
     double m_displayValue = 0.0;
-    double m_thicknessVariation = -1.0;
-    double m_contactVariation = -1.0;
-    std::unique_ptr<hvpexDisplayRecord> m_record;
+    std::unique_ptr<Extras> m_extras;
     int m_id;
     int m_tag;
     // Flags kept in bytes: a large body holds millions of facets.
@@ -163,4 +169,6 @@ private:
     uint8_t m_edgeFlag = 0;
     uint8_t m_steepFlag = 0;
     uint8_t m_highlight = 0;
+    // The measure point is m_extras->measurePoint, not the centroid.
+    uint8_t m_measureAway = 0;
 };

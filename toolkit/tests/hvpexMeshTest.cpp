@@ -344,6 +344,61 @@ TEST(Facet, ResetTable) {
     }
 }
 
+// The measure point, the variations and the record are kept apart from the facet until they are set;
+// each still reads back exactly as set, through scaling too.
+TEST(Facet, MeasurePointVariationsAndRecordReadBackAsSet) {
+    hvpexLibBody body(0, nullptr);
+    hvpexLibFace* face = body.AddFace(0, 1);
+    // Centroid (1, 1, 0): a measure point at (1, 1, -0) equals it in value only.
+    hvpexLibFacet* f = face->AddFacet(body.AddVertex(0, 0, 0, 0), body.AddVertex(3, 0, 0, 0),
+                                      body.AddVertex(0, 3, 0, 0), 0, 0);
+    ASSERT_EQ(f->Centroid(), hvpexVec3(1, 1, 0));
+    hvpexVec3 p;
+    f->GetMeasurePoint(p);
+    EXPECT_EQ(p, hvpexVec3(1, 1, 0));
+    f->SetMeasurePoint(hvpexVec3(1, 1, -0.0));
+    EXPECT_TRUE(std::signbit(f->MeasurePoint().z));
+    f->SetMeasurePointAtVertex(f->GetVertex(1));
+    EXPECT_EQ(f->GetVertexAtMeasurePoint(), f->GetVertex(1));
+    f->ResetMeasurePoint();
+    EXPECT_FALSE(std::signbit(f->MeasurePoint().z));
+    EXPECT_TRUE(f->IsMeasurePointAtCentroid());
+
+    // Scaling without results moves the centroid, not the measure point; with results both.
+    body.Scale(0, 2.0);
+    EXPECT_EQ(f->Centroid(), hvpexVec3(2, 2, 0));
+    EXPECT_EQ(f->MeasurePoint(), hvpexVec3(1, 1, 0));
+    f->ResetMeasurePoint();
+    f->SetMeasurePoint(hvpexVec3(1.5, 0.5, 0));
+    body.Scale(1, 0.5);
+    EXPECT_EQ(f->Centroid(), hvpexVec3(1, 1, 0));
+    EXPECT_EQ(f->MeasurePoint(), hvpexVec3(0.75, 0.25, 0));
+
+    EXPECT_EQ(f->GetThicknessVariation(), -1.0);
+    EXPECT_EQ(f->GetContactVariation(), -1.0);
+    f->SetVariations(0.25, 0.5);
+    EXPECT_EQ(f->GetThicknessVariation(), 0.25);
+    EXPECT_EQ(f->GetContactVariation(), 0.5);
+    f->SetVariations(-1.0, -1.0);
+    EXPECT_EQ(f->GetThicknessVariation(), -1.0);
+    EXPECT_EQ(f->MeasurePoint(), hvpexVec3(0.75, 0.25, 0)); // untouched by the variations
+
+    EXPECT_EQ(f->GetDisplayRecord(), nullptr);
+    f->SetDisplayRecord(nullptr);
+    EXPECT_EQ(f->GetDisplayRecord(), nullptr);
+    auto* record = new hvpexDisplayRecord;
+    record->value = 4.0;
+    f->SetDisplayRecord(record);
+    f->SetDisplayRecord(record); // the same record again is kept, not freed
+    EXPECT_EQ(f->GetDisplayRecord(), record);
+    EXPECT_EQ(f->GetDisplayRecord()->value, 4.0);
+    f->SetDisplayRecord(new hvpexDisplayRecord);
+    EXPECT_EQ(f->GetDisplayRecord()->value, 0.0);
+    f->SetDisplayRecord(nullptr);
+    EXPECT_EQ(f->GetDisplayRecord(), nullptr);
+    EXPECT_EQ(f->MeasurePoint(), hvpexVec3(0.75, 0.25, 0));
+}
+
 TEST(Facet, CutByPlaneCases) {
     hvpexLibBody body(0, nullptr);
     hvpexLibFace* face = body.AddFace(0, 1);
