@@ -189,14 +189,8 @@ int hvpexLibFacet::IsCutByPlane(const hvpexVec3& point, const hvpexVec3& normal)
 }
 
 hvpexLibFacet* hvpexLibFacet::FindFacetSharingVertices(hvpexLibVertex* a, hvpexLibVertex* b) {
-    if (!a || !b) return nullptr;
-    for (int i = 0; i < a->IncidentCount(); ++i) {
-        hvpexLibFacet* f = a->IncidentFacet(i);
-        if (f == this) continue;
-        for (int j = 0; j < b->IncidentCount(); ++j)
-            if (b->IncidentFacet(j) == f) return f;
-    }
-    return nullptr;
+    int slot = SlotSharing(a, b);
+    return slot < 0 ? nullptr : a->IncidentFacet(slot);
 }
 
 hvpexLibFacet* hvpexLibFacet::GetNeighbourAcrossEdge(hvpexLibVertex* a, hvpexLibVertex* b,
@@ -212,7 +206,7 @@ hvpexLibFacet* hvpexLibFacet::GetNeighbourAcrossEdge(hvpexLibVertex* a, hvpexLib
 }
 
 int hvpexLibFacet::HasNeighbour(const hvpexLibFacet* f) const {
-    return f && (m_neighbours[0] == f || m_neighbours[1] == f || m_neighbours[2] == f);
+    return f && (GetNeighbour(0) == f || GetNeighbour(1) == f || GetNeighbour(2) == f);
 }
 
 int hvpexLibFacet::FaceIdOf(const hvpexLibFacet* f) const {
@@ -225,8 +219,8 @@ int hvpexLibFacet::OwnFaceId() const {
 int hvpexLibFacet::TouchesFace(hvpexLibFace* face) {
     int id = face->Id();
     if (OwnFaceId() == id) return 0;
-    for (hvpexLibFacet* n : m_neighbours)
-        if (n && FaceIdOf(n) == id) return 1;
+    for (int i = 0; i < 3; ++i)
+        if (hvpexLibFacet* n = GetNeighbour(i); n && FaceIdOf(n) == id) return 1;
     for (hvpexLibVertex* v : m_vertices)
         for (int k = 0; k < v->IncidentCount(); ++k)
             if (FaceIdOf(v->IncidentFacet(k)) == id) return 1;
@@ -234,8 +228,8 @@ int hvpexLibFacet::TouchesFace(hvpexLibFace* face) {
 }
 
 int hvpexLibFacet::HasForeignNeighbour() {
-    for (hvpexLibFacet* n : m_neighbours)
-        if (!n || FaceIdOf(n) != OwnFaceId()) return 1;
+    for (int i = 0; i < 3; ++i)
+        if (hvpexLibFacet* n = GetNeighbour(i); !n || FaceIdOf(n) != OwnFaceId()) return 1;
     return 0;
 }
 
@@ -316,7 +310,8 @@ int hvpexLibFacet::IsHitNearOwnFace(int mode) {
     if (SharesVertexWith(opp)) return FaceIdOf(opp) == OwnFaceId();
     hvpexVec3 hit;
     GetHitPoint(mode, hit);
-    for (hvpexLibFacet* r : opp->m_neighbours) {
+    for (int i = 0; i < 3; ++i) {
+        hvpexLibFacet* r = opp->GetNeighbour(i);
         if (!r) continue;
         hvpex3DEdge e = opp->FindSharedEdge(r);
         if (!e) continue;
@@ -341,7 +336,8 @@ int hvpexLibFacet::HitsFaceSet(hvpexLibFace* face) {
     if (!opp->IsOnFaceBorder()) return 0;
     hvpexVec3 hit;
     GetHitPoint(2, hit);
-    for (hvpexLibFacet* r : opp->m_neighbours) {
+    for (int i = 0; i < 3; ++i) {
+        hvpexLibFacet* r = opp->GetNeighbour(i);
         if (!r || FaceIdOf(r) == FaceIdOf(opp)) continue;
         hvpex3DEdge e = opp->FindSharedEdge(r);
         if (!e || !hvpexPointOnSegment(e.first->Position(), e.second->Position(), hit)) continue;
@@ -438,20 +434,49 @@ void hvpexLibFacet::ScaleResults(double factor) {
 }
 
 void hvpexLibFacet::ComputeNeighbours() {
-    m_neighbours[0] = FindFacetSharingVertices(m_vertices[1], m_vertices[2]);
-    m_neighbours[1] = FindFacetSharingVertices(m_vertices[2], m_vertices[0]);
-    m_neighbours[2] = FindFacetSharingVertices(m_vertices[0], m_vertices[1]);
+    for (int i = 0; i < 3; ++i)
+        SetNeighbourSlot(i, SlotSharing(m_vertices[(i + 1) % 3], m_vertices[(i + 2) % 3]), kSearchShared);
 }
 
 void hvpexLibFacet::ComputeNeighboursFromCorners() {
-    auto across = [this](const hvpexLibVertex* a, const hvpexLibVertex* b) -> hvpexLibFacet* {
-        for (hvpexLibFacet* f : *a->IncidentList())
-            if (f != this && f->HasVertex(b)) return f;
-        return nullptr;
-    };
-    m_neighbours[0] = across(m_vertices[1], m_vertices[2]);
-    m_neighbours[1] = across(m_vertices[2], m_vertices[0]);
-    m_neighbours[2] = across(m_vertices[0], m_vertices[1]);
+    for (int i = 0; i < 3; ++i)
+        SetNeighbourSlot(i, SlotByCorners(m_vertices[(i + 1) % 3], m_vertices[(i + 2) % 3]), kSearchCorners);
+}
+
+int hvpexLibFacet::SlotByCorners(const hvpexLibVertex* a, const hvpexLibVertex* b) const {
+    for (int k = 0; k < a->IncidentCount(); ++k) {
+        const hvpexLibFacet* f = a->IncidentFacet(k);
+        if (f != this && f->HasVertex(b)) return k;
+    }
+    return -1;
+}
+
+// FindFacetSharingVertices, as a place in a's list.
+int hvpexLibFacet::SlotSharing(const hvpexLibVertex* a, const hvpexLibVertex* b) const {
+    if (!a || !b) return -1;
+    for (int i = 0; i < a->IncidentCount(); ++i) {
+        const hvpexLibFacet* f = a->IncidentFacet(i);
+        if (f == this) continue;
+        for (int j = 0; j < b->IncidentCount(); ++j)
+            if (b->IncidentFacet(j) == f) return i;
+    }
+    return -1;
+}
+
+void hvpexLibFacet::SetNeighbourSlot(int i, int slot, uint16_t search) {
+    if (slot < 0)
+        m_neighbourSlots[i] = kNoNeighbour;
+    else if (slot < kSearchShared)
+        m_neighbourSlots[i] = static_cast<uint16_t>(slot);
+    else
+        m_neighbourSlots[i] = search;
+}
+
+hvpexLibFacet* hvpexLibFacet::SearchNeighbour(int i, uint16_t search) const {
+    const hvpexLibVertex* a = m_vertices[(i + 1) % 3];
+    int slot = search == kSearchCorners ? SlotByCorners(a, m_vertices[(i + 2) % 3])
+                                        : SlotSharing(a, m_vertices[(i + 2) % 3]);
+    return slot < 0 ? nullptr : a->IncidentFacet(slot);
 }
 
 hvpexFace* hvpexLibFacet::GetFaceInterface() {

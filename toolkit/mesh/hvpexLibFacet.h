@@ -6,9 +6,9 @@
 
 #include "hvpex3DEdge.h"
 #include "hvpexFacet.h"
+#include "hvpexLibVertex.h"
 
 class hvpexLibFace;
-class hvpexLibVertex;
 class hvpexPtrArray;
 struct hvpexDisplayRecord;
 
@@ -56,7 +56,13 @@ public:
     int IsCutByPlane(const hvpexVec3& point, const hvpexVec3& normal);
     hvpexLibFacet* GetNeighbourAcrossEdge(hvpexLibVertex* a, hvpexLibVertex* b, hvpexLibVertex** other);
     hvpexLibFacet* FindFacetSharingVertices(hvpexLibVertex* a, hvpexLibVertex* b);
-    hvpexLibFacet* GetNeighbour(int i) const { return (i >= 0 && i < 3) ? m_neighbours[i] : nullptr; }
+    // Across edge i + 1 .. i + 2 (mod 3).
+    hvpexLibFacet* GetNeighbour(int i) const {
+        if (i < 0 || i >= 3) return nullptr;
+        const uint16_t slot = m_neighbourSlots[i];
+        if (slot < kSearchShared) return m_vertices[(i + 1) % 3]->IncidentFacet(slot);
+        return slot == kNoNeighbour ? nullptr : SearchNeighbour(i, slot);
+    }
     int HasNeighbour(const hvpexLibFacet* f) const;
     int TouchesFace(hvpexLibFace* face);
     int IsVisited() const { return m_visited; }
@@ -146,13 +152,26 @@ private:
     // Frees the extras once they hold nothing but their defaults.
     void TrimExtras();
 
+    // A neighbour is kept as its place in the incidence list of the edge's first vertex: the lists do not
+    // change once the topology is built, and a place takes two bytes where a pointer takes eight. Places
+    // beyond two bytes (fans of 65533 facets and more) are searched again, by the rule that found them.
+    static constexpr uint16_t kNoNeighbour = 0xFFFF;
+    static constexpr uint16_t kSearchCorners = 0xFFFE;
+    static constexpr uint16_t kSearchShared = 0xFFFD;
+    void SetNeighbourSlot(int i, int slot, uint16_t search);
+    hvpexLibFacet* SearchNeighbour(int i, uint16_t search) const;
+    // Place in a's list of the neighbour across a-b, -1 for none: the first other facet with b as a
+    // corner, or (SlotSharing) the first other facet also in b's list.
+    int SlotByCorners(const hvpexLibVertex* a, const hvpexLibVertex* b) const;
+    int SlotSharing(const hvpexLibVertex* a, const hvpexLibVertex* b) const;
+
     int FaceIdOf(const hvpexLibFacet* f) const;
     int OwnFaceId() const;
 
     hvpexLibFace* m_face;
     hvpexLibFacet* m_opposite = nullptr;
-    hvpexLibFacet* m_neighbours[3] = {nullptr, nullptr, nullptr};
     hvpexLibVertex* m_vertices[3];
+    uint16_t m_neighbourSlots[3] = {kNoNeighbour, kNoNeighbour, kNoNeighbour};
     hvpexVec3 m_normal;
     hvpexVec3 m_centroid;
     double m_value = -1.0;

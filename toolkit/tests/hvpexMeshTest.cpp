@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "hvpex3DEdge.h"
 #include "hvpexDisplayRecord.h"
@@ -224,6 +225,43 @@ TEST(Body, NeighboursAreTheVertexListSearchs) {
             ASSERT_NE(rule, nullptr);
         }
     }
+}
+
+// A closed fan of more facets around one vertex than a neighbour's two-byte list place can name: across the
+// centre edges each facet still meets the fan facets before and after it, and across the rim none. The
+// lists are filled as the topology build fills them; only the facets at both ends are asked (each search
+// walks the centre's whole list).
+TEST(Body, NeighboursOfAFanLargerThanAListPlaceHolds) {
+    const int n = 70000;
+    hvpexLibBody body(0, nullptr);
+    hvpexLibFace* face = body.AddFace(0, 1);
+    hvpexLibVertex* centre = body.AddVertex(0, 0, 0, 0);
+    std::vector<hvpexLibVertex*> rim(n);
+    for (int i = 0; i < n; ++i) {
+        const double a = 2.0 * hvpexTest::kPi * i / n;
+        rim[i] = body.AddVertex(1000.0 * std::cos(a), 1000.0 * std::sin(a), 0.0, 0);
+    }
+    for (int i = 0; i < n; ++i) {
+        hvpexLibFacet* f = face->AddFacet(centre, rim[i], rim[(i + 1) % n], i, 0);
+        for (int c = 0; c < 3; ++c)
+            f->GetVertex(c)->AddIncidentFacet(f);
+    }
+    for (int i : {0, 1, n - 2, n - 1}) {
+        SCOPED_TRACE(i);
+        hvpexLibFacet* f = face->GetFacet(i);
+        for (bool corners : {true, false}) {
+            if (corners)
+                f->ComputeNeighboursFromCorners();
+            else
+                f->ComputeNeighbours();
+            EXPECT_EQ(f->GetNeighbour(0), nullptr);
+            EXPECT_EQ(f->GetNeighbour(1), face->GetFacet((i + 1) % n));
+            EXPECT_EQ(f->GetNeighbour(2), face->GetFacet((i + n - 1) % n));
+            EXPECT_TRUE(f->HasNeighbour(face->GetFacet((i + n - 1) % n)));
+        }
+    }
+    // The facets unlink themselves one by one when the body goes: in a list this long, a wait for nothing.
+    centre->ClearIncidentFacets();
 }
 
 TEST(Body, BoundingBoxSkipsEmptyFacesAndCachesOnlyWithFacets) {
