@@ -27,6 +27,25 @@ bool SameBits(const hvpexVec3& a, const hvpexVec3& b) {
     return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
 }
 
+// Place in a's list of the neighbour of facet self across a-b, -1 for none: the first other facet with b
+// as a corner, or (SlotSharing) the first other facet also in b's list.
+int SlotByCorners(const hvpexLibFacet* self, const hvpexLibVertex* a, const hvpexLibVertex* b) {
+    hvpexLibFacet* const* first = a->IncidentList()->begin();
+    for (hvpexLibFacet* const* p = first; p != a->IncidentList()->end(); ++p)
+        if (*p != self && (*p)->HasVertex(b)) return static_cast<int>(p - first);
+    return -1;
+}
+int SlotSharing(const hvpexLibFacet* self, const hvpexLibVertex* a, const hvpexLibVertex* b) {
+    if (!a || !b) return -1;
+    for (int i = 0; i < a->IncidentCount(); ++i) {
+        const hvpexLibFacet* f = a->IncidentFacet(i);
+        if (f == self) continue;
+        for (int j = 0; j < b->IncidentCount(); ++j)
+            if (b->IncidentFacet(j) == f) return i;
+    }
+    return -1;
+}
+
 bool SameSurfaceGroup(const hvpexLibFace* a, const hvpexLibFace* b) {
     if (!a || !b || !a->GetSurface() || !b->GetSurface()) return false;
     return hvpexSameSurfaceGroup(a->GetSurface()->group, b->GetSurface()->group);
@@ -189,7 +208,7 @@ int hvpexLibFacet::IsCutByPlane(const hvpexVec3& point, const hvpexVec3& normal)
 }
 
 hvpexLibFacet* hvpexLibFacet::FindFacetSharingVertices(hvpexLibVertex* a, hvpexLibVertex* b) {
-    int slot = SlotSharing(a, b);
+    int slot = SlotSharing(this, a, b);
     return slot < 0 ? nullptr : a->IncidentFacet(slot);
 }
 
@@ -435,47 +454,20 @@ void hvpexLibFacet::ScaleResults(double factor) {
 
 void hvpexLibFacet::ComputeNeighbours() {
     for (int i = 0; i < 3; ++i)
-        SetNeighbourSlot(i, SlotSharing(m_vertices[(i + 1) % 3], m_vertices[(i + 2) % 3]), kSearchShared);
+        SetNeighbourSlot(i, SlotSharing(this, m_vertices[(i + 1) % 3], m_vertices[(i + 2) % 3]),
+                         kSearchShared);
 }
 
 void hvpexLibFacet::ComputeNeighboursFromCorners() {
-    for (int i = 0; i < 3; ++i)
-        SetNeighbourSlot(i, SlotByCorners(m_vertices[(i + 1) % 3], m_vertices[(i + 2) % 3]), kSearchCorners);
-}
-
-int hvpexLibFacet::SlotByCorners(const hvpexLibVertex* a, const hvpexLibVertex* b) const {
-    for (int k = 0; k < a->IncidentCount(); ++k) {
-        const hvpexLibFacet* f = a->IncidentFacet(k);
-        if (f != this && f->HasVertex(b)) return k;
-    }
-    return -1;
-}
-
-// FindFacetSharingVertices, as a place in a's list.
-int hvpexLibFacet::SlotSharing(const hvpexLibVertex* a, const hvpexLibVertex* b) const {
-    if (!a || !b) return -1;
-    for (int i = 0; i < a->IncidentCount(); ++i) {
-        const hvpexLibFacet* f = a->IncidentFacet(i);
-        if (f == this) continue;
-        for (int j = 0; j < b->IncidentCount(); ++j)
-            if (b->IncidentFacet(j) == f) return i;
-    }
-    return -1;
-}
-
-void hvpexLibFacet::SetNeighbourSlot(int i, int slot, uint16_t search) {
-    if (slot < 0)
-        m_neighbourSlots[i] = kNoNeighbour;
-    else if (slot < kSearchShared)
-        m_neighbourSlots[i] = static_cast<uint16_t>(slot);
-    else
-        m_neighbourSlots[i] = search;
+    SetNeighbourSlot(0, SlotByCorners(this, m_vertices[1], m_vertices[2]), kSearchCorners);
+    SetNeighbourSlot(1, SlotByCorners(this, m_vertices[2], m_vertices[0]), kSearchCorners);
+    SetNeighbourSlot(2, SlotByCorners(this, m_vertices[0], m_vertices[1]), kSearchCorners);
 }
 
 hvpexLibFacet* hvpexLibFacet::SearchNeighbour(int i, uint16_t search) const {
     const hvpexLibVertex* a = m_vertices[(i + 1) % 3];
-    int slot = search == kSearchCorners ? SlotByCorners(a, m_vertices[(i + 2) % 3])
-                                        : SlotSharing(a, m_vertices[(i + 2) % 3]);
+    int slot = search == kSearchCorners ? SlotByCorners(this, a, m_vertices[(i + 2) % 3])
+                                        : SlotSharing(this, a, m_vertices[(i + 2) % 3]);
     return slot < 0 ? nullptr : a->IncidentFacet(slot);
 }
 

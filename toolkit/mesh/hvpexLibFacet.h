@@ -158,12 +158,12 @@ private:
     static constexpr uint16_t kNoNeighbour = 0xFFFF;
     static constexpr uint16_t kSearchCorners = 0xFFFE;
     static constexpr uint16_t kSearchShared = 0xFFFD;
-    void SetNeighbourSlot(int i, int slot, uint16_t search);
+    void SetNeighbourSlot(int i, int slot, uint16_t search) {
+        m_neighbourSlots[i] = slot < 0               ? kNoNeighbour
+                              : slot < kSearchShared ? static_cast<uint16_t>(slot)
+                                                     : search;
+    }
     hvpexLibFacet* SearchNeighbour(int i, uint16_t search) const;
-    // Place in a's list of the neighbour across a-b, -1 for none: the first other facet with b as a
-    // corner, or (SlotSharing) the first other facet also in b's list.
-    int SlotByCorners(const hvpexLibVertex* a, const hvpexLibVertex* b) const;
-    int SlotSharing(const hvpexLibVertex* a, const hvpexLibVertex* b) const;
 
     int FaceIdOf(const hvpexLibFacet* f) const;
     int OwnFaceId() const;
