@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "hvpex3DEdge.h"
 #include "hvpexDisplayRecord.h"
@@ -226,6 +227,43 @@ TEST(Body, NeighboursAreTheVertexListSearchs) {
     }
 }
 
+// A closed fan of more facets around one vertex than a neighbour's two-byte list place can name: across the
+// centre edges each facet still meets the fan facets before and after it, and across the rim none. The
+// lists are filled as the topology build fills them; only the facets at both ends are asked (each search
+// walks the centre's whole list).
+TEST(Body, NeighboursOfAFanLargerThanAListPlaceHolds) {
+    const int n = 70000;
+    hvpexLibBody body(0, nullptr);
+    hvpexLibFace* face = body.AddFace(0, 1);
+    hvpexLibVertex* centre = body.AddVertex(0, 0, 0, 0);
+    std::vector<hvpexLibVertex*> rim(n);
+    for (int i = 0; i < n; ++i) {
+        const double a = 2.0 * hvpexTest::kPi * i / n;
+        rim[i] = body.AddVertex(1000.0 * std::cos(a), 1000.0 * std::sin(a), 0.0, 0);
+    }
+    for (int i = 0; i < n; ++i) {
+        hvpexLibFacet* f = face->AddFacet(centre, rim[i], rim[(i + 1) % n], i, 0);
+        for (int c = 0; c < 3; ++c)
+            f->GetVertex(c)->AddIncidentFacet(f);
+    }
+    for (int i : {0, 1, n - 2, n - 1}) {
+        SCOPED_TRACE(i);
+        hvpexLibFacet* f = face->GetFacet(i);
+        for (bool corners : {true, false}) {
+            if (corners)
+                f->ComputeNeighboursFromCorners();
+            else
+                f->ComputeNeighbours();
+            EXPECT_EQ(f->GetNeighbour(0), nullptr);
+            EXPECT_EQ(f->GetNeighbour(1), face->GetFacet((i + 1) % n));
+            EXPECT_EQ(f->GetNeighbour(2), face->GetFacet((i + n - 1) % n));
+            EXPECT_TRUE(f->HasNeighbour(face->GetFacet((i + n - 1) % n)));
+        }
+    }
+    // The facets unlink themselves one by one when the body goes: in a list this long, a wait for nothing.
+    centre->ClearIncidentFacets();
+}
+
 TEST(Body, BoundingBoxSkipsEmptyFacesAndCachesOnlyWithFacets) {
     hvpexLibBody empty(0, nullptr);
     hvpexBox b;
@@ -342,6 +380,61 @@ TEST(Facet, ResetTable) {
         EXPECT_EQ(f->GetVertex(0)->GetValue(), -1.0);
         EXPECT_EQ(f->GetThicknessVariation(), -1.0);
     }
+}
+
+// The measure point, the variations and the record are kept apart from the facet until they are set;
+// each still reads back exactly as set, through scaling too.
+TEST(Facet, MeasurePointVariationsAndRecordReadBackAsSet) {
+    hvpexLibBody body(0, nullptr);
+    hvpexLibFace* face = body.AddFace(0, 1);
+    // Centroid (1, 1, 0): a measure point at (1, 1, -0) equals it in value only.
+    hvpexLibFacet* f = face->AddFacet(body.AddVertex(0, 0, 0, 0), body.AddVertex(3, 0, 0, 0),
+                                      body.AddVertex(0, 3, 0, 0), 0, 0);
+    ASSERT_EQ(f->Centroid(), hvpexVec3(1, 1, 0));
+    hvpexVec3 p;
+    f->GetMeasurePoint(p);
+    EXPECT_EQ(p, hvpexVec3(1, 1, 0));
+    f->SetMeasurePoint(hvpexVec3(1, 1, -0.0));
+    EXPECT_TRUE(std::signbit(f->MeasurePoint().z));
+    f->SetMeasurePointAtVertex(f->GetVertex(1));
+    EXPECT_EQ(f->GetVertexAtMeasurePoint(), f->GetVertex(1));
+    f->ResetMeasurePoint();
+    EXPECT_FALSE(std::signbit(f->MeasurePoint().z));
+    EXPECT_TRUE(f->IsMeasurePointAtCentroid());
+
+    // Scaling without results moves the centroid, not the measure point; with results both.
+    body.Scale(0, 2.0);
+    EXPECT_EQ(f->Centroid(), hvpexVec3(2, 2, 0));
+    EXPECT_EQ(f->MeasurePoint(), hvpexVec3(1, 1, 0));
+    f->ResetMeasurePoint();
+    f->SetMeasurePoint(hvpexVec3(1.5, 0.5, 0));
+    body.Scale(1, 0.5);
+    EXPECT_EQ(f->Centroid(), hvpexVec3(1, 1, 0));
+    EXPECT_EQ(f->MeasurePoint(), hvpexVec3(0.75, 0.25, 0));
+
+    EXPECT_EQ(f->GetThicknessVariation(), -1.0);
+    EXPECT_EQ(f->GetContactVariation(), -1.0);
+    f->SetVariations(0.25, 0.5);
+    EXPECT_EQ(f->GetThicknessVariation(), 0.25);
+    EXPECT_EQ(f->GetContactVariation(), 0.5);
+    f->SetVariations(-1.0, -1.0);
+    EXPECT_EQ(f->GetThicknessVariation(), -1.0);
+    EXPECT_EQ(f->MeasurePoint(), hvpexVec3(0.75, 0.25, 0)); // untouched by the variations
+
+    EXPECT_EQ(f->GetDisplayRecord(), nullptr);
+    f->SetDisplayRecord(nullptr);
+    EXPECT_EQ(f->GetDisplayRecord(), nullptr);
+    auto* record = new hvpexDisplayRecord;
+    record->value = 4.0;
+    f->SetDisplayRecord(record);
+    f->SetDisplayRecord(record); // the same record again is kept, not freed
+    EXPECT_EQ(f->GetDisplayRecord(), record);
+    EXPECT_EQ(f->GetDisplayRecord()->value, 4.0);
+    f->SetDisplayRecord(new hvpexDisplayRecord);
+    EXPECT_EQ(f->GetDisplayRecord()->value, 0.0);
+    f->SetDisplayRecord(nullptr);
+    EXPECT_EQ(f->GetDisplayRecord(), nullptr);
+    EXPECT_EQ(f->MeasurePoint(), hvpexVec3(0.75, 0.25, 0));
 }
 
 TEST(Facet, CutByPlaneCases) {
