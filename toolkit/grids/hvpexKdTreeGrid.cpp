@@ -127,6 +127,10 @@ bool HasNoPlane(const hvpexLibFacet* g) {
 // passes over the exact tests pass over too.
 constexpr double kSuspectRel = 1e-8;
 constexpr double kSuspectAbs = 1e-4;
+// How far a stored normal's squared length may stray from one for the distance from an axis along it, and
+// the share of the lengths involved that this and the rounding may take off that distance.
+constexpr double kUnitNormalTol = 1e-9;
+constexpr double kAsideMargin = 1e-8;
 
 // Each sphere of a smaller radius lies inside the one of radius r and its centre no farther than the radius
 // lost, so what lies beyond this reach of the sphere of radius r stays outside every later sphere too.
@@ -376,7 +380,7 @@ void hvpexKdTreeGrid::BuildLeafSphereRecords() {
         rec.facet = g;
         rec.face = g->GetFace();
         rec.noPlane = HasNoPlane(g) ? 1 : 0;
-        rec.plane.Set(g);
+        rec.plane.Set(g, rec.centroid);
         m_sphereRecords.push_back(rec);
     }
     BuildSphereGroups();
@@ -390,18 +394,43 @@ void hvpexKdTreeGrid::BuildSphereRecords() {
         leaves[i]->BuildLeafSphereRecords();
 }
 
-void hvpexKdTreeGrid::SpherePlane::Set(const hvpexLibFacet* g) {
+void hvpexKdTreeGrid::SpherePlane::Set(const hvpexLibFacet* g, const hvpexVec3& middle) {
     normal = g->Normal();
+    axis = middle;
     offset = hvpexDot(normal, g->GetVertex(0)->Position());
     spread = 0.0;
-    // The bound holds for a normal no longer than one; any other keeps every test passing.
-    if (!(hvpexDot(normal, normal) <= 1.0 + 1e-12)) spread = HUGE_VAL;
+    lateral = 0.0;
+    span = 0.0;
+    const double nn = hvpexDot(normal, normal);
+    // The height bound holds for a normal no longer than one; any other keeps every test passing. The
+    // distance from the axis is measured square to a normal of unit length only.
+    if (!(nn <= 1.0 + 1e-12)) spread = HUGE_VAL;
+    if (!(std::fabs(nn - 1.0) <= kUnitNormalTol)) lateral = HUGE_VAL;
     Widen(g);
 }
 
 void hvpexKdTreeGrid::SpherePlane::Widen(const hvpexLibFacet* g) {
-    for (int k = 0; k < 3; ++k)
-        spread = std::max(spread, std::fabs(hvpexDot(normal, g->GetVertex(k)->Position()) - offset));
+    for (int k = 0; k < 3; ++k) {
+        const hvpexVec3& v = g->GetVertex(k)->Position();
+        spread = std::max(spread, std::fabs(hvpexDot(normal, v) - offset));
+        if (lateral == HUGE_VAL) continue;
+        const hvpexVec3 w = v - axis;
+        lateral = std::max(lateral, (w - normal * hvpexDot(normal, w)).Length());
+        span = std::max(span, w.Length());
+    }
+}
+
+bool hvpexKdTreeGrid::SpherePlane::BeyondAside(const hvpexVec3& centre, double reach, double height) const {
+    // A point of the facets lies within `spread` of the plane and within `lateral` of the axis, so its
+    // distance from the centre is at least the hypotenuse of what is left of both. A normal whose length
+    // differs from one by kUnitNormalTol moves each distance from the axis by about that share of the
+    // point's distance from the axis point, far less than the margin taken off.
+    const hvpexVec3 w = centre - axis;
+    const double aside = (w - normal * hvpexDot(normal, w)).Length();
+    const double apart = aside - lateral - kAsideMargin * (w.Length() + span);
+    if (!(apart > 0.0)) return false;
+    const double up = height > 0.0 ? height : 0.0;
+    return up * up + apart * apart > reach * reach;
 }
 
 namespace {
@@ -421,8 +450,22 @@ uint32_t SpreadBits(uint32_t v) {
 void hvpexKdTreeGrid::BuildSphereGroups() {
     m_sphereGroups.clear();
     const int n = static_cast<int>(m_sphereRecords.size());
+    // The axes pass through the mean of the centroids, which keeps the largest distance from them small.
+    auto middle = [](auto first, auto last) {
+        hvpexVec3 sum(0.0, 0.0, 0.0);
+        int count = 0;
+        for (auto it = first; it != last; ++it, ++count)
+            sum += *it;
+        return count > 0 ? sum / static_cast<double>(count) : sum;
+    };
     m_spherePlane = SpherePlane();
-    if (n > 0) m_spherePlane = m_sphereRecords[0].plane;
+    if (n > 0) {
+        std::vector<hvpexVec3> centroids;
+        centroids.reserve(static_cast<size_t>(n));
+        for (const SphereRecord& rec : m_sphereRecords)
+            centroids.push_back(rec.centroid);
+        m_spherePlane.Set(m_sphereRecords[0].facet, middle(centroids.begin(), centroids.end()));
+    }
     for (const SphereRecord& rec : m_sphereRecords)
         m_spherePlane.Widen(rec.facet);
     // Records of a block ordered along a Z curve through the leaf's box, then cut into groups.
@@ -443,13 +486,17 @@ void hvpexKdTreeGrid::BuildSphereGroups() {
             order[k] = {code(m_sphereRecords[b + k].centroid), k};
         std::sort(order, order + count);
         for (int g = 0; g < count; g += kSphereGroup) {
+            const int end = std::min(count, g + kSphereGroup);
             SphereGroup group;
             group.members = 0;
+            hvpexVec3 centroids[kSphereGroup];
+            for (int k = g; k < end; ++k)
+                centroids[k - g] = m_sphereRecords[b + order[k].second].centroid;
             const SphereRecord& first = m_sphereRecords[b + order[g].second];
             group.lo = first.lo;
             group.hi = first.hi;
-            group.plane = first.plane;
-            for (int k = g; k < std::min(count, g + kSphereGroup); ++k) {
+            group.plane.Set(first.facet, middle(centroids, centroids + (end - g)));
+            for (int k = g; k < end; ++k) {
                 const SphereRecord& rec = m_sphereRecords[b + order[k].second];
                 for (int a = 0; a < 3; ++a) {
                     group.lo[a] = std::min(group.lo[a], rec.lo[a]);

@@ -130,18 +130,26 @@ public:
 
 private:
     struct RayIndex;
-    // A plane n.x = offset (|n| <= 1) and how far the corners of some facets stray from it: every point of
-    // those triangles lies within `spread` of the plane.
+    // A plane n.x = offset (|n| <= 1), how far the corners of some facets stray from it and how far they
+    // lie from an axis through a point of their middle along n: every point of those triangles lies within
+    // `spread` of the plane and within `lateral` of the axis. On a wall that curves beside the sphere the
+    // plane alone passes over nothing near the contact: the sphere crosses the plane there, but not the part
+    // of it within `lateral` of the axis.
     struct SpherePlane {
-        hvpexVec3 normal;
-        double offset = 0.0, spread = HUGE_VAL;
-        void Set(const hvpexLibFacet* g); // g's stored normal, through its first corner
+        hvpexVec3 normal, axis;
+        double offset = 0.0, spread = HUGE_VAL, lateral = HUGE_VAL;
+        double span = 0.0; // the corners' largest distance from the axis point
+        void Set(const hvpexLibFacet* g,
+                 const hvpexVec3& middle); // g's stored normal, through its first corner
         void Widen(const hvpexLibFacet* g);
+        // True when every point of the facets lies farther than reach from the centre.
         bool Beyond(const hvpexVec3& centre, double reach) const {
-            return std::fabs(normal.x * centre.x + normal.y * centre.y + normal.z * centre.z - offset) -
-                       spread >
-                   reach;
+            const double height =
+                std::fabs(normal.x * centre.x + normal.y * centre.y + normal.z * centre.z - offset) - spread;
+            if (height > reach) return true;
+            return lateral < HUGE_VAL && BeyondAside(centre, reach, height);
         }
+        bool BeyondAside(const hvpexVec3& centre, double reach, double height) const;
     };
     // What the sphere search tests of a leaf's facet before its calculation, in one place: the leaves'
     // facets are read there millions of times, and the facets themselves lie far apart in memory.

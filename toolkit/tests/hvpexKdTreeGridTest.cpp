@@ -327,6 +327,9 @@ TEST(KdTreeGrid, SeededSphereSearchGivesTheWalksSphereAndFacet) {
         hvpexTest::Soup soup;
     } cases[] = {
         {"hollow sphere off centre", offCentre},
+        // Walls curving away from the sphere on both sides of it, finely tessellated: the near-tangent
+        // facets around both contacts are passed over by the bounds of their groups and leaves.
+        {"hollow sphere", hvpexTest::HollowSphere(10.0, 9.0, 20)},
         {"plate", hvpexTest::BoxPlate(6, 4, 1, 6, 4)},
         {"jittered plate", Jitter(hvpexTest::BoxPlate(6, 4, 1, 6, 4), 0.05)},
         {"tube", hvpexTest::Tube(5, 4, 6, 24, 6)},
