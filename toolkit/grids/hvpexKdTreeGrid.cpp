@@ -690,13 +690,41 @@ int hvpexKdTreeGrid::BlockedIn(const hvpexLibFacet* f, const hvpexVec3& c, doubl
     if (!SphereOverlapsBox(c, reach, m_box)) return 0;
     if (!IsLeaf()) return First()->BlockedIn(f, c, limit, reach) || Second()->BlockedIn(f, c, limit, reach);
     const hvpexVec3& nf = f->Normal();
-    for (int i = 0; i < GetItemCount(); ++i) {
-        const hvpexLibFacet* g = static_cast<const hvpexLibFacet*>(GetItem(i));
-        if (SameNormal(g->Normal(), nf)) continue;
+    auto blocks = [&](const hvpexLibFacet* g) {
+        if (SameNormal(g->Normal(), nf)) return false;
         hvpexVec3 q;
-        if (hvpexClosestPointOnTriangle(c, g->GetVertex(0)->Position(), g->GetVertex(1)->Position(),
-                                        g->GetVertex(2)->Position(), q) < limit)
-            return 1;
+        return hvpexClosestPointOnTriangle(c, g->GetVertex(0)->Position(), g->GetVertex(1)->Position(),
+                                           g->GetVertex(2)->Position(), q) < limit;
+    };
+    const int n = GetItemCount();
+    if (m_sphereRecords.size() != static_cast<size_t>(n)) {
+        for (int i = 0; i < n; ++i)
+            if (blocks(static_cast<const hvpexLibFacet*>(GetItem(i)))) return 1;
+        return 0;
+    }
+    // Whether any facet blocks does not depend on the order they are asked in: the leaf's bounds pass
+    // over the facets that lie, with a wide margin, beyond the distance that blocks.
+    if (!(limit > 0.0)) return 0;
+    const double far = SuspectReach(std::sqrt(limit));
+    const double far2 = far * far;
+    if (m_spherePlane.Beyond(c, far)) return 0;
+    auto boxOut = [&](const hvpexVec3& lo, const hvpexVec3& hi) {
+        double d2 = 0.0;
+        for (int a = 0; a < 3; ++a) {
+            const double d = c[a] < lo[a] ? lo[a] - c[a] : (c[a] > hi[a] ? c[a] - hi[a] : 0.0);
+            d2 += d * d;
+        }
+        return d2 > far2;
+    };
+    for (size_t gi = 0; gi < m_sphereGroups.size(); ++gi) {
+        const SphereGroup& group = m_sphereGroups[gi];
+        if (boxOut(group.lo, group.hi) || group.plane.Beyond(c, far)) continue;
+        const SphereRecord* block = &m_sphereRecords[gi / kGroupsPerBlock * kSphereBlock];
+        for (uint64_t m = group.members; m; m &= m - 1) {
+            const SphereRecord& rec = block[std::countr_zero(m)];
+            if (boxOut(rec.lo, rec.hi) || rec.plane.Beyond(c, far)) continue;
+            if (blocks(rec.facet)) return 1;
+        }
     }
     return 0;
 }

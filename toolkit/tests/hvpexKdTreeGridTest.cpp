@@ -226,6 +226,60 @@ TEST(KdTreeGrid, SphereTestBlocksOnlyWhenAWallComesNear) {
     EXPECT_EQ(blocked, 200);
 }
 
+// The clearance sphere's test on the finished tree, whose bounds pass facets over, against every facet asked
+// by the exact test: outside the material, touching each facet at its measuring point.
+TEST(KdTreeGrid, SphereTestAgreesWithBruteForce) {
+    struct Case {
+        const char* name;
+        hvpexTest::Soup soup;
+        std::vector<double> diameters;
+    } cases[] = {
+        {"hollow sphere", hvpexTest::HollowSphere(10.0, 9.0, 16), {0.5, 4.0, 12.0, 18.0, 18.5}},
+        {"plates 1 apart",
+         Merge(hvpexTest::BoxPlate(10, 10, 1, 5, 5),
+               Translate(hvpexTest::BoxPlate(10, 10, 1, 5, 5), {0, 0, 2}, 10)),
+         {0.4, 0.6, 1.0, 1.5}},
+        // Facets far larger than the sphere: the walls that block it have their middles far from it.
+        {"coarse plates 1 apart",
+         Merge(hvpexTest::BoxPlate(10, 10, 1, 1, 1),
+               Translate(hvpexTest::BoxPlate(10, 10, 1, 1, 1), {0, 0, 2}, 10)),
+         {0.6, 1.5}},
+        {"tube", hvpexTest::Tube(5, 4, 6, 24, 6), {1.0, 7.9, 8.0, 8.1}},
+        {"L bracket",
+         hvpexTest::Prism({{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 4}, {0, 4}}, 2.0, 0.5, 0.5),
+         {0.5, 1.0, 3.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto body = hvpexTest::BuildBody(c.soup);
+        auto g = MakeKdTree(body.get());
+        const std::vector<hvpexLibFacet*> all = Facets(body.get());
+        int blocked = 0, free = 0;
+        for (double d : c.diameters)
+            for (hvpexLibFacet* f : all) {
+                const double radius = d / 2.0;
+                const hvpexVec3 p = f->MeasurePoint(), centre = p - f->Normal() * radius;
+                const double limit = radius * radius - kSphereContactTol;
+                int expect = 1;
+                for (hvpexLibFacet* other : all) {
+                    const hvpexVec3 m = other->Normal() - f->Normal();
+                    if (std::fabs(m.x) < kSameNormalTol && std::fabs(m.y) < kSameNormalTol &&
+                        std::fabs(m.z) < kSameNormalTol)
+                        continue;
+                    hvpexVec3 q;
+                    if (hvpexClosestPointOnTriangle(centre, other->GetVertex(0)->Position(),
+                                                    other->GetVertex(1)->Position(),
+                                                    other->GetVertex(2)->Position(), q) < limit)
+                        expect = 0;
+                }
+                ASSERT_EQ(g->IsSphereFree(f, p, centre, radius), expect) << d << " " << f->Id();
+                (expect ? free : blocked) += 1;
+            }
+        EXPECT_GT(blocked, 0);
+        EXPECT_GT(free, 0);
+    }
+}
+
 TEST(KdTreeGrid, PlaneCutCollectsEachCutFacetOnce) {
     auto body = hvpexTest::BuildBody(hvpexTest::BoxPlate(10, 10, 2, 4, 4));
     auto g = MakeKdTree(body.get());
