@@ -220,6 +220,7 @@ int hvpexKdTreeGrid::NeedsSplit() {
 }
 
 void hvpexKdTreeGrid::Untighten() {
+    m_bounded = 0;
     if (IsLeaf()) {
         if (m_tightened) m_box = m_fullBox;
         m_tightened = 0;
@@ -394,6 +395,44 @@ void hvpexKdTreeGrid::BuildSphereRecords() {
         leaves[i]->BuildLeafSphereRecords();
 }
 
+void hvpexKdTreeGrid::BuildNodeBounds() {
+    std::vector<hvpexKdTreeGrid*> bounded;
+    // Records below each node, depth first; the nodes small enough to bound are listed.
+    auto count = [&bounded](auto&& self, hvpexKdTreeGrid* node) -> size_t {
+        node->m_bounded = 0;
+        if (node->IsLeaf()) return node->m_sphereRecords.size();
+        const size_t below = self(self, node->First()) + self(self, node->Second());
+        if (below > 0 && below <= kBoundedNodeRecords) bounded.push_back(node);
+        return below;
+    };
+    count(count, this);
+    const long long n = static_cast<long long>(bounded.size());
+#pragma omp parallel for schedule(dynamic, 16) num_threads(hvpexThreadCountFor(n * 64))
+    for (long long i = 0; i < n; ++i)
+        bounded[i]->BoundSubtree();
+}
+
+void hvpexKdTreeGrid::BoundSubtree() {
+    const SphereRecord* first = nullptr;
+    hvpexVec3 sum(0.0, 0.0, 0.0);
+    size_t records = 0;
+    auto all = [](const hvpexBox&) { return true; };
+    ForEachLeaf(all, [&](hvpexKdTreeGrid* leaf) {
+        for (const SphereRecord& rec : leaf->m_sphereRecords) {
+            if (!first) first = &rec;
+            sum += rec.centroid;
+            ++records;
+        }
+    });
+    if (!first) return;
+    m_spherePlane.Set(first->facet, sum / static_cast<double>(records));
+    ForEachLeaf(all, [&](hvpexKdTreeGrid* leaf) {
+        for (const SphereRecord& rec : leaf->m_sphereRecords)
+            m_spherePlane.Widen(rec.facet);
+    });
+    m_bounded = 1;
+}
+
 void hvpexKdTreeGrid::SpherePlane::Set(const hvpexLibFacet* g, const hvpexVec3& middle) {
     normal = g->Normal();
     axis = middle;
@@ -514,6 +553,7 @@ void hvpexKdTreeGrid::Finalize(hvpexTraceHook) {
     DropNearestIndex();
     TightenLeaves();
     BuildSphereRecords();
+    BuildNodeBounds();
     m_tightened = 1;
     if (!m_rays) return;
     RayIndex& r = *m_rays;
@@ -688,7 +728,10 @@ int hvpexKdTreeGrid::SphereOverlapsBox(const hvpexVec3& c, double radius, const 
 
 int hvpexKdTreeGrid::BlockedIn(const hvpexLibFacet* f, const hvpexVec3& c, double limit, double reach) const {
     if (!SphereOverlapsBox(c, reach, m_box)) return 0;
-    if (!IsLeaf()) return First()->BlockedIn(f, c, limit, reach) || Second()->BlockedIn(f, c, limit, reach);
+    if (!IsLeaf()) {
+        if (limit > 0.0 && SubtreeBeyond(c, SuspectReach(std::sqrt(limit)))) return 0;
+        return First()->BlockedIn(f, c, limit, reach) || Second()->BlockedIn(f, c, limit, reach);
+    }
     const hvpexVec3& nf = f->Normal();
     auto blocks = [&](const hvpexLibFacet* g) {
         if (SameNormal(g->Normal(), nf)) return false;
@@ -988,6 +1031,8 @@ int hvpexKdTreeGrid::SeededSphere(const hvpexVec3& p, const hvpexVec3& s, hvpexL
             node->SearchLeafForSphere(p, s, f, &r, &best);
             continue;
         }
+        // As a leaf's facets beyond the reach are passed over by its tests, so are those of a subtree.
+        if (node->SubtreeBeyond(centre, SuspectReach(r))) continue;
         stack[top++] = node->Second();
         stack[top++] = node->First();
     }

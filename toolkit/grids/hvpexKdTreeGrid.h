@@ -184,6 +184,15 @@ private:
                             const hvpexLibFacet* f, double r) const;
     explicit hvpexKdTreeGrid(hvpexKdTreeGrid* parent);
     void BuildSphereRecords();
+    // On the inner nodes that hold at most kBoundedNodeRecords records below them, the bound of all those
+    // facets, as a leaf's: a whole subtree near a curved wall's contact is passed over by one test.
+    static constexpr size_t kBoundedNodeRecords = 4096;
+    void BuildNodeBounds();
+    void BoundSubtree();
+    // Whether a search may pass over this subtree: every facet below lies beyond reach of the centre.
+    bool SubtreeBeyond(const hvpexVec3& centre, double reach) const {
+        return m_bounded && m_spherePlane.Beyond(centre, reach);
+    }
     void TightenLeaf();
     void BuildLeafSphereRecords();
     using Share = std::pair<hvpexKdTreeGrid*, std::vector<hvpexEntity*>>;
@@ -211,7 +220,9 @@ private:
     int m_tightened = 0;
     std::unique_ptr<RayIndex> m_rays;          // on the root
     std::vector<SphereRecord> m_sphereRecords; // a finalised leaf's, one per item in item order
-    SpherePlane m_spherePlane; // a finalised leaf's first record's plane, widened to all of them
+    // A finalised leaf's first record's plane, widened to all of them; on a bounded inner node, to all below.
+    SpherePlane m_spherePlane;
+    int m_bounded = 0;                            // an inner node whose m_spherePlane holds
     std::vector<SphereGroup> m_sphereGroups;      // kGroupsPerBlock per block of records (fewer in the last)
     std::unique_ptr<hvpexNearestIndex> m_nearest; // on the root
     std::atomic<bool> m_nearestReady{false};

@@ -327,9 +327,19 @@ TEST(KdTreeGrid, FacetsAddedAfterFinalizeAreFound) {
     for (size_t i = 0; i < half; ++i)
         g.Insert(facets[i]);
     g.Finalize(nullptr);
+    // A clearance sphere on the lower plate's top reaching the upper plate: the bounds of the first
+    // finish hold nothing of it, whether or not the tree is finished again.
+    hvpexLibFacet* top = nullptr;
+    for (size_t i = 0; i < half && !top; ++i)
+        if (facets[i]->Normal().z == -1.0) top = facets[i];
+    ASSERT_NE(top, nullptr);
+    const hvpexVec3 p = top->MeasurePoint(), centre = p + hvpexVec3(0, 0, 1.25);
+    EXPECT_EQ(g.IsSphereFree(top, p, centre, 1.25), 1);
     for (size_t i = half; i < facets.size(); ++i)
         g.Insert(facets[i]);
+    EXPECT_EQ(g.IsSphereFree(top, p, centre, 1.25), 0);
     g.Finalize(nullptr);
+    EXPECT_EQ(g.IsSphereFree(top, p, centre, 1.25), 0);
     for (hvpexLibFacet* f : facets) {
         double d = 1e-3;
         EXPECT_EQ(g.FindNearestFacet(f->Centroid(), &d), f);
