@@ -33,7 +33,8 @@ struct hvpexKdTreeGrid::RayIndex {
     hvpexRayTriangles triangles; // by insertion
     hvpexRayBvh bvh;
     int root = -1;
-    int ready = 0;
+    std::atomic<bool> ready{false};
+    std::mutex build; // a grid that builds the index at its first ray
     // The tree's boxes in depth-first order, to find whether a ray's origin lies in a leaf without
     // chasing node pointers; second[i] is the index of node i's second child, -1 on a leaf.
     std::vector<hvpexBox> boxes;
@@ -240,7 +241,7 @@ void hvpexKdTreeGrid::Insert(hvpexLibFacet* facet) {
     }
     if (m_rays) {
         m_rays->triangles.Add(facet);
-        m_rays->ready = 0;
+        m_rays->ready.store(false, std::memory_order_relaxed);
     }
     InsertItem(facet);
 }
@@ -318,7 +319,7 @@ void hvpexKdTreeGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
         items.push_back(facets[i]);
         if (m_rays) m_rays->triangles.Add(facets[i]);
     }
-    if (m_rays) m_rays->ready = 0;
+    if (m_rays) m_rays->ready.store(false, std::memory_order_relaxed);
     // The top levels split each node's share on all threads; once the shares are small enough to keep the
     // threads busy, each share's subtree is built on one thread. The shares are disjoint subtrees.
     const size_t serialBelow = std::max<size_t>(4096, items.size() / (16 * static_cast<size_t>(threads)));
@@ -555,7 +556,10 @@ void hvpexKdTreeGrid::Finalize(hvpexTraceHook) {
     BuildSphereRecords();
     BuildNodeBounds();
     m_tightened = 1;
-    if (!m_rays) return;
+    if (m_rays && !m_raysOnDemand) BuildRayIndex();
+}
+
+void hvpexKdTreeGrid::BuildRayIndex() {
     RayIndex& r = *m_rays;
     r.triangles.Build();
     // The facets the leaves hold, once each: a facet inserted twice counts at its first insertion.
@@ -603,11 +607,11 @@ void hvpexKdTreeGrid::Finalize(hvpexTraceHook) {
     r.bvh.Clear();
     r.root = r.bvh.Build(items, boxes);
     r.Flatten(this);
-    r.ready = 1;
+    r.ready.store(true, std::memory_order_release);
 }
 
 int hvpexKdTreeGrid::HasLeafAt(const hvpexVec3& p) const {
-    if (m_rays && m_rays->ready) {
+    if (m_rays && m_rays->ready.load(std::memory_order_acquire)) {
         const RayIndex& r = *m_rays;
         int32_t stack[kWalkStack];
         int top = 0;
@@ -662,8 +666,12 @@ hvpexLibFacet* hvpexKdTreeGrid::RayQuery(const hvpexVec3& o, const hvpexVec3& d,
     if (!HasLeafAt(o)) return done();
     const double len = d.Length();
     if (!(len > 0.0)) return done();
+    if (m_rays && m_raysOnDemand && m_tightened && !m_rays->ready.load(std::memory_order_acquire)) {
+        std::lock_guard<std::mutex> lock(m_rays->build);
+        if (!m_rays->ready.load(std::memory_order_relaxed)) BuildRayIndex();
+    }
 
-    if (!m_rays || !m_rays->ready || m_rays->root < 0) {
+    if (!m_rays || !m_rays->ready.load(std::memory_order_acquire) || m_rays->root < 0) {
         // Not finalized: every leaf the ray meets, tested by the facets themselves.
         std::vector<const hvpexKdTreeGrid*> stack{this};
         while (!stack.empty()) {

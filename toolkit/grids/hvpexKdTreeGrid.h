@@ -40,6 +40,10 @@ public:
         m_fullBox = box;
     }
 
+    // The ray index is built at the first ray after a Finalize instead of by it, for a grid that casts
+    // few rays or none.
+    void BuildRaysOnDemand() { m_raysOnDemand = 1; }
+
     int GetType() override { return KdTree; }
     // Tightens every non-empty leaf box to its facets.
     void Finalize(hvpexTraceHook trace) override;
@@ -208,6 +212,8 @@ private:
     int SphereDown(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f, double* r);
     // The nearest-facet search's flat copy of the tree, made at the first search after a change.
     const hvpexNearestIndex& NearestIndex();
+    // The ray index of the finished tree; on demand, under the index's lock.
+    void BuildRayIndex();
     void DropNearestIndex();
     int BlockedIn(const hvpexLibFacet* f, const hvpexVec3& c, double limit, double reach) const;
     hvpexLibFacet* RayQuery(const hvpexVec3& o, const hvpexVec3& d, hvpexLibFacet* exclude, int farthest,
@@ -218,7 +224,8 @@ private:
     int m_depth = 0;
     hvpexBox m_fullBox; // a leaf's box before tightening
     int m_tightened = 0;
-    std::unique_ptr<RayIndex> m_rays;          // on the root
+    std::unique_ptr<RayIndex> m_rays; // on the root
+    int m_raysOnDemand = 0;
     std::vector<SphereRecord> m_sphereRecords; // a finalised leaf's, one per item in item order
     // A finalised leaf's first record's plane, widened to all of them; on a bounded inner node, to all below.
     SpherePlane m_spherePlane;

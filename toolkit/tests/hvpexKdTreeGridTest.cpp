@@ -361,6 +361,35 @@ TEST(KdTreeGrid, UnfinishedTreeAnswersRaysAsTheFinishedOne) {
     }
 }
 
+// A grid that builds its ray index at the first ray answers every ray as one that built it when finished,
+// also when many threads cast the first rays at once.
+TEST(KdTreeGrid, RaysOnDemandAnswerAsTheFinishedTree) {
+    auto body = hvpexTest::BuildBody(hvpexTest::Tube(5, 4, 6, 24, 6));
+    auto eager = MakeKdTree(body.get());
+    hvpexKdTreeGrid lazy(body.get());
+    lazy.BuildRaysOnDemand();
+    const std::vector<hvpexLibFacet*> facets = Facets(body.get());
+    for (hvpexLibFacet* f : facets)
+        lazy.Insert(f);
+    lazy.Finalize(nullptr);
+    hvpexOperationParams params;
+    const long long n = static_cast<long long>(facets.size());
+    std::vector<hvpexLibFacet*> hits(facets.size());
+    std::vector<double> d2(facets.size());
+#pragma omp parallel for num_threads(4)
+    for (long long i = 0; i < n; ++i)
+        hits[i] = lazy.CastRay(facets[i]->MeasurePoint(), facets[i]->Normal(), &params, &d2[i], facets[i]);
+    int hit = 0;
+    for (long long i = 0; i < n; ++i) {
+        double expect = 0.0;
+        EXPECT_EQ(hits[i], eager->CastRay(facets[i]->MeasurePoint(), facets[i]->Normal(), &params, &expect,
+                                          facets[i]));
+        EXPECT_EQ(d2[i], expect);
+        hit += hits[i] != nullptr;
+    }
+    EXPECT_GT(hit, 0);
+}
+
 TEST(KdTreeGrid, TreeWithoutABoxStaysOneLeaf) {
     // Made without a body the tree has no box to split: its facets stay in the root, none lost.
     hvpexTest::Soup s = hvpexTest::BoxPlate(1, 1, 1, 6, 6);
