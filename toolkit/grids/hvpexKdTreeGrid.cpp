@@ -383,6 +383,7 @@ void hvpexKdTreeGrid::BuildLeafSphereRecords() {
         rec.face = g->GetFace();
         rec.noPlane = HasNoPlane(g) ? 1 : 0;
         rec.plane.Set(g, rec.centroid);
+        rec.plane.Finish();
         m_sphereRecords.push_back(rec);
     }
     BuildSphereGroups();
@@ -431,6 +432,7 @@ void hvpexKdTreeGrid::BoundSubtree() {
         for (const SphereRecord& rec : leaf->m_sphereRecords)
             m_spherePlane.Widen(rec.facet);
     });
+    m_spherePlane.Finish();
     m_bounded = 1;
 }
 
@@ -455,9 +457,16 @@ void hvpexKdTreeGrid::SpherePlane::Widen(const hvpexLibFacet* g) {
         spread = std::max(spread, std::fabs(hvpexDot(normal, v) - offset));
         if (lateral == HUGE_VAL) continue;
         const hvpexVec3 w = v - axis;
-        lateral = std::max(lateral, (w - normal * hvpexDot(normal, w)).Length());
-        span = std::max(span, w.Length());
+        const hvpexVec3 aside = w - normal * hvpexDot(normal, w);
+        lateral = std::max(lateral, hvpexDot(aside, aside));
+        span = std::max(span, hvpexDot(w, w));
     }
+}
+
+void hvpexKdTreeGrid::SpherePlane::Finish() {
+    if (lateral == HUGE_VAL) return;
+    lateral = std::sqrt(lateral);
+    span = std::sqrt(span);
 }
 
 bool hvpexKdTreeGrid::SpherePlane::BeyondAside(const hvpexVec3& centre, double reach, double height) const {
@@ -467,7 +476,9 @@ bool hvpexKdTreeGrid::SpherePlane::BeyondAside(const hvpexVec3& centre, double r
     // point's distance from the axis point, far less than the margin taken off.
     const hvpexVec3 w = centre - axis;
     const double aside = (w - normal * hvpexDot(normal, w)).Length();
-    const double apart = aside - lateral - kAsideMargin * (w.Length() + span);
+    // The sum of the coordinates' magnitudes is no smaller than the distance and needs no root.
+    const double far = std::fabs(w.x) + std::fabs(w.y) + std::fabs(w.z);
+    const double apart = aside - lateral - kAsideMargin * (far + span);
     if (!(apart > 0.0)) return false;
     const double up = height > 0.0 ? height : 0.0;
     return up * up + apart * apart > reach * reach;
@@ -508,6 +519,7 @@ void hvpexKdTreeGrid::BuildSphereGroups() {
     }
     for (const SphereRecord& rec : m_sphereRecords)
         m_spherePlane.Widen(rec.facet);
+    m_spherePlane.Finish();
     // Records of a block ordered along a Z curve through the leaf's box, then cut into groups.
     auto code = [this](const hvpexVec3& c) {
         uint32_t key = 0;
@@ -545,6 +557,7 @@ void hvpexKdTreeGrid::BuildSphereGroups() {
                 group.plane.Widen(rec.facet);
                 group.members |= uint64_t{1} << order[k].second;
             }
+            group.plane.Finish();
             m_sphereGroups.push_back(group);
         }
     }

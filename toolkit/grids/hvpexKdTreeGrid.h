@@ -145,7 +145,9 @@ private:
         double span = 0.0; // the corners' largest distance from the axis point
         void Set(const hvpexLibFacet* g,
                  const hvpexVec3& middle); // g's stored normal, through its first corner
+        // Until Finish, lateral and span hold squares.
         void Widen(const hvpexLibFacet* g);
+        void Finish();
         // True when every point of the facets lies farther than reach from the centre.
         bool Beyond(const hvpexVec3& centre, double reach) const {
             const double height =
@@ -190,7 +192,7 @@ private:
     void BuildSphereRecords();
     // On the inner nodes that hold at most kBoundedNodeRecords records below them, the bound of all those
     // facets, as a leaf's: a whole subtree near a curved wall's contact is passed over by one test.
-    static constexpr size_t kBoundedNodeRecords = 4096;
+    static constexpr size_t kBoundedNodeRecords = 1024;
     void BuildNodeBounds();
     void BoundSubtree();
     // Whether a search may pass over this subtree: every facet below lies beyond reach of the centre.
