@@ -964,13 +964,11 @@ uint64_t hvpexKdTreeGrid::SphereSuspects(int begin, int count, const hvpexVec3& 
     const double reach = SuspectReach(r);
     const double reach2 = reach * reach;
     auto boxOut = [&](const hvpexVec3& lo, const hvpexVec3& hi) {
-        double d2 = 0.0;
-        for (int a = 0; a < 3; ++a) {
-            double c = centre[a];
-            double d = c < lo[a] ? lo[a] - c : (c > hi[a] ? c - hi[a] : 0.0);
-            d2 += d * d;
-        }
-        return d2 > reach2;
+        // Without branches: at most one of the two differences is positive.
+        const double dx = std::max(std::max(lo.x - centre.x, centre.x - hi.x), 0.0);
+        const double dy = std::max(std::max(lo.y - centre.y, centre.y - hi.y), 0.0);
+        const double dz = std::max(std::max(lo.z - centre.z, centre.z - hi.z), 0.0);
+        return dx * dx + dy * dy + dz * dz > reach2;
     };
     uint64_t left = 0;
     const int groups = (count + kSphereGroup - 1) / kSphereGroup;
