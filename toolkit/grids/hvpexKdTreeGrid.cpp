@@ -390,11 +390,14 @@ void hvpexKdTreeGrid::BuildLeafSphereRecords() {
 }
 
 void hvpexKdTreeGrid::BuildSphereRecords() {
+    // Each leaf is tightened and then given its records in one pass: one wait for all threads, not two.
     std::vector<hvpexKdTreeGrid*> leaves = Leaves();
     const long long n = static_cast<long long>(leaves.size());
 #pragma omp parallel for schedule(dynamic, 64) num_threads(hvpexThreadCountFor(n * 16))
-    for (long long i = 0; i < n; ++i)
+    for (long long i = 0; i < n; ++i) {
+        leaves[i]->TightenLeaf();
         leaves[i]->BuildLeafSphereRecords();
+    }
 }
 
 void hvpexKdTreeGrid::BuildNodeBounds() {
@@ -565,7 +568,6 @@ void hvpexKdTreeGrid::BuildSphereGroups() {
 
 void hvpexKdTreeGrid::Finalize(hvpexTraceHook) {
     DropNearestIndex();
-    TightenLeaves();
     BuildSphereRecords();
     BuildNodeBounds();
     m_tightened = 1;

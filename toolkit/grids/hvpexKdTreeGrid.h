@@ -189,6 +189,7 @@ private:
     uint64_t SphereSuspects(int begin, int count, const hvpexVec3& p, const hvpexVec3& s,
                             const hvpexLibFacet* f, double r) const;
     explicit hvpexKdTreeGrid(hvpexKdTreeGrid* parent);
+    // Tightens every leaf and builds its sphere records.
     void BuildSphereRecords();
     // On the inner nodes that hold at most kBoundedNodeRecords records below them, the bound of all those
     // facets, as a leaf's: a whole subtree near a curved wall's contact is passed over by one test.
