@@ -750,7 +750,14 @@ int hvpexKdTreeGrid::SphereOverlapsBox(const hvpexVec3& c, double radius, const 
 }
 
 int hvpexKdTreeGrid::BlockedIn(const hvpexLibFacet* f, const hvpexVec3& c, double limit, double reach) const {
-    if (!SphereOverlapsBox(c, reach, m_box)) return 0;
+    // A box farther than the radius holds only facets farther than it (the part of a facet outside its
+    // leaf's box lies in another leaf's), and those do not block.
+    double apart2 = 0.0;
+    for (int a = 0; a < 3; ++a) {
+        const double d = std::max(std::max(m_box.Min(a) - c[a], c[a] - m_box.Max(a)), 0.0);
+        apart2 += d * d;
+    }
+    if (apart2 > reach * reach) return 0;
     if (!IsLeaf()) {
         if (limit > 0.0 && SubtreeBeyond(c, SuspectReach(std::sqrt(limit)))) return 0;
         return First()->BlockedIn(f, c, limit, reach) || Second()->BlockedIn(f, c, limit, reach);
