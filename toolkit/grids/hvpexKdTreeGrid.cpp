@@ -538,97 +538,30 @@ void hvpexKdTreeGrid::BuildSphereGroups() {
         const int count = std::min(kSphereBlock, n - b);
         std::pair<uint32_t, int> order[kSphereBlock];
         for (int k = 0; k < count; ++k)
-            order[k] = {code(m_sphereRecords[b + k].centroid), b + k};
+            order[k] = {code(m_sphereRecords[b + k].centroid), k};
         std::sort(order, order + count);
-        int32_t positions[kSphereBlock];
-        for (int k = 0; k < count; ++k)
-            positions[k] = order[k].second;
-        GroupRecords(positions, count, &m_sphereGroups);
-    }
-    // The whole leaf along the curve, for the searches that do not depend on the order.
-    std::vector<std::pair<uint32_t, int32_t>> curve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        curve[i] = {code(m_sphereRecords[i].centroid), i};
-    std::sort(curve.begin(), curve.end());
-    m_curveOrder.resize(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        m_curveOrder[i] = curve[i].second;
-    m_curveGroups.clear();
-    m_curveBlocks.clear();
-    for (int b = 0; b < n; b += kSphereBlock)
-        m_curveBlocks.push_back(
-            GroupRecords(&m_curveOrder[b], std::min(kSphereBlock, n - b), &m_curveGroups));
-}
-
-hvpexKdTreeGrid::SphereBlock hvpexKdTreeGrid::GroupRecords(const int32_t* order, int count,
-                                                           std::vector<SphereGroup>* groups) const {
-    // The axes pass through the mean of the centroids, which keeps the largest distance from them small.
-    auto middle = [this](const int32_t* first, const int32_t* last) {
-        hvpexVec3 sum(0.0, 0.0, 0.0);
-        for (const int32_t* it = first; it != last; ++it)
-            sum += m_sphereRecords[*it].centroid;
-        return last > first ? sum / static_cast<double>(last - first) : sum;
-    };
-    const int32_t base = order[0] / kSphereBlock * kSphereBlock; // the block's first record in item order
-    SphereBlock block;
-    block.lo = block.hi = m_sphereRecords[order[0]].lo;
-    block.plane.Set(m_sphereRecords[order[0]].facet, middle(order, order + count));
-    for (int g = 0; g < count; g += kSphereGroup) {
-        const int end = std::min(count, g + kSphereGroup);
-        SphereGroup group;
-        group.members = 0;
-        const SphereRecord& first = m_sphereRecords[order[g]];
-        group.lo = first.lo;
-        group.hi = first.hi;
-        group.plane.Set(first.facet, middle(order + g, order + end));
-        for (int k = g; k < end; ++k) {
-            const SphereRecord& rec = m_sphereRecords[order[k]];
-            for (int a = 0; a < 3; ++a) {
-                group.lo[a] = std::min(group.lo[a], rec.lo[a]);
-                group.hi[a] = std::max(group.hi[a], rec.hi[a]);
+        for (int g = 0; g < count; g += kSphereGroup) {
+            const int end = std::min(count, g + kSphereGroup);
+            SphereGroup group;
+            group.members = 0;
+            hvpexVec3 centroids[kSphereGroup];
+            for (int k = g; k < end; ++k)
+                centroids[k - g] = m_sphereRecords[b + order[k].second].centroid;
+            const SphereRecord& first = m_sphereRecords[b + order[g].second];
+            group.lo = first.lo;
+            group.hi = first.hi;
+            group.plane.Set(first.facet, middle(centroids, centroids + (end - g)));
+            for (int k = g; k < end; ++k) {
+                const SphereRecord& rec = m_sphereRecords[b + order[k].second];
+                for (int a = 0; a < 3; ++a) {
+                    group.lo[a] = std::min(group.lo[a], rec.lo[a]);
+                    group.hi[a] = std::max(group.hi[a], rec.hi[a]);
+                }
+                group.plane.Widen(rec.facet);
+                group.members |= uint64_t{1} << order[k].second;
             }
-            group.plane.Widen(rec.facet);
-            block.plane.Widen(rec.facet);
-            group.members |= uint64_t{1} << (groups == &m_curveGroups ? k : order[k] - base);
-        }
-        group.plane.Finish();
-        for (int a = 0; a < 3; ++a) {
-            block.lo[a] = std::min(block.lo[a], group.lo[a]);
-            block.hi[a] = std::max(block.hi[a], group.hi[a]);
-        }
-        groups->push_back(group);
-    }
-    block.plane.Finish();
-    return block;
-}
-
-template <class Centre, class Reach, class Skip, class Visit>
-void hvpexKdTreeGrid::ForCurveSuspects(Centre centre, Reach reach, Skip skip, Visit visit) const {
-    auto out = [](const hvpexVec3& lo, const hvpexVec3& hi, const hvpexVec3& c, double far) {
-        const double dx = std::max(std::max(lo.x - c.x, c.x - hi.x), 0.0);
-        const double dy = std::max(std::max(lo.y - c.y, c.y - hi.y), 0.0);
-        const double dz = std::max(std::max(lo.z - c.z, c.z - hi.z), 0.0);
-        return dx * dx + dy * dy + dz * dz > far * far;
-    };
-    const int n = static_cast<int>(m_curveOrder.size());
-    for (int b = 0; b < n; b += kSphereBlock) {
-        const SphereBlock& block = m_curveBlocks[b / kSphereBlock];
-        if (out(block.lo, block.hi, centre(), reach()) || block.plane.Beyond(centre(), reach())) continue;
-        const int groupEnd = std::min(n, b + kSphereBlock);
-        for (int g = b; g < groupEnd; g += kSphereGroup) {
-            const SphereGroup& group = m_curveGroups[g / kSphereGroup];
-            const hvpexVec3 c = centre();
-            const double far = reach();
-            if (out(group.lo, group.hi, c, far) || group.plane.Beyond(c, far)) continue;
-            for (uint64_t m = group.members; m; m &= m - 1) {
-                const int32_t i = m_curveOrder[b + std::countr_zero(m)];
-                const SphereRecord& rec = m_sphereRecords[i];
-                if (skip(rec)) continue;
-                const hvpexVec3 rc = centre();
-                const double rfar = reach();
-                if (out(rec.lo, rec.hi, rc, rfar) || rec.plane.Beyond(rc, rfar)) continue;
-                if (visit(i)) return;
-            }
+            group.plane.Finish();
+            m_sphereGroups.push_back(group);
         }
     }
 }
@@ -846,11 +779,27 @@ int hvpexKdTreeGrid::BlockedIn(const hvpexLibFacet* f, const hvpexVec3& c, doubl
     // over the facets that lie, with a wide margin, beyond the distance that blocks.
     if (!(limit > 0.0)) return 0;
     const double far = SuspectReach(std::sqrt(limit));
+    const double far2 = far * far;
     if (m_spherePlane.Beyond(c, far)) return 0;
-    bool blocked = false;
-    ForCurveSuspects([&] { return c; }, [far] { return far; }, [](const SphereRecord&) { return false; },
-                     [&](int i) { return blocked = blocks(m_sphereRecords[i].facet); });
-    return blocked ? 1 : 0;
+    auto boxOut = [&](const hvpexVec3& lo, const hvpexVec3& hi) {
+        double d2 = 0.0;
+        for (int a = 0; a < 3; ++a) {
+            const double d = c[a] < lo[a] ? lo[a] - c[a] : (c[a] > hi[a] ? c[a] - hi[a] : 0.0);
+            d2 += d * d;
+        }
+        return d2 > far2;
+    };
+    for (size_t gi = 0; gi < m_sphereGroups.size(); ++gi) {
+        const SphereGroup& group = m_sphereGroups[gi];
+        if (boxOut(group.lo, group.hi) || group.plane.Beyond(c, far)) continue;
+        const SphereRecord* block = &m_sphereRecords[gi / kGroupsPerBlock * kSphereBlock];
+        for (uint64_t m = group.members; m; m &= m - 1) {
+            const SphereRecord& rec = block[std::countr_zero(m)];
+            if (boxOut(rec.lo, rec.hi) || rec.plane.Beyond(c, far)) continue;
+            if (blocks(rec.facet)) return 1;
+        }
+    }
+    return 0;
 }
 
 int hvpexKdTreeGrid::IsSphereFree(hvpexLibFacet* facet, const hvpexVec3&, const hvpexVec3& centre,
@@ -1005,20 +954,6 @@ int hvpexKdTreeGrid::SearchLeafForSphere(const hvpexVec3& p, const hvpexVec3& s,
     }
     // A leaf on a smooth wall beside the sphere lies beyond it as a whole.
     if (m_spherePlane.Beyond(p + s * *radius, SuspectReach(*radius))) return found;
-    if (best) {
-        const hvpexVec3& fc = f->Centroid();
-        const hvpexVec3& fn = f->Normal();
-        // The measured facet and a facet without a plane are left to the exact tests.
-        ForCurveSuspects([&] { return p + s * *radius; }, [&] { return SuspectReach(*radius); },
-                         [&](const SphereRecord& rec) {
-                             return hvpexDot(fn, rec.centroid - fc) < kBehindTol - 2.0 * kRecordMargin;
-                         },
-                         [&](int i) {
-                             visit(i);
-                             return false;
-                         });
-        return found;
-    }
     // The records are sifted in blocks, each at the radius reached before it; those left are asked in order.
     for (int b = 0; b < n; b += kSphereBlock) {
         uint64_t left = SphereSuspects(b, std::min(kSphereBlock, n - b), p, s, f, *radius);

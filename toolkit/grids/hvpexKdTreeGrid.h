@@ -173,25 +173,11 @@ private:
         SpherePlane plane; // the first record's, widened to all of them
         uint64_t members;  // bit k: record k of the block
     };
-    // Searches that do not depend on the order of the facets (the seeded sphere, the clearance test) read
-    // the whole leaf's records along one Z curve instead, in blocks of up to 64 under their bound and groups
-    // of up to eight: a large leaf beside a curved wall is passed over block by block.
-    struct SphereBlock {
-        hvpexVec3 lo, hi;
-        SpherePlane plane;
-    };
     static constexpr int kSphereBlock = 64;
     static constexpr int kSphereGroup = 8;
     static constexpr int kGroupsPerBlock = kSphereBlock / kSphereGroup;
     static_assert(kSphereBlock <= 64, "a block's records are the bits of one word");
     void BuildSphereGroups();
-    // Groups of up to eight of the positions [begin, begin + count) of order, in that order, appended to
-    // groups; the block's bound is returned.
-    SphereBlock GroupRecords(const int32_t* order, int count, std::vector<SphereGroup>* groups) const;
-    // Calls visit(record index) for every record of the leaf that may lie within reach(): the bounds are
-    // tested along the Z curve, each at the reach of the moment.
-    template <class Centre, class Reach, class Skip, class Visit>
-    void ForCurveSuspects(Centre centre, Reach reach, Skip skip, Visit visit) const;
     // The radius candidate g offers at the current radius; false when g is passed over. record: g's record
     // in the leaf being searched, or null to read g itself.
     static bool OfferedRadius(const SphereRecord* record, hvpexLibFacet* g, const hvpexVec3& p,
@@ -248,9 +234,6 @@ private:
     SpherePlane m_spherePlane;
     int m_bounded = 0;                            // an inner node whose m_spherePlane holds
     std::vector<SphereGroup> m_sphereGroups;      // kGroupsPerBlock per block of records (fewer in the last)
-    std::vector<int32_t> m_curveOrder;            // the records along the leaf's Z curve
-    std::vector<SphereGroup> m_curveGroups;       // as m_sphereGroups, of m_curveOrder's blocks
-    std::vector<SphereBlock> m_curveBlocks;       // one per block of m_curveOrder
     std::unique_ptr<hvpexNearestIndex> m_nearest; // on the root
     std::atomic<bool> m_nearestReady{false};
     std::mutex m_nearestBuild;
