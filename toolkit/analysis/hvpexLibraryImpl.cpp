@@ -619,6 +619,8 @@ hvpexGrid* hvpexBuildGapGrid(const std::vector<hvpexLibBody*>& bodies, const hvp
         all.Add(box);
     }
     static_cast<hvpexKdTreeGrid*>(grid)->SetRootBox(all.box);
+    // The gap's measuring asks for nearest facets, not rays.
+    static_cast<hvpexKdTreeGrid*>(grid)->BuildRaysOnDemand();
     int inserted = 0;
     for (hvpexLibBody* body : bodies) {
         if (cancel->load()) break;
