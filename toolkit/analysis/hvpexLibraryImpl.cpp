@@ -9,10 +9,12 @@
 
 #include "hvpexCursorList.h"
 #include "hvpexErrorCode.h"
+#include "hvpexFacetRange.h"
 #include "hvpexGeometry.h"
 #include "hvpexGrid.h"
 #include "hvpexKdTreeGrid.h"
 #include "hvpexLibBody.h"
+#include "hvpexLibVertex.h"
 #include "hvpexLibrary.h"
 #include "hvpexSectionFace.h"
 #include "hvpexThreads.h"
@@ -86,6 +88,32 @@ int hvpexDecimalExponent(double x) {
 }
 
 namespace {
+
+std::vector<hvpexLibFace*> FacesOf(hvpexLibBody* body) {
+    std::vector<hvpexLibFace*> faces;
+    faces.reserve(static_cast<size_t>(body->GetFaceCount()));
+    for (int i = 0; i < body->GetFaceCount(); ++i)
+        faces.push_back(body->GetFace(i));
+    return faces;
+}
+
+// The body's reset on all threads: each facet's own result in parallel, then the values of the corners,
+// which neighbouring facets share.
+void ResetBodyResults(hvpexLibBody* body) {
+    const hvpexFacetRange range(FacesOf(body));
+    range.ForEach([](hvpexLibFacet* f, int) { f->ResetOwnResult(); });
+    for (int i = 0; i < body->GetFaceCount(); ++i) {
+        hvpexLibFace* face = body->GetFace(i);
+        for (int k = 0; k < face->GetFacetCount(); ++k)
+            for (hvpexLibVertex* v : {face->GetFacet(k)->GetVertex(0), face->GetFacet(k)->GetVertex(1),
+                                      face->GetFacet(k)->GetVertex(2)})
+                v->SetValue(-1.0);
+    }
+}
+
+void SelectFacets(const std::vector<hvpexLibFace*>& faces, int selected) {
+    hvpexFacetRange(faces).ForEach([selected](hvpexLibFacet* f, int) { f->SetSelected(selected); });
+}
 
 hvpexLibFacet* FirstUnvisited(hvpexLibFace* face) {
     for (int k = 0; k < face->GetFacetCount(); ++k)
@@ -189,7 +217,7 @@ void hvpexLibraryImpl::ScaleQuery(hvpexVec3* point, hvpexVec3* direction, double
 
 void hvpexLibraryImpl::ResetAllResults() {
     for (int i = 0; i < m_bodies.GetCount(); ++i)
-        GetBody(i)->ResetResults();
+        ResetBodyResults(GetBody(i));
 }
 
 int hvpexLibraryImpl::CollectFaces(Run& run, int count, const int* indices, hvpexLibBody* body) {
@@ -206,10 +234,9 @@ int hvpexLibraryImpl::CollectFaces(Run& run, int count, const int* indices, hvpe
         for (int i = 0; i < available; ++i)
             run.faces.push_back(faceAt(i));
     }
-    for (hvpexLibFace* face : run.faces) {
-        if (!section) face->SelectFacets(1);
+    if (!section) SelectFacets(run.faces, 1);
+    for (hvpexLibFace* face : run.faces)
         total += face->GetFacetCount();
-    }
     return total;
 }
 
@@ -247,7 +274,7 @@ int hvpexLibraryImpl::RunAnalysis(hvpexLibrary* facade, const hvpexOperationPara
         }
         bool ready = true;
         if (!section) {
-            body->ResetResults();
+            ResetBodyResults(body);
             body->BuildGrid(run.kind, run.progress, &run.cancel, nullptr, 0.0);
             if (!body->HasValidGrid()) {
                 result = hvpexNoValidGrid;
@@ -266,7 +293,7 @@ int hvpexLibraryImpl::RunAnalysis(hvpexLibrary* facade, const hvpexOperationPara
                 result = hvpexCancelled;
                 ResetAllResults();
             }
-            if (!section) body->DeselectFacets();
+            if (!section) SelectFacets(FacesOf(body), 0);
         }
         scale.Release();
     }
@@ -442,7 +469,11 @@ void hvpexLibraryImpl::MeasureFacesByFacet(Run& run) {
             }
         }
     }
+    size_t total = 0;
+    for (const auto& order : reached)
+        total += order.size();
     std::vector<std::pair<hvpexLibFacet*, int>> all;
+    all.reserve(total);
     for (int i = 0; i < n; ++i)
         for (hvpexLibFacet* f : reached[i])
             all.emplace_back(f, i);
@@ -513,20 +544,20 @@ void hvpexLibraryImpl::CheckSphereAtFaceBoundary(Run& run, hvpexLibFacet* facet,
 }
 
 int hvpexLibraryImpl::MeasureRemainingFacets(Run& run) {
-    std::vector<hvpexLibFacet*> left;
-    for (hvpexLibFace* face : run.faces)
-        for (int k = 0; k < face->GetFacetCount(); ++k)
-            if (!face->GetFacet(k)->IsVisited()) left.push_back(face->GetFacet(k));
+    const std::vector<hvpexLibFacet*> left =
+        hvpexFacetRange(run.faces).Collect([](const hvpexLibFacet* f) { return !f->IsVisited(); });
     run.Report(2, static_cast<int>(left.size()));
     if (run.cancel.load()) return 1;
     int counter = 0;
     if (!run.serial && IsPerFacet(run.kind)) {
         // Nothing here depends on the order; the flood only decides which facets are measured, and that is
         // every one left.
-        std::vector<std::pair<hvpexLibFacet*, int>> list;
-        for (hvpexLibFacet* f : left) {
-            f->SetVisited(1);
-            list.emplace_back(f, -1);
+        const long long m = static_cast<long long>(left.size());
+        std::vector<std::pair<hvpexLibFacet*, int>> list(left.size());
+#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(m))
+        for (long long j = 0; j < m; ++j) {
+            left[j]->SetVisited(1);
+            list[j] = {left[j], -1};
         }
         std::atomic<int> shared{0};
         MeasureListedFacets(run, list, false, shared);

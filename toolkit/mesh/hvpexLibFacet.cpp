@@ -355,6 +355,12 @@ void hvpexLibFacet::ComputeVariation() {
 }
 
 void hvpexLibFacet::ResetResult() {
+    ResetOwnResult();
+    for (hvpexLibVertex* v : m_vertices)
+        v->SetValue(-1.0);
+}
+
+void hvpexLibFacet::ResetOwnResult() {
     if (m_value != -2.0) m_value = -1.0;
     m_contact = -1.0;
     m_visited = 0;
@@ -362,8 +368,6 @@ void hvpexLibFacet::ResetResult() {
     m_record.reset();
     m_mark = 0;
     m_measurePoint = m_centroid;
-    for (hvpexLibVertex* v : m_vertices)
-        v->SetValue(-1.0);
     m_thicknessVariation = m_contactVariation = -1.0;
     m_edgeFlag = m_steepFlag = m_highlight = 0;
 }

@@ -113,6 +113,8 @@ public:
         m_contactVariation = contact;
     }
     void ResetResult() override;
+    // ResetResult without the corners' values: facets sharing a vertex can reset on different threads.
+    void ResetOwnResult();
 
     int IsSliver() const { return m_sliver; }
     double GetLongestEdge() const;

@@ -8,6 +8,7 @@
 
 #include <omp.h>
 
+#include "hvpexDisplayRecord.h"
 #include "hvpexGridTestHelpers.h"
 #include "hvpexLibBody.h"
 #include "hvpexLibrary.h"
@@ -253,6 +254,64 @@ TEST(Driver, SphereFloodsOfLargeFacesAgreeBitForBitWithTheSerialRun) {
             ASSERT_EQ(values[0][i], values[1][i]) << i;
             ASSERT_EQ(opposite[0][i], opposite[1][i]) << i;
         }
+    }
+    omp_set_num_threads(savedThreads);
+}
+
+// What a run leaves in a facet, with its display record, and in its corners.
+struct FacetResult {
+    double value, contact, recordValue;
+    int opposite, edge, steep, selected, visited, direction;
+    double corners[3];
+    bool operator==(const FacetResult&) const = default;
+};
+
+std::vector<FacetResult> Results(hvpexLibBody* body) {
+    std::vector<FacetResult> out;
+    for (int i = 0; i < body->GetFaceCount(); ++i)
+        ForFacets(body, i, [&](hvpexLibFacet* f) {
+            const hvpexDisplayRecord* r = f->GetDisplayRecord();
+            out.push_back(
+                {f->GetThickness(),
+                 f->GetContactDistance(),
+                 r ? r->value : -9.0,
+                 f->GetOppositeFacet() ? f->GetOppositeFacet()->Id() : -1,
+                 f->GetEdgeFlag(),
+                 f->GetSteepFlag(),
+                 f->IsSelected(),
+                 f->IsVisited(),
+                 r ? r->directionIndex : -9,
+                 {f->GetVertex(0)->GetValue(), f->GetVertex(1)->GetValue(), f->GetVertex(2)->GetValue()}});
+        });
+    return out;
+}
+
+// A one-face body large enough for the reset, selection, remaining-facet scan and hit classification to run
+// on all threads: every facet's result is the serial run's, also for a second run that resets the first.
+TEST(Driver, OneFaceBodyOnAllThreadsAgreesBitForBitWithTheSerialRun) {
+    hvpexTest::Soup soup = hvpexTest::HollowSphere(10.0, 8.0, 40);
+    for (int& f : soup.faceIds)
+        f = 0;
+    const int savedThreads = omp_get_max_threads();
+    omp_set_num_threads(4);
+    for (hvpexOperationFn op : {&hvpexLibrary::Op1RayThickness, &hvpexLibrary::Op5RayThickness,
+                                &hvpexLibrary::OpSphereThickness, &hvpexLibrary::OpSphereClearance}) {
+        std::vector<FacetResult> results[2][2];
+        for (int run : {0, 1}) {
+            ScopedEnv e("TV_NUM_PROCESSORS", run == 0 ? "1" : nullptr);
+            hvpexLibrary lib;
+            hvpexLibBody* body = AddSolid(lib, soup);
+            ASSERT_GT(body->GetFacetCount(), 8192);
+            hvpexOperationParams params;
+            params.detail = 1;
+            for (int again : {0, 1}) {
+                ASSERT_EQ(lib.RunAnalysis(&params, op, 0, 0, nullptr, nullptr, 0), 0);
+                results[run][again] = Results(body);
+            }
+        }
+        EXPECT_TRUE(results[0][0] == results[1][0]);
+        EXPECT_TRUE(results[0][1] == results[1][1]);
+        EXPECT_TRUE(results[0][0] == results[0][1]);
     }
     omp_set_num_threads(savedThreads);
 }
