@@ -1,8 +1,10 @@
 #include "hvpexLibraryImpl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <omp.h>
@@ -125,6 +127,74 @@ hvpexLibFacet* FirstUnvisited(hvpexLibFace* face) {
 // face is asked first: another face's facets are marked by another thread's flood.
 bool FloodsInto(const hvpexLibFacet* nb, const hvpexLibFace* face) {
     return nb && nb->GetFace() == face && nb->IsSelected() && !nb->IsVisited();
+}
+
+// Faces from this many facets on find the facets their flood reaches on all threads (ReachInParallel).
+constexpr int kParallelReachFacets = 8192;
+
+// Union-find over facet positions whose roots only ever link below a smaller position, so that concurrent
+// unions and path halving never make a cycle.
+int FindRoot(std::atomic<int>* parent, int x) {
+    for (;;) {
+        int up = parent[x].load();
+        if (up == x) return x;
+        const int upper = parent[up].load();
+        if (upper != up) parent[x].compare_exchange_weak(up, upper);
+        x = upper;
+    }
+}
+
+void Unite(std::atomic<int>* parent, int a, int b) {
+    for (;;) {
+        a = FindRoot(parent, a);
+        b = FindRoot(parent, b);
+        if (a == b) return;
+        if (a < b) std::swap(a, b);
+        int root = a;
+        if (parent[a].compare_exchange_strong(root, b)) return;
+    }
+}
+
+// The facets a face flood from first reaches, in face order and marked visited, found on all threads. The
+// flood reaches the connected part of the face that holds first when every step it could take can be taken
+// back (the neighbour it enters lists the facet it came from), and positions follow from the facet ids when
+// they count up through the face, as a read body's do. False, with nothing changed, when either fails.
+bool ReachInParallel(hvpexLibFace* face, hvpexLibFacet* first, std::vector<hvpexLibFacet*>& reached) {
+    const int n = face->GetFacetCount();
+    const int base = face->GetFacet(0)->Id();
+    std::unique_ptr<std::atomic<int>[]> parent(new std::atomic<int>[n]);
+    int sound = 1;
+    const int threads = hvpexThreadCount();
+#pragma omp parallel for schedule(static) num_threads(threads) reduction(&& : sound)
+    for (int k = 0; k < n; ++k) {
+        parent[k].store(k);
+        const hvpexLibFacet* f = face->GetFacet(k);
+        sound = sound && f->Id() - base == k && f->IsSelected();
+    }
+    if (!sound) return false;
+    auto entered = [&](const hvpexLibFacet* f) { return f == first || FloodsInto(f, face); };
+#pragma omp parallel for schedule(static) num_threads(threads) reduction(&& : sound)
+    for (int k = 0; k < n; ++k) {
+        hvpexLibFacet* f = face->GetFacet(k);
+        if (!entered(f)) continue;
+        for (int e = 0; e < 3; ++e) {
+            hvpexLibFacet* nb = f->GetNeighbour(e);
+            if (!FloodsInto(nb, face)) continue;
+            const long long at = static_cast<long long>(nb->Id()) - base;
+            sound = sound && at >= 0 && at < n && face->GetFacet(static_cast<int>(at)) == nb &&
+                    nb->HasNeighbour(f);
+            if (sound && at > k) Unite(parent.get(), k, static_cast<int>(at));
+        }
+    }
+    if (!sound) return false;
+    const int root = FindRoot(parent.get(), first->Id() - base);
+    reached = hvpexFacetRange({face}).Collect(
+        [&](const hvpexLibFacet* f) { return entered(f) && FindRoot(parent.get(), f->Id() - base) == root; });
+    const long long m = static_cast<long long>(reached.size());
+#pragma omp parallel for schedule(static) num_threads(threads)
+    for (long long j = 0; j < m; ++j)
+        reached[j]->SetVisited(1);
+    return true;
 }
 
 } // namespace
@@ -450,8 +520,21 @@ void hvpexLibraryImpl::MeasureFloodFacet(Run& run, FloodTree& tree, std::atomic<
 void hvpexLibraryImpl::MeasureFacesByFacet(Run& run) {
     const int n = static_cast<int>(run.faces.size());
     std::vector<std::vector<hvpexLibFacet*>> reached(n);
+    // A large face's flood would keep the other threads waiting: its facets are found on all of them. A
+    // face listed twice floods its second part only after the first, so such lists keep the floods.
+    std::vector<char> found(n, 0);
+    std::vector<hvpexLibFace*> distinct(run.faces);
+    std::sort(distinct.begin(), distinct.end());
+    if (std::adjacent_find(distinct.begin(), distinct.end()) == distinct.end())
+        for (int i = 0; i < n; ++i) {
+            hvpexLibFace* face = run.faces[i];
+            if (face->GetFacetCount() < kParallelReachFacets) continue;
+            hvpexLibFacet* first = FirstUnvisited(face);
+            found[i] = !first || ReachInParallel(face, first, reached[i]);
+        }
 #pragma omp parallel for schedule(static)
     for (int i = 0; i < n; ++i) {
+        if (found[i]) continue;
         hvpexLibFace* face = run.faces[i];
         hvpexLibFacet* first = FirstUnvisited(face);
         if (!first) continue;
@@ -497,7 +580,8 @@ void hvpexLibraryImpl::MeasureListedFacets(Run& run, const std::vector<std::pair
             return false;
         }
         if (f->GetThickness() != hvpexValueNoOpposite) MeasureFacet(run, f, list[j].second);
-        run.Report(3, ++counter);
+        // The count is seen only through the reports: without a callback the threads need not share it.
+        if (run.progress.GetFn()) run.Report(3, ++counter);
         return true;
     };
     long long next = 0; // every facet before it is done

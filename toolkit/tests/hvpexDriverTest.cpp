@@ -286,29 +286,65 @@ std::vector<FacetResult> Results(hvpexLibBody* body) {
     return out;
 }
 
-// A one-face body large enough for the reset, selection, remaining-facet scan and hit classification to run
-// on all threads: every facet's result is the serial run's, also for a second run that resets the first.
+// The run's stage-2 counts (reported by the calling thread) and how many stage-3 reports came.
+std::vector<int> g_toMeasure;
+std::atomic<int> g_measuredReports{0};
+int RecordMeasuring(unsigned stage, int count) {
+    if (stage == 2) g_toMeasure.push_back(count);
+    if (stage == 3) ++g_measuredReports;
+    return 1;
+}
+
+// A one-face body large enough for the reset, selection, flood reach, remaining-facet scan and hit
+// classification to run on all threads: every facet's result and the counts reported are the serial run's,
+// also for a second run that resets the first. The face holds both shells, so the face flood reaches one
+// and the remaining-facet pass the other; with facet ids that do not count up through the face the flood
+// finds its facets itself.
 TEST(Driver, OneFaceBodyOnAllThreadsAgreesBitForBitWithTheSerialRun) {
     hvpexTest::Soup soup = hvpexTest::HollowSphere(10.0, 8.0, 40);
     for (int& f : soup.faceIds)
         f = 0;
+    struct Case {
+        const char* name;
+        hvpexOperationFn op;
+        bool reversedIds;
+    };
+    const Case cases[] = {
+        {"1ray", &hvpexLibrary::Op1RayThickness, false},
+        {"5ray", &hvpexLibrary::Op5RayThickness, false},
+        {"sphere", &hvpexLibrary::OpSphereThickness, false},
+        {"clearance", &hvpexLibrary::OpSphereClearance, false},
+        {"1ray, ids reversed", &hvpexLibrary::Op1RayThickness, true},
+    };
     const int savedThreads = omp_get_max_threads();
     omp_set_num_threads(4);
-    for (hvpexOperationFn op : {&hvpexLibrary::Op1RayThickness, &hvpexLibrary::Op5RayThickness,
-                                &hvpexLibrary::OpSphereThickness, &hvpexLibrary::OpSphereClearance}) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         std::vector<FacetResult> results[2][2];
+        std::vector<int> reports[2];
         for (int run : {0, 1}) {
             ScopedEnv e("TV_NUM_PROCESSORS", run == 0 ? "1" : nullptr);
             hvpexLibrary lib;
             hvpexLibBody* body = AddSolid(lib, soup);
-            ASSERT_GT(body->GetFacetCount(), 8192);
+            const int n = body->GetFacetCount();
+            ASSERT_GT(n, 8192);
+            if (c.reversedIds) ForFacets(body, 0, [n](hvpexLibFacet* f) { f->SetId(n - 1 - f->Id()); });
             hvpexOperationParams params;
             params.detail = 1;
+            g_toMeasure.clear();
+            g_measuredReports = 0;
+            lib.SetProgressCallback(&RecordMeasuring);
             for (int again : {0, 1}) {
-                ASSERT_EQ(lib.RunAnalysis(&params, op, 0, 0, nullptr, nullptr, 0), 0);
+                ASSERT_EQ(lib.RunAnalysis(&params, c.op, 0, 0, nullptr, nullptr, 0), 0);
                 results[run][again] = Results(body);
             }
+            reports[run] = g_toMeasure;
+            reports[run].push_back(g_measuredReports.load());
         }
+        // Per run: the facets to measure, then those the face flood left (the other shell).
+        ASSERT_EQ(reports[0].size(), 5u);
+        EXPECT_EQ(reports[0][1], static_cast<int>(soup.Size() / 2));
+        EXPECT_EQ(reports[0], reports[1]);
         EXPECT_TRUE(results[0][0] == results[1][0]);
         EXPECT_TRUE(results[0][1] == results[1][1]);
         EXPECT_TRUE(results[0][0] == results[0][1]);
