@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include <omp.h>
@@ -349,6 +350,26 @@ TEST(Driver, OneFaceBodyOnAllThreadsAgreesBitForBitWithTheSerialRun) {
         EXPECT_TRUE(results[0][1] == results[1][1]);
         EXPECT_TRUE(results[0][0] == results[0][1]);
     }
+    omp_set_num_threads(savedThreads);
+}
+
+// The grid's cell size follows the mean longest edge: summed on all threads it is still the sum in facet
+// order, bit for bit, for faces large and small.
+TEST(Driver, MeanLongestEdgeOnAllThreadsIsTheSumInFacetOrder) {
+    hvpexTest::Soup soup = hvpexTest::HollowSphere(10.0, 7.3, 40);
+    for (size_t i = 0; i < soup.Size(); ++i)
+        soup.faceIds[i] = i < 100 ? 1 : 0;
+    std::unique_ptr<hvpexLibBody> body = hvpexTest::BuildBody(soup);
+    double sum = 0.0;
+    int n = 0;
+    for (int i = 0; i < body->GetFaceCount(); ++i)
+        ForFacets(body.get(), i, [&](hvpexLibFacet* f) {
+            sum += f->GetLongestEdge();
+            ++n;
+        });
+    const int savedThreads = omp_get_max_threads();
+    omp_set_num_threads(4);
+    EXPECT_EQ(body->MeanLongestEdge(), sum / n);
     omp_set_num_threads(savedThreads);
 }
 
