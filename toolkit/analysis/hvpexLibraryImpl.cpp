@@ -106,10 +106,12 @@ void ResetBodyResults(hvpexLibBody* body) {
     range.ForEach([](hvpexLibFacet* f, int) { f->ResetOwnResult(); });
     for (int i = 0; i < body->GetFaceCount(); ++i) {
         hvpexLibFace* face = body->GetFace(i);
-        for (int k = 0; k < face->GetFacetCount(); ++k)
-            for (hvpexLibVertex* v : {face->GetFacet(k)->GetVertex(0), face->GetFacet(k)->GetVertex(1),
-                                      face->GetFacet(k)->GetVertex(2)})
-                v->SetValue(-1.0);
+        for (int k = 0; k < face->GetFacetCount(); ++k) {
+            hvpexLibVertex* const* corners = face->GetFacet(k)->GetVertices();
+            corners[0]->SetValue(-1.0);
+            corners[1]->SetValue(-1.0);
+            corners[2]->SetValue(-1.0);
+        }
     }
 }
 
