@@ -242,14 +242,21 @@ double hvpexLibBody::GetArea() const {
 }
 
 double hvpexLibBody::MeanLongestEdge() const {
-    double sum = 0.0;
-    int n = 0;
+    // The edges are measured on all threads and summed in facet order: the one-thread sum, bit for bit.
+    std::vector<double> edges(static_cast<size_t>(GetFacetCount()));
+    size_t at = 0;
     for (int i = 0; i < m_faces.GetCount(); ++i) {
         hvpexLibFace* face = m_faces.At<hvpexLibFace>(i);
-        for (int k = 0; k < face->GetFacetCount(); ++k, ++n)
-            sum += face->GetFacet(k)->GetLongestEdge();
+        const int m = face->GetFacetCount();
+#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(m))
+        for (int k = 0; k < m; ++k)
+            edges[at + k] = face->GetFacet(k)->GetLongestEdge();
+        at += static_cast<size_t>(m);
     }
-    return n > 0 ? sum / n : 0.0;
+    double sum = 0.0;
+    for (double e : edges)
+        sum += e;
+    return edges.empty() ? 0.0 : sum / static_cast<int>(edges.size());
 }
 
 int hvpexLibBody::GridTypeFor(int operation) {

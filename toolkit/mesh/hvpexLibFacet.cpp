@@ -427,6 +427,12 @@ void hvpexLibFacet::ComputeVariation() {
 }
 
 void hvpexLibFacet::ResetResult() {
+    ResetOwnResult();
+    for (hvpexLibVertex* v : m_vertices)
+        v->SetValue(-1.0);
+}
+
+void hvpexLibFacet::ResetOwnResult() {
     if (m_value != -2.0) m_value = -1.0;
     m_contact = -1.0;
     m_visited = 0;
@@ -435,8 +441,6 @@ void hvpexLibFacet::ResetResult() {
     // The record, the measure point and the variations all go back to their defaults.
     m_extras.reset();
     m_measureAway = 0;
-    for (hvpexLibVertex* v : m_vertices)
-        v->SetValue(-1.0);
     m_edgeFlag = m_steepFlag = m_highlight = 0;
 }
 

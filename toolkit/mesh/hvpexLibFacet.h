@@ -116,6 +116,8 @@ public:
     double GetContactVariation() override { return m_extras ? m_extras->contactVariation : -1.0; }
     void SetVariations(double thickness, double contact);
     void ResetResult() override;
+    // ResetResult without the corners' values: facets sharing a vertex can reset on different threads.
+    void ResetOwnResult();
 
     int IsSliver() const { return m_sliver; }
     double GetLongestEdge() const;
