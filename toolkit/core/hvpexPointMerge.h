@@ -122,6 +122,7 @@ private:
         int bits = 0, count = 0;
         std::vector<size_t> start;  // part q holds items start[q] .. start[q + 1] - 1
         std::vector<size_t> cursor; // per thread and part
+        std::vector<size_t> placed; // where each thread's items of each part begin
         void Size(int parts, int threads) {
             count = parts;
             start.assign(static_cast<size_t>(parts) + 1, 0);
@@ -139,6 +140,7 @@ private:
                 }
             }
             start[count] = at;
+            placed = cursor;
         }
     };
 
@@ -150,6 +152,7 @@ private:
         struct Item {
             uint64_t key;
             int point;
+            int first; // the first point under the key
         };
         Parts parts;
         parts.bits = PartBits(count, threads, 1 << 14);
@@ -180,7 +183,7 @@ private:
                     continue;
                 }
                 const uint64_t key = PositionKey(p);
-                items[mine[PartOf(key, parts.bits)]++] = Item{key, i};
+                items[mine[PartOf(key, parts.bits)]++] = Item{key, i, i};
             }
 #pragma omp for schedule(dynamic, 1)
             for (int q = 0; q < P; ++q) {
@@ -188,8 +191,14 @@ private:
                 // Sized for a closed mesh's few corners per position; it grows when more are distinct.
                 KeyTable table((hi - lo) / 4);
                 for (size_t e = lo; e < hi; ++e)
-                    index[items[e].point] = table.FirstOf(items[e].key, items[e].point);
+                    items[e].first = table.FirstOf(items[e].key, items[e].point);
             }
+            // Each thread takes back the items it placed, which are its own points: no two threads write
+            // into one stretch of the index.
+            const size_t* from = parts.placed.data() + static_cast<size_t>(omp_get_thread_num()) * P;
+            for (int q = 0; q < P; ++q)
+                for (size_t e = from[q]; e < mine[q]; ++e)
+                    index[items[e].point] = items[e].first;
         }
         items.reset();
         // Equal keys were taken for equal positions; a position that shares its key with another shows
