@@ -141,8 +141,10 @@ void hvpexKdTreeHash::CollectLeaves(hvpexEntity* item, hvpexPtrArray* out) {
     // Down the last point's path while this point makes the same one-sided choices: the descent from the
     // root holds one node at a time there, so it reaches the same node with the same stack. Points of a
     // mesh come near each other, and the hash is deep above them. The steps' bounds nest, so the deepest
-    // step that still holds is found by halving.
+    // step that still holds is found by halving, after a look at the last one (mostly the point stays
+    // below the whole path).
     size_t kept = 0, beyond = m_finger.size() + 1; // steps 0..kept-1 hold; step beyond-1 does not
+    if (!m_finger.empty() && m_finger.back().Holds(p)) kept = m_finger.size();
     while (kept + 1 < beyond) {
         const size_t mid = (kept + beyond) / 2;
         if (m_finger[mid - 1].Holds(p))
