@@ -243,7 +243,6 @@ private:
         // Corner c of triangle t, reversed: the file's triangles face outwards, the body's facets into the
         // material.
         auto reversed = [](size_t i) { return i - i % 3 + 2 - i % 3; };
-        std::unique_ptr<hvpexLibVertex*[]> vertices(new hvpexLibVertex*[static_cast<size_t>(count)]);
         std::unique_ptr<int[]> index;
         std::vector<int> first;
         if (m_body->GetVertexCount() == 0 && hvpexPointMerge::Merge(count, point, index, first)) {
@@ -251,17 +250,19 @@ private:
                                                           [&](int k) { return point(first[k]); });
             drop(); // the soup goes as soon as the body holds its vertices
             std::vector<int>().swap(first);
-#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(count))
-            for (int i = 0; i < count; ++i)
-                vertices[i] = made + index[reversed(static_cast<size_t>(i))];
-        } else {
-            for (int i = 0; i < count; ++i) {
-                hvpexVec3 p = point(i);
-                vertices[reversed(static_cast<size_t>(i))] = m_body->AddVertex(p.x, p.y, p.z, m_tag);
-            }
-            drop();
+            // The facets take their corners from the merge's index: no list of corners beside the facets.
+            const int* merged = index.get();
+            m_nextId += m_face->AddFacetsFrom(
+                count / 3, [made, merged, reversed](size_t k) { return made + merged[reversed(k)]; },
+                m_nextId, m_tag);
+            return;
         }
-        index.reset();
+        std::unique_ptr<hvpexLibVertex*[]> vertices(new hvpexLibVertex*[static_cast<size_t>(count)]);
+        for (int i = 0; i < count; ++i) {
+            hvpexVec3 p = point(i);
+            vertices[reversed(static_cast<size_t>(i))] = m_body->AddVertex(p.x, p.y, p.z, m_tag);
+        }
+        drop();
         m_nextId += m_face->AddFacets(count / 3, vertices.get(), m_nextId, m_tag);
     }
 

@@ -46,47 +46,8 @@ hvpexLibFacet* hvpexLibFace::AddFacet(hvpexLibVertex* a, hvpexLibVertex* b, hvpe
 }
 
 int hvpexLibFace::AddFacets(int n, hvpexLibVertex* const* corners, int firstId, int tag) {
-    auto makes = [corners](int t) {
-        hvpexLibVertex* const* v = corners + 3 * static_cast<size_t>(t);
-        return v[0] && v[1] && v[2] && v[0] != v[1] && v[1] != v[2] && v[0] != v[2];
-    };
-    const int threads = hvpexThreadCountFor(n);
-    // Corner triples that make a facet, counted per block of triples so that each block knows where its
-    // facets go; facets keep the order of their triples.
-    std::vector<int> blockStart(static_cast<size_t>(threads) + 1, 0);
-    std::vector<int> made; // the triples that make a facet, when some do not
-#pragma omp parallel num_threads(threads)
-    {
-        const int t = omp_get_thread_num(), team = omp_get_num_threads();
-        const int lo = static_cast<int>(static_cast<long long>(n) * t / team);
-        const int hi = static_cast<int>(static_cast<long long>(n) * (t + 1) / team);
-        int k = 0;
-        for (int i = lo; i < hi; ++i)
-            k += makes(i);
-        blockStart[t + 1] = k;
-#pragma omp barrier
-#pragma omp single
-        {
-            for (int b = 0; b < team; ++b)
-                blockStart[b + 1] += blockStart[b];
-            if (blockStart[team] < n) made.resize(static_cast<size_t>(blockStart[team]));
-        }
-        if (!made.empty()) {
-            k = blockStart[t];
-            for (int i = lo; i < hi; ++i)
-                if (makes(i)) made[k++] = i;
-        }
-    }
-    const int count = blockStart.back();
-    m_facetStore.MakeBatch(count, [&](hvpexLibFacet* items) {
-        void** listed = m_facets.AddSpace(count);
-#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(count))
-        for (int k = 0; k < count; ++k) {
-            hvpexLibVertex* const* v = corners + 3 * static_cast<size_t>(made.empty() ? k : made[k]);
-            listed[k] = new (items + k) hvpexLibFacet(v[0], v[1], v[2], firstId + k, this, tag);
-        }
-    });
-    return count;
+    return AddFacetsFrom(
+        n, [corners](size_t k) { return corners[k]; }, firstId, tag);
 }
 
 hvpexLibFacet* hvpexLibFace::GetFacet(int i) const {
