@@ -46,23 +46,8 @@ hvpexLibFacet* hvpexLibFace::AddFacet(hvpexLibVertex* a, hvpexLibVertex* b, hvpe
 }
 
 int hvpexLibFace::AddFacets(int n, hvpexLibVertex* const* corners, int firstId, int tag) {
-    std::vector<int> made; // corner triples that make a facet
-    made.reserve(static_cast<size_t>(n > 0 ? n : 0));
-    for (int t = 0; t < n; ++t) {
-        hvpexLibVertex* const* v = corners + 3 * static_cast<size_t>(t);
-        if (v[0] && v[1] && v[2] && v[0] != v[1] && v[1] != v[2] && v[0] != v[2]) made.push_back(t);
-    }
-    const int count = static_cast<int>(made.size());
-    hvpexLibFacet* first = m_facetStore.MakeBatch(count, [&](hvpexLibFacet* items) {
-#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(count))
-        for (int k = 0; k < count; ++k) {
-            hvpexLibVertex* const* v = corners + 3 * static_cast<size_t>(made[k]);
-            new (items + k) hvpexLibFacet(v[0], v[1], v[2], firstId + k, this, tag);
-        }
-    });
-    for (int k = 0; k < count; ++k)
-        m_facets.Add(first + k);
-    return count;
+    return AddFacetsFrom(
+        n, [corners](size_t k) { return corners[k]; }, firstId, tag);
 }
 
 hvpexLibFacet* hvpexLibFace::GetFacet(int i) const {

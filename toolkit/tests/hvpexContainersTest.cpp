@@ -32,6 +32,29 @@ TEST(GrowArray, CapacityFollowsTheGrowthTable) {
         ASSERT_EQ(a[n], P(n + 1));
 }
 
+// Space made in one step leaves the array as that many Adds would, whatever it held before.
+TEST(GrowArray, SpaceForManyIsAsManyAdds) {
+    for (int before : {0, 3, 10, 11, 40})
+        for (int n : {0, 1, 5, 12, 100, 5000}) {
+            SCOPED_TRACE(testing::Message() << before << " then " << n);
+            hvpexPtrArray added, spaced;
+            for (int i = 0; i < before; ++i) {
+                added.Add(P(i + 1));
+                spaced.Add(P(i + 1));
+            }
+            for (int i = 0; i < n; ++i)
+                added.Add(P(before + i + 1));
+            void** at = spaced.AddSpace(n);
+            for (int i = 0; i < n; ++i)
+                at[i] = P(before + i + 1);
+            ASSERT_EQ(spaced.GetCount(), added.GetCount());
+            EXPECT_EQ(spaced.GetCapacity(), added.GetCapacity());
+            EXPECT_EQ(spaced.GetStep(), added.GetStep());
+            for (int i = 0; i < added.GetCount(); ++i)
+                ASSERT_EQ(spaced[i], added[i]);
+        }
+}
+
 TEST(GrowArray, EleventhAddGrowsToElevenTwelfthToFifteen) {
     hvpexDoubleArray a;
     for (int i = 0; i < 11; ++i)

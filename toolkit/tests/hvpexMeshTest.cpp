@@ -139,6 +139,47 @@ TEST(VertexHash, SplitsAfterCapacityAcrossTheLongestAxis) {
     EXPECT_EQ(probe.LongestAxis(3, 2, 1), 0);
 }
 
+// The hash starts a point's descent below the root where the last point's path allows; the leaves must be
+// those of the plain descent from the root (the generic one, box by box), while the tree keeps splitting.
+// Points in runs near each other, jumps far away, points near a split plane, far out in the reach, and
+// points within the tolerance of others.
+TEST(VertexHash, LeavesAreThoseOfTheDescentFromTheRoot) {
+    hvpexKdTreeHash hash(1e-5, 10);
+    std::vector<std::unique_ptr<hvpexLibVertex>> stored;
+    unsigned seed = 11;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<double>(seed >> 8) / static_cast<double>(1u << 24);
+    };
+    for (int i = 0; i < 6000; ++i) {
+        hvpexVec3 p;
+        switch (i % 200 < 150 ? 0 : i % 4) {
+        case 0: // a run along a curve, as a mesh's corners come
+            p = hvpexVec3(std::cos(i * 0.01) * 10, std::sin(i * 0.01) * 10, (i % 37) * 0.1);
+            break;
+        case 1: // within the tolerance of a split plane of the root's halves
+            p = hvpexVec3(next() - 0.5, next() - 0.5, (next() - 0.5) * 2e-5);
+            break;
+        case 2: // far out
+            p = hvpexVec3((next() - 0.5) * 1e11, (next() - 0.5) * 1e9, next() * 1e6);
+            break;
+        default: // within the tolerance of a point of the run
+            p = hvpexVec3(std::cos(i * 0.01) * 10 + 0.6e-5, std::sin(i * 0.01) * 10, (i % 37) * 0.1 - 0.6e-5);
+            break;
+        }
+        auto v = std::make_unique<hvpexLibVertex>(i, p.x, p.y, p.z, 0);
+        hvpexPtrArray fast, plain;
+        hash.CollectLeaves(v.get(), &fast);
+        hash.kdTree::CollectLeaves(v.get(), &plain);
+        ASSERT_EQ(fast.GetCount(), plain.GetCount()) << i;
+        for (int k = 0; k < fast.GetCount(); ++k)
+            ASSERT_EQ(fast.GetAt(k), plain.GetAt(k)) << i;
+        int isNew = 0;
+        if (!hash.FindOrInsert(v.get(), &isNew) && isNew) stored.push_back(std::move(v));
+    }
+    EXPECT_FALSE(hash.IsLeaf());
+}
+
 TEST(Body, FacesMeetingAtACornerAreAdjacentEdgeOnlyFacesAreNot) {
     auto body = BuildBody(hvpexTest::BoxPlate(1, 1, 1));
     // Bottom (0), y=0 (2) and x=0 (5) meet at the corner (0, 0, 0).
