@@ -21,8 +21,7 @@ public:
     T** end() const { return m_block ? Items() + m_block->count : nullptr; }
 
     void Add(T* item) {
-        const uint32_t n = Count();
-        if (n == Capacity()) Reserve(n < 4 ? 4 : n * 2);
+        if (!m_block || m_block->count == m_block->capacity) Reserve(Count() < 4 ? 4 : Count() * 2);
         Items()[m_block->count++] = item;
     }
     // Exact capacity, for lists rebuilt with a known size.

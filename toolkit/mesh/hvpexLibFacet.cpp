@@ -29,10 +29,11 @@ bool SameBits(const hvpexVec3& a, const hvpexVec3& b) {
 
 // Place in a's list of the neighbour of facet self across a-b, -1 for none: the first other facet with b
 // as a corner, or (SlotSharing) the first other facet also in b's list.
-int SlotByCorners(const hvpexLibFacet* self, const hvpexLibVertex* a, const hvpexLibVertex* b) {
-    hvpexLibFacet* const* first = a->IncidentList()->begin();
-    for (hvpexLibFacet* const* p = first; p != a->IncidentList()->end(); ++p)
-        if (*p != self && (*p)->HasVertex(b)) return static_cast<int>(p - first);
+inline int SlotByCorners(const hvpexLibFacet* self, const hvpexLibVertex* a, const hvpexLibVertex* b) {
+    hvpexLibFacet* const* items = a->IncidentList()->begin();
+    const int n = a->IncidentCount();
+    for (int k = 0; k < n; ++k)
+        if (items[k] != self && items[k]->HasVertex(b)) return k;
     return -1;
 }
 int SlotSharing(const hvpexLibFacet* self, const hvpexLibVertex* a, const hvpexLibVertex* b) {
