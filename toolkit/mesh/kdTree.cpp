@@ -213,6 +213,14 @@ void hvpexKdTreeHash::AddStep(kdTree* node, int axis, double firstMax, double se
     m_finger.push_back(s);
 }
 
+int hvpexKdTreeHash::NeedsSplit() {
+    constexpr double kSmallestBox = 2.0 * kBoxSlack;
+    bool small = true;
+    for (int a = 0; a < 3; ++a)
+        small = small && std::fabs(m_box.Extent(a)) < kSmallestBox;
+    return !small && kdTree::NeedsSplit();
+}
+
 void hvpexKdTreeHash::CreateChildren(kdTree* parent) {
     hvpexKdTreeHash* a = new hvpexKdTreeHash();
     hvpexKdTreeHash* b = new hvpexKdTreeHash();

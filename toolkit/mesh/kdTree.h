@@ -87,6 +87,10 @@ public:
     int FindNearest(const hvpexVec3&, double*, hvpexLibFacet**, double) override { return 0; }
 
     int Contains(hvpexEntity* item) override;
+    // Not below the smallest box: halves overlap by kBoxSlack, so boxes shrink towards kBoxSlack on every
+    // axis and never under the tolerance cube of the volume rule. A crowd of points packed that tight is
+    // copied into both halves at every split, never parted, and would be split without end.
+    int NeedsSplit() override;
     void CollectLeaves(hvpexEntity* item, hvpexPtrArray* out) override;
     void CreateChildren(kdTree* parent) override;
     // Halves overlap by kBoxSlack so an item near the cut lands in both.

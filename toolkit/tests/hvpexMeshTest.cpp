@@ -112,6 +112,39 @@ TEST(VertexHash, MergesNearSplitPlanesInBothInsertionOrders) {
     }
 }
 
+// More points than a leaf holds, packed within a few tolerances: every split copies them into both halves,
+// so the leaf must stay as it is rather than be split until the stack runs out.
+TEST(VertexHash, ACrowdWithinAFewTolerancesIsStoredWithoutEndlessSplits) {
+    struct Case {
+        double spacing;
+        int perAxis;
+        bool distinct; // no two points within the tolerance on every axis
+    };
+    for (const Case& c : {Case{1.01e-5, 3, true}, Case{1.01e-5, 4, true}, Case{5e-6, 7, false}}) {
+        SCOPED_TRACE(c.spacing * c.perAxis);
+        hvpexLibBody body(0, nullptr);
+        std::vector<hvpexVec3> points;
+        for (int i = 0; i < c.perAxis; ++i)
+            for (int j = 0; j < c.perAxis; ++j)
+                for (int k = 0; k < c.perAxis; ++k)
+                    points.push_back({1.0 + i * c.spacing, 2.0 + j * c.spacing, -3.0 + k * c.spacing});
+        std::vector<hvpexLibVertex*> got;
+        for (const hvpexVec3& p : points) {
+            hvpexLibVertex* v = body.AddVertex(p.x, p.y, p.z, 0);
+            ASSERT_NE(v, nullptr);
+            const hvpexVec3& q = v->Position();
+            EXPECT_TRUE(std::fabs(q.x - p.x) < kSamePointTol && std::fabs(q.y - p.y) < kSamePointTol &&
+                        std::fabs(q.z - p.z) < kSamePointTol);
+            got.push_back(v);
+        }
+        if (c.distinct) {
+            EXPECT_EQ(body.GetVertexCount(), static_cast<int>(points.size()));
+        }
+        for (size_t i = 0; i < points.size(); ++i)
+            EXPECT_EQ(body.AddVertex(points[i].x, points[i].y, points[i].z, 0), got[i]);
+    }
+}
+
 TEST(VertexHash, SplitsAfterCapacityAcrossTheLongestAxis) {
     hvpexKdTreeHash hash(1e-5, 20);
     std::vector<std::unique_ptr<hvpexLibVertex>> vs;
