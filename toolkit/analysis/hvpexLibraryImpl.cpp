@@ -300,8 +300,13 @@ int hvpexLibraryImpl::CollectFaces(Run& run, int count, const int* indices, hvpe
     };
     int total = 0;
     if (indices) { // checked by RunAnalysis before anything was changed
+        // A face listed twice is measured once: two threads must never flood the same face.
+        std::vector<char> listed(available, 0);
         for (int i = 0; i < count; ++i)
-            run.faces.push_back(faceAt(indices[i]));
+            if (!listed[indices[i]]) {
+                listed[indices[i]] = 1;
+                run.faces.push_back(faceAt(indices[i]));
+            }
     } else {
         for (int i = 0; i < available; ++i)
             run.faces.push_back(faceAt(i));

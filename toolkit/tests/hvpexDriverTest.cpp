@@ -204,6 +204,34 @@ TEST(Driver, SerialAndParallelRunsAgreeBitForBit) {
     }
 }
 
+int g_reportedTotal = -1;
+int NoteTotal(unsigned stage, int count) {
+    if (stage == 2 && g_reportedTotal < 0) g_reportedTotal = count;
+    return 1;
+}
+
+// A face listed twice is measured once, with the values of the list that names it once.
+TEST(Driver, AFaceListedTwiceIsMeasuredOnce) {
+    for (hvpexOperationFn op : {&hvpexLibrary::Op1RayThickness, &hvpexLibrary::OpSphereThickness}) {
+        std::vector<double> once, twice;
+        int totals[2] = {-1, -1};
+        for (int pass = 0; pass < 2; ++pass) {
+            hvpexLibrary lib;
+            hvpexLibBody* body = AddSolid(lib, hvpexTest::HollowSphere(10.0, 8.0, 24));
+            ASSERT_GE(body->GetFaceCount(), 1);
+            const int single[] = {0}, doubled[] = {0, 0};
+            hvpexOperationParams params;
+            g_reportedTotal = -1;
+            lib.SetProgressCallback(&NoteTotal);
+            ASSERT_EQ(lib.RunAnalysis(&params, op, 0, pass + 1, pass ? doubled : single, nullptr, 0), 0);
+            totals[pass] = g_reportedTotal;
+            (pass ? twice : once) = Values(body);
+        }
+        EXPECT_EQ(totals[1], totals[0]);
+        EXPECT_EQ(twice, once);
+    }
+}
+
 // Large faces measure their sphere floods on all threads, each facet after the facet that handed it its
 // estimate: the values and opposite facets are those of the serial run, also for the remaining-facet pass (a
 // hollow sphere given as one face floods only one shell) and with a filter box that stops estimates.
