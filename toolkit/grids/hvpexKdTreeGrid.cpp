@@ -378,14 +378,6 @@ void hvpexKdTreeGrid::TightenLeaf() {
     m_tightened = 1;
 }
 
-void hvpexKdTreeGrid::TightenLeaves() {
-    std::vector<hvpexKdTreeGrid*> leaves = Leaves();
-    const long long n = static_cast<long long>(leaves.size());
-#pragma omp parallel for schedule(dynamic, 64) num_threads(hvpexThreadCountFor(n * 16))
-    for (long long i = 0; i < n; ++i)
-        leaves[i]->TightenLeaf();
-}
-
 void hvpexKdTreeGrid::BuildLeafSphereRecords() {
     m_sphereRecords.clear();
     m_sphereRecords.reserve(GetItemCount());

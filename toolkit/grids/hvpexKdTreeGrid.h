@@ -75,7 +75,6 @@ public:
     void CreateChildren(kdTree* parent) override;
 
     static hvpexKdTreeGrid* CreateNode(hvpexKdTreeGrid* parent);
-    void TightenLeaves();
     // The leaves in ForEachLeaf's order.
     std::vector<hvpexKdTreeGrid*> Leaves();
     // Visits the leaves depth first, first child before second; a node whose box enter() refuses is skipped
