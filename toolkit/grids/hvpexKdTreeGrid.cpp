@@ -258,46 +258,34 @@ void hvpexKdTreeGrid::SplitEmpty() {
         if (a.m[i + 3] != m_box.m[i + 3] || b.m[i] != m_box.m[i]) m_splitAxis = i;
 }
 
-void hvpexKdTreeGrid::Distribute(std::vector<hvpexEntity*> items, std::vector<Share>* pending) {
-    if (items.empty()) return;
-    if (IsLeaf()) {
-        // Leaves never shrink and whether one splits grows only with its count: it splits after all these
-        // items exactly when it would have split after one of them, and then over the same items in order.
-        if (m_items.empty())
-            m_items.swap(items);
-        else
-            m_items.insert(m_items.end(), items.begin(), items.end());
-        if (!NeedsSplit()) return;
-        SplitEmpty();
-        items.clear();
-        items.swap(m_items);
-    }
-    const long long n = static_cast<long long>(items.size());
+bool hvpexKdTreeGrid::TakeShare(std::vector<hvpexEntity*>& items) {
+    if (items.empty()) return false;
+    if (!IsLeaf()) return true;
+    // Leaves never shrink and whether one splits grows only with its count: it splits after all these
+    // items exactly when it would have split after one of them, and then over the same items in order.
+    if (m_items.empty())
+        m_items.swap(items);
+    else
+        m_items.insert(m_items.end(), items.begin(), items.end());
+    items.clear();
+    if (!NeedsSplit()) return false;
+    SplitEmpty();
+    items.swap(m_items);
+    return true;
+}
+
+void hvpexKdTreeGrid::Distribute(std::vector<hvpexEntity*> items) {
+    if (!TakeShare(items)) return;
     hvpexKdTreeGrid* first = First();
     hvpexKdTreeGrid* second = Second();
     std::vector<hvpexEntity*> toFirst, toSecond;
-    if (!pending) {
-        for (hvpexEntity* item : items) {
-            if (first->Contains(item)) toFirst.push_back(item);
-            if (second->Contains(item)) toSecond.push_back(item);
-        }
-        items = {};
-        first->Distribute(std::move(toFirst), nullptr);
-        second->Distribute(std::move(toSecond), nullptr);
-        return;
-    }
-    std::vector<unsigned char> where(static_cast<size_t>(n));
-#pragma omp parallel for schedule(static, 4096) num_threads(hvpexThreadCountFor(n))
-    for (long long i = 0; i < n; ++i)
-        where[i] = static_cast<unsigned char>((first->Contains(items[i]) ? 1 : 0) |
-                                              (second->Contains(items[i]) ? 2 : 0));
-    for (long long i = 0; i < n; ++i) {
-        if (where[i] & 1) toFirst.push_back(items[i]);
-        if (where[i] & 2) toSecond.push_back(items[i]);
+    for (hvpexEntity* item : items) {
+        if (first->Contains(item)) toFirst.push_back(item);
+        if (second->Contains(item)) toSecond.push_back(item);
     }
     items = {};
-    pending->emplace_back(first, std::move(toFirst));
-    pending->emplace_back(second, std::move(toSecond));
+    first->Distribute(std::move(toFirst));
+    second->Distribute(std::move(toSecond));
 }
 
 void hvpexKdTreeGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
@@ -323,22 +311,49 @@ void hvpexKdTreeGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
     // The top levels split each node's share on all threads; once the shares are small enough to keep the
     // threads busy, each share's subtree is built on one thread. The shares are disjoint subtrees.
     const size_t serialBelow = std::max<size_t>(4096, items.size() / (16 * static_cast<size_t>(threads)));
+    // A level's large shares are split between their nodes' children in one parallel pass over all their
+    // items: one wait for the threads per level, not one per node.
     std::vector<Share> level, small;
     level.emplace_back(this, std::move(items));
     while (!level.empty()) {
-        std::vector<Share> next;
+        std::vector<Share> large;
         for (Share& share : level) {
             if (share.second.size() < serialBelow)
                 small.push_back(std::move(share));
-            else
-                share.first->Distribute(std::move(share.second), &next);
+            else if (share.first->TakeShare(share.second))
+                large.push_back(std::move(share));
+        }
+        std::vector<size_t> begin(large.size() + 1, 0);
+        for (size_t k = 0; k < large.size(); ++k)
+            begin[k + 1] = begin[k] + large[k].second.size();
+        const long long total = static_cast<long long>(begin.back());
+        std::vector<unsigned char> where(static_cast<size_t>(total));
+#pragma omp parallel for schedule(static, 4096) num_threads(hvpexThreadCountFor(total))
+        for (long long j = 0; j < total; ++j) {
+            const size_t k = static_cast<size_t>(
+                std::upper_bound(begin.begin(), begin.end(), static_cast<size_t>(j)) - begin.begin() - 1);
+            hvpexEntity* item = large[k].second[static_cast<size_t>(j) - begin[k]];
+            where[j] = static_cast<unsigned char>((large[k].first->First()->Contains(item) ? 1 : 0) |
+                                                  (large[k].first->Second()->Contains(item) ? 2 : 0));
+        }
+        std::vector<Share> next;
+        for (size_t k = 0; k < large.size(); ++k) {
+            std::vector<hvpexEntity*> toFirst, toSecond;
+            const std::vector<hvpexEntity*>& share = large[k].second;
+            for (size_t i = 0; i < share.size(); ++i) {
+                if (where[begin[k] + i] & 1) toFirst.push_back(share[i]);
+                if (where[begin[k] + i] & 2) toSecond.push_back(share[i]);
+            }
+            large[k].second = {};
+            next.emplace_back(large[k].first->First(), std::move(toFirst));
+            next.emplace_back(large[k].first->Second(), std::move(toSecond));
         }
         level.swap(next);
     }
     const long long n = static_cast<long long>(small.size());
 #pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
     for (long long i = 0; i < n; ++i)
-        small[i].first->Distribute(std::move(small[i].second), nullptr);
+        small[i].first->Distribute(std::move(small[i].second));
 }
 
 std::vector<hvpexKdTreeGrid*> hvpexKdTreeGrid::Leaves() {
@@ -361,14 +376,6 @@ void hvpexKdTreeGrid::TightenLeaf() {
         m_box.m[a + 3] = std::min(m_box.m[a + 3], u.box.m[a + 3]);
     }
     m_tightened = 1;
-}
-
-void hvpexKdTreeGrid::TightenLeaves() {
-    std::vector<hvpexKdTreeGrid*> leaves = Leaves();
-    const long long n = static_cast<long long>(leaves.size());
-#pragma omp parallel for schedule(dynamic, 64) num_threads(hvpexThreadCountFor(n * 16))
-    for (long long i = 0; i < n; ++i)
-        leaves[i]->TightenLeaf();
 }
 
 void hvpexKdTreeGrid::BuildLeafSphereRecords() {

@@ -75,7 +75,6 @@ public:
     void CreateChildren(kdTree* parent) override;
 
     static hvpexKdTreeGrid* CreateNode(hvpexKdTreeGrid* parent);
-    void TightenLeaves();
     // The leaves in ForEachLeaf's order.
     std::vector<hvpexKdTreeGrid*> Leaves();
     // Visits the leaves depth first, first child before second; a node whose box enter() refuses is skipped
@@ -203,10 +202,11 @@ private:
     void TightenLeaf();
     void BuildLeafSphereRecords();
     using Share = std::pair<hvpexKdTreeGrid*, std::vector<hvpexEntity*>>;
-    // Appends these items (in order) below this node as InsertItem would one after the other. With
-    // pending, a node splits its items between its children on all threads and leaves the children's
-    // shares there; without, the whole subtree is built here.
-    void Distribute(std::vector<hvpexEntity*> items, std::vector<Share>* pending);
+    // Appends these items (in order) below this node as InsertItem would one after the other.
+    void Distribute(std::vector<hvpexEntity*> items);
+    // A leaf keeps the items, or splits and hands back all it holds; true when the items (then in order)
+    // are to go on to the children.
+    bool TakeShare(std::vector<hvpexEntity*>& items);
     void SplitEmpty();
     int FacetInBox(hvpexLibFacet* f) const;
     void Untighten();
