@@ -18,6 +18,7 @@
 #include <tuple>
 #include <unistd.h>
 
+#include "benchHollowSphere.h"
 #include "benchStl.h"
 #include "hvpexLibBody.h"
 #include "hvpexLibrary.h"
@@ -25,43 +26,10 @@
 
 namespace {
 
-using clock_type = std::chrono::steady_clock;
-
-double Seconds(clock_type::time_point a, clock_type::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
+using namespace benchRun;
 
 const std::string& ModelPath(int bands) {
-    static std::map<int, std::string> paths;
-    auto it = paths.find(bands);
-    if (it != paths.end()) return it->second;
-    const char* tmp = std::getenv("TMPDIR");
-    std::string path = std::string(tmp ? tmp : "/tmp") + "/tavrin_growth_hollow_sphere_" +
-                       std::to_string(bands) + "_" + std::to_string(getpid()) + ".stl";
-    WriteBinaryStl(hvpexTest::HollowSphere(10.0, 8.0, bands), path);
-    std::atexit([] {
-        for (auto& [b, p] : paths)
-            std::remove(p.c_str());
-    });
-    return paths[bands] = path;
-}
-
-void SetThreads(int threads) {
-    if (threads == 1)
-        setenv("TV_NUM_PROCESSORS", "1", 1);
-    else
-        unsetenv("TV_NUM_PROCESSORS");
-    omp_set_num_threads(threads);
-}
-
-clock_type::time_point g_gridDone;
-bool g_gridSeen = false;
-int NoteGridDone(unsigned stage, int) {
-    if (stage == 2 && !g_gridSeen) {
-        g_gridDone = clock_type::now();
-        g_gridSeen = true;
-    }
-    return 1;
+    return benchRun::HollowSphereStl("tavrin_growth_hollow_sphere_", bands);
 }
 
 // Seconds of the one-thread runs, by method and bands: the base of the efficiency counters.

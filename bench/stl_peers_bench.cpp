@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include "benchPeers.h"
+#include "benchHollowSphere.h"
 #include "benchStl.h"
 #include "hvpexLibBody.h"
 #include "hvpexLibrary.h"
@@ -36,44 +37,10 @@ extern char** environ;
 
 namespace {
 
-using clock_type = std::chrono::steady_clock;
+using namespace benchRun;
 
-double Seconds(clock_type::time_point a, clock_type::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
-
-// The model's STL, written once per run of the benchmark.
 const std::string& ModelPath(int bands) {
-    static std::map<int, std::string> paths;
-    auto it = paths.find(bands);
-    if (it != paths.end()) return it->second;
-    const char* tmp = std::getenv("TMPDIR");
-    std::string path = std::string(tmp ? tmp : "/tmp") + "/tavrin_bench_hollow_sphere_" +
-                       std::to_string(bands) + "_" + std::to_string(getpid()) + ".stl";
-    WriteBinaryStl(hvpexTest::HollowSphere(10.0, 8.0, bands), path);
-    std::atexit([] {
-        for (auto& [b, p] : paths)
-            std::remove(p.c_str());
-    });
-    return paths[bands] = path;
-}
-
-void SetThreads(int threads) {
-    if (threads == 1)
-        setenv("TV_NUM_PROCESSORS", "1", 1);
-    else
-        unsetenv("TV_NUM_PROCESSORS");
-    omp_set_num_threads(threads);
-}
-
-clock_type::time_point g_gridDone;
-bool g_gridSeen = false;
-int NoteGridDone(unsigned stage, int) {
-    if (stage == 2 && !g_gridSeen) {
-        g_gridDone = clock_type::now();
-        g_gridSeen = true;
-    }
-    return 1;
+    return benchRun::HollowSphereStl("tavrin_bench_hollow_sphere_", bands);
 }
 
 // RunAnalysis of the operation on body 0, with its grid build timed apart; seconds of the whole run.
