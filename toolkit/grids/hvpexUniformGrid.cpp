@@ -27,6 +27,53 @@ double CellProduct(const double extent[3], double s) {
 
 } // namespace
 
+// A cell whose list, while the grid is finalized, is the grid's own list of the cell (same facets, same
+// order), so that the facets are not listed twice through the analysis.
+class hvpexUniformGrid::Cell : public hvpexCell {
+public:
+    Cell(const hvpexUniformGrid* grid, int linear, int ci, int cj, int ck)
+        : hvpexCell(ci, cj, ck), m_grid(grid), m_linear(linear) {}
+
+    void Add(hvpexLibFacet* facet) override {
+        if (m_viewed) Own();
+        hvpexCell::Add(facet);
+    }
+    int GetCount() override {
+        if (!m_viewed) return hvpexCell::GetCount();
+        return m_grid->m_cellStart[m_linear + 1] - m_grid->m_cellStart[m_linear];
+    }
+    hvpexLibFacet* GetAt(int n) override {
+        if (!m_viewed) return hvpexCell::GetAt(n);
+        if (n < 0 || n >= GetCount()) return nullptr;
+        return m_grid->m_triangles.RecordOwner(m_grid->m_cellFacets[m_grid->m_cellStart[m_linear] + n]);
+    }
+    void Clear() override {
+        m_viewed = 0;
+        hvpexCell::Clear();
+    }
+    int IsEmpty() override { return GetCount() == 0; }
+
+    void View() {
+        hvpexCell::Clear();
+        m_viewed = 1;
+    }
+    void Own() {
+        if (!m_viewed) return;
+        const int n = GetCount();
+        std::vector<hvpexLibFacet*> list(static_cast<size_t>(n));
+        for (int r = 0; r < n; ++r)
+            list[r] = GetAt(r);
+        m_viewed = 0;
+        for (hvpexLibFacet* f : list)
+            hvpexCell::Add(f);
+    }
+
+private:
+    const hvpexUniformGrid* m_grid;
+    int m_linear;
+    int m_viewed = 0;
+};
+
 int hvpexUniformGrid::FacetOverlapsCell(const hvpexBox& facetBox, const hvpexBox& cell,
                                         const hvpexLibFacet* f) {
     // Boxes clearly apart or clearly nested give the triangle-box test's answer without it.
@@ -83,7 +130,17 @@ hvpexCell* hvpexUniformGrid::NewCell(int linear) const {
     int k = linear % m_n[2];
     int j = (linear / m_n[2]) % m_n[1];
     int i = linear / (m_n[2] * m_n[1]);
-    return new hvpexCell(i, j, k);
+    return new Cell(this, linear, i, j, k);
+}
+
+void hvpexUniformGrid::ViewCellLists() {
+    for (size_t c = 0; c < m_cellCount; ++c)
+        if (hvpexCell* cell = m_cells[c].load(std::memory_order_relaxed)) static_cast<Cell*>(cell)->View();
+}
+
+void hvpexUniformGrid::OwnCellLists() {
+    for (size_t c = 0; c < m_cellCount; ++c)
+        if (hvpexCell* cell = m_cells[c].load(std::memory_order_relaxed)) static_cast<Cell*>(cell)->Own();
 }
 
 double hvpexUniformGrid::LimitCellSize(const double extent[3], double size, int cap) {
@@ -172,6 +229,8 @@ void hvpexUniformGrid::AddToCells(hvpexLibFacet* facet, const std::vector<int>& 
 }
 
 void hvpexUniformGrid::RestoreRefs() {
+    // Read while the per-cell lists below still stand.
+    OwnCellLists();
     // Cell by cell keeps each cell's order, all that Finalize's stable sort by cell reads.
     m_refs.clear();
     m_refs.reserve(m_cellFacets.size());
@@ -292,6 +351,7 @@ void hvpexUniformGrid::Finalize(hvpexTraceHook) {
     std::vector<int32_t>().swap(fill);
     std::vector<std::pair<int32_t, int32_t>>().swap(m_refs);
     m_refsReleased = 1;
+    ViewCellLists();
     m_cellTrees.Clear();
     m_cellRoot.assign(cells, -1);
     // The crowded cells' trees are built on all threads, each into a pool of its own, and the pools are
