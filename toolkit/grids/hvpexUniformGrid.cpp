@@ -343,15 +343,19 @@ void hvpexUniformGrid::Finalize(hvpexTraceHook) {
         ++m_cellStart[r.first + 1];
     for (size_t c = 0; c < cells; ++c)
         m_cellStart[c + 1] += m_cellStart[c];
-    m_triangles.Build();
+    // Sorted by insertion index first, so that the references and the cells' own lists are gone before the
+    // records are made, and then mapped to the record positions.
     m_cellFacets.assign(m_refs.size(), 0);
     std::vector<int32_t> fill(m_cellStart.begin(), m_cellStart.end() - 1);
     for (const auto& r : m_refs)
-        m_cellFacets[fill[r.first]++] = m_triangles.RecordOf(r.second);
+        m_cellFacets[fill[r.first]++] = r.second;
     std::vector<int32_t>().swap(fill);
     std::vector<std::pair<int32_t, int32_t>>().swap(m_refs);
     m_refsReleased = 1;
-    ViewCellLists();
+    ViewCellLists(); // read only once the positions below are in place
+    m_triangles.Build();
+    for (int32_t& i : m_cellFacets)
+        i = m_triangles.RecordOf(i);
     m_cellTrees.Clear();
     m_cellRoot.assign(cells, -1);
     // The crowded cells' trees are built on all threads, each into a pool of its own, and the pools are
