@@ -31,47 +31,48 @@ double CellProduct(const double extent[3], double s) {
 // order), so that the facets are not listed twice through the analysis.
 class hvpexUniformGrid::Cell : public hvpexCell {
 public:
-    Cell(const hvpexUniformGrid* grid, int linear, int ci, int cj, int ck)
-        : hvpexCell(ci, cj, ck), m_grid(grid), m_linear(linear) {}
+    using hvpexCell::hvpexCell;
 
     void Add(hvpexLibFacet* facet) override {
-        if (m_viewed) Own();
+        Own();
         hvpexCell::Add(facet);
     }
     int GetCount() override {
-        if (!m_viewed) return hvpexCell::GetCount();
-        return m_grid->m_cellStart[m_linear + 1] - m_grid->m_cellStart[m_linear];
+        if (!m_view) return hvpexCell::GetCount();
+        const int linear = m_view->Linear(i, j, k);
+        return m_view->m_cellStart[linear + 1] - m_view->m_cellStart[linear];
     }
     hvpexLibFacet* GetAt(int n) override {
-        if (!m_viewed) return hvpexCell::GetAt(n);
+        if (!m_view) return hvpexCell::GetAt(n);
         if (n < 0 || n >= GetCount()) return nullptr;
-        return m_grid->m_triangles.RecordOwner(m_grid->m_cellFacets[m_grid->m_cellStart[m_linear] + n]);
+        return m_view->m_triangles.RecordOwner(
+            m_view->m_cellFacets[m_view->m_cellStart[m_view->Linear(i, j, k)] + n]);
     }
     void Clear() override {
-        m_viewed = 0;
+        m_view = nullptr;
         hvpexCell::Clear();
     }
     int IsEmpty() override { return GetCount() == 0; }
 
-    void View() {
+    void View(const hvpexUniformGrid* grid) {
         hvpexCell::Clear();
-        m_viewed = 1;
+        m_view = grid;
     }
     void Own() {
-        if (!m_viewed) return;
+        if (!m_view) return;
         const int n = GetCount();
         std::vector<hvpexLibFacet*> list(static_cast<size_t>(n));
         for (int r = 0; r < n; ++r)
             list[r] = GetAt(r);
-        m_viewed = 0;
+        m_view = nullptr;
         for (hvpexLibFacet* f : list)
             hvpexCell::Add(f);
     }
 
 private:
-    const hvpexUniformGrid* m_grid;
-    int m_linear;
-    int m_viewed = 0;
+    // The grid whose list this cell reads; null while the cell holds its own (one pointer keeps the cell in
+    // the malloc chunk of a plain one).
+    const hvpexUniformGrid* m_view = nullptr;
 };
 
 int hvpexUniformGrid::FacetOverlapsCell(const hvpexBox& facetBox, const hvpexBox& cell,
@@ -130,12 +131,13 @@ hvpexCell* hvpexUniformGrid::NewCell(int linear) const {
     int k = linear % m_n[2];
     int j = (linear / m_n[2]) % m_n[1];
     int i = linear / (m_n[2] * m_n[1]);
-    return new Cell(this, linear, i, j, k);
+    return new Cell(i, j, k);
 }
 
 void hvpexUniformGrid::ViewCellLists() {
     for (size_t c = 0; c < m_cellCount; ++c)
-        if (hvpexCell* cell = m_cells[c].load(std::memory_order_relaxed)) static_cast<Cell*>(cell)->View();
+        if (hvpexCell* cell = m_cells[c].load(std::memory_order_relaxed))
+            static_cast<Cell*>(cell)->View(this);
 }
 
 void hvpexUniformGrid::OwnCellLists() {
