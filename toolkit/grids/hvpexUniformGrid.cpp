@@ -27,6 +27,54 @@ double CellProduct(const double extent[3], double s) {
 
 } // namespace
 
+// A cell whose list, while the grid is finalized, is the grid's own list of the cell (same facets, same
+// order), so that the facets are not listed twice through the analysis.
+class hvpexUniformGrid::Cell : public hvpexCell {
+public:
+    using hvpexCell::hvpexCell;
+
+    void Add(hvpexLibFacet* facet) override {
+        Own();
+        hvpexCell::Add(facet);
+    }
+    int GetCount() override {
+        if (!m_view) return hvpexCell::GetCount();
+        const int linear = m_view->Linear(i, j, k);
+        return m_view->m_cellStart[linear + 1] - m_view->m_cellStart[linear];
+    }
+    hvpexLibFacet* GetAt(int n) override {
+        if (!m_view) return hvpexCell::GetAt(n);
+        if (n < 0 || n >= GetCount()) return nullptr;
+        return m_view->m_triangles.RecordOwner(
+            m_view->m_cellFacets[m_view->m_cellStart[m_view->Linear(i, j, k)] + n]);
+    }
+    void Clear() override {
+        m_view = nullptr;
+        hvpexCell::Clear();
+    }
+    int IsEmpty() override { return GetCount() == 0; }
+
+    void View(const hvpexUniformGrid* grid) {
+        hvpexCell::Clear();
+        m_view = grid;
+    }
+    void Own() {
+        if (!m_view) return;
+        const int n = GetCount();
+        std::vector<hvpexLibFacet*> list(static_cast<size_t>(n));
+        for (int r = 0; r < n; ++r)
+            list[r] = GetAt(r);
+        m_view = nullptr;
+        for (hvpexLibFacet* f : list)
+            hvpexCell::Add(f);
+    }
+
+private:
+    // The grid whose list this cell reads; null while the cell holds its own (one pointer keeps the cell in
+    // the malloc chunk of a plain one).
+    const hvpexUniformGrid* m_view = nullptr;
+};
+
 int hvpexUniformGrid::FacetOverlapsCell(const hvpexBox& facetBox, const hvpexBox& cell,
                                         const hvpexLibFacet* f) {
     // Boxes clearly apart or clearly nested give the triangle-box test's answer without it.
@@ -83,7 +131,18 @@ hvpexCell* hvpexUniformGrid::NewCell(int linear) const {
     int k = linear % m_n[2];
     int j = (linear / m_n[2]) % m_n[1];
     int i = linear / (m_n[2] * m_n[1]);
-    return new hvpexCell(i, j, k);
+    return new Cell(i, j, k);
+}
+
+void hvpexUniformGrid::ViewCellLists() {
+    for (size_t c = 0; c < m_cellCount; ++c)
+        if (hvpexCell* cell = m_cells[c].load(std::memory_order_relaxed))
+            static_cast<Cell*>(cell)->View(this);
+}
+
+void hvpexUniformGrid::OwnCellLists() {
+    for (size_t c = 0; c < m_cellCount; ++c)
+        if (hvpexCell* cell = m_cells[c].load(std::memory_order_relaxed)) static_cast<Cell*>(cell)->Own();
 }
 
 double hvpexUniformGrid::LimitCellSize(const double extent[3], double size, int cap) {
@@ -172,6 +231,8 @@ void hvpexUniformGrid::AddToCells(hvpexLibFacet* facet, const std::vector<int>& 
 }
 
 void hvpexUniformGrid::RestoreRefs() {
+    // Read while the per-cell lists below still stand.
+    OwnCellLists();
     // Cell by cell keeps each cell's order, all that Finalize's stable sort by cell reads.
     m_refs.clear();
     m_refs.reserve(m_cellFacets.size());
@@ -284,14 +345,19 @@ void hvpexUniformGrid::Finalize(hvpexTraceHook) {
         ++m_cellStart[r.first + 1];
     for (size_t c = 0; c < cells; ++c)
         m_cellStart[c + 1] += m_cellStart[c];
-    m_triangles.Build();
+    // Sorted by insertion index first, so that the references and the cells' own lists are gone before the
+    // records are made, and then mapped to the record positions.
     m_cellFacets.assign(m_refs.size(), 0);
     std::vector<int32_t> fill(m_cellStart.begin(), m_cellStart.end() - 1);
     for (const auto& r : m_refs)
-        m_cellFacets[fill[r.first]++] = m_triangles.RecordOf(r.second);
+        m_cellFacets[fill[r.first]++] = r.second;
     std::vector<int32_t>().swap(fill);
     std::vector<std::pair<int32_t, int32_t>>().swap(m_refs);
     m_refsReleased = 1;
+    ViewCellLists(); // read only once the positions below are in place
+    m_triangles.Build();
+    for (int32_t& i : m_cellFacets)
+        i = m_triangles.RecordOf(i);
     m_cellTrees.Clear();
     m_cellRoot.assign(cells, -1);
     // The crowded cells' trees are built on all threads, each into a pool of its own, and the pools are

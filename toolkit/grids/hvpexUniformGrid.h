@@ -103,6 +103,11 @@ private:
     // need one.
     hvpexCell* CellAt(int linear) const;
     hvpexCell* NewCell(int linear) const;
+    class Cell;
+    // Once finalized, the cells read their facets from the grid's per-cell lists instead of holding copies;
+    // before facets are added again they take their own copies back.
+    void ViewCellLists();
+    void OwnCellLists();
     // The ray tree of one crowded cell, built into the given pool (its root stored relative to that pool).
     // Linear indices of the cells the facet overlaps, in insertion order; then the insertion itself.
     void OverlappedCells(hvpexLibFacet* facet, std::vector<int>& out) const;
