@@ -44,6 +44,7 @@ public:
     void SetPosition(const hvpexVec3& p) { m_position = p; }
     void MoveBy(const hvpexVec3& offset) { m_position -= offset; }
     void ScaleBy(double factor) { m_position *= factor; }
+    int Id() const { return m_id; }
     void SetId(int id) { m_id = id; }
 
     hvpexLibFacet* IncidentFacet(int i) const { return m_facets.At(static_cast<uint32_t>(i)); }
