@@ -129,7 +129,7 @@ bool hvpexRayTriangles::NumberCornersById(std::vector<int32_t>& cornerOf) {
     if (shared) return false;
     owner = {};
     // A corner position opens a new number where it is its vertex's first; numbers follow those positions.
-    const long long chunk = 1 << 16, chunks = (corners + chunk - 1) / chunk;
+    const long long chunk = 1 << 14, chunks = (corners + chunk - 1) / chunk;
     std::vector<int32_t> opened(static_cast<size_t>(chunks) + 1, 0);
 #pragma omp parallel for schedule(static) num_threads(threads)
     for (long long c = 0; c < chunks; ++c) {
