@@ -99,20 +99,16 @@ std::vector<hvpexLibFace*> FacesOf(hvpexLibBody* body) {
     return faces;
 }
 
-// The body's reset on all threads: each facet's own result in parallel, then the values of the corners,
-// which neighbouring facets share.
+// The body's reset on all threads: each facet's own result and the values of its corners, which
+// neighbouring facets share and clear alike.
 void ResetBodyResults(hvpexLibBody* body) {
     const hvpexFacetRange range(FacesOf(body));
-    range.ForEach([](hvpexLibFacet* f, int) { f->ResetOwnResult(); });
-    for (int i = 0; i < body->GetFaceCount(); ++i) {
-        hvpexLibFace* face = body->GetFace(i);
-        for (int k = 0; k < face->GetFacetCount(); ++k) {
-            hvpexLibVertex* const* corners = face->GetFacet(k)->GetVertices();
-            corners[0]->SetValue(-1.0);
-            corners[1]->SetValue(-1.0);
-            corners[2]->SetValue(-1.0);
-        }
-    }
+    range.ForEach([](hvpexLibFacet* f, int) {
+        f->ResetOwnResult();
+        hvpexLibVertex* const* corners = f->GetVertices();
+        for (int k = 0; k < 3; ++k)
+            corners[k]->ClearValueShared();
+    });
 }
 
 void SelectFacets(const std::vector<hvpexLibFace*>& faces, int selected) {

@@ -1,6 +1,7 @@
 #include "hvpexRayTriangles.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -91,6 +92,87 @@ private:
 
 } // namespace
 
+// Numbers through the vertices' ids on all threads, with the address table's answer: each vertex claims
+// its id and keeps the first corner position naming it. False (nothing numbered) where ids are negative,
+// far sparser than the corners, or shared by two vertices (face-local vertices count from 0 per face).
+bool hvpexRayTriangles::NumberCornersById(std::vector<int32_t>& cornerOf) {
+    const long long n = static_cast<long long>(m_facets.size()), corners = 3 * n;
+    const int threads = hvpexThreadCountFor(n);
+    int maxId = -1;
+    bool negative = false;
+#pragma omp parallel for num_threads(threads) reduction(max : maxId) reduction(|| : negative)
+    for (long long i = 0; i < n; ++i)
+        for (int k = 0; k < 3; ++k) {
+            const int id = m_facets[i]->GetVertex(k)->Id();
+            negative = negative || id < 0;
+            maxId = std::max(maxId, id);
+        }
+    if (negative || maxId < 0 || maxId >= corners) return false;
+    const size_t ids = static_cast<size_t>(maxId) + 1;
+    std::vector<const hvpexLibVertex*> owner(ids, nullptr);
+    std::vector<int32_t> first(ids, std::numeric_limits<int32_t>::max());
+    bool shared = false;
+#pragma omp parallel for schedule(static, 4096) num_threads(threads) reduction(|| : shared)
+    for (long long p = 0; p < corners; ++p) {
+        const hvpexLibVertex* v = m_facets[p / 3]->GetVertex(static_cast<int>(p % 3));
+        const size_t id = static_cast<size_t>(v->Id());
+        const hvpexLibVertex* expected = nullptr;
+        std::atomic_ref<const hvpexLibVertex*> claim(owner[id]);
+        if (!claim.compare_exchange_strong(expected, v, std::memory_order_relaxed) && expected != v)
+            shared = true;
+        std::atomic_ref<int32_t> at(first[id]);
+        int32_t seen = at.load(std::memory_order_relaxed);
+        while (static_cast<int32_t>(p) < seen &&
+               !at.compare_exchange_weak(seen, static_cast<int32_t>(p), std::memory_order_relaxed)) {
+        }
+    }
+    if (shared) return false;
+    owner = {};
+    // A corner position opens a new number where it is its vertex's first; numbers follow those positions.
+    const long long chunk = 1 << 14, chunks = (corners + chunk - 1) / chunk;
+    std::vector<int32_t> opened(static_cast<size_t>(chunks) + 1, 0);
+#pragma omp parallel for schedule(static) num_threads(threads)
+    for (long long c = 0; c < chunks; ++c) {
+        int32_t count = 0;
+        for (long long p = c * chunk; p < std::min(corners, (c + 1) * chunk); ++p)
+            count += first[m_facets[p / 3]->GetVertex(static_cast<int>(p % 3))->Id()] == p;
+        opened[c + 1] = count;
+    }
+    for (long long c = 0; c < chunks; ++c)
+        opened[c + 1] += opened[c];
+    m_corners.assign(static_cast<size_t>(opened[chunks]), hvpexVec3());
+#pragma omp parallel for schedule(static) num_threads(threads)
+    for (long long c = 0; c < chunks; ++c) {
+        int32_t next = opened[c];
+        for (long long p = c * chunk; p < std::min(corners, (c + 1) * chunk); ++p) {
+            const hvpexLibVertex* v = m_facets[p / 3]->GetVertex(static_cast<int>(p % 3));
+            if (first[v->Id()] != p) continue;
+            m_corners[next] = v->Position();
+            cornerOf[p] = next++;
+        }
+    }
+    // Later corners take the number their vertex's first position was given.
+#pragma omp parallel for schedule(static, 4096) num_threads(threads)
+    for (long long p = 0; p < corners; ++p) {
+        const int32_t at = first[m_facets[p / 3]->GetVertex(static_cast<int>(p % 3))->Id()];
+        if (at != p) cornerOf[p] = cornerOf[at];
+    }
+    return true;
+}
+
+void hvpexRayTriangles::NumberCornersByAddress(std::vector<int32_t>& cornerOf) {
+    const long long n = static_cast<long long>(m_facets.size());
+    CornerTable table(static_cast<size_t>(n));
+    m_corners.clear();
+    for (long long i = 0; i < n; ++i)
+        for (int k = 0; k < 3; ++k) {
+            const hvpexLibVertex* v = m_facets[i]->GetVertex(k);
+            int32_t& id = table.Find(v, static_cast<int32_t>(m_corners.size()));
+            if (id == static_cast<int32_t>(m_corners.size())) m_corners.push_back(v->Position());
+            cornerOf[3 * i + k] = id;
+        }
+}
+
 void hvpexRayTriangles::Build() {
     const long long n = static_cast<long long>(m_facets.size());
     const int threads = hvpexThreadCountFor(n);
@@ -110,17 +192,7 @@ void hvpexRayTriangles::Build() {
     // Each distinct vertex's position once, numbered as the facets first name them; done before the
     // records exist, so that the table's room is free again when they are made.
     std::vector<int32_t> cornerOf(static_cast<size_t>(3 * n));
-    {
-        CornerTable table(static_cast<size_t>(n));
-        m_corners.clear();
-        for (long long i = 0; i < n; ++i)
-            for (int k = 0; k < 3; ++k) {
-                const hvpexLibVertex* v = m_facets[i]->GetVertex(k);
-                int32_t& id = table.Find(v, static_cast<int32_t>(m_corners.size()));
-                if (id == static_cast<int32_t>(m_corners.size())) m_corners.push_back(v->Position());
-                cornerOf[3 * i + k] = id;
-            }
-    }
+    if (!NumberCornersById(cornerOf)) NumberCornersByAddress(cornerOf);
     m_corners.shrink_to_fit();
     std::vector<std::pair<uint64_t, int32_t>> keys(static_cast<size_t>(n));
 #pragma omp parallel for schedule(static, 4096) num_threads(threads)

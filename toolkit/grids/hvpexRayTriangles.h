@@ -44,6 +44,9 @@ public:
     double LongestEdge(int rec) const { return m_records[rec].longest; }
     hvpexLibFacet* RecordOwner(int rec) const { return m_facets[m_records[rec].order]; }
     void RecordBox(int rec, hvpexBox* out) const;
+    // The number of the record's k-th corner among the distinct vertices, counted as the facets first name
+    // them.
+    int RecordCorner(int rec, int k) const { return m_records[rec].corner[k]; }
     // Squared distance to the record's facet along the ray when the hit beats (best, bestOrder): nearer,
     // or as near and inserted earlier; -1 otherwise. With a box, the hit point must also lie in it (kBoxSlack
     // slack).
@@ -79,6 +82,9 @@ private:
     static bool InBox(const hvpexVec3& p, const hvpexBox& box);
 
     std::vector<hvpexLibFacet*> m_facets;
+    bool NumberCornersById(std::vector<int32_t>& cornerOf);
+    void NumberCornersByAddress(std::vector<int32_t>& cornerOf);
+
     std::vector<Record> m_records;
     std::vector<hvpexVec3> m_corners;
     std::vector<int32_t> m_recordOf;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -12,6 +14,8 @@
 #include "hvpexTestMath.h"
 #include "hvpexTestSolids.h"
 #include "kdTree.h"
+
+#include <omp.h>
 
 namespace {
 
@@ -361,6 +365,63 @@ TEST(Body, BoundingBoxSkipsEmptyFacesAndCachesOnlyWithFacets) {
     body.Scale(0, 10.0);
     body.GetBoundingBox(b);
     EXPECT_EQ(b.m[3], 50.0);
+}
+
+// The face's box on any number of threads is, bit for bit, the facet-by-facet union: NaN in the first facet
+// stays, NaN after it is passed over, and of equal values (-0 and +0) the first one counts.
+TEST(Face, BoxOnAllThreadsIsTheFacetByFacetUnion) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, hvpexVec3>> moves; // vertex index -> new position
+    };
+    const int side = 120, count = side * side; // (side - 1)^2 * 2 facets, above the size that goes parallel
+    const std::vector<Case> cases = {
+        {"plain", {}},
+        {"NaN in the first facet", {{0, {nan, 1.0, nan}}}},
+        {"NaN opening a later chunk, a lower value after it",
+         {{count / 8, {nan, nan, nan}}, {count / 8 + 1, {-5.0, -6.0, 9.0}}, {count / 2, {nan, 2.0, nan}}}},
+        {"signed zeros, -0 first",
+         {{3, {-0.0, -0.0, 0.0}}, {count / 4, {0.0, 0.0, -0.0}}, {count - 1, {-0.0, 200.0, 0.0}}}},
+        {"signed zeros, +0 first", {{5, {0.0, 0.0, 0.0}}, {count / 3, {-0.0, -0.0, -0.0}}}},
+        {"only NaN beyond the first facet's coordinate", {{side + 1, {nan, nan, nan}}, {1, {nan, nan, nan}}}},
+    };
+    const int saved = omp_get_max_threads();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hvpexLibBody body(0, nullptr);
+        hvpexLibFace* face = body.AddFace(0, 1);
+        std::vector<hvpexLibVertex*> v;
+        for (int j = 0; j < side; ++j)
+            for (int i = 0; i < side; ++i)
+                v.push_back(body.AddVertex(i + 1.0, j + 1.0, 0.25 * ((i * 7 + j * 3) % 5), 0));
+        int id = 0;
+        for (int j = 0; j + 1 < side; ++j)
+            for (int i = 0; i + 1 < side; ++i) {
+                hvpexLibVertex *a = v[j * side + i], *b = v[j * side + i + 1], *d = v[(j + 1) * side + i],
+                               *e = v[(j + 1) * side + i + 1];
+                face->AddFacet(a, b, e, id++, 0);
+                face->AddFacet(a, e, d, id++, 0);
+            }
+        for (const auto& [at, p] : c.moves)
+            v[at]->SetPosition(p);
+        hvpexBox serial;
+        for (int i = 0; i < face->GetFacetCount(); ++i) {
+            hvpexBox b;
+            face->GetFacet(i)->GetBoundingBox(b);
+            if (i == 0)
+                serial = b;
+            else
+                hvpexBoxUnion(serial, b, serial);
+        }
+        for (int threads : {1, 3, 8, 15}) {
+            omp_set_num_threads(threads);
+            hvpexBox b;
+            face->GetBoundingBox(b);
+            EXPECT_EQ(std::memcmp(b.m, serial.m, sizeof b.m), 0) << threads << " threads";
+        }
+    }
+    omp_set_num_threads(saved);
 }
 
 TEST(Face, GetFacetByIdCountsFromTheFirstIdAndSurvivesGaps) {
