@@ -22,7 +22,6 @@
 #include <omp.h>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,25 +60,37 @@ void Ratio(benchmark::State& state, const char* name, double tavrin, double peer
     if (peer > 0.0) state.counters[name] = tavrin / peer;
 }
 
-// Peak resident memory of tv_analyze MODEL 1ray, in a process of its own, per facet.
+// Peak resident memory of a one-ray analysis in a process of its own, per facet. The program reports its
+// own high-water mark: the rusage maximum of a spawned child also holds this process's peak.
 double OneRayBytesPerFacet(const std::string& path, int threads, int facets) {
     std::string program = TAVRIN_ANALYZE_PROGRAM;
     std::string omp = "OMP_NUM_THREADS=" + std::to_string(threads);
     std::string procs = threads == 1 ? "TV_NUM_PROCESSORS=1" : "TV_NUM_PROCESSORS=";
-    std::string devnull = "/dev/null";
+    const char* tmp = std::getenv("TMPDIR");
+    std::string out =
+        std::string(tmp ? tmp : "/tmp") + "/tavrin_bench_memory_" + std::to_string(getpid()) + ".txt";
     char* argv[] = {program.data(), const_cast<char*>(path.c_str()), const_cast<char*>("1ray"), nullptr};
     char* envp[] = {omp.data(), procs.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, devnull.c_str(), O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
     int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return -1.0;
     int status = 0;
-    struct rusage ru;
-    if (wait4(pid, &status, 0, &ru) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
-    return ru.ru_maxrss * 1024.0 / facets;
+    bool ok = waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    long kb = -1;
+    if (FILE* f = std::fopen(out.c_str(), "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, "peak resident memory ", 21) == 0)
+                kb = std::strtol(line + 21, nullptr, 10);
+        std::fclose(f);
+    }
+    std::remove(out.c_str());
+    if (!ok || kb < 0) return -1.0;
+    return kb * 1024.0 / facets;
 }
 
 enum Stage { kRead = 0, kOneRay = 1, kSphere = 2, kMemory = 3 };
