@@ -5,8 +5,12 @@
 // build is split off at the first stage-2 report), 2 inscribed sphere (whole process: read and run),
 // 3 peak memory of a one-ray analysis in a process of its own (tv_analyze). Counters: tavrin_s and the
 // peers' seconds for the same work, and the ratios Tavrin / peer. Peers are skipped when not installed.
+// BM_Efficiency: the read and each method on one thread (the serial run) and on eight, stage by stage, with
+// the parallel efficiency T1 / (8 T8) of each stage as a counter.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -18,11 +22,11 @@
 #include <omp.h>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "benchPeers.h"
+#include "benchHollowSphere.h"
 #include "benchStl.h"
 #include "hvpexLibBody.h"
 #include "hvpexLibrary.h"
@@ -32,44 +36,10 @@ extern char** environ;
 
 namespace {
 
-using clock_type = std::chrono::steady_clock;
+using namespace benchRun;
 
-double Seconds(clock_type::time_point a, clock_type::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
-
-// The model's STL, written once per run of the benchmark.
 const std::string& ModelPath(int bands) {
-    static std::map<int, std::string> paths;
-    auto it = paths.find(bands);
-    if (it != paths.end()) return it->second;
-    const char* tmp = std::getenv("TMPDIR");
-    std::string path = std::string(tmp ? tmp : "/tmp") + "/tavrin_bench_hollow_sphere_" +
-                       std::to_string(bands) + "_" + std::to_string(getpid()) + ".stl";
-    WriteBinaryStl(hvpexTest::HollowSphere(10.0, 8.0, bands), path);
-    std::atexit([] {
-        for (auto& [b, p] : paths)
-            std::remove(p.c_str());
-    });
-    return paths[bands] = path;
-}
-
-void SetThreads(int threads) {
-    if (threads == 1)
-        setenv("TV_NUM_PROCESSORS", "1", 1);
-    else
-        unsetenv("TV_NUM_PROCESSORS");
-    omp_set_num_threads(threads);
-}
-
-clock_type::time_point g_gridDone;
-bool g_gridSeen = false;
-int NoteGridDone(unsigned stage, int) {
-    if (stage == 2 && !g_gridSeen) {
-        g_gridDone = clock_type::now();
-        g_gridSeen = true;
-    }
-    return 1;
+    return benchRun::HollowSphereStl("tavrin_bench_hollow_sphere_", bands);
 }
 
 // RunAnalysis of the operation on body 0, with its grid build timed apart; seconds of the whole run.
@@ -90,25 +60,37 @@ void Ratio(benchmark::State& state, const char* name, double tavrin, double peer
     if (peer > 0.0) state.counters[name] = tavrin / peer;
 }
 
-// Peak resident memory of tv_analyze MODEL 1ray, in a process of its own, per facet.
+// Peak resident memory of a one-ray analysis in a process of its own, per facet. The program reports its
+// own high-water mark: the rusage maximum of a spawned child also holds this process's peak.
 double OneRayBytesPerFacet(const std::string& path, int threads, int facets) {
     std::string program = TAVRIN_ANALYZE_PROGRAM;
     std::string omp = "OMP_NUM_THREADS=" + std::to_string(threads);
     std::string procs = threads == 1 ? "TV_NUM_PROCESSORS=1" : "TV_NUM_PROCESSORS=";
-    std::string devnull = "/dev/null";
+    const char* tmp = std::getenv("TMPDIR");
+    std::string out =
+        std::string(tmp ? tmp : "/tmp") + "/tavrin_bench_memory_" + std::to_string(getpid()) + ".txt";
     char* argv[] = {program.data(), const_cast<char*>(path.c_str()), const_cast<char*>("1ray"), nullptr};
     char* envp[] = {omp.data(), procs.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, devnull.c_str(), O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
     int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return -1.0;
     int status = 0;
-    struct rusage ru;
-    if (wait4(pid, &status, 0, &ru) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
-    return ru.ru_maxrss * 1024.0 / facets;
+    bool ok = waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    long kb = -1;
+    if (FILE* f = std::fopen(out.c_str(), "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, "peak resident memory ", 21) == 0)
+                kb = std::strtol(line + 21, nullptr, 10);
+        std::fclose(f);
+    }
+    std::remove(out.c_str());
+    if (!ok || kb < 0) return -1.0;
+    return kb * 1024.0 / facets;
 }
 
 enum Stage { kRead = 0, kOneRay = 1, kSphere = 2, kMemory = 3 };
@@ -180,6 +162,103 @@ void BM_Stl(benchmark::State& state) {
     unsetenv("TV_NUM_PROCESSORS");
 }
 
+// The stages of one run as its progress reports split them: grid build until the first stage-2 report,
+// measuring until the last facet's report, results after it (retries, deselection, hit classification).
+struct StageClock {
+    static constexpr int kSlots = 64;
+    struct alignas(64) Slot {
+        std::atomic<int64_t> last{0};
+    };
+    clock_type::time_point start;
+    std::atomic<int64_t> firstMeasure{0};
+    Slot lastReport[kSlots];
+};
+StageClock* g_stages = nullptr;
+
+int64_t Ticks(clock_type::time_point t) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(t - g_stages->start).count();
+}
+
+int NoteStages(unsigned stage, int) {
+    const int64_t now = Ticks(clock_type::now());
+    if (stage == 2) {
+        int64_t none = 0;
+        g_stages->firstMeasure.compare_exchange_strong(none, now);
+    }
+    if (stage >= 2) g_stages->lastReport[omp_get_thread_num() % StageClock::kSlots].last.store(now);
+    return 1;
+}
+
+struct StageTimes {
+    double read = 0, build = 0, measure = 0, results = 0;
+    double Run() const { return build + measure + results; }
+    double Whole() const { return read + Run(); }
+};
+
+const hvpexOperationFn kEfficiencyOps[] = {nullptr, &hvpexLibrary::Op1RayThickness,
+                                           &hvpexLibrary::Op5RayThickness, &hvpexLibrary::OpSphereThickness,
+                                           &hvpexLibrary::OpSphereClearance};
+const char* const kEfficiencyNames[] = {"read", "1ray", "5ray", "sphere", "clearance"};
+
+// A fresh load of the model and, unless only the read is asked, one run of the method; false on failure.
+bool RunStages(const std::string& path, int threads, int method, StageTimes* out) {
+    SetThreads(threads);
+    auto t0 = clock_type::now();
+    auto lib = std::make_unique<hvpexLibrary>();
+    hvpexLibBody* body = lib->AddBody(0, nullptr, path.c_str(), 1.0);
+    auto t1 = clock_type::now();
+    out->read = Seconds(t0, t1);
+    if (!body) return false;
+    if (kEfficiencyOps[method] == nullptr) return true;
+    auto clock = std::make_unique<StageClock>();
+    g_stages = clock.get();
+    lib->SetProgressCallback(&NoteStages);
+    hvpexOperationParams params;
+    clock->start = clock_type::now();
+    int rc = lib->RunAnalysis(&params, kEfficiencyOps[method], 0, 0, nullptr, nullptr, 0);
+    const double end = 1e-9 * static_cast<double>(Ticks(clock_type::now()));
+    int64_t last = 0;
+    for (const StageClock::Slot& s : clock->lastReport)
+        last = std::max(last, s.last.load());
+    const double first = 1e-9 * static_cast<double>(clock->firstMeasure.load());
+    out->build = first;
+    out->measure = 1e-9 * static_cast<double>(last) - first;
+    out->results = end - 1e-9 * static_cast<double>(last);
+    g_stages = nullptr;
+    return rc == 0;
+}
+
+void Efficiency(benchmark::State& state, const char* name, double t1, double t8) {
+    state.counters[std::string("t1_") + name + "_s"] = t1;
+    state.counters[std::string("t8_") + name + "_s"] = t8;
+    if (t8 > 0.0) state.counters[std::string("eff_") + name] = t1 / (8.0 * t8);
+}
+
+// One method (0 the read alone, then 1ray, 5ray, sphere, clearance) on the one-face STL body, serial and on
+// eight threads.
+void BM_Efficiency(benchmark::State& state) {
+    const int method = static_cast<int>(state.range(0));
+    const int bands = static_cast<int>(state.range(1));
+    const std::string& path = ModelPath(bands);
+    state.SetLabel(kEfficiencyNames[method]);
+    for (auto _ : state) {
+        StageTimes one, eight;
+        if (!RunStages(path, 1, method, &one) || !RunStages(path, 8, method, &eight)) {
+            state.SkipWithError("read or analysis failed");
+            break;
+        }
+        Efficiency(state, "read", one.read, eight.read);
+        if (method == 0) continue;
+        Efficiency(state, "build", one.build, eight.build);
+        Efficiency(state, "measure", one.measure, eight.measure);
+        Efficiency(state, "results", one.results, eight.results);
+        Efficiency(state, "run", one.Run(), eight.Run());
+        Efficiency(state, "whole", one.Whole(), eight.Whole());
+    }
+    state.counters["facets"] = 8 * bands * bands - 8 * bands;
+    unsetenv("TV_NUM_PROCESSORS");
+}
+
 } // namespace
 
 // Read, one ray and memory on the large shell at 1, 8 and 15 threads; the sphere on the small shell at all
@@ -189,6 +268,14 @@ BENCHMARK(BM_Stl)
     ->ArgsProduct({{kSphere}, {1, 8, 15}, {100}})
     ->Args({kSphere, 15, 400})
     ->ArgNames({"stage", "threads", "bands"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+// The sphere's serial run on the large shell takes minutes.
+BENCHMARK(BM_Efficiency)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {100, 400}})
+    ->ArgNames({"method", "bands"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();

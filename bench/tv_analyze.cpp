@@ -1,9 +1,10 @@
 // Thickness analysis of one model file from the command line:
 //   tv_analyze MODEL.stl [1ray|5ray|sphere|clearance ...]
 // prints one line of figures per method: facets, time, minimum, maximum and area-weighted mean thickness,
-// and the facets each kind of "no value" holds.
+// and the facets each kind of "no value" holds, then the process's peak resident memory.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -48,7 +49,8 @@ void PrintUsage(FILE* out) {
                  "of the measured values in the model's units; then the facets without a value:\n"
                  "sliver (-3, too thin to measure), no_wall (-2, no opposite wall), below_min (0, below\n"
                  "the minimum thickness 0.01) and unmeasured (-1). For clearance, 0 means the sphere fits\n"
-                 "and the figures are the diameter where it is blocked.\n");
+                 "and the figures are the diameter where it is blocked. The last line is the process's\n"
+                 "peak resident memory (where the system reports it).\n");
 }
 
 int Usage() {
@@ -94,6 +96,16 @@ hvpexLibBody* Load(hvpexLibrary& lib, const char* path) {
         return nullptr;
     }
     return body;
+}
+
+// The high-water mark of this process's own address space. Unlike the rusage maximum, it leaves out the
+// memory of a parent that started this program through vfork.
+long PeakResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, 6, "VmHWM:") == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
 }
 
 bool IsStlName(const std::string& path) {
@@ -164,5 +176,7 @@ int main(int argc, char** argv) {
                     body->GetFacetCount(), seconds, r.mn, r.mx, r.area > 0 ? r.sum / r.area : 0.0, r.sliver,
                     r.noWall, r.belowMin, r.unmeasured);
     }
+    long peak = PeakResidentKb();
+    if (peak >= 0) std::printf("peak resident memory %ld kB\n", peak);
     return status;
 }

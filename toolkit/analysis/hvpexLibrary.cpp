@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "hvpexFacetRange.h"
 #include "hvpexLibBody.h"
 #include "hvpexSectionFace.h"
 #include "hvpexThreads.h"
@@ -119,21 +120,23 @@ template <class Fn> void ForEachFacet(const hvpexLibraryImpl* impl, Fn fn) {
 
 void hvpexLibrary::ClassifyFacetHits(int mode) {
     // Each facet writes only its own contact distance and flags, so the facets are spread over the threads.
-    std::vector<std::pair<hvpexLibFacet*, int>> facets;
-    ForEachFace(m_impl, [&](hvpexLibFace* face) {
-        int sameSurface = face->GetSurfaceType() == 2 && face->GetSameSurfaceFlag() == 0;
-        for (int k = 0; k < face->GetFacetCount(); ++k) {
-            hvpexLibFacet* f = face->GetFacet(k);
+    if (!m_impl) return;
+    for (int b = 0; b < m_impl->GetBodyCount(); ++b) {
+        hvpexLibBody* body = m_impl->GetBody(b);
+        std::vector<hvpexLibFace*> faces;
+        std::vector<int> sameSurface;
+        for (int i = 0; i < body->GetFaceCount(); ++i) {
+            hvpexLibFace* face = body->GetFace(i);
+            faces.push_back(face);
+            sameSurface.push_back(face->GetSurfaceType() == 2 && face->GetSameSurfaceFlag() == 0);
+        }
+        hvpexFacetRange(std::move(faces)).ForEach([&](hvpexLibFacet* f, int face) {
             // A reset keeps the opposite facet: a facet this run did not measure would get its contact
             // distance and flags from a stale partner.
-            if (f->GetThickness() >= 0.0) facets.emplace_back(f, sameSurface);
-        }
-    });
-    const long long n = static_cast<long long>(facets.size());
-#pragma omp parallel for schedule(static) num_threads(hvpexThreadCount())
-    for (long long i = 0; i < n; ++i) {
-        facets[i].first->ComputeContactDistance(facets[i].second);
-        facets[i].first->ClassifyHit(mode, facets[i].second);
+            if (f->GetThickness() < 0.0) return;
+            f->ComputeContactDistance(sameSurface[face]);
+            f->ClassifyHit(mode, sameSurface[face]);
+        });
     }
 }
 

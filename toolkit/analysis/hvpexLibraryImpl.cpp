@@ -1,18 +1,22 @@
 #include "hvpexLibraryImpl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <omp.h>
 
 #include "hvpexCursorList.h"
 #include "hvpexErrorCode.h"
+#include "hvpexFacetRange.h"
 #include "hvpexGeometry.h"
 #include "hvpexGrid.h"
 #include "hvpexKdTreeGrid.h"
 #include "hvpexLibBody.h"
+#include "hvpexLibVertex.h"
 #include "hvpexLibrary.h"
 #include "hvpexSectionFace.h"
 #include "hvpexThreads.h"
@@ -87,6 +91,30 @@ int hvpexDecimalExponent(double x) {
 
 namespace {
 
+std::vector<hvpexLibFace*> FacesOf(hvpexLibBody* body) {
+    std::vector<hvpexLibFace*> faces;
+    faces.reserve(static_cast<size_t>(body->GetFaceCount()));
+    for (int i = 0; i < body->GetFaceCount(); ++i)
+        faces.push_back(body->GetFace(i));
+    return faces;
+}
+
+// The body's reset on all threads: each facet's own result and the values of its corners, which
+// neighbouring facets share and clear alike.
+void ResetBodyResults(hvpexLibBody* body) {
+    const hvpexFacetRange range(FacesOf(body));
+    range.ForEach([](hvpexLibFacet* f, int) {
+        f->ResetOwnResult();
+        hvpexLibVertex* const* corners = f->GetVertices();
+        for (int k = 0; k < 3; ++k)
+            corners[k]->ClearValueShared();
+    });
+}
+
+void SelectFacets(const std::vector<hvpexLibFace*>& faces, int selected) {
+    hvpexFacetRange(faces).ForEach([selected](hvpexLibFacet* f, int) { f->SetSelected(selected); });
+}
+
 hvpexLibFacet* FirstUnvisited(hvpexLibFace* face) {
     for (int k = 0; k < face->GetFacetCount(); ++k)
         if (!face->GetFacet(k)->IsVisited()) return face->GetFacet(k);
@@ -97,6 +125,74 @@ hvpexLibFacet* FirstUnvisited(hvpexLibFace* face) {
 // face is asked first: another face's facets are marked by another thread's flood.
 bool FloodsInto(const hvpexLibFacet* nb, const hvpexLibFace* face) {
     return nb && nb->GetFace() == face && nb->IsSelected() && !nb->IsVisited();
+}
+
+// Faces from this many facets on find the facets their flood reaches on all threads (ReachInParallel).
+constexpr int kParallelReachFacets = 8192;
+
+// Union-find over facet positions whose roots only ever link below a smaller position, so that concurrent
+// unions and path halving never make a cycle.
+int FindRoot(std::atomic<int>* parent, int x) {
+    for (;;) {
+        int up = parent[x].load();
+        if (up == x) return x;
+        const int upper = parent[up].load();
+        if (upper != up) parent[x].compare_exchange_weak(up, upper);
+        x = upper;
+    }
+}
+
+void Unite(std::atomic<int>* parent, int a, int b) {
+    for (;;) {
+        a = FindRoot(parent, a);
+        b = FindRoot(parent, b);
+        if (a == b) return;
+        if (a < b) std::swap(a, b);
+        int root = a;
+        if (parent[a].compare_exchange_strong(root, b)) return;
+    }
+}
+
+// The facets a face flood from first reaches, in face order and marked visited, found on all threads. The
+// flood reaches the connected part of the face that holds first when every step it could take can be taken
+// back (the neighbour it enters lists the facet it came from), and positions follow from the facet ids when
+// they count up through the face, as a read body's do. False, with nothing changed, when either fails.
+bool ReachInParallel(hvpexLibFace* face, hvpexLibFacet* first, std::vector<hvpexLibFacet*>& reached) {
+    const int n = face->GetFacetCount();
+    const int base = face->GetFacet(0)->Id();
+    std::unique_ptr<std::atomic<int>[]> parent(new std::atomic<int>[n]);
+    int sound = 1;
+    const int threads = hvpexThreadCount();
+#pragma omp parallel for schedule(static) num_threads(threads) reduction(&& : sound)
+    for (int k = 0; k < n; ++k) {
+        parent[k].store(k);
+        const hvpexLibFacet* f = face->GetFacet(k);
+        sound = sound && f->Id() - base == k && f->IsSelected();
+    }
+    if (!sound) return false;
+    auto entered = [&](const hvpexLibFacet* f) { return f == first || FloodsInto(f, face); };
+#pragma omp parallel for schedule(static) num_threads(threads) reduction(&& : sound)
+    for (int k = 0; k < n; ++k) {
+        hvpexLibFacet* f = face->GetFacet(k);
+        if (!entered(f)) continue;
+        for (int e = 0; e < 3; ++e) {
+            hvpexLibFacet* nb = f->GetNeighbour(e);
+            if (!FloodsInto(nb, face)) continue;
+            const long long at = static_cast<long long>(nb->Id()) - base;
+            sound = sound && at >= 0 && at < n && face->GetFacet(static_cast<int>(at)) == nb &&
+                    nb->HasNeighbour(f);
+            if (sound && at > k) Unite(parent.get(), k, static_cast<int>(at));
+        }
+    }
+    if (!sound) return false;
+    const int root = FindRoot(parent.get(), first->Id() - base);
+    reached = hvpexFacetRange({face}).Collect(
+        [&](const hvpexLibFacet* f) { return entered(f) && FindRoot(parent.get(), f->Id() - base) == root; });
+    const long long m = static_cast<long long>(reached.size());
+#pragma omp parallel for schedule(static) num_threads(threads)
+    for (long long j = 0; j < m; ++j)
+        reached[j]->SetVisited(1);
+    return true;
 }
 
 } // namespace
@@ -189,7 +285,7 @@ void hvpexLibraryImpl::ScaleQuery(hvpexVec3* point, hvpexVec3* direction, double
 
 void hvpexLibraryImpl::ResetAllResults() {
     for (int i = 0; i < m_bodies.GetCount(); ++i)
-        GetBody(i)->ResetResults();
+        ResetBodyResults(GetBody(i));
 }
 
 int hvpexLibraryImpl::CollectFaces(Run& run, int count, const int* indices, hvpexLibBody* body) {
@@ -200,16 +296,20 @@ int hvpexLibraryImpl::CollectFaces(Run& run, int count, const int* indices, hvpe
     };
     int total = 0;
     if (indices) { // checked by RunAnalysis before anything was changed
+        // A face listed twice is measured once: two threads must never flood the same face.
+        std::vector<char> listed(available, 0);
         for (int i = 0; i < count; ++i)
-            run.faces.push_back(faceAt(indices[i]));
+            if (!listed[indices[i]]) {
+                listed[indices[i]] = 1;
+                run.faces.push_back(faceAt(indices[i]));
+            }
     } else {
         for (int i = 0; i < available; ++i)
             run.faces.push_back(faceAt(i));
     }
-    for (hvpexLibFace* face : run.faces) {
-        if (!section) face->SelectFacets(1);
+    if (!section) SelectFacets(run.faces, 1);
+    for (hvpexLibFace* face : run.faces)
         total += face->GetFacetCount();
-    }
     return total;
 }
 
@@ -247,7 +347,7 @@ int hvpexLibraryImpl::RunAnalysis(hvpexLibrary* facade, const hvpexOperationPara
         }
         bool ready = true;
         if (!section) {
-            body->ResetResults();
+            ResetBodyResults(body);
             body->BuildGrid(run.kind, run.progress, &run.cancel, nullptr, 0.0);
             if (!body->HasValidGrid()) {
                 result = hvpexNoValidGrid;
@@ -266,7 +366,7 @@ int hvpexLibraryImpl::RunAnalysis(hvpexLibrary* facade, const hvpexOperationPara
                 result = hvpexCancelled;
                 ResetAllResults();
             }
-            if (!section) body->DeselectFacets();
+            if (!section) SelectFacets(FacesOf(body), 0);
         }
         scale.Release();
     }
@@ -423,8 +523,21 @@ void hvpexLibraryImpl::MeasureFloodFacet(Run& run, FloodTree& tree, std::atomic<
 void hvpexLibraryImpl::MeasureFacesByFacet(Run& run) {
     const int n = static_cast<int>(run.faces.size());
     std::vector<std::vector<hvpexLibFacet*>> reached(n);
+    // A large face's flood would keep the other threads waiting: its facets are found on all of them. A
+    // face listed twice floods its second part only after the first, so such lists keep the floods.
+    std::vector<char> found(n, 0);
+    std::vector<hvpexLibFace*> distinct(run.faces);
+    std::sort(distinct.begin(), distinct.end());
+    if (std::adjacent_find(distinct.begin(), distinct.end()) == distinct.end())
+        for (int i = 0; i < n; ++i) {
+            hvpexLibFace* face = run.faces[i];
+            if (face->GetFacetCount() < kParallelReachFacets) continue;
+            hvpexLibFacet* first = FirstUnvisited(face);
+            found[i] = !first || ReachInParallel(face, first, reached[i]);
+        }
 #pragma omp parallel for schedule(static)
     for (int i = 0; i < n; ++i) {
+        if (found[i]) continue;
         hvpexLibFace* face = run.faces[i];
         hvpexLibFacet* first = FirstUnvisited(face);
         if (!first) continue;
@@ -442,7 +555,11 @@ void hvpexLibraryImpl::MeasureFacesByFacet(Run& run) {
             }
         }
     }
+    size_t total = 0;
+    for (const auto& order : reached)
+        total += order.size();
     std::vector<std::pair<hvpexLibFacet*, int>> all;
+    all.reserve(total);
     for (int i = 0; i < n; ++i)
         for (hvpexLibFacet* f : reached[i])
             all.emplace_back(f, i);
@@ -466,7 +583,8 @@ void hvpexLibraryImpl::MeasureListedFacets(Run& run, const std::vector<std::pair
             return false;
         }
         if (f->GetThickness() != hvpexValueNoOpposite) MeasureFacet(run, f, list[j].second);
-        run.Report(3, ++counter);
+        // The count is seen only through the reports: without a callback the threads need not share it.
+        if (run.progress.GetFn()) run.Report(3, ++counter);
         return true;
     };
     long long next = 0; // every facet before it is done
@@ -513,20 +631,20 @@ void hvpexLibraryImpl::CheckSphereAtFaceBoundary(Run& run, hvpexLibFacet* facet,
 }
 
 int hvpexLibraryImpl::MeasureRemainingFacets(Run& run) {
-    std::vector<hvpexLibFacet*> left;
-    for (hvpexLibFace* face : run.faces)
-        for (int k = 0; k < face->GetFacetCount(); ++k)
-            if (!face->GetFacet(k)->IsVisited()) left.push_back(face->GetFacet(k));
+    const std::vector<hvpexLibFacet*> left =
+        hvpexFacetRange(run.faces).Collect([](const hvpexLibFacet* f) { return !f->IsVisited(); });
     run.Report(2, static_cast<int>(left.size()));
     if (run.cancel.load()) return 1;
     int counter = 0;
     if (!run.serial && IsPerFacet(run.kind)) {
         // Nothing here depends on the order; the flood only decides which facets are measured, and that is
         // every one left.
-        std::vector<std::pair<hvpexLibFacet*, int>> list;
-        for (hvpexLibFacet* f : left) {
-            f->SetVisited(1);
-            list.emplace_back(f, -1);
+        const long long m = static_cast<long long>(left.size());
+        std::vector<std::pair<hvpexLibFacet*, int>> list(left.size());
+#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(m))
+        for (long long j = 0; j < m; ++j) {
+            left[j]->SetVisited(1);
+            list[j] = {left[j], -1};
         }
         std::atomic<int> shared{0};
         MeasureListedFacets(run, list, false, shared);
@@ -619,6 +737,8 @@ hvpexGrid* hvpexBuildGapGrid(const std::vector<hvpexLibBody*>& bodies, const hvp
         all.Add(box);
     }
     static_cast<hvpexKdTreeGrid*>(grid)->SetRootBox(all.box);
+    // The gap's measuring asks for nearest facets, not rays.
+    static_cast<hvpexKdTreeGrid*>(grid)->BuildRaysOnDemand();
     int inserted = 0;
     for (hvpexLibBody* body : bodies) {
         if (cancel->load()) break;

@@ -5,53 +5,61 @@
 #include <cstring>
 #include <new>
 
-// Pointer list in 16 bytes: the incidence lists of a large mesh dominate its memory, and most hold a
-// handful of entries. Order is insertion order.
+// Pointer list in one pointer: the incidence lists of a large mesh dominate its memory, and most hold a
+// handful of entries. The count and capacity sit in front of the items in the same block, where they fill
+// the malloc chunk that six pointers alone would leave partly unused. Order is insertion order.
 template <class T> class hvpexCompactList {
 public:
     hvpexCompactList() = default;
-    ~hvpexCompactList() { std::free(m_items); }
+    ~hvpexCompactList() { std::free(m_block); }
     hvpexCompactList(const hvpexCompactList&) = delete;
     hvpexCompactList& operator=(const hvpexCompactList&) = delete;
 
-    uint32_t Count() const { return m_count; }
-    T* At(uint32_t i) const { return m_items[i]; }
-    T** begin() const { return m_items; }
-    T** end() const { return m_items + m_count; }
+    uint32_t Count() const { return m_block ? m_block->count : 0; }
+    T* At(uint32_t i) const { return Items()[i]; }
+    T** begin() const { return m_block ? Items() : nullptr; }
+    T** end() const { return m_block ? Items() + m_block->count : nullptr; }
 
     void Add(T* item) {
-        if (m_count == m_capacity) Reserve(m_capacity < 4 ? 4 : m_capacity * 2);
-        m_items[m_count++] = item;
+        if (!m_block || m_block->count == m_block->capacity) Reserve(Count() < 4 ? 4 : Count() * 2);
+        Items()[m_block->count++] = item;
     }
     // Exact capacity, for lists rebuilt with a known size.
     void Reserve(uint32_t capacity) {
-        if (capacity <= m_capacity) return;
-        void* p = std::realloc(m_items, sizeof(T*) * capacity);
+        if (capacity <= Capacity()) return;
+        void* p = std::realloc(m_block, sizeof(Header) + sizeof(T*) * capacity);
         if (!p) throw std::bad_alloc();
-        m_items = static_cast<T**>(p);
-        m_capacity = capacity;
+        const bool fresh = !m_block;
+        m_block = static_cast<Header*>(p);
+        if (fresh) m_block->count = 0;
+        m_block->capacity = capacity;
     }
     int IndexOf(const T* item) const {
-        for (uint32_t i = 0; i < m_count; ++i)
-            if (m_items[i] == item) return static_cast<int>(i);
+        for (uint32_t i = 0; i < Count(); ++i)
+            if (Items()[i] == item) return static_cast<int>(i);
         return -1;
     }
     int RemoveAt(int i) {
-        if (i < 0 || static_cast<uint32_t>(i) >= m_count) return 0;
-        std::memmove(m_items + i, m_items + i + 1, sizeof(T*) * (m_count - 1 - i));
-        --m_count;
+        if (i < 0 || static_cast<uint32_t>(i) >= Count()) return 0;
+        std::memmove(Items() + i, Items() + i + 1, sizeof(T*) * (m_block->count - 1 - i));
+        --m_block->count;
         return 1;
     }
     void Clear() {
-        std::free(m_items);
-        m_items = nullptr;
-        m_count = m_capacity = 0;
+        std::free(m_block);
+        m_block = nullptr;
     }
 
 private:
-    T** m_items = nullptr;
-    uint32_t m_count = 0;
-    uint32_t m_capacity = 0;
+    struct Header {
+        uint32_t count;
+        uint32_t capacity;
+    };
+    static_assert(sizeof(Header) % alignof(T*) == 0, "the items follow the header at their own alignment");
+    uint32_t Capacity() const { return m_block ? m_block->capacity : 0; }
+    T** Items() const { return reinterpret_cast<T**>(m_block + 1); }
+
+    Header* m_block = nullptr;
 };
 
 // Chunked storage for objects that live exactly as long as their owner; no per-object allocation.

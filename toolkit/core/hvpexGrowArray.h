@@ -39,10 +39,25 @@ public:
         return m_count++;
     }
 
+    // Room for n elements more at the end, zeroed for the caller to fill; capacity and step are those that n
+    // Adds leave, with at most one reallocation.
+    T* AddSpace(int n) {
+        if (n > 0 && m_count + n > m_capacity) {
+            while (m_count + n > m_capacity)
+                Advance();
+            T* grown = Alloc(m_capacity);
+            if (m_count > 0) std::memcpy(grown, m_buffer, sizeof(T) * m_count);
+            std::free(m_buffer);
+            m_buffer = grown;
+        }
+        T* at = m_buffer + m_count;
+        if (n > 0) m_count += n;
+        return at;
+    }
+
     // Advances capacity and step and returns a zeroed buffer of the new capacity; the caller copies.
     T* Grow() {
-        m_capacity += m_step;
-        m_step = m_step < 10 ? m_step + 3 : static_cast<int>(m_step * 1.2);
+        Advance();
         return Alloc(m_capacity);
     }
 
@@ -100,6 +115,10 @@ public:
     const T* end() const { return m_buffer + m_count; }
 
 protected:
+    void Advance() {
+        m_capacity += m_step;
+        m_step = m_step < 10 ? m_step + 3 : static_cast<int>(m_step * 1.2);
+    }
     static T* Alloc(int n) {
         void* p = std::calloc(static_cast<size_t>(n), sizeof(T));
         if (!p) throw std::bad_alloc();

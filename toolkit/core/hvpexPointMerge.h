@@ -104,75 +104,122 @@ private:
     }
     static uint64_t PositionKey(const hvpexVec3& p) { return Hash3(Bits(p.x), Bits(p.y), Bits(p.z)); }
 
-    // Work is split by the top bits of a key into one table per part, each filled by one thread in point
-    // order; so the answer is that of one table filled in point order, whatever the thread count.
-    static int PartBits(int threads) {
+    // Work is split by the top bits of a key into parts, each small enough for its table to stay in cache;
+    // a part's points are gathered in point order and go into its table on one thread, so the answer is
+    // that of one table filled in point order, whatever the thread and part counts.
+    static int PartBits(long long items, int threads, long long perPart) {
         int bits = 0;
-        while ((1 << bits) < threads && bits < 6)
+        while (bits < kMaxPartBits && ((1LL << bits) < 4LL * threads || (items >> bits) > perPart))
             ++bits;
         return bits;
     }
+    static constexpr int kMaxPartBits = 12;
     static int PartOf(uint64_t key, int bits) { return bits == 0 ? 0 : static_cast<int>(key >> (64 - bits)); }
+
+    // Points grouped by part, in point order within each: every thread counts and then places the items of
+    // its static share of 0..count-1, so the two passes see the same items.
+    struct Parts {
+        int bits = 0, count = 0;
+        std::vector<size_t> start;  // part q holds items start[q] .. start[q + 1] - 1
+        std::vector<size_t> cursor; // per thread and part
+        std::vector<size_t> placed; // where each thread's items of each part begin
+        void Size(int parts, int threads) {
+            count = parts;
+            start.assign(static_cast<size_t>(parts) + 1, 0);
+            cursor.assign(static_cast<size_t>(parts) * threads, 0);
+        }
+        // After every thread has counted its items per part into cursor: where each thread places them.
+        void Offsets(int threads) {
+            size_t at = 0;
+            for (int q = 0; q < count; ++q) {
+                start[q] = at;
+                for (int t = 0; t < threads; ++t) {
+                    size_t n = cursor[static_cast<size_t>(t) * count + q];
+                    cursor[static_cast<size_t>(t) * count + q] = at;
+                    at += n;
+                }
+            }
+            start[count] = at;
+            placed = cursor;
+        }
+    };
 
     // index[i] := the merged point of point i, first := the first point of each merged point; false when
     // two positions share a key.
     template <class PointFn>
     static bool MergeIdentical(int count, PointFn& point, int* index, std::vector<int>& first) {
         const int threads = hvpexThreadCountFor(count);
-        const int bits = PartBits(threads);
-        const int parts = 1 << bits;
-        std::unique_ptr<uint64_t[]> keys(new uint64_t[static_cast<size_t>(count)]);
-        std::vector<int> sizes(static_cast<size_t>(parts) * threads, 0);
+        struct Item {
+            uint64_t key;
+            int point;
+            int first; // the first point under the key
+        };
+        Parts parts;
+        parts.bits = PartBits(count, threads, 1 << 14);
+        parts.Size(1 << parts.bits, threads);
+        const int P = parts.count;
+        std::unique_ptr<Item[]> items; // made once the number in reach is known
         int collided = 0;
-        // index[i] first holds the first point at point i's position (i itself for points out of reach, -1
-        // until found).
+        // index[i] first holds the first point at point i's position (i itself for points out of reach).
 #pragma omp parallel num_threads(threads)
         {
-            const int t = omp_get_thread_num();
+            size_t* mine = parts.cursor.data() + static_cast<size_t>(omp_get_thread_num()) * P;
+#pragma omp for schedule(static)
+            for (int i = 0; i < count; ++i) {
+                const hvpexVec3 p = point(i);
+                if (!InReach(p)) continue;
+                ++mine[PartOf(PositionKey(p), parts.bits)];
+            }
+#pragma omp single
+            {
+                parts.Offsets(threads);
+                items.reset(new Item[parts.start[P]]);
+            }
 #pragma omp for schedule(static)
             for (int i = 0; i < count; ++i) {
                 const hvpexVec3 p = point(i);
                 if (!InReach(p)) {
                     index[i] = i;
-                    keys[i] = 0;
                     continue;
                 }
-                index[i] = -1;
-                keys[i] = PositionKey(p);
-                ++sizes[static_cast<size_t>(t) * parts + PartOf(keys[i], bits)];
+                const uint64_t key = PositionKey(p);
+                items[mine[PartOf(key, parts.bits)]++] = Item{key, i, i};
             }
-#pragma omp for schedule(static, 1)
-            for (int part = 0; part < parts; ++part) {
-                size_t n = 0;
-                for (int k = 0; k < threads; ++k)
-                    n += sizes[static_cast<size_t>(k) * parts + part];
+#pragma omp for schedule(dynamic, 1)
+            for (int q = 0; q < P; ++q) {
+                const size_t lo = parts.start[q], hi = parts.start[q + 1];
                 // Sized for a closed mesh's few corners per position; it grows when more are distinct.
-                KeyTable table(n / 4);
-                for (int i = 0; i < count; ++i)
-                    if (PartOf(keys[i], bits) == part && index[i] != i) index[i] = table.FirstOf(keys[i], i);
+                KeyTable table((hi - lo) / 4);
+                for (size_t e = lo; e < hi; ++e)
+                    items[e].first = table.FirstOf(items[e].key, items[e].point);
             }
-            // Equal keys were taken for equal positions; a position that shares its key with another would
-            // show here, and the caller then merges one by one.
-#pragma omp for schedule(static) reduction(| : collided)
-            for (int i = 0; i < count; ++i) {
-                if (index[i] == i) continue;
-                const hvpexVec3 p = point(i), q = point(index[i]);
-                if (!(p.x == q.x && p.y == q.y && p.z == q.z)) collided = 1;
-            }
+            // Each thread takes back the items it placed, which are its own points: no two threads write
+            // into one stretch of the index.
+            const size_t* from = parts.placed.data() + static_cast<size_t>(omp_get_thread_num()) * P;
+            for (int q = 0; q < P; ++q)
+                for (size_t e = from[q]; e < mine[q]; ++e)
+                    index[items[e].point] = items[e].first;
         }
-        if (collided) return false;
-        // Merged points numbered in order of first appearance: a prefix sum over blocks of points.
-        keys.reset();
+        items.reset();
+        // Equal keys were taken for equal positions; a position that shares its key with another shows
+        // here, and the caller then merges one by one. Merged points are numbered in order of first
+        // appearance: a prefix sum over blocks of points.
         std::unique_ptr<int[]> number(new int[static_cast<size_t>(count)]);
         std::vector<int> blockStart(static_cast<size_t>(threads) + 1, 0);
-#pragma omp parallel num_threads(threads)
+#pragma omp parallel num_threads(threads) reduction(| : collided)
         {
             const int t = omp_get_thread_num(), team = omp_get_num_threads();
             const int lo = static_cast<int>(static_cast<long long>(count) * t / team);
             const int hi = static_cast<int>(static_cast<long long>(count) * (t + 1) / team);
             int n = 0;
-            for (int i = lo; i < hi; ++i)
-                n += index[i] == i;
+            for (int i = lo; i < hi; ++i) {
+                if (index[i] == i) {
+                    ++n;
+                    continue;
+                }
+                const hvpexVec3 p = point(i), q = point(index[i]);
+                if (!(p.x == q.x && p.y == q.y && p.z == q.z)) collided = 1;
+            }
             blockStart[t + 1] = n;
 #pragma omp barrier
 #pragma omp single
@@ -189,7 +236,7 @@ private:
                 index[i] = number[index[i]];
             }
         }
-        return true;
+        return collided == 0;
     }
 
     // Cells well larger than the reach below, so a point's reach box mostly lies in one cell.
@@ -207,84 +254,101 @@ private:
 
     // True when no two distinct positions in reach are within the tolerance on every axis. Every position
     // goes into its cell, then each looks at the cells around it; the answer does not depend on any order.
+    // Positions are gathered by part of their cell's key, so a position mostly reads its own part's table
+    // and neighbours: only one whose reach box crosses a cell border looks into other parts.
     template <class PointFn> static bool DistinctApart(PointFn& point, const std::vector<int>& first) {
         const int n = static_cast<int>(first.size());
         const int threads = hvpexThreadCountFor(n);
-        const int bits = PartBits(threads);
-        const int parts = 1 << bits;
+        struct Item {
+            hvpexVec3 p;
+            uint64_t key;
+            int next; // the next item of the same cell (or of a cell sharing its key), -1 at the end
+        };
         // A cell is found by its key alone: two cells that share a key only add points to compare.
         struct Slot {
             uint64_t key;
             int head; // -1: free
         };
-        struct Part {
-            std::vector<Slot> slots;
-            size_t mask = 0;
+        Parts parts;
+        parts.bits = PartBits(n, threads, 1 << 12);
+        parts.Size(1 << parts.bits, threads);
+        const int P = parts.count;
+        std::vector<std::vector<Slot>> tables(static_cast<size_t>(P));
+        std::unique_ptr<Item[]> items;
+        auto find = [&](uint64_t key) -> const Slot& {
+            const std::vector<Slot>& slots = tables[PartOf(key, parts.bits)];
+            const size_t mask = slots.size() - 1;
+            for (size_t s = key & mask;; s = (s + 1) & mask)
+                if (slots[s].head < 0 || slots[s].key == key) return slots[s];
         };
-        std::vector<Part> part(static_cast<size_t>(parts));
-        std::vector<hvpexVec3> pts(static_cast<size_t>(n));
-        std::vector<uint64_t> keys(static_cast<size_t>(n));
-        std::vector<int> next(static_cast<size_t>(n), -1);
-        std::vector<int> sizes(static_cast<size_t>(parts) * threads, 0);
-        auto find = [](Part& pt, uint64_t key) -> Slot& {
-            for (size_t s = key & pt.mask;; s = (s + 1) & pt.mask)
-                if (pt.slots[s].head < 0 || pt.slots[s].key == key) return pt.slots[s];
-        };
+        auto keyOf = [](const hvpexVec3& p) { return CellKey(CellOf(p.x), CellOf(p.y), CellOf(p.z)); };
         // Twice the tolerance as reach, so rounding at a cell border never hides a neighbour.
         const double reach = 2.0 * kSamePointTol;
         int near = 0;
-#pragma omp parallel num_threads(threads)
+#pragma omp parallel num_threads(threads) reduction(| : near)
         {
-            const int t = omp_get_thread_num();
+            size_t* mine = parts.cursor.data() + static_cast<size_t>(omp_get_thread_num()) * P;
 #pragma omp for schedule(static)
             for (int k = 0; k < n; ++k) {
                 const hvpexVec3 p = point(first[k]);
-                pts[k] = p;
-                if (!InReach(p)) {
-                    next[k] = -2; // never merged: in no cell
-                    continue;
-                }
-                keys[k] = CellKey(CellOf(p.x), CellOf(p.y), CellOf(p.z));
-                ++sizes[static_cast<size_t>(t) * parts + PartOf(keys[k], bits)];
+                if (InReach(p)) ++mine[PartOf(keyOf(p), parts.bits)]; // never merged: in no cell
             }
-#pragma omp for schedule(static, 1)
-            for (int q = 0; q < parts; ++q) {
-                size_t size = 0;
-                for (int k = 0; k < threads; ++k)
-                    size += sizes[static_cast<size_t>(k) * parts + q];
-                Part& pt = part[q];
-                size_t slots = 16;
-                while (2 * slots < 3 * size)
-                    slots *= 2;
-                pt.slots.assign(slots, Slot{0, -1});
-                pt.mask = slots - 1;
-                for (int k = 0; k < n; ++k) {
-                    // The part first: next[k] of another part is being written by its own thread.
-                    if (PartOf(keys[k], bits) != q || next[k] == -2) continue;
-                    Slot& cell = find(pt, keys[k]);
-                    cell.key = keys[k];
-                    next[k] = cell.head;
-                    cell.head = k;
-                }
+#pragma omp single
+            {
+                parts.Offsets(threads);
+                items.reset(new Item[parts.start[P]]);
             }
-#pragma omp for schedule(dynamic, 4096) reduction(| : near)
+#pragma omp for schedule(static)
             for (int k = 0; k < n; ++k) {
-                if (near || next[k] == -2) continue;
-                const hvpexVec3& p = pts[k];
-                const int64_t lo[3] = {CellOf(p.x - reach), CellOf(p.y - reach), CellOf(p.z - reach)};
-                const int64_t hi[3] = {CellOf(p.x + reach), CellOf(p.y + reach), CellOf(p.z + reach)};
-                for (int64_t cz = lo[2]; cz <= hi[2]; ++cz)
-                    for (int64_t cy = lo[1]; cy <= hi[1]; ++cy)
-                        for (int64_t cx = lo[0]; cx <= hi[0]; ++cx) {
-                            const uint64_t key = CellKey(cx, cy, cz);
-                            for (int j = find(part[PartOf(key, bits)], key).head; j >= 0; j = next[j]) {
-                                const hvpexVec3& q = pts[j];
-                                if (j != k && std::fabs(p.x - q.x) < kSamePointTol &&
-                                    std::fabs(p.y - q.y) < kSamePointTol &&
-                                    std::fabs(p.z - q.z) < kSamePointTol)
-                                    near = 1;
+                const hvpexVec3 p = point(first[k]);
+                if (!InReach(p)) continue;
+                const uint64_t key = keyOf(p);
+                items[mine[PartOf(key, parts.bits)]++] = Item{p, key, -1};
+            }
+            // A pair in one cell shows when its second point goes in; a pair in two cells is within the reach
+            // box of either point, which then crosses a cell border: those boxes look into the other cells
+            // once every table is filled.
+            auto within = [&](size_t e, int j) {
+                const hvpexVec3 &p = items[e].p, &o = items[j].p;
+                return std::fabs(p.x - o.x) < kSamePointTol && std::fabs(p.y - o.y) < kSamePointTol &&
+                       std::fabs(p.z - o.z) < kSamePointTol;
+            };
+#pragma omp for schedule(dynamic, 1)
+            for (int q = 0; q < P; ++q) {
+                const size_t lo = parts.start[q], hi = parts.start[q + 1];
+                size_t size = 16;
+                while (2 * size < 3 * (hi - lo))
+                    size *= 2;
+                std::vector<Slot>& slots = tables[q];
+                slots.assign(size, Slot{0, -1});
+                const size_t mask = size - 1;
+                for (size_t e = lo; e < hi && !near; ++e) {
+                    size_t s = items[e].key & mask;
+                    while (slots[s].head >= 0 && slots[s].key != items[e].key)
+                        s = (s + 1) & mask;
+                    slots[s].key = items[e].key;
+                    for (int j = slots[s].head; j >= 0; j = items[j].next)
+                        if (within(e, j)) near = 1;
+                    items[e].next = slots[s].head;
+                    slots[s].head = static_cast<int>(e);
+                }
+            }
+#pragma omp for schedule(dynamic, 1)
+            for (int q = 0; q < P; ++q) {
+                for (size_t e = parts.start[q]; e < parts.start[q + 1] && !near; ++e) {
+                    const hvpexVec3& p = items[e].p;
+                    const int64_t lo[3] = {CellOf(p.x - reach), CellOf(p.y - reach), CellOf(p.z - reach)};
+                    const int64_t hi[3] = {CellOf(p.x + reach), CellOf(p.y + reach), CellOf(p.z + reach)};
+                    if (lo[0] == hi[0] && lo[1] == hi[1] && lo[2] == hi[2]) continue;
+                    for (int64_t cz = lo[2]; cz <= hi[2]; ++cz)
+                        for (int64_t cy = lo[1]; cy <= hi[1]; ++cy)
+                            for (int64_t cx = lo[0]; cx <= hi[0]; ++cx) {
+                                const uint64_t key = CellKey(cx, cy, cz);
+                                if (key == items[e].key) continue; // its own cell was checked as it went in
+                                for (int j = find(key).head; j >= 0; j = items[j].next)
+                                    if (within(e, j)) near = 1;
                             }
-                        }
+                }
             }
         }
         return near == 0;

@@ -115,6 +115,46 @@ std::string Trimmed(const std::string& s) {
 
 class StlReader {
     static constexpr size_t kRecord = 50; // normal, three corners, attribute bytes
+    static constexpr long long kBlockRecords = 1 << 14;
+
+    // Records lo..hi of the file into the soup; the first record not read or not finite, hi when there is
+    // none.
+    long long ReadRange(const char* path, long long lo, long long hi) {
+        if (lo >= hi) return hi;
+        FILE* f = std::fopen(path, "rb");
+        if (!f) return lo;
+        long long r = lo;
+        if (std::fseek(f, static_cast<long>(84 + kRecord * lo), SEEK_SET) == 0) {
+            std::unique_ptr<unsigned char[]> block(new unsigned char[kRecord * kBlockRecords]);
+            while (r < hi) {
+                const size_t want = static_cast<size_t>(std::min<long long>(hi - r, kBlockRecords));
+                const size_t got = std::fread(block.get(), kRecord, want, f);
+                const size_t good = Decode(block.get(), got, m_binary.get() + 9 * static_cast<size_t>(r));
+                r += static_cast<long long>(good);
+                if (good < want) break;
+            }
+        }
+        std::fclose(f);
+        return r;
+    }
+
+    // The corners of n records into out (nine floats each); how many records lead before the first with a
+    // corner that is not finite.
+    static size_t Decode(const unsigned char* records, size_t n, float* out) {
+        for (size_t r = 0; r < n; ++r) {
+            float* c = out + 9 * r;
+            bool finite = true;
+            for (int i = 0; i < 9; ++i) {
+                const unsigned char* p = records + kRecord * r + 12 + 4 * i;
+                uint32_t bits =
+                    uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+                std::memcpy(&c[i], &bits, sizeof c[i]);
+                finite = finite && std::isfinite(c[i]);
+            }
+            if (!finite) return r;
+        }
+        return n;
+    }
 
 public:
     StlReader(hvpexLibBody* body, double scale) : m_body(body), m_scale(scale) {
@@ -128,10 +168,14 @@ public:
 
     // Makes the vertices and facets of the triangles read, in file order.
     void Finish() {
-        if (!m_ascii.empty())
-            Build(m_ascii);
-        else
-            Build(m_binary);
+        if (!m_ascii.empty()) {
+            Build(m_ascii.data(), m_ascii.size(), [&] { std::vector<double>().swap(m_ascii); });
+        } else {
+            Build(m_binary.get(), m_binaryFloats, [&] {
+                m_binary.reset();
+                m_binaryFloats = 0;
+            });
+        }
     }
 
     int ReadAscii(const char* path) {
@@ -161,57 +205,37 @@ public:
     }
 
     // Records up to the end of the file; the header's count is not trusted (exporters write 0 or a stale
-    // one). A record cut short fails the read. Records are read in blocks, into a soup sized by the file.
+    // one). A record cut short fails the read. Each thread reads and decodes its own range of records, in
+    // blocks, into the soup sized by the file, so the soup's pages are first touched by the thread using
+    // them.
     int ReadBinary(const char* path) {
         FILE* f = std::fopen(path, "rb");
         if (!f) return 0;
         unsigned char header[84];
         bool ok = std::fread(header, 1, sizeof header, f) == sizeof header;
-        size_t blockRecords = 65536;
-        if (ok && std::fseek(f, 0, SEEK_END) == 0) {
-            long size = std::ftell(f);
-            if (size > 84) {
-                const size_t records = static_cast<size_t>(size - 84) / kRecord;
-                m_binary.reserve(records * 9);
-                blockRecords = std::min(blockRecords, records + 1);
-            }
-            ok = std::fseek(f, 84, SEEK_SET) == 0;
-        }
-        const size_t blockSize = kRecord * blockRecords;
-        std::unique_ptr<unsigned char[]> block(new unsigned char[blockSize]);
-        while (ok) {
-            size_t got = std::fread(block.get(), 1, blockSize, f);
-            const int records = static_cast<int>(got / kRecord);
-            const size_t at = m_binary.size();
-            m_binary.resize(at + 9 * static_cast<size_t>(records));
-            // The records before the first with a corner that is not finite are kept.
-            int bad = records;
-            for (int r = 0; r < records && bad == records; ++r) {
-                float* c = m_binary.data() + at + 9 * static_cast<size_t>(r);
-                for (int i = 0; i < 9; ++i) {
-                    const unsigned char* p = block.get() + kRecord * static_cast<size_t>(r) + 12 + 4 * i;
-                    uint32_t bits =
-                        uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-                    std::memcpy(&c[i], &bits, sizeof c[i]);
-                    if (!std::isfinite(c[i])) bad = r;
-                }
-            }
-            if (bad < records) {
-                m_binary.resize(at + 9 * static_cast<size_t>(bad));
-                ok = false;
-            }
-            if (ok && got < blockSize) {
-                if (got % kRecord != 0 || std::ferror(f)) ok = false; // the last record is cut short
-                break;
-            }
-        }
+        long size = -1;
+        if (ok && std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
         std::fclose(f);
-        return ok ? 1 : 0;
+        if (!ok || size < 84) return 0;
+        const long long records = (size - 84) / static_cast<long long>(kRecord);
+        m_binary.reset(new float[9 * static_cast<size_t>(records)]);
+        // The records before the first that is missing or has a corner that is not finite are kept.
+        long long kept = records;
+#pragma omp parallel num_threads(hvpexThreadCountFor(records)) reduction(min : kept)
+        {
+            const int t = omp_get_thread_num(), team = omp_get_num_threads();
+            const long long lo = records * t / team, hi = records * (t + 1) / team;
+            const long long end = ReadRange(path, lo, hi);
+            if (end < hi) kept = std::min(kept, end);
+        }
+        m_binaryFloats = 9 * static_cast<size_t>(kept);
+        return kept == records && (size - 84) % static_cast<long long>(kRecord) == 0 ? 1 : 0;
     }
 
 private:
-    template <class T> void Build(std::vector<T>& corners) {
-        const int count = static_cast<int>(corners.size() / 3);
+    // corners: three coordinates per corner, n in all; drop() frees them.
+    template <class T, class Drop> void Build(const T* corners, size_t n, Drop drop) {
+        const int count = static_cast<int>(n / 3);
         auto point = [&](int i) {
             return hvpexVec3(corners[3 * size_t(i)] * m_scale, corners[3 * size_t(i) + 1] * m_scale,
                              corners[3 * size_t(i) + 2] * m_scale);
@@ -219,32 +243,34 @@ private:
         // Corner c of triangle t, reversed: the file's triangles face outwards, the body's facets into the
         // material.
         auto reversed = [](size_t i) { return i - i % 3 + 2 - i % 3; };
-        std::unique_ptr<hvpexLibVertex*[]> vertices(new hvpexLibVertex*[static_cast<size_t>(count)]);
         std::unique_ptr<int[]> index;
         std::vector<int> first;
         if (m_body->GetVertexCount() == 0 && hvpexPointMerge::Merge(count, point, index, first)) {
             hvpexLibVertex* made = m_body->AppendVertices(static_cast<int>(first.size()), m_tag,
                                                           [&](int k) { return point(first[k]); });
-            std::vector<T>().swap(corners); // the soup goes as soon as the body holds its vertices
+            drop(); // the soup goes as soon as the body holds its vertices
             std::vector<int>().swap(first);
-#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(count))
-            for (int i = 0; i < count; ++i)
-                vertices[i] = made + index[reversed(static_cast<size_t>(i))];
-        } else {
-            for (int i = 0; i < count; ++i) {
-                hvpexVec3 p = point(i);
-                vertices[reversed(static_cast<size_t>(i))] = m_body->AddVertex(p.x, p.y, p.z, m_tag);
-            }
-            std::vector<T>().swap(corners);
+            // The facets take their corners from the merge's index: no list of corners beside the facets.
+            const int* merged = index.get();
+            m_nextId += m_face->AddFacetsFrom(
+                count / 3, [made, merged, reversed](size_t k) { return made + merged[reversed(k)]; },
+                m_nextId, m_tag);
+            return;
         }
-        index.reset();
+        std::unique_ptr<hvpexLibVertex*[]> vertices(new hvpexLibVertex*[static_cast<size_t>(count)]);
+        for (int i = 0; i < count; ++i) {
+            hvpexVec3 p = point(i);
+            vertices[reversed(static_cast<size_t>(i))] = m_body->AddVertex(p.x, p.y, p.z, m_tag);
+        }
+        drop();
         m_nextId += m_face->AddFacets(count / 3, vertices.get(), m_nextId, m_tag);
     }
 
     hvpexLibBody* m_body;
     double m_scale;
     std::vector<double> m_ascii;
-    std::vector<float> m_binary;
+    std::unique_ptr<float[]> m_binary;
+    size_t m_binaryFloats = 0;
     int m_tag = 0;
     hvpexLibFace* m_face;
     int m_nextId = 0;

@@ -33,7 +33,8 @@ struct hvpexKdTreeGrid::RayIndex {
     hvpexRayTriangles triangles; // by insertion
     hvpexRayBvh bvh;
     int root = -1;
-    int ready = 0;
+    std::atomic<bool> ready{false};
+    std::mutex build; // a grid that builds the index at its first ray
     // The tree's boxes in depth-first order, to find whether a ray's origin lies in a leaf without
     // chasing node pointers; second[i] is the index of node i's second child, -1 on a leaf.
     std::vector<hvpexBox> boxes;
@@ -127,6 +128,10 @@ bool HasNoPlane(const hvpexLibFacet* g) {
 // passes over the exact tests pass over too.
 constexpr double kSuspectRel = 1e-8;
 constexpr double kSuspectAbs = 1e-4;
+// How far a stored normal's squared length may stray from one for the distance from an axis along it, and
+// the share of the lengths involved that this and the rounding may take off that distance.
+constexpr double kUnitNormalTol = 1e-9;
+constexpr double kAsideMargin = 1e-8;
 
 // Each sphere of a smaller radius lies inside the one of radius r and its centre no farther than the radius
 // lost, so what lies beyond this reach of the sphere of radius r stays outside every later sphere too.
@@ -216,6 +221,7 @@ int hvpexKdTreeGrid::NeedsSplit() {
 }
 
 void hvpexKdTreeGrid::Untighten() {
+    m_bounded = 0;
     if (IsLeaf()) {
         if (m_tightened) m_box = m_fullBox;
         m_tightened = 0;
@@ -235,7 +241,7 @@ void hvpexKdTreeGrid::Insert(hvpexLibFacet* facet) {
     }
     if (m_rays) {
         m_rays->triangles.Add(facet);
-        m_rays->ready = 0;
+        m_rays->ready.store(false, std::memory_order_relaxed);
     }
     InsertItem(facet);
 }
@@ -252,46 +258,34 @@ void hvpexKdTreeGrid::SplitEmpty() {
         if (a.m[i + 3] != m_box.m[i + 3] || b.m[i] != m_box.m[i]) m_splitAxis = i;
 }
 
-void hvpexKdTreeGrid::Distribute(std::vector<hvpexEntity*> items, std::vector<Share>* pending) {
-    if (items.empty()) return;
-    if (IsLeaf()) {
-        // Leaves never shrink and whether one splits grows only with its count: it splits after all these
-        // items exactly when it would have split after one of them, and then over the same items in order.
-        if (m_items.empty())
-            m_items.swap(items);
-        else
-            m_items.insert(m_items.end(), items.begin(), items.end());
-        if (!NeedsSplit()) return;
-        SplitEmpty();
-        items.clear();
-        items.swap(m_items);
-    }
-    const long long n = static_cast<long long>(items.size());
+bool hvpexKdTreeGrid::TakeShare(std::vector<hvpexEntity*>& items) {
+    if (items.empty()) return false;
+    if (!IsLeaf()) return true;
+    // Leaves never shrink and whether one splits grows only with its count: it splits after all these
+    // items exactly when it would have split after one of them, and then over the same items in order.
+    if (m_items.empty())
+        m_items.swap(items);
+    else
+        m_items.insert(m_items.end(), items.begin(), items.end());
+    items.clear();
+    if (!NeedsSplit()) return false;
+    SplitEmpty();
+    items.swap(m_items);
+    return true;
+}
+
+void hvpexKdTreeGrid::Distribute(std::vector<hvpexEntity*> items) {
+    if (!TakeShare(items)) return;
     hvpexKdTreeGrid* first = First();
     hvpexKdTreeGrid* second = Second();
     std::vector<hvpexEntity*> toFirst, toSecond;
-    if (!pending) {
-        for (hvpexEntity* item : items) {
-            if (first->Contains(item)) toFirst.push_back(item);
-            if (second->Contains(item)) toSecond.push_back(item);
-        }
-        items = {};
-        first->Distribute(std::move(toFirst), nullptr);
-        second->Distribute(std::move(toSecond), nullptr);
-        return;
-    }
-    std::vector<unsigned char> where(static_cast<size_t>(n));
-#pragma omp parallel for schedule(static, 4096) num_threads(hvpexThreadCountFor(n))
-    for (long long i = 0; i < n; ++i)
-        where[i] = static_cast<unsigned char>((first->Contains(items[i]) ? 1 : 0) |
-                                              (second->Contains(items[i]) ? 2 : 0));
-    for (long long i = 0; i < n; ++i) {
-        if (where[i] & 1) toFirst.push_back(items[i]);
-        if (where[i] & 2) toSecond.push_back(items[i]);
+    for (hvpexEntity* item : items) {
+        if (first->Contains(item)) toFirst.push_back(item);
+        if (second->Contains(item)) toSecond.push_back(item);
     }
     items = {};
-    pending->emplace_back(first, std::move(toFirst));
-    pending->emplace_back(second, std::move(toSecond));
+    first->Distribute(std::move(toFirst));
+    second->Distribute(std::move(toSecond));
 }
 
 void hvpexKdTreeGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
@@ -313,26 +307,53 @@ void hvpexKdTreeGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
         items.push_back(facets[i]);
         if (m_rays) m_rays->triangles.Add(facets[i]);
     }
-    if (m_rays) m_rays->ready = 0;
+    if (m_rays) m_rays->ready.store(false, std::memory_order_relaxed);
     // The top levels split each node's share on all threads; once the shares are small enough to keep the
     // threads busy, each share's subtree is built on one thread. The shares are disjoint subtrees.
     const size_t serialBelow = std::max<size_t>(4096, items.size() / (16 * static_cast<size_t>(threads)));
+    // A level's large shares are split between their nodes' children in one parallel pass over all their
+    // items: one wait for the threads per level, not one per node.
     std::vector<Share> level, small;
     level.emplace_back(this, std::move(items));
     while (!level.empty()) {
-        std::vector<Share> next;
+        std::vector<Share> large;
         for (Share& share : level) {
             if (share.second.size() < serialBelow)
                 small.push_back(std::move(share));
-            else
-                share.first->Distribute(std::move(share.second), &next);
+            else if (share.first->TakeShare(share.second))
+                large.push_back(std::move(share));
+        }
+        std::vector<size_t> begin(large.size() + 1, 0);
+        for (size_t k = 0; k < large.size(); ++k)
+            begin[k + 1] = begin[k] + large[k].second.size();
+        const long long total = static_cast<long long>(begin.back());
+        std::vector<unsigned char> where(static_cast<size_t>(total));
+#pragma omp parallel for schedule(static, 4096) num_threads(hvpexThreadCountFor(total))
+        for (long long j = 0; j < total; ++j) {
+            const size_t k = static_cast<size_t>(
+                std::upper_bound(begin.begin(), begin.end(), static_cast<size_t>(j)) - begin.begin() - 1);
+            hvpexEntity* item = large[k].second[static_cast<size_t>(j) - begin[k]];
+            where[j] = static_cast<unsigned char>((large[k].first->First()->Contains(item) ? 1 : 0) |
+                                                  (large[k].first->Second()->Contains(item) ? 2 : 0));
+        }
+        std::vector<Share> next;
+        for (size_t k = 0; k < large.size(); ++k) {
+            std::vector<hvpexEntity*> toFirst, toSecond;
+            const std::vector<hvpexEntity*>& share = large[k].second;
+            for (size_t i = 0; i < share.size(); ++i) {
+                if (where[begin[k] + i] & 1) toFirst.push_back(share[i]);
+                if (where[begin[k] + i] & 2) toSecond.push_back(share[i]);
+            }
+            large[k].second = {};
+            next.emplace_back(large[k].first->First(), std::move(toFirst));
+            next.emplace_back(large[k].first->Second(), std::move(toSecond));
         }
         level.swap(next);
     }
     const long long n = static_cast<long long>(small.size());
 #pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
     for (long long i = 0; i < n; ++i)
-        small[i].first->Distribute(std::move(small[i].second), nullptr);
+        small[i].first->Distribute(std::move(small[i].second));
 }
 
 std::vector<hvpexKdTreeGrid*> hvpexKdTreeGrid::Leaves() {
@@ -357,14 +378,6 @@ void hvpexKdTreeGrid::TightenLeaf() {
     m_tightened = 1;
 }
 
-void hvpexKdTreeGrid::TightenLeaves() {
-    std::vector<hvpexKdTreeGrid*> leaves = Leaves();
-    const long long n = static_cast<long long>(leaves.size());
-#pragma omp parallel for schedule(dynamic, 64) num_threads(hvpexThreadCountFor(n * 16))
-    for (long long i = 0; i < n; ++i)
-        leaves[i]->TightenLeaf();
-}
-
 void hvpexKdTreeGrid::BuildLeafSphereRecords() {
     m_sphereRecords.clear();
     m_sphereRecords.reserve(GetItemCount());
@@ -376,32 +389,109 @@ void hvpexKdTreeGrid::BuildLeafSphereRecords() {
         rec.facet = g;
         rec.face = g->GetFace();
         rec.noPlane = HasNoPlane(g) ? 1 : 0;
-        rec.plane.Set(g);
+        rec.plane.Set(g, rec.centroid);
+        rec.plane.Finish();
         m_sphereRecords.push_back(rec);
     }
     BuildSphereGroups();
 }
 
 void hvpexKdTreeGrid::BuildSphereRecords() {
+    // Each leaf is tightened and then given its records in one pass: one wait for all threads, not two.
     std::vector<hvpexKdTreeGrid*> leaves = Leaves();
     const long long n = static_cast<long long>(leaves.size());
 #pragma omp parallel for schedule(dynamic, 64) num_threads(hvpexThreadCountFor(n * 16))
-    for (long long i = 0; i < n; ++i)
+    for (long long i = 0; i < n; ++i) {
+        leaves[i]->TightenLeaf();
         leaves[i]->BuildLeafSphereRecords();
+    }
 }
 
-void hvpexKdTreeGrid::SpherePlane::Set(const hvpexLibFacet* g) {
+void hvpexKdTreeGrid::BuildNodeBounds() {
+    std::vector<hvpexKdTreeGrid*> bounded;
+    // Records below each node, depth first; the nodes small enough to bound are listed.
+    auto count = [&bounded](auto&& self, hvpexKdTreeGrid* node) -> size_t {
+        node->m_bounded = 0;
+        if (node->IsLeaf()) return node->m_sphereRecords.size();
+        const size_t below = self(self, node->First()) + self(self, node->Second());
+        if (below > 0 && below <= kBoundedNodeRecords) bounded.push_back(node);
+        return below;
+    };
+    count(count, this);
+    const long long n = static_cast<long long>(bounded.size());
+#pragma omp parallel for schedule(dynamic, 16) num_threads(hvpexThreadCountFor(n * 64))
+    for (long long i = 0; i < n; ++i)
+        bounded[i]->BoundSubtree();
+}
+
+void hvpexKdTreeGrid::BoundSubtree() {
+    const SphereRecord* first = nullptr;
+    hvpexVec3 sum(0.0, 0.0, 0.0);
+    size_t records = 0;
+    auto all = [](const hvpexBox&) { return true; };
+    ForEachLeaf(all, [&](hvpexKdTreeGrid* leaf) {
+        for (const SphereRecord& rec : leaf->m_sphereRecords) {
+            if (!first) first = &rec;
+            sum += rec.centroid;
+            ++records;
+        }
+    });
+    if (!first) return;
+    m_spherePlane.Set(first->facet, sum / static_cast<double>(records));
+    ForEachLeaf(all, [&](hvpexKdTreeGrid* leaf) {
+        for (const SphereRecord& rec : leaf->m_sphereRecords)
+            m_spherePlane.Widen(rec.facet);
+    });
+    m_spherePlane.Finish();
+    m_bounded = 1;
+}
+
+void hvpexKdTreeGrid::SpherePlane::Set(const hvpexLibFacet* g, const hvpexVec3& middle) {
     normal = g->Normal();
+    axis = middle;
     offset = hvpexDot(normal, g->GetVertex(0)->Position());
     spread = 0.0;
-    // The bound holds for a normal no longer than one; any other keeps every test passing.
-    if (!(hvpexDot(normal, normal) <= 1.0 + 1e-12)) spread = HUGE_VAL;
+    lateral = 0.0;
+    span = 0.0;
+    const double nn = hvpexDot(normal, normal);
+    // The height bound holds for a normal no longer than one; any other keeps every test passing. The
+    // distance from the axis is measured square to a normal of unit length only.
+    if (!(nn <= 1.0 + 1e-12)) spread = HUGE_VAL;
+    if (!(std::fabs(nn - 1.0) <= kUnitNormalTol)) lateral = HUGE_VAL;
     Widen(g);
 }
 
 void hvpexKdTreeGrid::SpherePlane::Widen(const hvpexLibFacet* g) {
-    for (int k = 0; k < 3; ++k)
-        spread = std::max(spread, std::fabs(hvpexDot(normal, g->GetVertex(k)->Position()) - offset));
+    for (int k = 0; k < 3; ++k) {
+        const hvpexVec3& v = g->GetVertex(k)->Position();
+        spread = std::max(spread, std::fabs(hvpexDot(normal, v) - offset));
+        if (lateral == HUGE_VAL) continue;
+        const hvpexVec3 w = v - axis;
+        const hvpexVec3 aside = w - normal * hvpexDot(normal, w);
+        lateral = std::max(lateral, hvpexDot(aside, aside));
+        span = std::max(span, hvpexDot(w, w));
+    }
+}
+
+void hvpexKdTreeGrid::SpherePlane::Finish() {
+    if (lateral == HUGE_VAL) return;
+    lateral = std::sqrt(lateral);
+    span = std::sqrt(span);
+}
+
+bool hvpexKdTreeGrid::SpherePlane::BeyondAside(const hvpexVec3& centre, double reach, double height) const {
+    // A point of the facets lies within `spread` of the plane and within `lateral` of the axis, so its
+    // distance from the centre is at least the hypotenuse of what is left of both. A normal whose length
+    // differs from one by kUnitNormalTol moves each distance from the axis by about that share of the
+    // point's distance from the axis point, far less than the margin taken off.
+    const hvpexVec3 w = centre - axis;
+    const double aside = (w - normal * hvpexDot(normal, w)).Length();
+    // The sum of the coordinates' magnitudes is no smaller than the distance and needs no root.
+    const double far = std::fabs(w.x) + std::fabs(w.y) + std::fabs(w.z);
+    const double apart = aside - lateral - kAsideMargin * (far + span);
+    if (!(apart > 0.0)) return false;
+    const double up = height > 0.0 ? height : 0.0;
+    return up * up + apart * apart > reach * reach;
 }
 
 namespace {
@@ -421,10 +511,25 @@ uint32_t SpreadBits(uint32_t v) {
 void hvpexKdTreeGrid::BuildSphereGroups() {
     m_sphereGroups.clear();
     const int n = static_cast<int>(m_sphereRecords.size());
+    // The axes pass through the mean of the centroids, which keeps the largest distance from them small.
+    auto middle = [](auto first, auto last) {
+        hvpexVec3 sum(0.0, 0.0, 0.0);
+        int count = 0;
+        for (auto it = first; it != last; ++it, ++count)
+            sum += *it;
+        return count > 0 ? sum / static_cast<double>(count) : sum;
+    };
     m_spherePlane = SpherePlane();
-    if (n > 0) m_spherePlane = m_sphereRecords[0].plane;
+    if (n > 0) {
+        std::vector<hvpexVec3> centroids;
+        centroids.reserve(static_cast<size_t>(n));
+        for (const SphereRecord& rec : m_sphereRecords)
+            centroids.push_back(rec.centroid);
+        m_spherePlane.Set(m_sphereRecords[0].facet, middle(centroids.begin(), centroids.end()));
+    }
     for (const SphereRecord& rec : m_sphereRecords)
         m_spherePlane.Widen(rec.facet);
+    m_spherePlane.Finish();
     // Records of a block ordered along a Z curve through the leaf's box, then cut into groups.
     auto code = [this](const hvpexVec3& c) {
         uint32_t key = 0;
@@ -443,13 +548,17 @@ void hvpexKdTreeGrid::BuildSphereGroups() {
             order[k] = {code(m_sphereRecords[b + k].centroid), k};
         std::sort(order, order + count);
         for (int g = 0; g < count; g += kSphereGroup) {
+            const int end = std::min(count, g + kSphereGroup);
             SphereGroup group;
             group.members = 0;
+            hvpexVec3 centroids[kSphereGroup];
+            for (int k = g; k < end; ++k)
+                centroids[k - g] = m_sphereRecords[b + order[k].second].centroid;
             const SphereRecord& first = m_sphereRecords[b + order[g].second];
             group.lo = first.lo;
             group.hi = first.hi;
-            group.plane = first.plane;
-            for (int k = g; k < std::min(count, g + kSphereGroup); ++k) {
+            group.plane.Set(first.facet, middle(centroids, centroids + (end - g)));
+            for (int k = g; k < end; ++k) {
                 const SphereRecord& rec = m_sphereRecords[b + order[k].second];
                 for (int a = 0; a < 3; ++a) {
                     group.lo[a] = std::min(group.lo[a], rec.lo[a]);
@@ -458,6 +567,7 @@ void hvpexKdTreeGrid::BuildSphereGroups() {
                 group.plane.Widen(rec.facet);
                 group.members |= uint64_t{1} << order[k].second;
             }
+            group.plane.Finish();
             m_sphereGroups.push_back(group);
         }
     }
@@ -465,10 +575,13 @@ void hvpexKdTreeGrid::BuildSphereGroups() {
 
 void hvpexKdTreeGrid::Finalize(hvpexTraceHook) {
     DropNearestIndex();
-    TightenLeaves();
     BuildSphereRecords();
+    BuildNodeBounds();
     m_tightened = 1;
-    if (!m_rays) return;
+    if (m_rays && !m_raysOnDemand) BuildRayIndex();
+}
+
+void hvpexKdTreeGrid::BuildRayIndex() {
     RayIndex& r = *m_rays;
     r.triangles.Build();
     // The facets the leaves hold, once each: a facet inserted twice counts at its first insertion.
@@ -516,11 +629,11 @@ void hvpexKdTreeGrid::Finalize(hvpexTraceHook) {
     r.bvh.Clear();
     r.root = r.bvh.Build(items, boxes);
     r.Flatten(this);
-    r.ready = 1;
+    r.ready.store(true, std::memory_order_release);
 }
 
 int hvpexKdTreeGrid::HasLeafAt(const hvpexVec3& p) const {
-    if (m_rays && m_rays->ready) {
+    if (m_rays && m_rays->ready.load(std::memory_order_acquire)) {
         const RayIndex& r = *m_rays;
         int32_t stack[kWalkStack];
         int top = 0;
@@ -575,8 +688,12 @@ hvpexLibFacet* hvpexKdTreeGrid::RayQuery(const hvpexVec3& o, const hvpexVec3& d,
     if (!HasLeafAt(o)) return done();
     const double len = d.Length();
     if (!(len > 0.0)) return done();
+    if (m_rays && m_raysOnDemand && m_tightened && !m_rays->ready.load(std::memory_order_acquire)) {
+        std::lock_guard<std::mutex> lock(m_rays->build);
+        if (!m_rays->ready.load(std::memory_order_relaxed)) BuildRayIndex();
+    }
 
-    if (!m_rays || !m_rays->ready || m_rays->root < 0) {
+    if (!m_rays || !m_rays->ready.load(std::memory_order_acquire) || m_rays->root < 0) {
         // Not finalized: every leaf the ray meets, tested by the facets themselves.
         std::vector<const hvpexKdTreeGrid*> stack{this};
         while (!stack.empty()) {
@@ -640,16 +757,54 @@ int hvpexKdTreeGrid::SphereOverlapsBox(const hvpexVec3& c, double radius, const 
 }
 
 int hvpexKdTreeGrid::BlockedIn(const hvpexLibFacet* f, const hvpexVec3& c, double limit, double reach) const {
-    if (!SphereOverlapsBox(c, reach, m_box)) return 0;
-    if (!IsLeaf()) return First()->BlockedIn(f, c, limit, reach) || Second()->BlockedIn(f, c, limit, reach);
+    // A box farther than the radius holds only facets farther than it (the part of a facet outside its
+    // leaf's box lies in another leaf's), and those do not block.
+    double apart2 = 0.0;
+    for (int a = 0; a < 3; ++a) {
+        const double d = std::max(std::max(m_box.Min(a) - c[a], c[a] - m_box.Max(a)), 0.0);
+        apart2 += d * d;
+    }
+    if (apart2 > reach * reach) return 0;
+    if (!IsLeaf()) {
+        if (limit > 0.0 && SubtreeBeyond(c, SuspectReach(std::sqrt(limit)))) return 0;
+        return First()->BlockedIn(f, c, limit, reach) || Second()->BlockedIn(f, c, limit, reach);
+    }
     const hvpexVec3& nf = f->Normal();
-    for (int i = 0; i < GetItemCount(); ++i) {
-        const hvpexLibFacet* g = static_cast<const hvpexLibFacet*>(GetItem(i));
-        if (SameNormal(g->Normal(), nf)) continue;
+    auto blocks = [&](const hvpexLibFacet* g) {
+        if (SameNormal(g->Normal(), nf)) return false;
         hvpexVec3 q;
-        if (hvpexClosestPointOnTriangle(c, g->GetVertex(0)->Position(), g->GetVertex(1)->Position(),
-                                        g->GetVertex(2)->Position(), q) < limit)
-            return 1;
+        return hvpexClosestPointOnTriangle(c, g->GetVertex(0)->Position(), g->GetVertex(1)->Position(),
+                                           g->GetVertex(2)->Position(), q) < limit;
+    };
+    const int n = GetItemCount();
+    if (m_sphereRecords.size() != static_cast<size_t>(n)) {
+        for (int i = 0; i < n; ++i)
+            if (blocks(static_cast<const hvpexLibFacet*>(GetItem(i)))) return 1;
+        return 0;
+    }
+    // Whether any facet blocks does not depend on the order they are asked in: the leaf's bounds pass
+    // over the facets that lie, with a wide margin, beyond the distance that blocks.
+    if (!(limit > 0.0)) return 0;
+    const double far = SuspectReach(std::sqrt(limit));
+    const double far2 = far * far;
+    if (m_spherePlane.Beyond(c, far)) return 0;
+    auto boxOut = [&](const hvpexVec3& lo, const hvpexVec3& hi) {
+        double d2 = 0.0;
+        for (int a = 0; a < 3; ++a) {
+            const double d = c[a] < lo[a] ? lo[a] - c[a] : (c[a] > hi[a] ? c[a] - hi[a] : 0.0);
+            d2 += d * d;
+        }
+        return d2 > far2;
+    };
+    for (size_t gi = 0; gi < m_sphereGroups.size(); ++gi) {
+        const SphereGroup& group = m_sphereGroups[gi];
+        if (boxOut(group.lo, group.hi) || group.plane.Beyond(c, far)) continue;
+        const SphereRecord* block = &m_sphereRecords[gi / kGroupsPerBlock * kSphereBlock];
+        for (uint64_t m = group.members; m; m &= m - 1) {
+            const SphereRecord& rec = block[std::countr_zero(m)];
+            if (boxOut(rec.lo, rec.hi) || rec.plane.Beyond(c, far)) continue;
+            if (blocks(rec.facet)) return 1;
+        }
     }
     return 0;
 }
@@ -825,13 +980,11 @@ uint64_t hvpexKdTreeGrid::SphereSuspects(int begin, int count, const hvpexVec3& 
     const double reach = SuspectReach(r);
     const double reach2 = reach * reach;
     auto boxOut = [&](const hvpexVec3& lo, const hvpexVec3& hi) {
-        double d2 = 0.0;
-        for (int a = 0; a < 3; ++a) {
-            double c = centre[a];
-            double d = c < lo[a] ? lo[a] - c : (c > hi[a] ? c - hi[a] : 0.0);
-            d2 += d * d;
-        }
-        return d2 > reach2;
+        // Without branches: at most one of the two differences is positive.
+        const double dx = std::max(std::max(lo.x - centre.x, centre.x - hi.x), 0.0);
+        const double dy = std::max(std::max(lo.y - centre.y, centre.y - hi.y), 0.0);
+        const double dz = std::max(std::max(lo.z - centre.z, centre.z - hi.z), 0.0);
+        return dx * dx + dy * dy + dz * dz > reach2;
     };
     uint64_t left = 0;
     const int groups = (count + kSphereGroup - 1) / kSphereGroup;
@@ -913,6 +1066,8 @@ int hvpexKdTreeGrid::SeededSphere(const hvpexVec3& p, const hvpexVec3& s, hvpexL
             node->SearchLeafForSphere(p, s, f, &r, &best);
             continue;
         }
+        // As a leaf's facets beyond the reach are passed over by its tests, so are those of a subtree.
+        if (node->SubtreeBeyond(centre, SuspectReach(r))) continue;
         stack[top++] = node->Second();
         stack[top++] = node->First();
     }

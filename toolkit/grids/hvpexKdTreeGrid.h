@@ -40,6 +40,10 @@ public:
         m_fullBox = box;
     }
 
+    // The ray index is built at the first ray after a Finalize instead of by it, for a grid that casts
+    // few rays or none.
+    void BuildRaysOnDemand() { m_raysOnDemand = 1; }
+
     int GetType() override { return KdTree; }
     // Tightens every non-empty leaf box to its facets.
     void Finalize(hvpexTraceHook trace) override;
@@ -71,7 +75,6 @@ public:
     void CreateChildren(kdTree* parent) override;
 
     static hvpexKdTreeGrid* CreateNode(hvpexKdTreeGrid* parent);
-    void TightenLeaves();
     // The leaves in ForEachLeaf's order.
     std::vector<hvpexKdTreeGrid*> Leaves();
     // Visits the leaves depth first, first child before second; a node whose box enter() refuses is skipped
@@ -130,18 +133,28 @@ public:
 
 private:
     struct RayIndex;
-    // A plane n.x = offset (|n| <= 1) and how far the corners of some facets stray from it: every point of
-    // those triangles lies within `spread` of the plane.
+    // A plane n.x = offset (|n| <= 1), how far the corners of some facets stray from it and how far they
+    // lie from an axis through a point of their middle along n: every point of those triangles lies within
+    // `spread` of the plane and within `lateral` of the axis. On a wall that curves beside the sphere the
+    // plane alone passes over nothing near the contact: the sphere crosses the plane there, but not the part
+    // of it within `lateral` of the axis.
     struct SpherePlane {
-        hvpexVec3 normal;
-        double offset = 0.0, spread = HUGE_VAL;
-        void Set(const hvpexLibFacet* g); // g's stored normal, through its first corner
+        hvpexVec3 normal, axis;
+        double offset = 0.0, spread = HUGE_VAL, lateral = HUGE_VAL;
+        double span = 0.0; // the corners' largest distance from the axis point
+        void Set(const hvpexLibFacet* g,
+                 const hvpexVec3& middle); // g's stored normal, through its first corner
+        // Until Finish, lateral and span hold squares.
         void Widen(const hvpexLibFacet* g);
+        void Finish();
+        // True when every point of the facets lies farther than reach from the centre.
         bool Beyond(const hvpexVec3& centre, double reach) const {
-            return std::fabs(normal.x * centre.x + normal.y * centre.y + normal.z * centre.z - offset) -
-                       spread >
-                   reach;
+            const double height =
+                std::fabs(normal.x * centre.x + normal.y * centre.y + normal.z * centre.z - offset) - spread;
+            if (height > reach) return true;
+            return lateral < HUGE_VAL && BeyondAside(centre, reach, height);
         }
+        bool BeyondAside(const hvpexVec3& centre, double reach, double height) const;
     };
     // What the sphere search tests of a leaf's facet before its calculation, in one place: the leaves'
     // facets are read there millions of times, and the facets themselves lie far apart in memory.
@@ -175,14 +188,25 @@ private:
     uint64_t SphereSuspects(int begin, int count, const hvpexVec3& p, const hvpexVec3& s,
                             const hvpexLibFacet* f, double r) const;
     explicit hvpexKdTreeGrid(hvpexKdTreeGrid* parent);
+    // Tightens every leaf and builds its sphere records.
     void BuildSphereRecords();
+    // On the inner nodes that hold at most kBoundedNodeRecords records below them, the bound of all those
+    // facets, as a leaf's: a whole subtree near a curved wall's contact is passed over by one test.
+    static constexpr size_t kBoundedNodeRecords = 1024;
+    void BuildNodeBounds();
+    void BoundSubtree();
+    // Whether a search may pass over this subtree: every facet below lies beyond reach of the centre.
+    bool SubtreeBeyond(const hvpexVec3& centre, double reach) const {
+        return m_bounded && m_spherePlane.Beyond(centre, reach);
+    }
     void TightenLeaf();
     void BuildLeafSphereRecords();
     using Share = std::pair<hvpexKdTreeGrid*, std::vector<hvpexEntity*>>;
-    // Appends these items (in order) below this node as InsertItem would one after the other. With
-    // pending, a node splits its items between its children on all threads and leaves the children's
-    // shares there; without, the whole subtree is built here.
-    void Distribute(std::vector<hvpexEntity*> items, std::vector<Share>* pending);
+    // Appends these items (in order) below this node as InsertItem would one after the other.
+    void Distribute(std::vector<hvpexEntity*> items);
+    // A leaf keeps the items, or splits and hands back all it holds; true when the items (then in order)
+    // are to go on to the children.
+    bool TakeShare(std::vector<hvpexEntity*>& items);
     void SplitEmpty();
     int FacetInBox(hvpexLibFacet* f) const;
     void Untighten();
@@ -191,6 +215,8 @@ private:
     int SphereDown(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f, double* r);
     // The nearest-facet search's flat copy of the tree, made at the first search after a change.
     const hvpexNearestIndex& NearestIndex();
+    // The ray index of the finished tree; on demand, under the index's lock.
+    void BuildRayIndex();
     void DropNearestIndex();
     int BlockedIn(const hvpexLibFacet* f, const hvpexVec3& c, double limit, double reach) const;
     hvpexLibFacet* RayQuery(const hvpexVec3& o, const hvpexVec3& d, hvpexLibFacet* exclude, int farthest,
@@ -201,9 +227,12 @@ private:
     int m_depth = 0;
     hvpexBox m_fullBox; // a leaf's box before tightening
     int m_tightened = 0;
-    std::unique_ptr<RayIndex> m_rays;          // on the root
+    std::unique_ptr<RayIndex> m_rays; // on the root
+    int m_raysOnDemand = 0;
     std::vector<SphereRecord> m_sphereRecords; // a finalised leaf's, one per item in item order
-    SpherePlane m_spherePlane; // a finalised leaf's first record's plane, widened to all of them
+    // A finalised leaf's first record's plane, widened to all of them; on a bounded inner node, to all below.
+    SpherePlane m_spherePlane;
+    int m_bounded = 0;                            // an inner node whose m_spherePlane holds
     std::vector<SphereGroup> m_sphereGroups;      // kGroupsPerBlock per block of records (fewer in the last)
     std::unique_ptr<hvpexNearestIndex> m_nearest; // on the root
     std::atomic<bool> m_nearestReady{false};

@@ -65,8 +65,8 @@ int hvpexRayBvh::Build(const std::vector<int32_t>& items, const std::vector<hvpe
         }
         Node& node = *out;
         for (int a = 0; a < 3; ++a) {
-            node.lo[a] = all.lo[a];
-            node.hi[a] = all.hi[a];
+            node.lo[a] = Down(all.lo[a]);
+            node.hi[a] = Up(all.hi[a]);
         }
         const int count = t.end - t.begin;
         if (count <= kLeafSize) {

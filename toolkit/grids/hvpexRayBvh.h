@@ -13,11 +13,23 @@
 // already widened by whatever the hit test tolerates.
 class hvpexRayBvh {
 public:
-    struct Node {
-        double lo[3], hi[3];
+    // Bounds in float, rounded outwards: a node holds at least what its double box held, so a traversal
+    // visits every leaf it would have visited with double bounds, and two children share a cache line.
+    struct alignas(32) Node {
+        float lo[3], hi[3];
         int32_t first; // a leaf's first item, or an inner node's first child (the second follows it)
         int32_t count; // items of a leaf; 0 for an inner node
     };
+    static_assert(sizeof(Node) == 32, "two sibling nodes fill one cache line");
+    // The nearest floats at or below and at or above v.
+    static float Down(double v) {
+        float f = static_cast<float>(v);
+        return static_cast<double>(f) > v ? std::nextafter(f, -HUGE_VALF) : f;
+    }
+    static float Up(double v) {
+        float f = static_cast<float>(v);
+        return static_cast<double>(f) < v ? std::nextafter(f, HUGE_VALF) : f;
+    }
 
     // Builds a tree over the items (their boxes given alongside); returns its root, -1 for no items.
     int Build(const std::vector<int32_t>& items, const std::vector<hvpexBox>& boxes);
@@ -29,6 +41,11 @@ public:
     const Node& GetNode(size_t i) const { return m_nodes[i]; }
     int32_t GetItem(size_t i) const { return m_items[i]; }
     size_t ItemCount() const { return m_items.size(); }
+    // Gives back the room that growing the pool left over.
+    void ShrinkToFit() {
+        m_nodes.shrink_to_fit();
+        m_items.shrink_to_fit();
+    }
     void Reserve(size_t nodes, size_t items) {
         m_nodes.reserve(nodes);
         m_items.reserve(items);
@@ -75,22 +92,22 @@ private:
     // A traversal pops one node and pushes at most two, so it holds at most one entry per level plus one.
     static_assert(kStack >= kMaxDepth + 1, "the traversal stack must hold the deepest path");
     static bool Slab(const Node& n, const hvpexVec3& o, const double inv[3], double* tnear, double* tfar) {
+        // One test at the end rather than one per axis: t0 only grows and t1 only shrinks (a NaN bound
+        // moves neither), so the answer is the same, and the hard-to-predict branches go.
         double t0 = 0.0, t1 = 1e300;
         for (int a = 0; a < 3; ++a) {
             if (inv[a] == 0.0) {
-                if (o[a] < n.lo[a] || o[a] > n.hi[a]) return false;
+                if (o[a] < static_cast<double>(n.lo[a]) || o[a] > static_cast<double>(n.hi[a])) return false;
                 continue;
             }
-            double ta = (n.lo[a] - o[a]) * inv[a], tb = (n.hi[a] - o[a]) * inv[a];
-            if (ta > tb) {
-                double s = ta;
-                ta = tb;
-                tb = s;
-            }
-            if (ta > t0) t0 = ta;
-            if (tb < t1) t1 = tb;
-            if (t0 > t1) return false;
+            const double ta = (static_cast<double>(n.lo[a]) - o[a]) * inv[a];
+            const double tb = (static_cast<double>(n.hi[a]) - o[a]) * inv[a];
+            const bool swap = ta > tb;
+            const double enter = swap ? tb : ta, leave = swap ? ta : tb;
+            t0 = enter > t0 ? enter : t0;
+            t1 = leave < t1 ? leave : t1;
         }
+        if (t0 > t1) return false;
         *tnear = t0;
         *tfar = t1;
         return true;

@@ -1,7 +1,12 @@
 #include "hvpexRayTriangles.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
 
 #include "hvpexGeometry.h"
 #include "hvpexLibFacet.h"
@@ -19,6 +24,7 @@ int hvpexRayTriangles::Add(hvpexLibFacet* facet) {
 void hvpexRayTriangles::Clear() {
     m_facets.clear();
     m_records.clear();
+    m_corners.clear();
     m_recordOf.clear();
     m_built = 0;
 }
@@ -36,7 +42,136 @@ uint64_t Spread(uint64_t v) {
     return v;
 }
 
+// Vertex -> corner number, open addressing on the vertex's address; doubles its room at half full.
+class CornerTable {
+public:
+    explicit CornerTable(size_t expected) { Resize(std::bit_ceil(std::max<size_t>(16, expected))); }
+    // The number stored for v, or fresh (stored now) when v is new.
+    int32_t& Find(const hvpexLibVertex* v, int32_t fresh) {
+        if (2 * (m_used + 1) > m_keys.size()) Grow();
+        size_t at = Slot(v);
+        while (m_keys[at] && m_keys[at] != v)
+            at = (at + 1) & (m_keys.size() - 1);
+        if (!m_keys[at]) {
+            m_keys[at] = v;
+            m_ids[at] = fresh;
+            ++m_used;
+        }
+        return m_ids[at];
+    }
+
+private:
+    size_t Slot(const hvpexLibVertex* v) const {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(v) >> 3) * 0x9e3779b97f4a7c15ULL >> m_shift);
+    }
+    void Resize(size_t size) {
+        m_keys.assign(size, nullptr);
+        m_ids.assign(size, 0);
+        m_shift = 64 - std::countr_zero(size);
+    }
+    void Grow() {
+        std::vector<const hvpexLibVertex*> keys;
+        std::vector<int32_t> ids;
+        keys.swap(m_keys);
+        ids.swap(m_ids);
+        Resize(2 * keys.size());
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (!keys[i]) continue;
+            size_t at = Slot(keys[i]);
+            while (m_keys[at])
+                at = (at + 1) & (m_keys.size() - 1);
+            m_keys[at] = keys[i];
+            m_ids[at] = ids[i];
+        }
+    }
+    std::vector<const hvpexLibVertex*> m_keys;
+    std::vector<int32_t> m_ids;
+    size_t m_used = 0;
+    int m_shift = 64;
+};
+
 } // namespace
+
+// Numbers through the vertices' ids on all threads, with the address table's answer: each vertex claims
+// its id and keeps the first corner position naming it. False (nothing numbered) where ids are negative,
+// far sparser than the corners, or shared by two vertices (face-local vertices count from 0 per face).
+bool hvpexRayTriangles::NumberCornersById(std::vector<int32_t>& cornerOf) {
+    const long long n = static_cast<long long>(m_facets.size()), corners = 3 * n;
+    const int threads = hvpexThreadCountFor(n);
+    int maxId = -1;
+    bool negative = false;
+#pragma omp parallel for num_threads(threads) reduction(max : maxId) reduction(|| : negative)
+    for (long long i = 0; i < n; ++i)
+        for (int k = 0; k < 3; ++k) {
+            const int id = m_facets[i]->GetVertex(k)->Id();
+            negative = negative || id < 0;
+            maxId = std::max(maxId, id);
+        }
+    if (negative || maxId < 0 || maxId >= corners) return false;
+    const size_t ids = static_cast<size_t>(maxId) + 1;
+    std::vector<const hvpexLibVertex*> owner(ids, nullptr);
+    std::vector<int32_t> first(ids, std::numeric_limits<int32_t>::max());
+    bool shared = false;
+#pragma omp parallel for schedule(static, 4096) num_threads(threads) reduction(|| : shared)
+    for (long long p = 0; p < corners; ++p) {
+        const hvpexLibVertex* v = m_facets[p / 3]->GetVertex(static_cast<int>(p % 3));
+        const size_t id = static_cast<size_t>(v->Id());
+        const hvpexLibVertex* expected = nullptr;
+        std::atomic_ref<const hvpexLibVertex*> claim(owner[id]);
+        if (!claim.compare_exchange_strong(expected, v, std::memory_order_relaxed) && expected != v)
+            shared = true;
+        std::atomic_ref<int32_t> at(first[id]);
+        int32_t seen = at.load(std::memory_order_relaxed);
+        while (static_cast<int32_t>(p) < seen &&
+               !at.compare_exchange_weak(seen, static_cast<int32_t>(p), std::memory_order_relaxed)) {
+        }
+    }
+    if (shared) return false;
+    owner = {};
+    // A corner position opens a new number where it is its vertex's first; numbers follow those positions.
+    const long long chunk = 1 << 14, chunks = (corners + chunk - 1) / chunk;
+    std::vector<int32_t> opened(static_cast<size_t>(chunks) + 1, 0);
+#pragma omp parallel for schedule(static) num_threads(threads)
+    for (long long c = 0; c < chunks; ++c) {
+        int32_t count = 0;
+        for (long long p = c * chunk; p < std::min(corners, (c + 1) * chunk); ++p)
+            count += first[m_facets[p / 3]->GetVertex(static_cast<int>(p % 3))->Id()] == p;
+        opened[c + 1] = count;
+    }
+    for (long long c = 0; c < chunks; ++c)
+        opened[c + 1] += opened[c];
+    m_corners.assign(static_cast<size_t>(opened[chunks]), hvpexVec3());
+#pragma omp parallel for schedule(static) num_threads(threads)
+    for (long long c = 0; c < chunks; ++c) {
+        int32_t next = opened[c];
+        for (long long p = c * chunk; p < std::min(corners, (c + 1) * chunk); ++p) {
+            const hvpexLibVertex* v = m_facets[p / 3]->GetVertex(static_cast<int>(p % 3));
+            if (first[v->Id()] != p) continue;
+            m_corners[next] = v->Position();
+            cornerOf[p] = next++;
+        }
+    }
+    // Later corners take the number their vertex's first position was given.
+#pragma omp parallel for schedule(static, 4096) num_threads(threads)
+    for (long long p = 0; p < corners; ++p) {
+        const int32_t at = first[m_facets[p / 3]->GetVertex(static_cast<int>(p % 3))->Id()];
+        if (at != p) cornerOf[p] = cornerOf[at];
+    }
+    return true;
+}
+
+void hvpexRayTriangles::NumberCornersByAddress(std::vector<int32_t>& cornerOf) {
+    const long long n = static_cast<long long>(m_facets.size());
+    CornerTable table(static_cast<size_t>(n));
+    m_corners.clear();
+    for (long long i = 0; i < n; ++i)
+        for (int k = 0; k < 3; ++k) {
+            const hvpexLibVertex* v = m_facets[i]->GetVertex(k);
+            int32_t& id = table.Find(v, static_cast<int32_t>(m_corners.size()));
+            if (id == static_cast<int32_t>(m_corners.size())) m_corners.push_back(v->Position());
+            cornerOf[3 * i + k] = id;
+        }
+}
 
 void hvpexRayTriangles::Build() {
     const long long n = static_cast<long long>(m_facets.size());
@@ -54,6 +189,11 @@ void hvpexRayTriangles::Build() {
         hi2 = std::max(hi2, c[2]);
     }
     const double lo[3] = {lo0, lo1, lo2}, hi[3] = {hi0, hi1, hi2};
+    // Each distinct vertex's position once, numbered as the facets first name them; done before the
+    // records exist, so that the table's room is free again when they are made.
+    std::vector<int32_t> cornerOf(static_cast<size_t>(3 * n));
+    if (!NumberCornersById(cornerOf)) NumberCornersByAddress(cornerOf);
+    m_corners.shrink_to_fit();
     std::vector<std::pair<uint64_t, int32_t>> keys(static_cast<size_t>(n));
 #pragma omp parallel for schedule(static, 4096) num_threads(threads)
     for (long long i = 0; i < n; ++i) {
@@ -74,16 +214,13 @@ void hvpexRayTriangles::Build() {
         m_recordOf[i] = static_cast<int32_t>(k);
         const hvpexLibFacet* f = m_facets[i];
         Record& r = m_records[k];
-        r.facet = f;
         r.order = i;
         const hvpexVec3& nrm = f->Normal();
         const hvpexVec3 &A = f->GetVertex(0)->Position(), &B = f->GetVertex(1)->Position(),
                         &C = f->GetVertex(2)->Position();
         for (int d = 0; d < 3; ++d) {
             r.n[d] = nrm[d];
-            r.a[d] = A[d];
-            r.b[d] = B[d];
-            r.c[d] = C[d];
+            r.corner[d] = cornerOf[3 * i + d];
         }
         r.w = hvpexDot(nrm, A);
         double longest = std::max({(B - A).Length(), (C - A).Length(), (C - B).Length()});
@@ -92,16 +229,17 @@ void hvpexRayTriangles::Build() {
         // The angle-sum test accepts points up to about 0.00125 x the edge length outside an edge; the
         // margin here is eight times that, so nothing it accepts is dropped.
         r.reach = (0.01 * longest + 1e-7) * longest * area2;
-        r.exactOnly = std::isfinite(r.reach) && area2 > 0.0 ? 0 : 1;
+        if (!std::isfinite(r.reach) || !(area2 > 0.0)) r.reach = std::numeric_limits<double>::quiet_NaN();
     }
     m_built = 1;
 }
 
 void hvpexRayTriangles::RecordBox(int rec, hvpexBox* out) const {
     const Record& r = m_records[rec];
+    const hvpexVec3 &A = m_corners[r.corner[0]], &B = m_corners[r.corner[1]], &C = m_corners[r.corner[2]];
     for (int a = 0; a < 3; ++a) {
-        out->m[a] = std::min({r.a[a], r.b[a], r.c[a]});
-        out->m[a + 3] = std::max({r.a[a], r.b[a], r.c[a]});
+        out->m[a] = std::min({A[a], B[a], C[a]});
+        out->m[a + 3] = std::max({A[a], B[a], C[a]});
     }
 }
 
@@ -118,36 +256,44 @@ inline bool hvpexRayTriangles::PlaneHit(const Record& r, const hvpexVec3& o, con
     return true;
 }
 
-inline int hvpexRayTriangles::Classify(const Record& r, const hvpexVec3& p) {
-    if (r.exactOnly) return 1;
+inline bool hvpexRayTriangles::InBox(const hvpexVec3& p, const hvpexBox& box) {
+    // hvpexPointInBox's test, here where the compiler can inline it.
+    for (int i = 0; i < 3; ++i)
+        if (!(box.Min(i) - kSamePointTol < p[i] && p[i] < box.Max(i) + kSamePointTol)) return false;
+    return true;
+}
+
+inline int hvpexRayTriangles::Classify(const Record& r, const hvpexVec3& p) const {
+    if (std::isnan(r.reach)) return 1;
     // Edge functions against the winding's own normal N: each is |N| x |edge| x the distance inside that
     // edge. Clearly outside: the angle-sum test refuses it too. Clearly inside (by a hundredth of the
     // longest edge from every edge, so far from the corners): its angles sum to 2 pi to rounding, and it
     // accepts. Only what lies between needs that test itself.
-    const double e1[3] = {r.b[0] - r.a[0], r.b[1] - r.a[1], r.b[2] - r.a[2]};
-    const double e2[3] = {r.c[0] - r.a[0], r.c[1] - r.a[1], r.c[2] - r.a[2]};
+    const hvpexVec3 &A = m_corners[r.corner[0]], &B = m_corners[r.corner[1]], &C = m_corners[r.corner[2]];
+    const double e1[3] = {B.x - A.x, B.y - A.y, B.z - A.z};
+    const double e2[3] = {C.x - A.x, C.y - A.y, C.z - A.z};
     const double N[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
                          e1[0] * e2[1] - e1[1] * e2[0]};
-    auto edge = [&](const double* v, const double* w) {
-        double e[3] = {w[0] - v[0], w[1] - v[1], w[2] - v[2]};
-        double q[3] = {p.x - v[0], p.y - v[1], p.z - v[2]};
+    auto edge = [&](const hvpexVec3& v, const hvpexVec3& w) {
+        double e[3] = {w.x - v.x, w.y - v.y, w.z - v.z};
+        double q[3] = {p.x - v.x, p.y - v.y, p.z - v.z};
         double c0 = e[1] * q[2] - e[2] * q[1], c1 = e[2] * q[0] - e[0] * q[2], c2 = e[0] * q[1] - e[1] * q[0];
         return N[0] * c0 + N[1] * c1 + N[2] * c2;
     };
-    double ea = edge(r.a, r.b);
+    double ea = edge(A, B);
     if (ea < -r.reach) return 0;
-    double eb = edge(r.b, r.c);
+    double eb = edge(B, C);
     if (eb < -r.reach) return 0;
-    double ec = edge(r.c, r.a);
+    double ec = edge(C, A);
     if (ec < -r.reach) return 0;
     return ea > r.reach && eb > r.reach && ec > r.reach ? 2 : 1;
 }
 
-inline bool hvpexRayTriangles::Inside(const Record& r, const hvpexVec3& p) {
+inline bool hvpexRayTriangles::Inside(const Record& r, const hvpexVec3& p) const {
     int c = Classify(r, p);
     if (c != 1) return c == 2;
-    return hvpexPointInTriangle(p, hvpexVec3(r.a[0], r.a[1], r.a[2]), hvpexVec3(r.b[0], r.b[1], r.b[2]),
-                                hvpexVec3(r.c[0], r.c[1], r.c[2])) != 0;
+    return hvpexPointInTriangle(p, m_corners[r.corner[0]], m_corners[r.corner[1]], m_corners[r.corner[2]]) !=
+           0;
 }
 
 double hvpexRayTriangles::ExactHit(const hvpexLibFacet* facet, const hvpexVec3& o, const hvpexVec3& d,
@@ -173,7 +319,7 @@ double hvpexRayTriangles::Nearer(int rec, const hvpexVec3& o, const hvpexVec3& d
     if (!PlaneHit(r, o, d, &t, &sq)) return -1.0;
     if (sq > best || (sq == best && (bestOrder < 0 || r.order >= bestOrder))) return -1.0;
     hvpexVec3 p = o + d * t;
-    if (box && !hvpexPointInBox(p, *box)) return -1.0;
+    if (box && !InBox(p, *box)) return -1.0;
     return Inside(r, p) ? sq : -1.0;
 }
 

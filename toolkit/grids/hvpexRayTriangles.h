@@ -17,6 +17,14 @@ class hvpexRayTriangles {
 public:
     // Facets by insertion index.
     int Add(hvpexLibFacet* facet);
+    // Adds n empty insertion slots, to be set (each once) with SetSlot, and returns the first.
+    int AddSlots(int n) {
+        const int first = static_cast<int>(m_facets.size());
+        m_facets.resize(m_facets.size() + static_cast<size_t>(n), nullptr);
+        m_built = 0;
+        return first;
+    }
+    void SetSlot(int insertion, hvpexLibFacet* facet) { m_facets[insertion] = facet; }
     void Clear();
     // Makes the records of every facet added so far, in space-filling-curve order of their centroids so
     // that facets near each other are near in memory.
@@ -31,11 +39,14 @@ public:
     }
 
     // By record position:
-    const hvpexLibFacet* RecordFacet(int rec) const { return m_records[rec].facet; }
+    const hvpexLibFacet* RecordFacet(int rec) const { return m_facets[m_records[rec].order]; }
     int RecordOrder(int rec) const { return m_records[rec].order; }
     double LongestEdge(int rec) const { return m_records[rec].longest; }
     hvpexLibFacet* RecordOwner(int rec) const { return m_facets[m_records[rec].order]; }
     void RecordBox(int rec, hvpexBox* out) const;
+    // The number of the record's k-th corner among the distinct vertices, counted as the facets first name
+    // them.
+    int RecordCorner(int rec, int k) const { return m_records[rec].corner[k]; }
     // Squared distance to the record's facet along the ray when the hit beats (best, bestOrder): nearer,
     // or as near and inserted earlier; -1 otherwise. With a box, the hit point must also lie in it (kBoxSlack
     // slack).
@@ -49,27 +60,33 @@ public:
                            const hvpexBox* box);
 
 private:
-    // The facet's test reads the copies of its corners here, bit for bit what the facet holds, so a ray
-    // touches nothing but this record until it has its answer.
+    // The facet's test reads its corners from the copies here, bit for bit what the facet's vertices hold, so
+    // a ray touches nothing but this record and three corners until it has its answer. Corners shared by
+    // facets are held once.
     struct Record {
-        const hvpexLibFacet* facet;
         double n[3];
         double w; // n . a, as the facet's plane test forms it
-        double a[3], b[3], c[3];
-        double
-            reach; // allowed undershoot of the edge tests: 0.01 x longest edge (and a little) x |N| x longest
+        // Allowed undershoot of the edge tests: 0.01 x longest edge (and a little) x |N| x longest; NaN
+        // where only the facet's own test can decide (a degenerate or huge triangle).
+        double reach;
+        int32_t corner[3]; // in m_corners
+        int32_t order;     // insertion index: ties go to the earlier facet
         float longest;
-        int32_t order; // insertion index: ties go to the earlier facet
-        int32_t exactOnly;
     };
+    static_assert(sizeof(Record) == 64, "a record fills one cache line");
     // Plane parameter and squared distance as the facet's test computes them; false on no plane hit.
     static bool PlaneHit(const Record& r, const hvpexVec3& o, const hvpexVec3& d, double* t, double* sq);
     // 0 the facet's test refuses the point, 2 it accepts it, 1 it must be asked.
-    static int Classify(const Record& r, const hvpexVec3& p);
-    static bool Inside(const Record& r, const hvpexVec3& p);
+    int Classify(const Record& r, const hvpexVec3& p) const;
+    bool Inside(const Record& r, const hvpexVec3& p) const;
+    static bool InBox(const hvpexVec3& p, const hvpexBox& box);
 
     std::vector<hvpexLibFacet*> m_facets;
+    bool NumberCornersById(std::vector<int32_t>& cornerOf);
+    void NumberCornersByAddress(std::vector<int32_t>& cornerOf);
+
     std::vector<Record> m_records;
+    std::vector<hvpexVec3> m_corners;
     std::vector<int32_t> m_recordOf;
     int m_built = 0;
 };

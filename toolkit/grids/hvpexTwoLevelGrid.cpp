@@ -83,10 +83,10 @@ void hvpexTwoLevelGrid::Insert(hvpexLibFacet* facet) {
     if (!facet || !IsValid()) return;
     hvpexBox fb;
     facet->GetBoundingBox(fb);
-    hvpexCellIndex{m_origin, m_size, m_n}.ForEachCell(
-        fb,
-        [facet](const hvpexBox& b, const hvpexBox& cb) {
-            return hvpexUniformGrid::FacetOverlapsCell(b, cb, facet);
+    hvpexCellIndex{m_origin, m_size, m_n}.ForEachNearCell(
+        fb, kApartTol,
+        [facet](const hvpexBox& cb, bool inside) {
+            return hvpexUniformGrid::FacetOverlapsNearCell(cb, inside, facet);
         },
         [&](int i, int j, int k) { m_cells[Linear(i, j, k)]->Add(facet); });
 }

@@ -27,14 +27,63 @@ double CellProduct(const double extent[3], double s) {
 
 } // namespace
 
+// A cell whose list, while the grid is finalized, is the grid's own list of the cell (same facets, same
+// order), so that the facets are not listed twice through the analysis.
+class hvpexUniformGrid::Cell : public hvpexCell {
+public:
+    using hvpexCell::hvpexCell;
+
+    void Add(hvpexLibFacet* facet) override {
+        Own();
+        hvpexCell::Add(facet);
+    }
+    int GetCount() override {
+        if (!m_view) return hvpexCell::GetCount();
+        const int linear = m_view->Linear(i, j, k);
+        return m_view->m_cellStart[linear + 1] - m_view->m_cellStart[linear];
+    }
+    hvpexLibFacet* GetAt(int n) override {
+        if (!m_view) return hvpexCell::GetAt(n);
+        if (n < 0 || n >= GetCount()) return nullptr;
+        return m_view->m_triangles.RecordOwner(
+            m_view->m_cellFacets[m_view->m_cellStart[m_view->Linear(i, j, k)] + n]);
+    }
+    void Clear() override {
+        m_view = nullptr;
+        hvpexCell::Clear();
+    }
+    int IsEmpty() override { return GetCount() == 0; }
+
+    void View(const hvpexUniformGrid* grid) {
+        hvpexCell::Clear();
+        m_view = grid;
+    }
+    void Own() {
+        if (!m_view) return;
+        const int n = GetCount();
+        std::vector<hvpexLibFacet*> list(static_cast<size_t>(n));
+        for (int r = 0; r < n; ++r)
+            list[r] = GetAt(r);
+        m_view = nullptr;
+        for (hvpexLibFacet* f : list)
+            hvpexCell::Add(f);
+    }
+
+private:
+    // The grid whose list this cell reads; null while the cell holds its own (one pointer keeps the cell in
+    // the malloc chunk of a plain one).
+    const hvpexUniformGrid* m_view = nullptr;
+};
+
 int hvpexUniformGrid::FacetOverlapsCell(const hvpexBox& facetBox, const hvpexBox& cell,
                                         const hvpexLibFacet* f) {
     // Boxes clearly apart or clearly nested give the triangle-box test's answer without it.
-    bool inside = true;
-    for (int a = 0; a < 3; ++a) {
-        if (facetBox.Min(a) > cell.Max(a) + kApartTol || facetBox.Max(a) < cell.Min(a) - kApartTol) return 0;
-        if (facetBox.Min(a) < cell.Min(a) || facetBox.Max(a) > cell.Max(a)) inside = false;
-    }
+    return hvpexCellIndex::NearAndOverlaps(facetBox, cell, kApartTol, [f](const hvpexBox& cb, bool inside) {
+        return FacetOverlapsNearCell(cb, inside, f);
+    });
+}
+
+int hvpexUniformGrid::FacetOverlapsNearCell(const hvpexBox& cell, bool inside, const hvpexLibFacet* f) {
     if (inside) return 1;
     // A corner inside the cell: they overlap.
     for (int k = 0; k < 3; ++k) {
@@ -46,26 +95,6 @@ int hvpexUniformGrid::FacetOverlapsCell(const hvpexBox& facetBox, const hvpexBox
     }
     return hvpexTriangleBoxOverlap(cell, f->GetVertex(0)->Position(), f->GetVertex(1)->Position(),
                                    f->GetVertex(2)->Position());
-}
-
-int hvpexUniformGrid::AxisCellsAt(double f, int n, int out[2]) {
-    if (!(f <= n + kCellBoundaryTol) || !(f >= -kCellBoundaryTol)) return 0;
-    int i = static_cast<int>(f); // the integer part
-    if (std::fabs(f - i) >= kCellBoundaryTol) {
-        out[0] = std::min(i, n - 1);
-        return 1;
-    }
-    // On a boundary plane: the cell below it, and the one above while that is inside.
-    if (i == 0) {
-        out[0] = 0;
-        return 1;
-    }
-    out[0] = i - 1;
-    if (i < n) {
-        out[1] = i;
-        return 2;
-    }
-    return 1;
 }
 
 hvpexUniformGrid::hvpexUniformGrid(hvpexLibBody* body, double cellSize) {
@@ -92,13 +121,28 @@ hvpexCell* hvpexUniformGrid::CellAt(int linear) const {
     std::lock_guard<std::mutex> lock(m_cellMutex);
     cell = m_cells[linear].load(std::memory_order_relaxed);
     if (!cell) {
-        int k = linear % m_n[2];
-        int j = (linear / m_n[2]) % m_n[1];
-        int i = linear / (m_n[2] * m_n[1]);
-        cell = new hvpexCell(i, j, k);
+        cell = NewCell(linear);
         m_cells[linear].store(cell, std::memory_order_release);
     }
     return cell;
+}
+
+hvpexCell* hvpexUniformGrid::NewCell(int linear) const {
+    int k = linear % m_n[2];
+    int j = (linear / m_n[2]) % m_n[1];
+    int i = linear / (m_n[2] * m_n[1]);
+    return new Cell(i, j, k);
+}
+
+void hvpexUniformGrid::ViewCellLists() {
+    for (size_t c = 0; c < m_cellCount; ++c)
+        if (hvpexCell* cell = m_cells[c].load(std::memory_order_relaxed))
+            static_cast<Cell*>(cell)->View(this);
+}
+
+void hvpexUniformGrid::OwnCellLists() {
+    for (size_t c = 0; c < m_cellCount; ++c)
+        if (hvpexCell* cell = m_cells[c].load(std::memory_order_relaxed)) static_cast<Cell*>(cell)->Own();
 }
 
 double hvpexUniformGrid::LimitCellSize(const double extent[3], double size, int cap) {
@@ -170,8 +214,9 @@ void hvpexUniformGrid::CollectCellsInBox(const hvpexBox& box, int lo[3], int hi[
 void hvpexUniformGrid::OverlappedCells(hvpexLibFacet* facet, std::vector<int>& out) const {
     hvpexBox fb;
     facet->GetBoundingBox(fb);
-    hvpexCellIndex{m_origin, m_size, m_n}.ForEachCell(
-        fb, [facet](const hvpexBox& b, const hvpexBox& cb) { return FacetOverlapsCell(b, cb, facet); },
+    hvpexCellIndex{m_origin, m_size, m_n}.ForEachNearCell(
+        fb, kApartTol,
+        [facet](const hvpexBox& cb, bool inside) { return FacetOverlapsNearCell(cb, inside, facet); },
         [&](int i, int j, int k) { out.push_back(Linear(i, j, k)); });
 }
 
@@ -186,6 +231,8 @@ void hvpexUniformGrid::AddToCells(hvpexLibFacet* facet, const std::vector<int>& 
 }
 
 void hvpexUniformGrid::RestoreRefs() {
+    // Read while the per-cell lists below still stand.
+    OwnCellLists();
     // Cell by cell keeps each cell's order, all that Finalize's stable sort by cell reads.
     m_refs.clear();
     m_refs.reserve(m_cellFacets.size());
@@ -205,14 +252,86 @@ void hvpexUniformGrid::Insert(hvpexLibFacet* facet) {
 
 void hvpexUniformGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
     if (!IsValid() || count <= 0) return;
-    // Overlapping cells of each facet, found in parallel and kept per facet so the appends below happen in
-    // exactly the order that inserting one facet after the other would give.
-    std::vector<std::vector<int>> cellsOf(static_cast<size_t>(count));
-#pragma omp parallel for schedule(dynamic, 1024) num_threads(hvpexThreadCount())
-    for (int n = 0; n < count; ++n)
-        if (facets[n]) OverlappedCells(facets[n], cellsOf[n]);
-    for (int n = 0; n < count; ++n)
-        AddToCells(facets[n], cellsOf[n]);
+    const int threads = hvpexThreadCountFor(count);
+    // Overlapping cells of each facet, found in parallel into one flat list per block of facets (a list
+    // per facet cost more than the cells themselves), then appended in exactly the order that inserting
+    // one facet after the other gives.
+    constexpr int kBlock = 4096;
+    const int blocks = (count + kBlock - 1) / kBlock;
+    struct Block {
+        std::vector<int> cells;
+        std::vector<int> start; // of each facet's cells in `cells`, one more at the end
+        int kept = 0;           // facets that overlap a cell
+    };
+    std::vector<Block> found(static_cast<size_t>(blocks));
+#pragma omp parallel num_threads(threads)
+    {
+        std::vector<int> one;
+#pragma omp for schedule(dynamic, 1)
+        for (int b = 0; b < blocks; ++b) {
+            Block& blk = found[b];
+            const int first = b * kBlock, last = std::min(count, first + kBlock);
+            blk.start.reserve(static_cast<size_t>(last - first) + 1);
+            for (int n = first; n < last; ++n) {
+                blk.start.push_back(static_cast<int>(blk.cells.size()));
+                if (!facets[n]) continue;
+                one.clear();
+                OverlappedCells(facets[n], one);
+                blk.cells.insert(blk.cells.end(), one.begin(), one.end());
+                blk.kept += one.empty() ? 0 : 1;
+            }
+            blk.start.push_back(static_cast<int>(blk.cells.size()));
+        }
+    }
+    // Insertion indices and the references, in facet order: each block's first ones from the counts of the
+    // blocks before it, then every block filled on its own.
+    std::vector<size_t> refBase(static_cast<size_t>(blocks) + 1, 0);
+    std::vector<int> indexBase(static_cast<size_t>(blocks) + 1, 0);
+    for (int b = 0; b < blocks; ++b) {
+        refBase[b + 1] = refBase[b] + found[b].cells.size();
+        indexBase[b + 1] = indexBase[b] + found[b].kept;
+    }
+    if (refBase[blocks] == 0) return;
+    if (m_refsReleased) RestoreRefs();
+    const size_t refsBefore = m_refs.size();
+    m_refs.resize(refsBefore + refBase[blocks]);
+    const int firstIndex = m_triangles.AddSlots(indexBase[blocks]);
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+    for (int b = 0; b < blocks; ++b) {
+        const Block& blk = found[b];
+        size_t ref = refsBefore + refBase[b];
+        int index = firstIndex + indexBase[b];
+        for (int n = b * kBlock, local = 0; n < std::min(count, (b + 1) * kBlock); ++n, ++local) {
+            const int from = blk.start[local], to = blk.start[local + 1];
+            if (from == to) continue;
+            m_triangles.SetSlot(index, facets[n]);
+            for (int r = from; r < to; ++r)
+                m_refs[ref++] = {blk.cells[r], index};
+            ++index;
+        }
+    }
+    // Each cell's list in facet order: every thread appends to the cells of its own slice of the grid,
+    // reading the lists in order.
+#pragma omp parallel num_threads(threads)
+    {
+        const int t = omp_get_thread_num(), nt = omp_get_num_threads();
+        const long long lo = static_cast<long long>(m_cellCount) * t / nt;
+        const long long hi = static_cast<long long>(m_cellCount) * (t + 1) / nt;
+        for (int b = 0; b < blocks; ++b) {
+            const Block& blk = found[b];
+            for (int n = b * kBlock, local = 0; n < std::min(count, (b + 1) * kBlock); ++n, ++local)
+                for (int r = blk.start[local]; r < blk.start[local + 1]; ++r) {
+                    const int linear = blk.cells[r];
+                    if (linear < lo || linear >= hi) continue;
+                    hvpexCell* cell = m_cells[linear].load(std::memory_order_relaxed);
+                    if (!cell) {
+                        cell = NewCell(linear);
+                        m_cells[linear].store(cell, std::memory_order_release);
+                    }
+                    cell->Add(facets[n]);
+                }
+        }
+    }
     m_ready = 0;
 }
 
@@ -226,14 +345,19 @@ void hvpexUniformGrid::Finalize(hvpexTraceHook) {
         ++m_cellStart[r.first + 1];
     for (size_t c = 0; c < cells; ++c)
         m_cellStart[c + 1] += m_cellStart[c];
-    m_triangles.Build();
+    // Sorted by insertion index first, so that the references and the cells' own lists are gone before the
+    // records are made, and then mapped to the record positions.
     m_cellFacets.assign(m_refs.size(), 0);
     std::vector<int32_t> fill(m_cellStart.begin(), m_cellStart.end() - 1);
     for (const auto& r : m_refs)
-        m_cellFacets[fill[r.first]++] = m_triangles.RecordOf(r.second);
+        m_cellFacets[fill[r.first]++] = r.second;
     std::vector<int32_t>().swap(fill);
     std::vector<std::pair<int32_t, int32_t>>().swap(m_refs);
     m_refsReleased = 1;
+    ViewCellLists(); // read only once the positions below are in place
+    m_triangles.Build();
+    for (int32_t& i : m_cellFacets)
+        i = m_triangles.RecordOf(i);
     m_cellTrees.Clear();
     m_cellRoot.assign(cells, -1);
     // The crowded cells' trees are built on all threads, each into a pool of its own, and the pools are
@@ -267,6 +391,8 @@ void hvpexUniformGrid::Finalize(hvpexTraceHook) {
     if (threads > 1) m_cellTrees.Reserve(nodes, items);
     for (int t = 0; t < threads; ++t)
         offset[t] = m_cellTrees.Append(std::move(pools[t]));
+    // A pool taken over whole keeps the room its growth left; the grid lives through the analysis.
+    if (threads == 1) m_cellTrees.ShrinkToFit();
     for (size_t n = 0; n < crowded.size(); ++n)
         if (m_cellRoot[crowded[n]] >= 0) m_cellRoot[crowded[n]] += offset[owner[n]];
     m_ready = 1;
@@ -303,6 +429,11 @@ int hvpexUniformGrid::CellsAt(const hvpexVec3& p, int out[8]) const {
     int idx[3][2], cnt[3];
     for (int a = 0; a < 3; ++a)
         if ((cnt[a] = AxisCellsAt((p[a] - m_origin[a]) / m_size, m_n[a], idx[a])) == 0) return 0;
+    // Away from every boundary plane, as nearly every point of a ray walk is: one cell.
+    if (cnt[0] + cnt[1] + cnt[2] == 3) {
+        out[0] = Linear(idx[0][0], idx[1][0], idx[2][0]);
+        return 1;
+    }
     int count = 0;
     for (int x = 0; x < cnt[0]; ++x)
         for (int y = 0; y < cnt[1]; ++y)
@@ -375,36 +506,45 @@ int hvpexUniformGrid::StepRayWalk(hvpexRayWalk* w) const {
 
 void hvpexUniformGrid::NearestHitInCell(int linear, const Ray& ray, hvpexLibFacet* exclude, double* best,
                                         int* bestOrder, hvpexLibFacet** bestFacet) const {
+    // Most cells a ray crosses inside a wall are empty.
+    if (m_ready ? m_cellStart[linear] == m_cellStart[linear + 1]
+                : !m_cells[linear].load(std::memory_order_acquire))
+        return;
     hvpexBox box;
     CellBoxOf(linear, &box);
     const hvpexVec3& o = ray.o;
     const hvpexVec3& d = ray.d;
     if (m_ready && m_cellRoot[linear] >= 0) {
+        // The best hit's ray parameter, formed anew only when the hit changes.
+        double bound = *bestFacet ? std::sqrt(*best) / ray.length : 1e300;
         auto test = [&](const int32_t* items, int count) {
             for (int k = 0; k < count; ++k) {
                 int i = items[k];
-                if (m_triangles.RecordFacet(i) == exclude) continue;
+                // The test reads nothing but best, so the excluded facet is set aside only once it hits.
                 double sq = m_triangles.Nearer(i, o, d, &box, *best, *bestOrder);
                 if (sq < 0.0) continue;
+                hvpexLibFacet* owner = m_triangles.RecordOwner(i);
+                if (owner == exclude) continue;
                 *best = sq;
                 *bestOrder = m_triangles.RecordOrder(i);
-                *bestFacet = m_triangles.RecordOwner(i);
+                *bestFacet = owner;
+                bound = std::sqrt(sq) / ray.length;
             }
-            return *bestFacet ? std::sqrt(*best) / ray.length : 1e300;
+            return bound;
         };
-        m_cellTrees.Nearest(m_cellRoot[linear], o, ray.inv,
-                            *bestFacet ? std::sqrt(*best) / ray.length : 1e300, test);
+        m_cellTrees.Nearest(m_cellRoot[linear], o, ray.inv, bound, test);
         return;
     }
     if (m_ready) {
         for (int r = m_cellStart[linear]; r < m_cellStart[linear + 1]; ++r) {
             int i = m_cellFacets[r];
-            if (m_triangles.RecordFacet(i) == exclude) continue;
             double sq = m_triangles.Nearer(i, o, d, &box, *best, *bestOrder);
             if (sq < 0.0) continue;
+            hvpexLibFacet* owner = m_triangles.RecordOwner(i);
+            if (owner == exclude) continue;
             *best = sq;
             *bestOrder = m_triangles.RecordOrder(i);
-            *bestFacet = m_triangles.RecordOwner(i);
+            *bestFacet = owner;
         }
         return;
     }
@@ -462,8 +602,13 @@ hvpexLibFacet* hvpexUniformGrid::CastRay(const hvpexVec3& origin, const hvpexVec
         hvpexRayWalk w;
         StartRayWalk(start, direction, &w);
         // A segment that starts beyond the best hit cannot hold a nearer one: its cells' hits lie behind it.
+        double formedFor = -1.0, bestT = 0.0; // bestT: the best hit's parameter, formed when it changes
         for (int steps = 0;; ++steps) {
-            if (found && std::sqrt(best) / len + 1e-7 < entry + w.previous) break;
+            if (found && best != formedFor) {
+                formedFor = best;
+                bestT = std::sqrt(best) / len;
+            }
+            if (found && bestT + 1e-7 < entry + w.previous) break;
             hvpexVec3 mid = start + direction * (0.5 * (w.previous + w.next));
             int cells[8];
             int n = CellsAt(mid, cells);

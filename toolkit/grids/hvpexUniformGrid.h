@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -67,9 +69,29 @@ public:
     int CellsAt(const hvpexVec3& point, int out[8]) const;
 
     // Shared with the other cell grids. Cell indices on one axis at grid coordinate f (0 when outside).
-    static int AxisCellsAt(double f, int n, int out[2]);
+    static int AxisCellsAt(double f, int n, int out[2]) {
+        if (!(f <= n + kCellBoundaryTol) || !(f >= -kCellBoundaryTol)) return 0;
+        int i = static_cast<int>(f); // the integer part
+        if (std::fabs(f - i) >= kCellBoundaryTol) {
+            out[0] = std::min(i, n - 1);
+            return 1;
+        }
+        // On a boundary plane: the cell below it, and the one above while that is inside.
+        if (i == 0) {
+            out[0] = 0;
+            return 1;
+        }
+        out[0] = i - 1;
+        if (i < n) {
+            out[1] = i;
+            return 2;
+        }
+        return 1;
+    }
     // The triangle-box overlap of insertion.
     static int FacetOverlapsCell(const hvpexBox& facetBox, const hvpexBox& cell, const hvpexLibFacet* f);
+    // The same once the boxes are known not to lie apart; inside: the facet's box lies wholly in the cell.
+    static int FacetOverlapsNearCell(const hvpexBox& cell, bool inside, const hvpexLibFacet* f);
 
 private:
     void Build(const hvpexBox& box, double cellSize);
@@ -80,6 +102,12 @@ private:
     // The cell object at a linear index, made on first request: most cells of a shell stay empty and never
     // need one.
     hvpexCell* CellAt(int linear) const;
+    hvpexCell* NewCell(int linear) const;
+    class Cell;
+    // Once finalized, the cells read their facets from the grid's per-cell lists instead of holding copies;
+    // before facets are added again they take their own copies back.
+    void ViewCellLists();
+    void OwnCellLists();
     // The ray tree of one crowded cell, built into the given pool (its root stored relative to that pool).
     // Linear indices of the cells the facet overlaps, in insertion order; then the insertion itself.
     void OverlappedCells(hvpexLibFacet* facet, std::vector<int>& out) const;

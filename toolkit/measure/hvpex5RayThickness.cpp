@@ -4,7 +4,6 @@
 
 #include "hvpexGeometry.h"
 #include "hvpexLibFacet.h"
-#include "hvpexPtrArray.h"
 #include "hvpexTolerances.h"
 
 namespace {
@@ -21,11 +20,12 @@ hvpexVec3 Unit(hvpexVec3 v) {
 
 } // namespace
 
-void hvpex5RayThickness::GetDirections(hvpexLibFacet* facet, hvpexPtrArray* out) {
+int hvpex5RayThickness::FillDirections(hvpexLibFacet* facet, hvpexVec3* out) {
+    static_assert(kMaxDirections >= 5, "five rays");
     const hvpexVec3 n = facet->Normal();
-    out->Add(new hvpexVec3(n));
+    out[0] = n;
     // A facet without a normal has no tangents; its one ray finds nothing.
-    if (hvpexLength(n) == 0.0) return;
+    if (hvpexLength(n) == 0.0) return 1;
     hvpexVec3 t1, t2;
     if (NearOne(n.x)) {
         t1.Set(0, 1, 0);
@@ -44,8 +44,9 @@ void hvpex5RayThickness::GetDirections(hvpexLibFacet* facet, hvpexPtrArray* out)
         hvpexNormalize(t1);
         hvpexUnitCross(t1, n, t2);
     }
-    out->Add(new hvpexVec3(Unit(n + t1)));
-    out->Add(new hvpexVec3(Unit(n + t2)));
-    out->Add(new hvpexVec3(Unit(n - t1)));
-    out->Add(new hvpexVec3(Unit(n - t2)));
+    out[1] = Unit(n + t1);
+    out[2] = Unit(n + t2);
+    out[3] = Unit(n - t1);
+    out[4] = Unit(n - t2);
+    return 5;
 }

@@ -7,5 +7,5 @@ class hvpex5RayThickness : public hvpexRayFiring {
 public:
     hvpex5RayThickness() = default;
     // n, unit(n + t1), unit(n + t2), unit(n - t1), unit(n - t2) for two tangents t1, t2.
-    void GetDirections(hvpexLibFacet* facet, hvpexPtrArray* out) override;
+    int FillDirections(hvpexLibFacet* facet, hvpexVec3* out) override;
 };

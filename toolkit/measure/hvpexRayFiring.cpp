@@ -33,7 +33,15 @@ int hvpexRayFiring::ResetDisplay(const hvpexOperationParams*, hvpexGrid*, hvpexL
 }
 
 void hvpexRayFiring::GetDirections(hvpexLibFacet* facet, hvpexPtrArray* out) {
-    out->Add(new hvpexVec3(facet->Normal()));
+    hvpexVec3 directions[kMaxDirections];
+    const int n = FillDirections(facet, directions);
+    for (int i = 0; i < n; ++i)
+        out->Add(new hvpexVec3(directions[i]));
+}
+
+int hvpexRayFiring::FillDirections(hvpexLibFacet* facet, hvpexVec3* out) {
+    out[0] = facet->Normal();
+    return 1;
 }
 
 int hvpexRayFiring::AcceptHit(hvpexLibFacet* facet, hvpexLibFacet* hit, const hvpexOperationParams* params) {
@@ -44,17 +52,18 @@ int hvpexRayFiring::AcceptHit(hvpexLibFacet* facet, hvpexLibFacet* hit, const hv
 int hvpexRayFiring::Run(const hvpexOperationParams* params, hvpexGrid* grid, hvpexLibFacet* facet) {
     if (!params || !facet) return 0;
     ResetDisplay(params, grid, facet);
-    hvpexDirectionList directions;
-    GetDirections(facet, &directions);
+    // On the stack: a run fires millions of rays, and the threads would meet in the allocator.
+    hvpexVec3 directions[kMaxDirections];
+    const int count = FillDirections(facet, directions);
     hvpexVec3 origin;
     GetOrigin(facet, &origin);
 
     double best = 1e9;
     hvpexLibFacet* bestFacet = nullptr;
     int bestIndex = -1;
-    for (int i = 0; grid && i < directions.GetCount(); ++i) {
+    for (int i = 0; grid && i < count; ++i) {
         double d = 1e9;
-        hvpexLibFacet* hit = grid->CastRay(origin, *directions.At<hvpexVec3>(i), params, &d, facet);
+        hvpexLibFacet* hit = grid->CastRay(origin, directions[i], params, &d, facet);
         if (!hit || !(d < best)) continue;
         if (i > 0 && !AcceptHit(facet, hit, params)) continue;
         best = d;
@@ -66,8 +75,7 @@ int hvpexRayFiring::Run(const hvpexOperationParams* params, hvpexGrid* grid, hvp
         facet->SetThickness(t < params->minThickness + kThinTol ? 0.0 : t);
         facet->SetOppositeFacet(bestFacet);
         if (params->detail)
-            WriteRayRecord(facet, origin, *directions.At<hvpexVec3>(bestIndex), t, bestFacet, bestIndex,
-                           directions);
+            WriteRayRecord(facet, origin, directions[bestIndex], t, bestFacet, bestIndex, directions, count);
     } else {
         facet->SetThickness(-2.0);
         facet->SetOppositeFacet(nullptr);
@@ -77,7 +85,7 @@ int hvpexRayFiring::Run(const hvpexOperationParams* params, hvpexGrid* grid, hvp
 
 void hvpexRayFiring::WriteRayRecord(hvpexLibFacet* facet, const hvpexVec3& origin, const hvpexVec3& direction,
                                     double thickness, hvpexLibFacet* hit, int index,
-                                    const hvpexPtrArray& directions) {
+                                    const hvpexVec3* directions, int count) {
     hvpexDisplayRecord* r = NewRecord(facet);
     r->directionIndex = index;
     r->value = thickness;
@@ -85,7 +93,7 @@ void hvpexRayFiring::WriteRayRecord(hvpexLibFacet* facet, const hvpexVec3& origi
     r->origin = origin;
     r->hit = origin + direction * thickness;
     r->direction = direction;
-    if (directions.GetCount() > 1) r->secondDirection = *directions.At<hvpexVec3>(1);
+    if (count > 1) r->secondDirection = directions[1];
     facet->SetDisplayRecord(r);
 }
 

@@ -24,14 +24,18 @@ public:
     virtual void GetOrigin(hvpexLibFacet* facet, hvpexVec3* out);
     // Drops the facet's display record; 0.
     virtual int ResetDisplay(const hvpexOperationParams* params, hvpexGrid* grid, hvpexLibFacet* facet);
-    // New vectors, freed by the caller (an hvpexDirectionList frees them itself); here the unit normal.
+    // The most directions a ray run fires.
+    static constexpr int kMaxDirections = 5;
+    // New vectors, freed by the caller (an hvpexDirectionList frees them itself): those of FillDirections.
     virtual void GetDirections(hvpexLibFacet* facet, hvpexPtrArray* out);
+    // The directions in firing order into out (room for kMaxDirections), their count; here the unit normal.
+    virtual int FillDirections(hvpexLibFacet* facet, hvpexVec3* out);
     // A hit of a later direction counts only when the two normals are opposed within the acceptance angle.
     virtual int AcceptHit(hvpexLibFacet* facet, hvpexLibFacet* hit, const hvpexOperationParams* params);
 
     static void WriteRayRecord(hvpexLibFacet* facet, const hvpexVec3& origin, const hvpexVec3& direction,
-                               double thickness, hvpexLibFacet* hit, int index,
-                               const hvpexPtrArray& directions);
+                               double thickness, hvpexLibFacet* hit, int index, const hvpexVec3* directions,
+                               int count);
     // Sphere of the given radius on the facet's centroid, centre along the normal.
     static void WriteSphereRecord(hvpexLibFacet* facet, double radius);
 

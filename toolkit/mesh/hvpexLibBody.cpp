@@ -98,15 +98,17 @@ hvpexLibFacet* hvpexLibBody::QueryGrid(const hvpexVec3& point, double* distance)
 }
 
 void hvpexLibBody::BuildTopology() {
-    std::vector<hvpexLibFacet*> facets;
-    facets.reserve(static_cast<size_t>(GetFacetCount()));
-    for (int i = 0; i < m_faces.GetCount(); ++i) {
+    const int n = GetFacetCount();
+    std::unique_ptr<hvpexLibFacet*[]> facets(new hvpexLibFacet*[static_cast<size_t>(n)]);
+    for (int i = 0, at = 0; i < m_faces.GetCount(); ++i) {
         hvpexLibFace* face = m_faces.At<hvpexLibFace>(i);
         face->ClearAdjacentFaces();
-        for (int k = 0; k < face->GetFacetCount(); ++k)
-            facets.push_back(face->GetFacet(k));
+        const int count = face->GetFacetCount();
+#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(count))
+        for (int k = 0; k < count; ++k)
+            facets[at + k] = face->GetFacet(k);
+        at += count;
     }
-    const int n = static_cast<int>(facets.size());
     const int vertexCount = m_vertices.GetCount();
     // Corner i of facet t as a body vertex id, -1 for a vertex the body does not list (face-local).
     std::unique_ptr<int[]> ids(new int[3 * static_cast<size_t>(n)]); // first touched by the threads
@@ -122,17 +124,17 @@ void hvpexLibBody::BuildTopology() {
         }
     if (foreign) {
         // Vertices the body does not number are shared by pointer only: one thread, in facet order.
-        for (hvpexLibFacet* f : facets)
+        for (int t = 0; t < n; ++t)
             for (int c = 0; c < 3; ++c)
-                f->GetVertex(c)->ClearIncidentFacets();
+                facets[t]->GetVertex(c)->ClearIncidentFacets();
         std::vector<int> counts(vertexCount, 0);
         for (size_t k = 0; k < 3 * static_cast<size_t>(n); ++k)
             if (ids[k] >= 0) ++counts[ids[k]];
         for (int i = 0; i < vertexCount; ++i)
             if (counts[i] > 0) GetVertex(i)->ReserveIncidentFacets(counts[i]);
-        for (hvpexLibFacet* f : facets)
+        for (int t = 0; t < n; ++t)
             for (int c = 0; c < 3; ++c)
-                f->GetVertex(c)->AddIncidentFacet(f);
+                facets[t]->GetVertex(c)->AddIncidentFacet(facets[t]);
     } else {
         // Each thread fills the lists of its own range of vertices, in facet order, so every list is the
         // serial one; counted first so each is allocated once at its final size.
@@ -157,12 +159,15 @@ void hvpexLibBody::BuildTopology() {
 #pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(n))
     for (int t = 0; t < n; ++t)
         facets[t]->ComputeNeighboursFromCorners();
-    // Which vertices join three faces is asked on all threads; the faces are linked in vertex order.
-    std::vector<uint8_t> joins(static_cast<size_t>(vertexCount));
-#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(vertexCount))
-    for (int i = 0; i < vertexCount; ++i)
+    facets.reset();
+    // Which vertices join three faces is asked on all threads; the faces are linked in vertex order. A body
+    // of fewer faces (an STL's one) has no such vertex.
+    const int asked = m_faces.GetCount() < 3 ? 0 : vertexCount;
+    std::vector<uint8_t> joins(static_cast<size_t>(asked));
+#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(asked))
+    for (int i = 0; i < asked; ++i)
         joins[i] = static_cast<uint8_t>(GetVertex(i)->TouchesThreeFaces());
-    for (int i = 0; i < vertexCount; ++i)
+    for (int i = 0; i < asked; ++i)
         if (joins[i]) GetVertex(i)->LinkAdjacentFaces();
     // A complete body rarely takes more vertices; the hash is a large share of its memory.
     m_hash.reset();
@@ -242,14 +247,21 @@ double hvpexLibBody::GetArea() const {
 }
 
 double hvpexLibBody::MeanLongestEdge() const {
-    double sum = 0.0;
-    int n = 0;
+    // The edges are measured on all threads and summed in facet order: the one-thread sum, bit for bit.
+    std::vector<double> edges(static_cast<size_t>(GetFacetCount()));
+    size_t at = 0;
     for (int i = 0; i < m_faces.GetCount(); ++i) {
         hvpexLibFace* face = m_faces.At<hvpexLibFace>(i);
-        for (int k = 0; k < face->GetFacetCount(); ++k, ++n)
-            sum += face->GetFacet(k)->GetLongestEdge();
+        const int m = face->GetFacetCount();
+#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(m))
+        for (int k = 0; k < m; ++k)
+            edges[at + k] = face->GetFacet(k)->GetLongestEdge();
+        at += static_cast<size_t>(m);
     }
-    return n > 0 ? sum / n : 0.0;
+    double sum = 0.0;
+    for (double e : edges)
+        sum += e;
+    return edges.empty() ? 0.0 : sum / static_cast<int>(edges.size());
 }
 
 int hvpexLibBody::GridTypeFor(int operation) {

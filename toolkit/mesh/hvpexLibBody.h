@@ -141,14 +141,12 @@ template <class PositionFn>
 hvpexLibVertex* hvpexLibBody::AppendVertices(int n, int tag, PositionFn position) {
     DropVertexHash(); // it no longer holds every vertex; AddVertex rebuilds it
     const int base = m_vertices.GetCount();
-    hvpexLibVertex* made = m_vertexStore.MakeBatch(n, [&](hvpexLibVertex* items) {
+    return m_vertexStore.MakeBatch(n, [&](hvpexLibVertex* items) {
+        void** listed = m_vertices.AddSpace(n);
 #pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(n))
         for (int k = 0; k < n; ++k) {
             const hvpexVec3 p = position(k);
-            new (items + k) hvpexLibVertex(base + k, p.x, p.y, p.z, tag);
+            listed[k] = new (items + k) hvpexLibVertex(base + k, p.x, p.y, p.z, tag);
         }
     });
-    for (int k = 0; k < n; ++k)
-        m_vertices.Add(made + k);
-    return made;
 }

@@ -22,13 +22,48 @@ hvpexLibFace::~hvpexLibFace() {
 
 void hvpexLibFace::GetBoundingBox(hvpexBox& out) {
     out = hvpexBox();
-    for (int i = 0; i < m_facets.GetCount(); ++i) {
-        hvpexBox b;
-        m_facets.At<hvpexLibFacet>(i)->GetBoundingBox(b);
-        if (i == 0)
-            out = b;
-        else
-            hvpexBoxUnion(out, b, out);
+    const int n = m_facets.GetCount();
+    if (n == 0) return;
+    // The serial union keeps the first facet's value where that is NaN, passes over NaN after it and keeps
+    // the first of equal values (-0 before +0). Chunks that skip NaN and are joined in order, the earlier
+    // winning ties, give that same box on any number of threads.
+    const int threads = hvpexThreadCountFor(n);
+    std::vector<hvpexBox> part(static_cast<size_t>(threads));
+    std::vector<unsigned char> seen(static_cast<size_t>(threads) * 6, 0);
+#pragma omp parallel num_threads(threads)
+    {
+        const int t = omp_get_thread_num(), count = omp_get_num_threads();
+        const long long lo = static_cast<long long>(n) * t / count,
+                        hi = static_cast<long long>(n) * (t + 1) / count;
+        hvpexBox& acc = part[static_cast<size_t>(t)];
+        unsigned char* has = &seen[static_cast<size_t>(t) * 6];
+        for (long long i = lo; i < hi; ++i) {
+            hvpexBox b;
+            m_facets.At<hvpexLibFacet>(static_cast<int>(i))->GetBoundingBox(b);
+            for (int a = 0; a < 3; ++a) {
+                if (!std::isnan(b.m[a]) && (!has[a] || b.m[a] < acc.m[a])) {
+                    acc.m[a] = b.m[a];
+                    has[a] = 1;
+                }
+                if (!std::isnan(b.m[a + 3]) && (!has[a + 3] || acc.m[a + 3] < b.m[a + 3])) {
+                    acc.m[a + 3] = b.m[a + 3];
+                    has[a + 3] = 1;
+                }
+            }
+        }
+    }
+    hvpexBox first;
+    m_facets.At<hvpexLibFacet>(0)->GetBoundingBox(first);
+    for (int c = 0; c < 6; ++c) {
+        const bool isMin = c < 3;
+        bool any = false;
+        for (int t = 0; t < threads; ++t) {
+            if (!seen[static_cast<size_t>(t) * 6 + c]) continue;
+            const double v = part[static_cast<size_t>(t)].m[c];
+            if (!any || (isMin ? v < out.m[c] : out.m[c] < v)) out.m[c] = v;
+            any = true;
+        }
+        if (std::isnan(first.m[c]) || !any) out.m[c] = first.m[c];
     }
 }
 
@@ -46,23 +81,8 @@ hvpexLibFacet* hvpexLibFace::AddFacet(hvpexLibVertex* a, hvpexLibVertex* b, hvpe
 }
 
 int hvpexLibFace::AddFacets(int n, hvpexLibVertex* const* corners, int firstId, int tag) {
-    std::vector<int> made; // corner triples that make a facet
-    made.reserve(static_cast<size_t>(n > 0 ? n : 0));
-    for (int t = 0; t < n; ++t) {
-        hvpexLibVertex* const* v = corners + 3 * static_cast<size_t>(t);
-        if (v[0] && v[1] && v[2] && v[0] != v[1] && v[1] != v[2] && v[0] != v[2]) made.push_back(t);
-    }
-    const int count = static_cast<int>(made.size());
-    hvpexLibFacet* first = m_facetStore.MakeBatch(count, [&](hvpexLibFacet* items) {
-#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(count))
-        for (int k = 0; k < count; ++k) {
-            hvpexLibVertex* const* v = corners + 3 * static_cast<size_t>(made[k]);
-            new (items + k) hvpexLibFacet(v[0], v[1], v[2], firstId + k, this, tag);
-        }
-    });
-    for (int k = 0; k < count; ++k)
-        m_facets.Add(first + k);
-    return count;
+    return AddFacetsFrom(
+        n, [corners](size_t k) { return corners[k]; }, firstId, tag);
 }
 
 hvpexLibFacet* hvpexLibFace::GetFacet(int i) const {

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <memory>
+#include <new>
+#include <vector>
 
 #include "hvpexCompactList.h"
 #include "hvpexFace.h"
 #include "hvpexLibFacet.h"
 #include "hvpexLibVertex.h"
 #include "hvpexPtrArray.h"
+#include "hvpexThreads.h"
 
 class hvpexLibBody;
 class hvpexKdTreeHash;
@@ -37,6 +40,9 @@ public:
     // AddFacet for each corner triple of corners[0 .. 3n - 1] in order, ids counted on from firstId over the
     // facets made; the facets are made on all threads. Returns how many were made.
     int AddFacets(int n, hvpexLibVertex* const* corners, int firstId, int tag);
+    // The same with corner(k) giving corner k, so that a caller need not list them; it is called on many
+    // threads.
+    template <class CornerFn> int AddFacetsFrom(int n, CornerFn corner, int firstId, int tag);
     int GetFacetCount() override { return m_facets.GetCount(); }
     hvpexLibFacet* GetFacet(int i) const;
     int GetId() override { return m_id; }
@@ -123,3 +129,49 @@ private:
     hvpexArena<hvpexLibFacet> m_facetStore;
     hvpexArena<hvpexLibVertex> m_vertexStore;
 };
+
+template <class CornerFn> int hvpexLibFace::AddFacetsFrom(int n, CornerFn corner, int firstId, int tag) {
+    auto makes = [&corner](int t) {
+        const size_t at = 3 * static_cast<size_t>(t);
+        hvpexLibVertex *a = corner(at), *b = corner(at + 1), *c = corner(at + 2);
+        return a && b && c && a != b && b != c && a != c;
+    };
+    const int threads = hvpexThreadCountFor(n);
+    // Corner triples that make a facet, counted per block of triples so that each block knows where its
+    // facets go; facets keep the order of their triples.
+    std::vector<int> blockStart(static_cast<size_t>(threads) + 1, 0);
+    std::vector<int> made; // the triples that make a facet, when some do not
+#pragma omp parallel num_threads(threads)
+    {
+        const int t = omp_get_thread_num(), team = omp_get_num_threads();
+        const int lo = static_cast<int>(static_cast<long long>(n) * t / team);
+        const int hi = static_cast<int>(static_cast<long long>(n) * (t + 1) / team);
+        int k = 0;
+        for (int i = lo; i < hi; ++i)
+            k += makes(i);
+        blockStart[t + 1] = k;
+#pragma omp barrier
+#pragma omp single
+        {
+            for (int b = 0; b < team; ++b)
+                blockStart[b + 1] += blockStart[b];
+            if (blockStart[team] < n) made.resize(static_cast<size_t>(blockStart[team]));
+        }
+        if (!made.empty()) {
+            k = blockStart[t];
+            for (int i = lo; i < hi; ++i)
+                if (makes(i)) made[k++] = i;
+        }
+    }
+    const int count = blockStart.back();
+    m_facetStore.MakeBatch(count, [&](hvpexLibFacet* items) {
+        void** listed = m_facets.AddSpace(count);
+#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(count))
+        for (int k = 0; k < count; ++k) {
+            const size_t at = 3 * static_cast<size_t>(made.empty() ? k : made[k]);
+            listed[k] = new (items + k)
+                hvpexLibFacet(corner(at), corner(at + 1), corner(at + 2), firstId + k, this, tag);
+        }
+    });
+    return count;
+}

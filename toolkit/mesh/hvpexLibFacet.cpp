@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "hvpex3DEdge.h"
 #include "hvpexDisplayRecord.h"
@@ -19,6 +20,33 @@ bool SamePoint(const hvpexVec3& a, const hvpexVec3& b) {
            std::fabs(a.z - b.z) < kSamePointTol;
 }
 
+bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+bool SameBits(const hvpexVec3& a, const hvpexVec3& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+
+// Place in a's list of the neighbour of facet self across a-b, -1 for none: the first other facet with b
+// as a corner, or (SlotSharing) the first other facet also in b's list.
+inline int SlotByCorners(const hvpexLibFacet* self, const hvpexLibVertex* a, const hvpexLibVertex* b) {
+    hvpexLibFacet* const* items = a->IncidentList()->begin();
+    const int n = a->IncidentCount();
+    for (int k = 0; k < n; ++k)
+        if (items[k] != self && items[k]->HasVertex(b)) return k;
+    return -1;
+}
+int SlotSharing(const hvpexLibFacet* self, const hvpexLibVertex* a, const hvpexLibVertex* b) {
+    if (!a || !b) return -1;
+    for (int i = 0; i < a->IncidentCount(); ++i) {
+        const hvpexLibFacet* f = a->IncidentFacet(i);
+        if (f == self) continue;
+        for (int j = 0; j < b->IncidentCount(); ++j)
+            if (b->IncidentFacet(j) == f) return i;
+    }
+    return -1;
+}
+
 bool SameSurfaceGroup(const hvpexLibFace* a, const hvpexLibFace* b) {
     if (!a || !b || !a->GetSurface() || !b->GetSurface()) return false;
     return hvpexSameSurfaceGroup(a->GetSurface()->group, b->GetSurface()->group);
@@ -31,7 +59,6 @@ hvpexLibFacet::hvpexLibFacet(hvpexLibVertex* a, hvpexLibVertex* b, hvpexLibVerte
     : m_face(face), m_vertices{a, b, c}, m_id(id), m_tag(tag) {
     const hvpexVec3 &pa = a->Position(), &pb = b->Position(), &pc = c->Position();
     m_centroid = (pa + pb + pc) / 3.0;
-    m_measurePoint = m_centroid;
     hvpexVec3 n = hvpexCross(pb - pa, pc - pa);
     hvpexNormalize(n);
     m_normal = n;
@@ -46,7 +73,7 @@ hvpexLibFacet::hvpexLibFacet(hvpexLibVertex* a, hvpexLibVertex* b, hvpexLibVerte
 }
 
 hvpexLibFacet::~hvpexLibFacet() {
-    m_record.reset();
+    m_extras.reset();
     for (hvpexLibVertex* v : m_vertices)
         v->RemoveIncidentFacet(this);
 }
@@ -82,9 +109,57 @@ int hvpexLibFacet::SetNormal(hvpexVec3 n) {
     return ok;
 }
 
+hvpexLibFacet::Extras& hvpexLibFacet::GetExtras() {
+    if (!m_extras) m_extras = std::make_unique<Extras>();
+    return *m_extras;
+}
+
+void hvpexLibFacet::TrimExtras() {
+    if (m_extras && !m_measureAway && !m_extras->record && SameBits(m_extras->thicknessVariation, -1.0) &&
+        SameBits(m_extras->contactVariation, -1.0))
+        m_extras.reset();
+}
+
+hvpexDisplayRecord* hvpexLibFacet::GetDisplayRecord() {
+    return m_extras ? m_extras->record.get() : nullptr;
+}
+
 void hvpexLibFacet::SetDisplayRecord(hvpexDisplayRecord* record) {
-    if (record == m_record.get()) return;
-    m_record.reset(record);
+    if (record == GetDisplayRecord()) return;
+    GetExtras().record.reset(record);
+    TrimExtras();
+}
+
+void hvpexLibFacet::SetMeasurePoint(const hvpexVec3& p) {
+    // Compared by bits: a point equal to the centroid only by value (0 and -0) is still kept apart.
+    if (SameBits(p, m_centroid)) {
+        ResetMeasurePoint();
+        return;
+    }
+    GetExtras().measurePoint = p;
+    m_measureAway = 1;
+}
+
+void hvpexLibFacet::ResetMeasurePoint() {
+    m_measureAway = 0;
+    TrimExtras();
+}
+
+void hvpexLibFacet::SetVariations(double thickness, double contact) {
+    if (!m_extras && SameBits(thickness, -1.0) && SameBits(contact, -1.0)) return;
+    Extras& e = GetExtras();
+    e.thicknessVariation = thickness;
+    e.contactVariation = contact;
+    TrimExtras();
+}
+
+void hvpexLibFacet::ScaleCentroid(double factor) {
+    // The measure point keeps its place: only ScaleResults moves it.
+    if (!m_measureAway) {
+        GetExtras().measurePoint = m_centroid;
+        m_measureAway = 1;
+    }
+    m_centroid *= factor;
 }
 
 double hvpexLibFacet::GetArea() {
@@ -134,14 +209,8 @@ int hvpexLibFacet::IsCutByPlane(const hvpexVec3& point, const hvpexVec3& normal)
 }
 
 hvpexLibFacet* hvpexLibFacet::FindFacetSharingVertices(hvpexLibVertex* a, hvpexLibVertex* b) {
-    if (!a || !b) return nullptr;
-    for (int i = 0; i < a->IncidentCount(); ++i) {
-        hvpexLibFacet* f = a->IncidentFacet(i);
-        if (f == this) continue;
-        for (int j = 0; j < b->IncidentCount(); ++j)
-            if (b->IncidentFacet(j) == f) return f;
-    }
-    return nullptr;
+    int slot = SlotSharing(this, a, b);
+    return slot < 0 ? nullptr : a->IncidentFacet(slot);
 }
 
 hvpexLibFacet* hvpexLibFacet::GetNeighbourAcrossEdge(hvpexLibVertex* a, hvpexLibVertex* b,
@@ -157,7 +226,7 @@ hvpexLibFacet* hvpexLibFacet::GetNeighbourAcrossEdge(hvpexLibVertex* a, hvpexLib
 }
 
 int hvpexLibFacet::HasNeighbour(const hvpexLibFacet* f) const {
-    return f && (m_neighbours[0] == f || m_neighbours[1] == f || m_neighbours[2] == f);
+    return f && (GetNeighbour(0) == f || GetNeighbour(1) == f || GetNeighbour(2) == f);
 }
 
 int hvpexLibFacet::FaceIdOf(const hvpexLibFacet* f) const {
@@ -170,8 +239,8 @@ int hvpexLibFacet::OwnFaceId() const {
 int hvpexLibFacet::TouchesFace(hvpexLibFace* face) {
     int id = face->Id();
     if (OwnFaceId() == id) return 0;
-    for (hvpexLibFacet* n : m_neighbours)
-        if (n && FaceIdOf(n) == id) return 1;
+    for (int i = 0; i < 3; ++i)
+        if (hvpexLibFacet* n = GetNeighbour(i); n && FaceIdOf(n) == id) return 1;
     for (hvpexLibVertex* v : m_vertices)
         for (int k = 0; k < v->IncidentCount(); ++k)
             if (FaceIdOf(v->IncidentFacet(k)) == id) return 1;
@@ -179,8 +248,8 @@ int hvpexLibFacet::TouchesFace(hvpexLibFace* face) {
 }
 
 int hvpexLibFacet::HasForeignNeighbour() {
-    for (hvpexLibFacet* n : m_neighbours)
-        if (!n || FaceIdOf(n) != OwnFaceId()) return 1;
+    for (int i = 0; i < 3; ++i)
+        if (hvpexLibFacet* n = GetNeighbour(i); !n || FaceIdOf(n) != OwnFaceId()) return 1;
     return 0;
 }
 
@@ -208,7 +277,7 @@ hvpexLibVertex* hvpexLibFacet::FindSharedVertex(const hvpexLibFacet* other) cons
 }
 
 void hvpexLibFacet::SetMeasurePointAtVertex(const hvpexLibVertex* v) {
-    m_measurePoint = v->Position();
+    SetMeasurePoint(v->Position());
 }
 
 int hvpexLibFacet::IsThinAtFaceBorder() {
@@ -226,21 +295,21 @@ int hvpexLibFacet::MatchesEdgeFaces(hvpexLibFacet* f) {
 }
 
 int hvpexLibFacet::IsMeasurePointAtCentroid() const {
-    return SamePoint(m_measurePoint, m_centroid);
+    return SamePoint(MeasurePoint(), m_centroid);
 }
 
 hvpexLibVertex* hvpexLibFacet::GetVertexAtMeasurePoint() const {
     if (IsMeasurePointAtCentroid()) return nullptr;
     for (hvpexLibVertex* v : m_vertices)
-        if (SamePoint(v->Position(), m_measurePoint)) return v;
+        if (SamePoint(v->Position(), MeasurePoint())) return v;
     return nullptr;
 }
 
 void hvpexLibFacet::GetHitPoint(int mode, hvpexVec3& out) {
     if (mode == 0) {
-        out = m_measurePoint + m_normal * m_value;
+        out = MeasurePoint() + m_normal * m_value;
     } else if (mode == 2 && m_opposite) {
-        hvpexVec3 centre = m_measurePoint + m_normal * (m_value / 2.0);
+        hvpexVec3 centre = MeasurePoint() + m_normal * (m_value / 2.0);
         hvpexClosestPointOnTriangle(centre, m_opposite->m_vertices[0]->Position(),
                                     m_opposite->m_vertices[1]->Position(),
                                     m_opposite->m_vertices[2]->Position(), out);
@@ -261,7 +330,8 @@ int hvpexLibFacet::IsHitNearOwnFace(int mode) {
     if (SharesVertexWith(opp)) return FaceIdOf(opp) == OwnFaceId();
     hvpexVec3 hit;
     GetHitPoint(mode, hit);
-    for (hvpexLibFacet* r : opp->m_neighbours) {
+    for (int i = 0; i < 3; ++i) {
+        hvpexLibFacet* r = opp->GetNeighbour(i);
         if (!r) continue;
         hvpex3DEdge e = opp->FindSharedEdge(r);
         if (!e) continue;
@@ -286,7 +356,8 @@ int hvpexLibFacet::HitsFaceSet(hvpexLibFace* face) {
     if (!opp->IsOnFaceBorder()) return 0;
     hvpexVec3 hit;
     GetHitPoint(2, hit);
-    for (hvpexLibFacet* r : opp->m_neighbours) {
+    for (int i = 0; i < 3; ++i) {
+        hvpexLibFacet* r = opp->GetNeighbour(i);
         if (!r || FaceIdOf(r) == FaceIdOf(opp)) continue;
         hvpex3DEdge e = opp->FindSharedEdge(r);
         if (!e || !hvpexPointOnSegment(e.first->Position(), e.second->Position(), hit)) continue;
@@ -308,7 +379,7 @@ int hvpexLibFacet::ComputeContactDistance(int sameSurface) {
     }
     hvpexVec3 hit;
     GetHitPoint(2, hit);
-    m_contact = (m_measurePoint - hit).Length();
+    m_contact = (MeasurePoint() - hit).Length();
     return 0;
 }
 
@@ -342,29 +413,35 @@ void hvpexLibFacet::MarkIfFlipped() {
 }
 
 void hvpexLibFacet::ComputeVariation() {
+    double thickness = GetThicknessVariation(), contact = GetContactVariation();
     hvpexPtrArray partners;
     CollectVertexFacets(&partners);
     for (int i = 0; i < partners.GetCount(); ++i) {
         hvpexLibFacet* f = partners.At<hvpexLibFacet>(i);
         if (f->m_sliver || f->m_id == m_id || FaceIdOf(f) != OwnFaceId() ||
-            f->m_measurePoint == m_measurePoint)
+            f->MeasurePoint() == MeasurePoint())
             continue;
-        m_thicknessVariation = std::max(m_thicknessVariation, std::fabs(m_value - f->m_value));
-        m_contactVariation = std::max(m_contactVariation, std::fabs(m_contact - f->m_contact));
+        thickness = std::max(thickness, std::fabs(m_value - f->m_value));
+        contact = std::max(contact, std::fabs(m_contact - f->m_contact));
     }
+    SetVariations(thickness, contact);
 }
 
 void hvpexLibFacet::ResetResult() {
+    ResetOwnResult();
+    for (hvpexLibVertex* v : m_vertices)
+        v->SetValue(-1.0);
+}
+
+void hvpexLibFacet::ResetOwnResult() {
     if (m_value != -2.0) m_value = -1.0;
     m_contact = -1.0;
     m_visited = 0;
     m_selected = 0;
-    m_record.reset();
     m_mark = 0;
-    m_measurePoint = m_centroid;
-    for (hvpexLibVertex* v : m_vertices)
-        v->SetValue(-1.0);
-    m_thicknessVariation = m_contactVariation = -1.0;
+    // The record, the measure point and the variations all go back to their defaults.
+    m_extras.reset();
+    m_measureAway = 0;
     m_edgeFlag = m_steepFlag = m_highlight = 0;
 }
 
@@ -377,24 +454,26 @@ double hvpexLibFacet::GetLongestEdge() const {
 void hvpexLibFacet::ScaleResults(double factor) {
     if (m_value > 0.0) m_value *= factor;
     if (m_contact > 0.0) m_contact *= factor;
-    m_measurePoint *= factor;
+    SetMeasurePoint(MeasurePoint() * factor);
 }
 
 void hvpexLibFacet::ComputeNeighbours() {
-    m_neighbours[0] = FindFacetSharingVertices(m_vertices[1], m_vertices[2]);
-    m_neighbours[1] = FindFacetSharingVertices(m_vertices[2], m_vertices[0]);
-    m_neighbours[2] = FindFacetSharingVertices(m_vertices[0], m_vertices[1]);
+    for (int i = 0; i < 3; ++i)
+        SetNeighbourSlot(i, SlotSharing(this, m_vertices[(i + 1) % 3], m_vertices[(i + 2) % 3]),
+                         kSearchShared);
 }
 
 void hvpexLibFacet::ComputeNeighboursFromCorners() {
-    auto across = [this](const hvpexLibVertex* a, const hvpexLibVertex* b) -> hvpexLibFacet* {
-        for (hvpexLibFacet* f : *a->IncidentList())
-            if (f != this && f->HasVertex(b)) return f;
-        return nullptr;
-    };
-    m_neighbours[0] = across(m_vertices[1], m_vertices[2]);
-    m_neighbours[1] = across(m_vertices[2], m_vertices[0]);
-    m_neighbours[2] = across(m_vertices[0], m_vertices[1]);
+    SetNeighbourSlot(0, SlotByCorners(this, m_vertices[1], m_vertices[2]), kSearchCorners);
+    SetNeighbourSlot(1, SlotByCorners(this, m_vertices[2], m_vertices[0]), kSearchCorners);
+    SetNeighbourSlot(2, SlotByCorners(this, m_vertices[0], m_vertices[1]), kSearchCorners);
+}
+
+hvpexLibFacet* hvpexLibFacet::SearchNeighbour(int i, uint16_t search) const {
+    const hvpexLibVertex* a = m_vertices[(i + 1) % 3];
+    int slot = search == kSearchCorners ? SlotByCorners(this, a, m_vertices[(i + 2) % 3])
+                                        : SlotSharing(this, a, m_vertices[(i + 2) % 3]);
+    return slot < 0 ? nullptr : a->IncidentFacet(slot);
 }
 
 hvpexFace* hvpexLibFacet::GetFaceInterface() {

@@ -6,9 +6,9 @@
 
 #include "hvpex3DEdge.h"
 #include "hvpexFacet.h"
+#include "hvpexLibVertex.h"
 
 class hvpexLibFace;
-class hvpexLibVertex;
 class hvpexPtrArray;
 struct hvpexDisplayRecord;
 
@@ -46,7 +46,7 @@ public:
     hvpexLibFacet* GetOppositeFacet() const { return m_opposite; }
     int GetTag() override { return m_tag; }
     void SetTag(int tag) override { m_tag = tag; }
-    hvpexDisplayRecord* GetDisplayRecord() override { return m_record.get(); }
+    hvpexDisplayRecord* GetDisplayRecord() override;
     // Takes ownership; frees the previous record.
     void SetDisplayRecord(hvpexDisplayRecord* record);
     double GetArea() override;
@@ -56,7 +56,13 @@ public:
     int IsCutByPlane(const hvpexVec3& point, const hvpexVec3& normal);
     hvpexLibFacet* GetNeighbourAcrossEdge(hvpexLibVertex* a, hvpexLibVertex* b, hvpexLibVertex** other);
     hvpexLibFacet* FindFacetSharingVertices(hvpexLibVertex* a, hvpexLibVertex* b);
-    hvpexLibFacet* GetNeighbour(int i) const { return (i >= 0 && i < 3) ? m_neighbours[i] : nullptr; }
+    // Across edge i + 1 .. i + 2 (mod 3).
+    hvpexLibFacet* GetNeighbour(int i) const {
+        if (i < 0 || i >= 3) return nullptr;
+        const uint16_t slot = m_neighbourSlots[i];
+        if (slot < kSearchShared) return m_vertices[(i + 1) % 3]->IncidentFacet(slot);
+        return slot == kNoNeighbour ? nullptr : SearchNeighbour(i, slot);
+    }
     int HasNeighbour(const hvpexLibFacet* f) const;
     int TouchesFace(hvpexLibFace* face);
     int IsVisited() const { return m_visited; }
@@ -79,11 +85,11 @@ public:
     hvpexLibVertex* FindSharedVertex(const hvpexLibFacet* other) const;
     double GetContactDistance() override { return m_contact; }
     void SetContactDistance(double v) override { m_contact = v; }
-    void GetMeasurePoint(hvpexVec3& out) override { out = m_measurePoint; }
-    const hvpexVec3& MeasurePoint() const { return m_measurePoint; }
+    void GetMeasurePoint(hvpexVec3& out) override { out = MeasurePoint(); }
+    const hvpexVec3& MeasurePoint() const { return m_measureAway ? m_extras->measurePoint : m_centroid; }
     void SetMeasurePointAtVertex(const hvpexLibVertex* v);
-    void SetMeasurePoint(const hvpexVec3& p) override { m_measurePoint = p; }
-    void ResetMeasurePoint() { m_measurePoint = m_centroid; }
+    void SetMeasurePoint(const hvpexVec3& p) override;
+    void ResetMeasurePoint();
     void SetMark(int m) { m_mark = static_cast<uint8_t>(m != 0); }
     int GetMark() const { return m_mark; }
     int IsThinAtFaceBorder();
@@ -106,19 +112,18 @@ public:
     void MarkIfFlipped();
     void SetId(int id) { m_id = id; }
     void ComputeVariation();
-    double GetThicknessVariation() override { return m_thicknessVariation; }
-    double GetContactVariation() override { return m_contactVariation; }
-    void SetVariations(double thickness, double contact) {
-        m_thicknessVariation = thickness;
-        m_contactVariation = contact;
-    }
+    double GetThicknessVariation() override { return m_extras ? m_extras->thicknessVariation : -1.0; }
+    double GetContactVariation() override { return m_extras ? m_extras->contactVariation : -1.0; }
+    void SetVariations(double thickness, double contact);
     void ResetResult() override;
+    // ResetResult without the corners' values: facets sharing a vertex can reset on different threads.
+    void ResetOwnResult();
 
     int IsSliver() const { return m_sliver; }
     double GetLongestEdge() const;
     int IsSelected() const { return m_selected; }
     void SetSelected(int s) { m_selected = static_cast<uint8_t>(s != 0); }
-    void ScaleCentroid(double factor) { m_centroid *= factor; }
+    void ScaleCentroid(double factor);
     void ScaleResults(double factor);
     void ComputeNeighbours();
     // ComputeNeighbours where every vertex lists exactly the facets that have it as a corner, as the topology
@@ -137,22 +142,44 @@ public:
     double RayHit(const hvpexVec3& origin, const hvpexVec3& direction) const;
 
 private:
+    // What only some runs and tools give a facet, kept apart so that a large body pays for it only where
+    // it is set: a measure point away from the centroid, the variations, the display record.
+    struct Extras {
+        hvpexVec3 measurePoint;
+        double thicknessVariation = -1.0;
+        double contactVariation = -1.0;
+        std::unique_ptr<hvpexDisplayRecord> record;
+    };
+    Extras& GetExtras();
+    // Frees the extras once they hold nothing but their defaults.
+    void TrimExtras();
+
+    // A neighbour is kept as its place in the incidence list of the edge's first vertex: the lists do not
+    // change once the topology is built, and a place takes two bytes where a pointer takes eight. Places
+    // beyond two bytes (fans of 65533 facets and more) are searched again, by the rule that found them.
+    static constexpr uint16_t kNoNeighbour = 0xFFFF;
+    static constexpr uint16_t kSearchCorners = 0xFFFE;
+    static constexpr uint16_t kSearchShared = 0xFFFD;
+    void SetNeighbourSlot(int i, int slot, uint16_t search) {
+        m_neighbourSlots[i] = slot < 0               ? kNoNeighbour
+                              : slot < kSearchShared ? static_cast<uint16_t>(slot)
+                                                     : search;
+    }
+    hvpexLibFacet* SearchNeighbour(int i, uint16_t search) const;
+
     int FaceIdOf(const hvpexLibFacet* f) const;
     int OwnFaceId() const;
 
     hvpexLibFace* m_face;
     hvpexLibFacet* m_opposite = nullptr;
-    hvpexLibFacet* m_neighbours[3] = {nullptr, nullptr, nullptr};
     hvpexLibVertex* m_vertices[3];
+    uint16_t m_neighbourSlots[3] = {kNoNeighbour, kNoNeighbour, kNoNeighbour};
     hvpexVec3 m_normal;
     hvpexVec3 m_centroid;
-    hvpexVec3 m_measurePoint;
     double m_value = -1.0;
     double m_contact = -1.0;
     double m_displayValue = 0.0;
-    double m_thicknessVariation = -1.0;
-    double m_contactVariation = -1.0;
-    std::unique_ptr<hvpexDisplayRecord> m_record;
+    std::unique_ptr<Extras> m_extras;
     int m_id;
     int m_tag;
     // Flags kept in bytes: a large body holds millions of facets.
@@ -163,4 +190,6 @@ private:
     uint8_t m_edgeFlag = 0;
     uint8_t m_steepFlag = 0;
     uint8_t m_highlight = 0;
+    // The measure point is m_extras->measurePoint, not the centroid.
+    uint8_t m_measureAway = 0;
 };

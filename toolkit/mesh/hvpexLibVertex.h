@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "hvpexCompactList.h"
 #include "hvpexVertex.h"
 
@@ -33,6 +35,8 @@ public:
     void GetNormal(hvpexVec3& out) override;
     double ComputeMeanThickness() override;
     void SetValue(double value) override { m_value = value; }
+    // The value back to "none" from a pass where the other facets at this vertex clear it at the same time.
+    void ClearValueShared() { std::atomic_ref<double>(m_value).store(-1.0, std::memory_order_relaxed); }
     int HasNoSliverFacets() override;
 
     int IsSamePosition(const hvpexLibVertex* other) const;
@@ -40,6 +44,7 @@ public:
     void SetPosition(const hvpexVec3& p) { m_position = p; }
     void MoveBy(const hvpexVec3& offset) { m_position -= offset; }
     void ScaleBy(double factor) { m_position *= factor; }
+    int Id() const { return m_id; }
     void SetId(int id) { m_id = id; }
 
     hvpexLibFacet* IncidentFacet(int i) const { return m_facets.At(static_cast<uint32_t>(i)); }

@@ -1,6 +1,8 @@
 #include "kdTree.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "hvpexEntity.h"
 #include "hvpexPtrArray.h"
@@ -136,13 +138,35 @@ void hvpexKdTreeHash::CollectLeaves(hvpexEntity* item, hvpexPtrArray* out) {
     // A point: a child's box differs from its parent's only on the split axis, so only that axis needs
     // testing below the root (same kBoxSlack slack as the point-in-box rule).
     if (!Contains(item)) return;
+    // Down the last point's path while this point makes the same one-sided choices: the descent from the
+    // root holds one node at a time there, so it reaches the same node with the same stack. Points of a
+    // mesh come near each other, and the hash is deep above them. The steps' bounds nest, so the deepest
+    // step that still holds is found by halving, after a look at the last one (mostly the point stays
+    // below the whole path).
+    size_t kept = 0, beyond = m_finger.size() + 1; // steps 0..kept-1 hold; step beyond-1 does not
+    if (!m_finger.empty() && m_finger.back().Holds(p)) kept = m_finger.size();
+    while (kept + 1 < beyond) {
+        const size_t mid = (kept + beyond) / 2;
+        if (m_finger[mid - 1].Holds(p))
+            kept = mid;
+        else
+            beyond = mid;
+    }
+    kdTree* start = this;
+    if (kept > 0) {
+        const Step& s = m_finger[kept - 1];
+        start = s.second ? s.node->GetSecond() : s.node->GetFirst();
+    }
+    m_finger.resize(kept);
+    bool single = true; // the descent has held one node at a time so far
     kdTree* stack[256];
     int top = 0;
-    stack[top++] = this;
+    stack[top++] = start;
     while (top > 0) {
         kdTree* node = stack[--top];
         if (node->IsLeaf()) {
             out->Add(node);
+            single = false;
             continue;
         }
         int a = static_cast<hvpexKdTreeHash*>(node)->m_splitAxis;
@@ -150,9 +174,15 @@ void hvpexKdTreeHash::CollectLeaves(hvpexEntity* item, hvpexPtrArray* out) {
         if (a < 0) {
             inFirst = node->GetFirst()->Contains(item);
             inSecond = node->GetSecond()->Contains(item);
+            single = false;
         } else {
-            inFirst = p[a] < node->GetFirst()->GetBox().m[a + 3] + kBoxSlack;
-            inSecond = node->GetSecond()->GetBox().m[a] - kBoxSlack < p[a];
+            const double firstMax = node->GetFirst()->GetBox().m[a + 3];
+            const double secondMin = node->GetSecond()->GetBox().m[a];
+            Sides(p, a, firstMax, secondMin, &inFirst, &inSecond);
+            if (single && top == 0 && inFirst != inSecond)
+                AddStep(node, a, firstMax, secondMin, inSecond);
+            else
+                single = false;
         }
         if (top + 2 > 256) {
             if (inFirst) node->GetFirst()->CollectLeaves(item, out);
@@ -162,6 +192,33 @@ void hvpexKdTreeHash::CollectLeaves(hvpexEntity* item, hvpexPtrArray* out) {
         if (inSecond) stack[top++] = node->GetSecond();
         if (inFirst) stack[top++] = node->GetFirst();
     }
+}
+
+void hvpexKdTreeHash::AddStep(kdTree* node, int axis, double firstMax, double secondMin, bool second) {
+    const double inf = std::numeric_limits<double>::infinity();
+    Step s =
+        m_finger.empty()
+            ? Step{nullptr, false, {inf, inf, inf}, {inf, inf, inf}, {-inf, -inf, -inf}, {-inf, -inf, -inf}}
+            : m_finger.back();
+    s.node = node;
+    s.second = second;
+    // The sides' tests of Sides and their negations, with the same sums.
+    if (second) {
+        s.gt[axis] = std::max(s.gt[axis], secondMin - kBoxSlack);
+        s.ge[axis] = std::max(s.ge[axis], firstMax + kBoxSlack);
+    } else {
+        s.lt[axis] = std::min(s.lt[axis], firstMax + kBoxSlack);
+        s.le[axis] = std::min(s.le[axis], secondMin - kBoxSlack);
+    }
+    m_finger.push_back(s);
+}
+
+int hvpexKdTreeHash::NeedsSplit() {
+    constexpr double kSmallestBox = 2.0 * kBoxSlack;
+    bool small = true;
+    for (int a = 0; a < 3; ++a)
+        small = small && std::fabs(m_box.Extent(a)) < kSmallestBox;
+    return !small && kdTree::NeedsSplit();
 }
 
 void hvpexKdTreeHash::CreateChildren(kdTree* parent) {

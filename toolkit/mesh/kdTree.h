@@ -87,6 +87,10 @@ public:
     int FindNearest(const hvpexVec3&, double*, hvpexLibFacet**, double) override { return 0; }
 
     int Contains(hvpexEntity* item) override;
+    // Not below the smallest box: halves overlap by kBoxSlack, so boxes shrink towards kBoxSlack on every
+    // axis and never under the tolerance cube of the volume rule. A crowd of points packed that tight is
+    // copied into both halves at every split, never parted, and would be split without end.
+    int NeedsSplit() override;
     void CollectLeaves(hvpexEntity* item, hvpexPtrArray* out) override;
     void CreateChildren(kdTree* parent) override;
     // Halves overlap by kBoxSlack so an item near the cut lands in both.
@@ -100,4 +104,28 @@ public:
 
 private:
     hvpexKdTreeHash() = default;
+
+    // A node of the last point's path from the root where that point went into one child only. Nodes once
+    // split keep their children, so a later point that would make the same choices at the leading steps
+    // takes the same path there and can start below them. The choices up to a step hold exactly when the
+    // point is within that step's bounds: on each axis p < lt, p <= le, p > gt and p >= ge, the tightest of
+    // the sides' own tests up to there.
+    struct Step {
+        kdTree* node;
+        bool second;
+        double lt[3], le[3], gt[3], ge[3];
+        bool Holds(const double* p) const {
+            for (int i = 0; i < 3; ++i)
+                if (!(p[i] < lt[i] && p[i] <= le[i] && p[i] > gt[i] && p[i] >= ge[i])) return false;
+            return true;
+        }
+    };
+    // Which children of a node split on axis a hold the point, from the children's box faces on that axis.
+    static void Sides(const double* p, int a, double firstMax, double secondMin, bool* inFirst,
+                      bool* inSecond) {
+        *inFirst = p[a] < firstMax + kBoxSlack;
+        *inSecond = secondMin - kBoxSlack < p[a];
+    }
+    void AddStep(kdTree* node, int axis, double firstMax, double secondMin, bool second);
+    std::vector<Step> m_finger;
 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 #include <omp.h>
 
 #include "hvpexCell.h"
@@ -118,6 +119,50 @@ TEST(UniformGrid, InsertionListsEachFacetInTheCellsItOverlaps) {
         corner->GetAt(i)->GetBoundingBox(fb);
         EXPECT_TRUE(hvpexBoxesOverlap(box, fb));
     }
+}
+
+TEST(UniformGrid, CellListsOutliveFinalizeAndLaterInsertions) {
+    auto body = hvpexTest::BuildBody(hvpexTest::BoxPlate(4, 4, 4, 4, 4));
+    const std::vector<hvpexLibFacet*> facets = Facets(body.get());
+    const size_t half = facets.size() / 2;
+    hvpexUniformGrid g(body.get(), 1.0);
+    auto lists = [&] {
+        std::vector<std::vector<hvpexLibFacet*>> all;
+        for (int i = 0; i < g.GetCount(0); ++i)
+            for (int j = 0; j < g.GetCount(1); ++j)
+                for (int k = 0; k < g.GetCount(2); ++k) {
+                    hvpexCell* cell = g.GetCell(i, j, k);
+                    all.emplace_back();
+                    for (int n = 0; n < cell->GetCount(); ++n)
+                        all.back().push_back(cell->GetAt(n));
+                    EXPECT_EQ(cell->GetAt(cell->GetCount()), nullptr);
+                    EXPECT_EQ(cell->IsEmpty() != 0, all.back().empty());
+                }
+        return all;
+    };
+    g.InsertBatch(facets.data(), static_cast<int>(half));
+    const auto firstHalf = lists();
+    g.Finalize(nullptr);
+    EXPECT_EQ(lists(), firstHalf);
+    // Facets after Finalize, one by one and as a batch, append to the lists the cells had.
+    g.Insert(facets[half]);
+    g.Finalize(nullptr);
+    g.InsertBatch(facets.data() + half + 1, static_cast<int>(facets.size() - half - 1));
+    const auto before = lists();
+    g.Finalize(nullptr);
+    EXPECT_EQ(lists(), before);
+    hvpexUniformGrid oneByOne(body.get(), 1.0);
+    for (hvpexLibFacet* f : facets)
+        oneByOne.Insert(f);
+    for (int i = 0; i < g.GetCount(0); ++i)
+        for (int j = 0; j < g.GetCount(1); ++j)
+            for (int k = 0; k < g.GetCount(2); ++k) {
+                hvpexCell* a = g.GetCell(i, j, k);
+                hvpexCell* b = oneByOne.GetCell(i, j, k);
+                ASSERT_EQ(a->GetCount(), b->GetCount());
+                for (int n = 0; n < a->GetCount(); ++n)
+                    EXPECT_EQ(a->GetAt(n), b->GetAt(n));
+            }
 }
 
 TEST(UniformGrid, ParallelRayCrossesNoPlaneOfThatAxis) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "hvpexCompactList.h"
 #include "hvpexCursorList.h"
 #include "hvpexDoubleArray.h"
 #include "hvpexPairArray.h"
@@ -29,6 +30,29 @@ TEST(GrowArray, CapacityFollowsTheGrowthTable) {
     }
     for (int n = 0; n < 209; ++n)
         ASSERT_EQ(a[n], P(n + 1));
+}
+
+// Space made in one step leaves the array as that many Adds would, whatever it held before.
+TEST(GrowArray, SpaceForManyIsAsManyAdds) {
+    for (int before : {0, 3, 10, 11, 40})
+        for (int n : {0, 1, 5, 12, 100, 5000}) {
+            SCOPED_TRACE(testing::Message() << before << " then " << n);
+            hvpexPtrArray added, spaced;
+            for (int i = 0; i < before; ++i) {
+                added.Add(P(i + 1));
+                spaced.Add(P(i + 1));
+            }
+            for (int i = 0; i < n; ++i)
+                added.Add(P(before + i + 1));
+            void** at = spaced.AddSpace(n);
+            for (int i = 0; i < n; ++i)
+                at[i] = P(before + i + 1);
+            ASSERT_EQ(spaced.GetCount(), added.GetCount());
+            EXPECT_EQ(spaced.GetCapacity(), added.GetCapacity());
+            EXPECT_EQ(spaced.GetStep(), added.GetStep());
+            for (int i = 0; i < added.GetCount(); ++i)
+                ASSERT_EQ(spaced[i], added[i]);
+        }
 }
 
 TEST(GrowArray, EleventhAddGrowsToElevenTwelfthToFifteen) {
@@ -152,3 +176,36 @@ TEST(FacetQueue, FirstInFirstOut) {
 }
 
 } // namespace
+
+// The incidence list keeps insertion order through growth, exact reserves and removals, and an empty or
+// cleared list reads as empty.
+TEST(CompactList, OrderCountAndRemovalThroughGrowth) {
+    int items[20];
+    hvpexCompactList<int> list;
+    EXPECT_EQ(list.Count(), 0u);
+    EXPECT_EQ(list.begin(), list.end());
+    EXPECT_EQ(list.IndexOf(&items[0]), -1);
+    EXPECT_EQ(list.RemoveAt(0), 0);
+    list.Reserve(3);
+    EXPECT_EQ(list.Count(), 0u);
+    for (int i = 0; i < 20; ++i)
+        list.Add(&items[i]);
+    ASSERT_EQ(list.Count(), 20u);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(list.At(static_cast<uint32_t>(i)), &items[i]);
+    EXPECT_EQ(list.RemoveAt(20), 0);
+    EXPECT_EQ(list.RemoveAt(-1), 0);
+    EXPECT_EQ(list.RemoveAt(list.IndexOf(&items[5])), 1);
+    EXPECT_EQ(list.RemoveAt(list.IndexOf(&items[19])), 1);
+    list.Reserve(2); // never shrinks
+    ASSERT_EQ(list.Count(), 18u);
+    int expected = 0;
+    for (int* p : list) {
+        if (expected == 5) ++expected;
+        EXPECT_EQ(p, &items[expected++]);
+    }
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0u);
+    list.Add(&items[7]);
+    EXPECT_EQ(list.IndexOf(&items[7]), 0);
+}

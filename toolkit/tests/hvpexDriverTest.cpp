@@ -4,10 +4,12 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include <omp.h>
 
+#include "hvpexDisplayRecord.h"
 #include "hvpexGridTestHelpers.h"
 #include "hvpexLibBody.h"
 #include "hvpexLibrary.h"
@@ -202,6 +204,34 @@ TEST(Driver, SerialAndParallelRunsAgreeBitForBit) {
     }
 }
 
+int g_reportedTotal = -1;
+int NoteTotal(unsigned stage, int count) {
+    if (stage == 2 && g_reportedTotal < 0) g_reportedTotal = count;
+    return 1;
+}
+
+// A face listed twice is measured once, with the values of the list that names it once.
+TEST(Driver, AFaceListedTwiceIsMeasuredOnce) {
+    for (hvpexOperationFn op : {&hvpexLibrary::Op1RayThickness, &hvpexLibrary::OpSphereThickness}) {
+        std::vector<double> once, twice;
+        int totals[2] = {-1, -1};
+        for (int pass = 0; pass < 2; ++pass) {
+            hvpexLibrary lib;
+            hvpexLibBody* body = AddSolid(lib, hvpexTest::HollowSphere(10.0, 8.0, 24));
+            ASSERT_GE(body->GetFaceCount(), 1);
+            const int single[] = {0}, doubled[] = {0, 0};
+            hvpexOperationParams params;
+            g_reportedTotal = -1;
+            lib.SetProgressCallback(&NoteTotal);
+            ASSERT_EQ(lib.RunAnalysis(&params, op, 0, pass + 1, pass ? doubled : single, nullptr, 0), 0);
+            totals[pass] = g_reportedTotal;
+            (pass ? twice : once) = Values(body);
+        }
+        EXPECT_EQ(totals[1], totals[0]);
+        EXPECT_EQ(twice, once);
+    }
+}
+
 // Large faces measure their sphere floods on all threads, each facet after the facet that handed it its
 // estimate: the values and opposite facets are those of the serial run, also for the remaining-facet pass (a
 // hollow sphere given as one face floods only one shell) and with a filter box that stops estimates.
@@ -254,6 +284,120 @@ TEST(Driver, SphereFloodsOfLargeFacesAgreeBitForBitWithTheSerialRun) {
             ASSERT_EQ(opposite[0][i], opposite[1][i]) << i;
         }
     }
+    omp_set_num_threads(savedThreads);
+}
+
+// What a run leaves in a facet, with its display record, and in its corners.
+struct FacetResult {
+    double value, contact, recordValue;
+    int opposite, edge, steep, selected, visited, direction;
+    double corners[3];
+    bool operator==(const FacetResult&) const = default;
+};
+
+std::vector<FacetResult> Results(hvpexLibBody* body) {
+    std::vector<FacetResult> out;
+    for (int i = 0; i < body->GetFaceCount(); ++i)
+        ForFacets(body, i, [&](hvpexLibFacet* f) {
+            const hvpexDisplayRecord* r = f->GetDisplayRecord();
+            out.push_back(
+                {f->GetThickness(),
+                 f->GetContactDistance(),
+                 r ? r->value : -9.0,
+                 f->GetOppositeFacet() ? f->GetOppositeFacet()->Id() : -1,
+                 f->GetEdgeFlag(),
+                 f->GetSteepFlag(),
+                 f->IsSelected(),
+                 f->IsVisited(),
+                 r ? r->directionIndex : -9,
+                 {f->GetVertex(0)->GetValue(), f->GetVertex(1)->GetValue(), f->GetVertex(2)->GetValue()}});
+        });
+    return out;
+}
+
+// The run's stage-2 counts (reported by the calling thread) and how many stage-3 reports came.
+std::vector<int> g_toMeasure;
+std::atomic<int> g_measuredReports{0};
+int RecordMeasuring(unsigned stage, int count) {
+    if (stage == 2) g_toMeasure.push_back(count);
+    if (stage == 3) ++g_measuredReports;
+    return 1;
+}
+
+// A one-face body large enough for the reset, selection, flood reach, remaining-facet scan and hit
+// classification to run on all threads: every facet's result and the counts reported are the serial run's,
+// also for a second run that resets the first. The face holds both shells, so the face flood reaches one
+// and the remaining-facet pass the other; with facet ids that do not count up through the face the flood
+// finds its facets itself.
+TEST(Driver, OneFaceBodyOnAllThreadsAgreesBitForBitWithTheSerialRun) {
+    hvpexTest::Soup soup = hvpexTest::HollowSphere(10.0, 8.0, 40);
+    for (int& f : soup.faceIds)
+        f = 0;
+    struct Case {
+        const char* name;
+        hvpexOperationFn op;
+        bool reversedIds;
+    };
+    const Case cases[] = {
+        {"1ray", &hvpexLibrary::Op1RayThickness, false},
+        {"5ray", &hvpexLibrary::Op5RayThickness, false},
+        {"sphere", &hvpexLibrary::OpSphereThickness, false},
+        {"clearance", &hvpexLibrary::OpSphereClearance, false},
+        {"1ray, ids reversed", &hvpexLibrary::Op1RayThickness, true},
+    };
+    const int savedThreads = omp_get_max_threads();
+    omp_set_num_threads(4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<FacetResult> results[2][2];
+        std::vector<int> reports[2];
+        for (int run : {0, 1}) {
+            ScopedEnv e("TV_NUM_PROCESSORS", run == 0 ? "1" : nullptr);
+            hvpexLibrary lib;
+            hvpexLibBody* body = AddSolid(lib, soup);
+            const int n = body->GetFacetCount();
+            ASSERT_GT(n, 8192);
+            if (c.reversedIds) ForFacets(body, 0, [n](hvpexLibFacet* f) { f->SetId(n - 1 - f->Id()); });
+            hvpexOperationParams params;
+            params.detail = 1;
+            g_toMeasure.clear();
+            g_measuredReports = 0;
+            lib.SetProgressCallback(&RecordMeasuring);
+            for (int again : {0, 1}) {
+                ASSERT_EQ(lib.RunAnalysis(&params, c.op, 0, 0, nullptr, nullptr, 0), 0);
+                results[run][again] = Results(body);
+            }
+            reports[run] = g_toMeasure;
+            reports[run].push_back(g_measuredReports.load());
+        }
+        // Per run: the facets to measure, then those the face flood left (the other shell).
+        ASSERT_EQ(reports[0].size(), 5u);
+        EXPECT_EQ(reports[0][1], static_cast<int>(soup.Size() / 2));
+        EXPECT_EQ(reports[0], reports[1]);
+        EXPECT_TRUE(results[0][0] == results[1][0]);
+        EXPECT_TRUE(results[0][1] == results[1][1]);
+        EXPECT_TRUE(results[0][0] == results[0][1]);
+    }
+    omp_set_num_threads(savedThreads);
+}
+
+// The grid's cell size follows the mean longest edge: summed on all threads it is still the sum in facet
+// order, bit for bit, for faces large and small.
+TEST(Driver, MeanLongestEdgeOnAllThreadsIsTheSumInFacetOrder) {
+    hvpexTest::Soup soup = hvpexTest::HollowSphere(10.0, 7.3, 40);
+    for (size_t i = 0; i < soup.Size(); ++i)
+        soup.faceIds[i] = i < 100 ? 1 : 0;
+    std::unique_ptr<hvpexLibBody> body = hvpexTest::BuildBody(soup);
+    double sum = 0.0;
+    int n = 0;
+    for (int i = 0; i < body->GetFaceCount(); ++i)
+        ForFacets(body.get(), i, [&](hvpexLibFacet* f) {
+            sum += f->GetLongestEdge();
+            ++n;
+        });
+    const int savedThreads = omp_get_max_threads();
+    omp_set_num_threads(4);
+    EXPECT_EQ(body->MeanLongestEdge(), sum / n);
     omp_set_num_threads(savedThreads);
 }
 

@@ -10,10 +10,12 @@
 
 namespace {
 
-// Inserting by batches (spread over threads) fills every cell with the same facets in the same order as
-// inserting one facet after the other.
-TEST(GridBatch, UniformBatchInsertEqualsOneByOne) {
-    auto body = hvpexTest::BuildBody(hvpexTest::HollowSphere(10, 8, 20));
+// Inserting by batches (spread over threads once a batch is large) fills every cell with the same facets in
+// the same order as inserting one facet after the other.
+class GridBatchSizes : public ::testing::TestWithParam<int> {};
+
+TEST_P(GridBatchSizes, UniformBatchInsertEqualsOneByOne) {
+    auto body = hvpexTest::BuildBody(hvpexTest::HollowSphere(10, 8, GetParam()));
     std::vector<hvpexLibFacet*> facets;
     for (int i = 0; i < body->GetFaceCount(); ++i)
         for (int k = 0; k < body->GetFace(i)->GetFacetCount(); ++k)
@@ -54,6 +56,9 @@ TEST(GridBatch, UniformBatchInsertEqualsOneByOne) {
         }
     EXPECT_GT(compared, 100);
 }
+
+// 20 bands: batches of about 1,600 facets, on one thread; 60 bands: about 14,000, on all.
+INSTANTIATE_TEST_SUITE_P(GridBatch, GridBatchSizes, ::testing::Values(20, 60));
 
 // Finishing a grid, adding the rest and finishing again (twice) answers rays as one grid finished once.
 TEST(GridBatch, UniformFinalizeBetweenInsertsEqualsOneFinalize) {

@@ -89,3 +89,46 @@ TEST(GridRays, RaysFromOutsideTheGridAgreeWithBruteForce) {
         EXPECT_GT(misses, 300);
     }
 }
+
+// A plate whose corners lie on the cell planes: rays through its shared edges and corners meet several
+// facets at the same distance, and the walk meets cell boundaries at every step. Ties go to the facet
+// inserted first, as in the brute force over the facets in insertion order.
+TEST(GridRays, TiesOnSharedEdgesAndCornersGoToTheEarlierFacet) {
+    struct Case {
+        const char* name;
+        double cellSize;
+    };
+    const Case cases[] = {{"cells on the facets' grid", 1.0}, {"half cells", 0.5}, {"crowded cells", 4.0}};
+    auto body = hvpexTest::BuildBody(hvpexTest::BoxPlate(8, 8, 2, 8, 8));
+    std::vector<hvpexLibFacet*> facets = Facets(body.get());
+    // Origins on the top face on corners, edge midpoints and diagonals of its squares; aims at corners and
+    // edge points of the bottom face.
+    std::vector<hvpexVec3> origins, targets;
+    for (int i = 1; i < 8; ++i)
+        for (int j = 1; j < 8; ++j)
+            for (double f : {0.0, 0.5}) {
+                origins.emplace_back(i + f, j, 2.0);
+                origins.emplace_back(i + f, j + f, 2.0);
+                targets.emplace_back(i + f, j, 0.0);
+                targets.emplace_back(i, j + f, 0.0);
+            }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto grid = MakeGrid(body.get(), hvpexGrid::Uniform, c.cellSize);
+        ASSERT_TRUE(grid && grid->IsValid());
+        int hits = 0;
+        for (size_t n = 0; n < origins.size(); ++n)
+            for (size_t m = n % 7; m < targets.size(); m += 7) {
+                hvpexVec3 d = targets[m] - origins[n];
+                if (!(d.Length() > 0.0) || std::fabs(d.x) > 3.0 || std::fabs(d.y) > 3.0) continue;
+                hvpexNormalize(d);
+                double expect = 0, got = 0;
+                hvpexLibFacet* e = BruteNearest(facets, origins[n], d, nullptr, &expect);
+                hvpexLibFacet* h = grid->CastRay(origins[n], d, nullptr, &got, nullptr);
+                ASSERT_EQ(h, e) << n << " " << m;
+                ASSERT_EQ(got, expect) << n << " " << m;
+                hits += h != nullptr;
+            }
+        EXPECT_GT(hits, 1000);
+    }
+}

@@ -226,6 +226,60 @@ TEST(KdTreeGrid, SphereTestBlocksOnlyWhenAWallComesNear) {
     EXPECT_EQ(blocked, 200);
 }
 
+// The clearance sphere's test on the finished tree, whose bounds pass facets over, against every facet asked
+// by the exact test: outside the material, touching each facet at its measuring point.
+TEST(KdTreeGrid, SphereTestAgreesWithBruteForce) {
+    struct Case {
+        const char* name;
+        hvpexTest::Soup soup;
+        std::vector<double> diameters;
+    } cases[] = {
+        {"hollow sphere", hvpexTest::HollowSphere(10.0, 9.0, 16), {0.5, 4.0, 12.0, 18.0, 18.5}},
+        {"plates 1 apart",
+         Merge(hvpexTest::BoxPlate(10, 10, 1, 5, 5),
+               Translate(hvpexTest::BoxPlate(10, 10, 1, 5, 5), {0, 0, 2}, 10)),
+         {0.4, 0.6, 1.0, 1.5}},
+        // Facets far larger than the sphere: the walls that block it have their middles far from it.
+        {"coarse plates 1 apart",
+         Merge(hvpexTest::BoxPlate(10, 10, 1, 1, 1),
+               Translate(hvpexTest::BoxPlate(10, 10, 1, 1, 1), {0, 0, 2}, 10)),
+         {0.6, 1.5}},
+        {"tube", hvpexTest::Tube(5, 4, 6, 24, 6), {1.0, 7.9, 8.0, 8.1}},
+        {"L bracket",
+         hvpexTest::Prism({{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 4}, {0, 4}}, 2.0, 0.5, 0.5),
+         {0.5, 1.0, 3.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto body = hvpexTest::BuildBody(c.soup);
+        auto g = MakeKdTree(body.get());
+        const std::vector<hvpexLibFacet*> all = Facets(body.get());
+        int blocked = 0, free = 0;
+        for (double d : c.diameters)
+            for (hvpexLibFacet* f : all) {
+                const double radius = d / 2.0;
+                const hvpexVec3 p = f->MeasurePoint(), centre = p - f->Normal() * radius;
+                const double limit = radius * radius - kSphereContactTol;
+                int expect = 1;
+                for (hvpexLibFacet* other : all) {
+                    const hvpexVec3 m = other->Normal() - f->Normal();
+                    if (std::fabs(m.x) < kSameNormalTol && std::fabs(m.y) < kSameNormalTol &&
+                        std::fabs(m.z) < kSameNormalTol)
+                        continue;
+                    hvpexVec3 q;
+                    if (hvpexClosestPointOnTriangle(centre, other->GetVertex(0)->Position(),
+                                                    other->GetVertex(1)->Position(),
+                                                    other->GetVertex(2)->Position(), q) < limit)
+                        expect = 0;
+                }
+                ASSERT_EQ(g->IsSphereFree(f, p, centre, radius), expect) << d << " " << f->Id();
+                (expect ? free : blocked) += 1;
+            }
+        EXPECT_GT(blocked, 0);
+        EXPECT_GT(free, 0);
+    }
+}
+
 TEST(KdTreeGrid, PlaneCutCollectsEachCutFacetOnce) {
     auto body = hvpexTest::BuildBody(hvpexTest::BoxPlate(10, 10, 2, 4, 4));
     auto g = MakeKdTree(body.get());
@@ -273,9 +327,19 @@ TEST(KdTreeGrid, FacetsAddedAfterFinalizeAreFound) {
     for (size_t i = 0; i < half; ++i)
         g.Insert(facets[i]);
     g.Finalize(nullptr);
+    // A clearance sphere on the lower plate's top reaching the upper plate: the bounds of the first
+    // finish hold nothing of it, whether or not the tree is finished again.
+    hvpexLibFacet* top = nullptr;
+    for (size_t i = 0; i < half && !top; ++i)
+        if (facets[i]->Normal().z == -1.0) top = facets[i];
+    ASSERT_NE(top, nullptr);
+    const hvpexVec3 p = top->MeasurePoint(), centre = p + hvpexVec3(0, 0, 1.25);
+    EXPECT_EQ(g.IsSphereFree(top, p, centre, 1.25), 1);
     for (size_t i = half; i < facets.size(); ++i)
         g.Insert(facets[i]);
+    EXPECT_EQ(g.IsSphereFree(top, p, centre, 1.25), 0);
     g.Finalize(nullptr);
+    EXPECT_EQ(g.IsSphereFree(top, p, centre, 1.25), 0);
     for (hvpexLibFacet* f : facets) {
         double d = 1e-3;
         EXPECT_EQ(g.FindNearestFacet(f->Centroid(), &d), f);
@@ -295,6 +359,35 @@ TEST(KdTreeGrid, UnfinishedTreeAnswersRaysAsTheFinishedOne) {
                   done->CastRay(f->Centroid(), f->Normal(), nullptr, &b, f));
         EXPECT_EQ(a, b);
     }
+}
+
+// A grid that builds its ray index at the first ray answers every ray as one that built it when finished,
+// also when many threads cast the first rays at once.
+TEST(KdTreeGrid, RaysOnDemandAnswerAsTheFinishedTree) {
+    auto body = hvpexTest::BuildBody(hvpexTest::Tube(5, 4, 6, 24, 6));
+    auto eager = MakeKdTree(body.get());
+    hvpexKdTreeGrid lazy(body.get());
+    lazy.BuildRaysOnDemand();
+    const std::vector<hvpexLibFacet*> facets = Facets(body.get());
+    for (hvpexLibFacet* f : facets)
+        lazy.Insert(f);
+    lazy.Finalize(nullptr);
+    hvpexOperationParams params;
+    const long long n = static_cast<long long>(facets.size());
+    std::vector<hvpexLibFacet*> hits(facets.size());
+    std::vector<double> d2(facets.size());
+#pragma omp parallel for num_threads(4)
+    for (long long i = 0; i < n; ++i)
+        hits[i] = lazy.CastRay(facets[i]->MeasurePoint(), facets[i]->Normal(), &params, &d2[i], facets[i]);
+    int hit = 0;
+    for (long long i = 0; i < n; ++i) {
+        double expect = 0.0;
+        EXPECT_EQ(hits[i], eager->CastRay(facets[i]->MeasurePoint(), facets[i]->Normal(), &params, &expect,
+                                          facets[i]));
+        EXPECT_EQ(d2[i], expect);
+        hit += hits[i] != nullptr;
+    }
+    EXPECT_GT(hit, 0);
 }
 
 TEST(KdTreeGrid, TreeWithoutABoxStaysOneLeaf) {
@@ -327,6 +420,9 @@ TEST(KdTreeGrid, SeededSphereSearchGivesTheWalksSphereAndFacet) {
         hvpexTest::Soup soup;
     } cases[] = {
         {"hollow sphere off centre", offCentre},
+        // Walls curving away from the sphere on both sides of it, finely tessellated: the near-tangent
+        // facets around both contacts are passed over by the bounds of their groups and leaves.
+        {"hollow sphere", hvpexTest::HollowSphere(10.0, 9.0, 20)},
         {"plate", hvpexTest::BoxPlate(6, 4, 1, 6, 4)},
         {"jittered plate", Jitter(hvpexTest::BoxPlate(6, 4, 1, 6, 4), 0.05)},
         {"tube", hvpexTest::Tube(5, 4, 6, 24, 6)},

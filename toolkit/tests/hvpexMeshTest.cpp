@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <set>
+#include <vector>
 
 #include "hvpex3DEdge.h"
 #include "hvpexDisplayRecord.h"
@@ -11,6 +14,8 @@
 #include "hvpexTestMath.h"
 #include "hvpexTestSolids.h"
 #include "kdTree.h"
+
+#include <omp.h>
 
 namespace {
 
@@ -111,6 +116,39 @@ TEST(VertexHash, MergesNearSplitPlanesInBothInsertionOrders) {
     }
 }
 
+// More points than a leaf holds, packed within a few tolerances: every split copies them into both halves,
+// so the leaf must stay as it is rather than be split until the stack runs out.
+TEST(VertexHash, ACrowdWithinAFewTolerancesIsStoredWithoutEndlessSplits) {
+    struct Case {
+        double spacing;
+        int perAxis;
+        bool distinct; // no two points within the tolerance on every axis
+    };
+    for (const Case& c : {Case{1.01e-5, 3, true}, Case{1.01e-5, 4, true}, Case{5e-6, 7, false}}) {
+        SCOPED_TRACE(c.spacing * c.perAxis);
+        hvpexLibBody body(0, nullptr);
+        std::vector<hvpexVec3> points;
+        for (int i = 0; i < c.perAxis; ++i)
+            for (int j = 0; j < c.perAxis; ++j)
+                for (int k = 0; k < c.perAxis; ++k)
+                    points.push_back({1.0 + i * c.spacing, 2.0 + j * c.spacing, -3.0 + k * c.spacing});
+        std::vector<hvpexLibVertex*> got;
+        for (const hvpexVec3& p : points) {
+            hvpexLibVertex* v = body.AddVertex(p.x, p.y, p.z, 0);
+            ASSERT_NE(v, nullptr);
+            const hvpexVec3& q = v->Position();
+            EXPECT_TRUE(std::fabs(q.x - p.x) < kSamePointTol && std::fabs(q.y - p.y) < kSamePointTol &&
+                        std::fabs(q.z - p.z) < kSamePointTol);
+            got.push_back(v);
+        }
+        if (c.distinct) {
+            EXPECT_EQ(body.GetVertexCount(), static_cast<int>(points.size()));
+        }
+        for (size_t i = 0; i < points.size(); ++i)
+            EXPECT_EQ(body.AddVertex(points[i].x, points[i].y, points[i].z, 0), got[i]);
+    }
+}
+
 TEST(VertexHash, SplitsAfterCapacityAcrossTheLongestAxis) {
     hvpexKdTreeHash hash(1e-5, 20);
     std::vector<std::unique_ptr<hvpexLibVertex>> vs;
@@ -136,6 +174,47 @@ TEST(VertexHash, SplitsAfterCapacityAcrossTheLongestAxis) {
     EXPECT_EQ(probe.LongestAxis(2, 2, 1), 1);
     EXPECT_EQ(probe.LongestAxis(2, 2, 2), 2);
     EXPECT_EQ(probe.LongestAxis(3, 2, 1), 0);
+}
+
+// The hash starts a point's descent below the root where the last point's path allows; the leaves must be
+// those of the plain descent from the root (the generic one, box by box), while the tree keeps splitting.
+// Points in runs near each other, jumps far away, points near a split plane, far out in the reach, and
+// points within the tolerance of others.
+TEST(VertexHash, LeavesAreThoseOfTheDescentFromTheRoot) {
+    hvpexKdTreeHash hash(1e-5, 10);
+    std::vector<std::unique_ptr<hvpexLibVertex>> stored;
+    unsigned seed = 11;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<double>(seed >> 8) / static_cast<double>(1u << 24);
+    };
+    for (int i = 0; i < 6000; ++i) {
+        hvpexVec3 p;
+        switch (i % 200 < 150 ? 0 : i % 4) {
+        case 0: // a run along a curve, as a mesh's corners come
+            p = hvpexVec3(std::cos(i * 0.01) * 10, std::sin(i * 0.01) * 10, (i % 37) * 0.1);
+            break;
+        case 1: // within the tolerance of a split plane of the root's halves
+            p = hvpexVec3(next() - 0.5, next() - 0.5, (next() - 0.5) * 2e-5);
+            break;
+        case 2: // far out
+            p = hvpexVec3((next() - 0.5) * 1e11, (next() - 0.5) * 1e9, next() * 1e6);
+            break;
+        default: // within the tolerance of a point of the run
+            p = hvpexVec3(std::cos(i * 0.01) * 10 + 0.6e-5, std::sin(i * 0.01) * 10, (i % 37) * 0.1 - 0.6e-5);
+            break;
+        }
+        auto v = std::make_unique<hvpexLibVertex>(i, p.x, p.y, p.z, 0);
+        hvpexPtrArray fast, plain;
+        hash.CollectLeaves(v.get(), &fast);
+        hash.kdTree::CollectLeaves(v.get(), &plain);
+        ASSERT_EQ(fast.GetCount(), plain.GetCount()) << i;
+        for (int k = 0; k < fast.GetCount(); ++k)
+            ASSERT_EQ(fast.GetAt(k), plain.GetAt(k)) << i;
+        int isNew = 0;
+        if (!hash.FindOrInsert(v.get(), &isNew) && isNew) stored.push_back(std::move(v));
+    }
+    EXPECT_FALSE(hash.IsLeaf());
 }
 
 TEST(Body, FacesMeetingAtACornerAreAdjacentEdgeOnlyFacesAreNot) {
@@ -226,6 +305,43 @@ TEST(Body, NeighboursAreTheVertexListSearchs) {
     }
 }
 
+// A closed fan of more facets around one vertex than a neighbour's two-byte list place can name: across the
+// centre edges each facet still meets the fan facets before and after it, and across the rim none. The
+// lists are filled as the topology build fills them; only the facets at both ends are asked (each search
+// walks the centre's whole list).
+TEST(Body, NeighboursOfAFanLargerThanAListPlaceHolds) {
+    const int n = 70000;
+    hvpexLibBody body(0, nullptr);
+    hvpexLibFace* face = body.AddFace(0, 1);
+    hvpexLibVertex* centre = body.AddVertex(0, 0, 0, 0);
+    std::vector<hvpexLibVertex*> rim(n);
+    for (int i = 0; i < n; ++i) {
+        const double a = 2.0 * hvpexTest::kPi * i / n;
+        rim[i] = body.AddVertex(1000.0 * std::cos(a), 1000.0 * std::sin(a), 0.0, 0);
+    }
+    for (int i = 0; i < n; ++i) {
+        hvpexLibFacet* f = face->AddFacet(centre, rim[i], rim[(i + 1) % n], i, 0);
+        for (int c = 0; c < 3; ++c)
+            f->GetVertex(c)->AddIncidentFacet(f);
+    }
+    for (int i : {0, 1, n - 2, n - 1}) {
+        SCOPED_TRACE(i);
+        hvpexLibFacet* f = face->GetFacet(i);
+        for (bool corners : {true, false}) {
+            if (corners)
+                f->ComputeNeighboursFromCorners();
+            else
+                f->ComputeNeighbours();
+            EXPECT_EQ(f->GetNeighbour(0), nullptr);
+            EXPECT_EQ(f->GetNeighbour(1), face->GetFacet((i + 1) % n));
+            EXPECT_EQ(f->GetNeighbour(2), face->GetFacet((i + n - 1) % n));
+            EXPECT_TRUE(f->HasNeighbour(face->GetFacet((i + n - 1) % n)));
+        }
+    }
+    // The facets unlink themselves one by one when the body goes: in a list this long, a wait for nothing.
+    centre->ClearIncidentFacets();
+}
+
 TEST(Body, BoundingBoxSkipsEmptyFacesAndCachesOnlyWithFacets) {
     hvpexLibBody empty(0, nullptr);
     hvpexBox b;
@@ -249,6 +365,63 @@ TEST(Body, BoundingBoxSkipsEmptyFacesAndCachesOnlyWithFacets) {
     body.Scale(0, 10.0);
     body.GetBoundingBox(b);
     EXPECT_EQ(b.m[3], 50.0);
+}
+
+// The face's box on any number of threads is, bit for bit, the facet-by-facet union: NaN in the first facet
+// stays, NaN after it is passed over, and of equal values (-0 and +0) the first one counts.
+TEST(Face, BoxOnAllThreadsIsTheFacetByFacetUnion) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, hvpexVec3>> moves; // vertex index -> new position
+    };
+    const int side = 120, count = side * side; // (side - 1)^2 * 2 facets, above the size that goes parallel
+    const std::vector<Case> cases = {
+        {"plain", {}},
+        {"NaN in the first facet", {{0, {nan, 1.0, nan}}}},
+        {"NaN opening a later chunk, a lower value after it",
+         {{count / 8, {nan, nan, nan}}, {count / 8 + 1, {-5.0, -6.0, 9.0}}, {count / 2, {nan, 2.0, nan}}}},
+        {"signed zeros, -0 first",
+         {{3, {-0.0, -0.0, 0.0}}, {count / 4, {0.0, 0.0, -0.0}}, {count - 1, {-0.0, 200.0, 0.0}}}},
+        {"signed zeros, +0 first", {{5, {0.0, 0.0, 0.0}}, {count / 3, {-0.0, -0.0, -0.0}}}},
+        {"only NaN beyond the first facet's coordinate", {{side + 1, {nan, nan, nan}}, {1, {nan, nan, nan}}}},
+    };
+    const int saved = omp_get_max_threads();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hvpexLibBody body(0, nullptr);
+        hvpexLibFace* face = body.AddFace(0, 1);
+        std::vector<hvpexLibVertex*> v;
+        for (int j = 0; j < side; ++j)
+            for (int i = 0; i < side; ++i)
+                v.push_back(body.AddVertex(i + 1.0, j + 1.0, 0.25 * ((i * 7 + j * 3) % 5), 0));
+        int id = 0;
+        for (int j = 0; j + 1 < side; ++j)
+            for (int i = 0; i + 1 < side; ++i) {
+                hvpexLibVertex *a = v[j * side + i], *b = v[j * side + i + 1], *d = v[(j + 1) * side + i],
+                               *e = v[(j + 1) * side + i + 1];
+                face->AddFacet(a, b, e, id++, 0);
+                face->AddFacet(a, e, d, id++, 0);
+            }
+        for (const auto& [at, p] : c.moves)
+            v[at]->SetPosition(p);
+        hvpexBox serial;
+        for (int i = 0; i < face->GetFacetCount(); ++i) {
+            hvpexBox b;
+            face->GetFacet(i)->GetBoundingBox(b);
+            if (i == 0)
+                serial = b;
+            else
+                hvpexBoxUnion(serial, b, serial);
+        }
+        for (int threads : {1, 3, 8, 15}) {
+            omp_set_num_threads(threads);
+            hvpexBox b;
+            face->GetBoundingBox(b);
+            EXPECT_EQ(std::memcmp(b.m, serial.m, sizeof b.m), 0) << threads << " threads";
+        }
+    }
+    omp_set_num_threads(saved);
 }
 
 TEST(Face, GetFacetByIdCountsFromTheFirstIdAndSurvivesGaps) {
@@ -342,6 +515,61 @@ TEST(Facet, ResetTable) {
         EXPECT_EQ(f->GetVertex(0)->GetValue(), -1.0);
         EXPECT_EQ(f->GetThicknessVariation(), -1.0);
     }
+}
+
+// The measure point, the variations and the record are kept apart from the facet until they are set;
+// each still reads back exactly as set, through scaling too.
+TEST(Facet, MeasurePointVariationsAndRecordReadBackAsSet) {
+    hvpexLibBody body(0, nullptr);
+    hvpexLibFace* face = body.AddFace(0, 1);
+    // Centroid (1, 1, 0): a measure point at (1, 1, -0) equals it in value only.
+    hvpexLibFacet* f = face->AddFacet(body.AddVertex(0, 0, 0, 0), body.AddVertex(3, 0, 0, 0),
+                                      body.AddVertex(0, 3, 0, 0), 0, 0);
+    ASSERT_EQ(f->Centroid(), hvpexVec3(1, 1, 0));
+    hvpexVec3 p;
+    f->GetMeasurePoint(p);
+    EXPECT_EQ(p, hvpexVec3(1, 1, 0));
+    f->SetMeasurePoint(hvpexVec3(1, 1, -0.0));
+    EXPECT_TRUE(std::signbit(f->MeasurePoint().z));
+    f->SetMeasurePointAtVertex(f->GetVertex(1));
+    EXPECT_EQ(f->GetVertexAtMeasurePoint(), f->GetVertex(1));
+    f->ResetMeasurePoint();
+    EXPECT_FALSE(std::signbit(f->MeasurePoint().z));
+    EXPECT_TRUE(f->IsMeasurePointAtCentroid());
+
+    // Scaling without results moves the centroid, not the measure point; with results both.
+    body.Scale(0, 2.0);
+    EXPECT_EQ(f->Centroid(), hvpexVec3(2, 2, 0));
+    EXPECT_EQ(f->MeasurePoint(), hvpexVec3(1, 1, 0));
+    f->ResetMeasurePoint();
+    f->SetMeasurePoint(hvpexVec3(1.5, 0.5, 0));
+    body.Scale(1, 0.5);
+    EXPECT_EQ(f->Centroid(), hvpexVec3(1, 1, 0));
+    EXPECT_EQ(f->MeasurePoint(), hvpexVec3(0.75, 0.25, 0));
+
+    EXPECT_EQ(f->GetThicknessVariation(), -1.0);
+    EXPECT_EQ(f->GetContactVariation(), -1.0);
+    f->SetVariations(0.25, 0.5);
+    EXPECT_EQ(f->GetThicknessVariation(), 0.25);
+    EXPECT_EQ(f->GetContactVariation(), 0.5);
+    f->SetVariations(-1.0, -1.0);
+    EXPECT_EQ(f->GetThicknessVariation(), -1.0);
+    EXPECT_EQ(f->MeasurePoint(), hvpexVec3(0.75, 0.25, 0)); // untouched by the variations
+
+    EXPECT_EQ(f->GetDisplayRecord(), nullptr);
+    f->SetDisplayRecord(nullptr);
+    EXPECT_EQ(f->GetDisplayRecord(), nullptr);
+    auto* record = new hvpexDisplayRecord;
+    record->value = 4.0;
+    f->SetDisplayRecord(record);
+    f->SetDisplayRecord(record); // the same record again is kept, not freed
+    EXPECT_EQ(f->GetDisplayRecord(), record);
+    EXPECT_EQ(f->GetDisplayRecord()->value, 4.0);
+    f->SetDisplayRecord(new hvpexDisplayRecord);
+    EXPECT_EQ(f->GetDisplayRecord()->value, 0.0);
+    f->SetDisplayRecord(nullptr);
+    EXPECT_EQ(f->GetDisplayRecord(), nullptr);
+    EXPECT_EQ(f->MeasurePoint(), hvpexVec3(0.75, 0.25, 0));
 }
 
 TEST(Facet, CutByPlaneCases) {

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+#include "hvpexLibFace.h"
+#include "hvpexLibFacet.h"
+#include "hvpexThreads.h"
+
+// The facets of a list of faces, face by face and in facet order, as one range that the threads split
+// evenly however the facets are spread over the faces (an STL body is a single face).
+class hvpexFacetRange {
+public:
+    explicit hvpexFacetRange(std::vector<hvpexLibFace*> faces) : m_faces(std::move(faces)) {
+        m_offsets.reserve(m_faces.size() + 1);
+        m_offsets.push_back(0);
+        for (hvpexLibFace* face : m_faces)
+            m_offsets.push_back(m_offsets.back() + face->GetFacetCount());
+    }
+
+    long long Size() const { return m_offsets.back(); }
+
+    // fn(facet, face index) once for every facet, on all threads and in no order: fn may write only into its
+    // own facet.
+    template <class Fn> void ForEach(Fn fn) const {
+        const long long chunks = ChunkCount();
+#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(Size()))
+        for (long long c = 0; c < chunks; ++c)
+            Visit(c, fn);
+    }
+
+    // The facets accept(facet) holds for, in range order.
+    template <class Accept> std::vector<hvpexLibFacet*> Collect(Accept accept) const {
+        const long long chunks = ChunkCount();
+        std::vector<std::vector<hvpexLibFacet*>> parts(static_cast<size_t>(chunks));
+#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(Size()))
+        for (long long c = 0; c < chunks; ++c)
+            Visit(c, [&](hvpexLibFacet* f, int) {
+                if (accept(f)) parts[c].push_back(f);
+            });
+        std::vector<hvpexLibFacet*> all;
+        size_t n = 0;
+        for (const auto& part : parts)
+            n += part.size();
+        all.reserve(n);
+        for (const auto& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    }
+
+private:
+    static constexpr long long kChunk = 4096;
+
+    long long ChunkCount() const {
+        return (Size() + kChunk - 1) / kChunk;
+    }
+
+    template <class Fn> void Visit(long long chunk, const Fn& fn) const {
+        long long at = chunk * kChunk;
+        const long long end = std::min(Size(), at + kChunk);
+        // The last face that starts at or before the chunk; empty faces start where the next one does.
+        int face =
+            static_cast<int>(std::upper_bound(m_offsets.begin(), m_offsets.end(), at) - m_offsets.begin()) -
+            1;
+        while (at < end) {
+            hvpexLibFace* f = m_faces[face];
+            const long long stop = std::min(end, m_offsets[face + 1]);
+            for (long long k = at - m_offsets[face]; at < stop; ++at, ++k)
+                fn(f->GetFacet(static_cast<int>(k)), face);
+            ++face;
+        }
+    }
+
+    std::vector<hvpexLibFace*> m_faces;
+    std::vector<long long> m_offsets;
+};
