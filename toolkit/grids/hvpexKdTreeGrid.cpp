@@ -581,6 +581,18 @@ void hvpexKdTreeGrid::Finalize(hvpexTraceHook) {
     if (m_rays && !m_raysOnDemand) BuildRayIndex();
 }
 
+void hvpexKdTreeGrid::ExpectRays(int rays) {
+    if (!rays) {
+        m_raysOnDemand = 1;
+        return;
+    }
+    m_raysOnDemand = 0;
+    if (m_rays && m_tightened && !m_rays->ready.load(std::memory_order_acquire)) {
+        std::lock_guard<std::mutex> lock(m_rays->build);
+        if (!m_rays->ready.load(std::memory_order_relaxed)) BuildRayIndex();
+    }
+}
+
 void hvpexKdTreeGrid::BuildRayIndex() {
     RayIndex& r = *m_rays;
     r.triangles.Build();

@@ -43,6 +43,9 @@ public:
     // The ray index is built at the first ray after a Finalize instead of by it, for a grid that casts
     // few rays or none.
     void BuildRaysOnDemand() { m_raysOnDemand = 1; }
+    // A run that casts rays has a pending index built now, before its threads start; one that casts none
+    // leaves the index to the first ray.
+    void ExpectRays(int rays) override;
 
     int GetType() override { return KdTree; }
     // Tightens every non-empty leaf box to its facets.

@@ -55,6 +55,9 @@ public:
     virtual double FindInscribedSphere(const hvpexOperationParams* params, hvpexLibFacet* facet, hvpexVec3* p,
                                        hvpexVec3* q);
     virtual double GetCellSize() { return 0.0; }
+    // Whether the coming run casts rays: a grid may then build its ray index at once, on all threads, or put
+    // it off until a ray comes.
+    virtual void ExpectRays(int rays) { (void)rays; }
     virtual int CutByPlane(const hvpexVec3& point, const hvpexVec3& normal, hvpexLoopList* result) {
         (void)point, (void)normal, (void)result;
         return -1;

@@ -335,20 +335,29 @@ void hvpexLibBody::BuildGrid(int operation, const hvpexProgressContext& progress
         std::snprintf(text, sizeof text, "\n<FACTOR>%lf</FACTOR>", factor);
         trace(text);
     }
-    if (SelectGrid(cellSize, GridTypeFor(operation))) return;
-    if (m_currentGrid) FillCurrentGrid(&progress, cancel, trace);
+    // The clearance test asks whether a sphere is free and never casts a ray.
+    const int rays = operation != hvpexOpClearance;
+    if (SelectGrid(cellSize, GridTypeFor(operation))) {
+        if (m_currentGrid) m_currentGrid->ExpectRays(rays);
+        return;
+    }
+    if (!m_currentGrid) return;
+    m_currentGrid->ExpectRays(rays);
+    FillCurrentGrid(&progress, cancel, trace);
 }
 
 int hvpexLibBody::PrepareGrid(int operation, double increment) {
     double cellSize = (hvpexCellSizeFactor(operation) + increment) * MeanLongestEdge();
     if (!SelectGrid(cellSize, GridTypeFor(operation)) && m_currentGrid)
         FillCurrentGrid(nullptr, nullptr, nullptr);
+    if (m_currentGrid) m_currentGrid->ExpectRays(operation != hvpexOpClearance);
     return m_currentGrid ? 0 : -1;
 }
 
 int hvpexLibBody::BuildSectionGrid() {
     if (!SelectGrid(1.1 * MeanLongestEdge(), hvpexGrid::KdTree) && m_currentGrid)
         FillCurrentGrid(nullptr, nullptr, nullptr);
+    if (m_currentGrid) m_currentGrid->ExpectRays(1);
     return m_currentGrid ? 0 : -1;
 }
 

@@ -232,6 +232,28 @@ TEST(Driver, AFaceListedTwiceIsMeasuredOnce) {
     }
 }
 
+// The clearance run leaves the sphere grid's ray index unbuilt; a sphere run on the same grid afterwards must
+// still measure as on a grid of its own, and a clearance run after it as before.
+TEST(Driver, SphereAfterClearanceOnTheSameGridMeasuresAsAlone) {
+    auto run = [](hvpexLibrary& lib, hvpexOperationFn op) {
+        hvpexOperationParams params;
+        EXPECT_EQ(lib.RunAnalysis(&params, op, 0, 0, nullptr, nullptr, 0), 0);
+        return Values(lib.GetBody(0));
+    };
+    hvpexLibrary alone;
+    AddSolid(alone, hvpexTest::HollowSphere(10.0, 8.0, 24));
+    const std::vector<double> sphere = run(alone, &hvpexLibrary::OpSphereThickness);
+    hvpexLibrary fresh;
+    AddSolid(fresh, hvpexTest::HollowSphere(10.0, 8.0, 24));
+    const std::vector<double> clearance = run(fresh, &hvpexLibrary::OpSphereClearance);
+
+    hvpexLibrary shared;
+    AddSolid(shared, hvpexTest::HollowSphere(10.0, 8.0, 24));
+    EXPECT_EQ(run(shared, &hvpexLibrary::OpSphereClearance), clearance);
+    EXPECT_EQ(run(shared, &hvpexLibrary::OpSphereThickness), sphere);
+    EXPECT_EQ(run(shared, &hvpexLibrary::OpSphereClearance), clearance);
+}
+
 // Large faces measure their sphere floods on all threads, each facet after the facet that handed it its
 // estimate: the values and opposite facets are those of the serial run, also for the remaining-facet pass (a
 // hollow sphere given as one face floods only one shell) and with a filter box that stops estimates.
