@@ -248,14 +248,7 @@ void hvpexKdTreeGrid::Insert(hvpexLibFacet* facet) {
 
 void hvpexKdTreeGrid::SplitEmpty() {
     // As kdTree::Split, the items left for the caller to share out.
-    m_split = 1;
-    CreateChildren(this);
-    hvpexBox a, b;
-    SplitBox(&a, &b);
-    m_first->SetBox(a);
-    m_second->SetBox(b);
-    for (int i = 0; i < 3; ++i)
-        if (a.m[i + 3] != m_box.m[i + 3] || b.m[i] != m_box.m[i]) m_splitAxis = i;
+    MakeChildren();
 }
 
 bool hvpexKdTreeGrid::TakeShare(std::vector<hvpexEntity*>& items) {

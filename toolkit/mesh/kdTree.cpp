@@ -94,7 +94,7 @@ void kdTree::AppendToLeaves(hvpexEntity* item, const hvpexPtrArray& leaves) {
     }
 }
 
-void kdTree::Split() {
+void kdTree::MakeChildren() {
     m_split = 1;
     CreateChildren(this);
     hvpexBox a, b;
@@ -103,6 +103,10 @@ void kdTree::Split() {
     m_second->SetBox(b);
     for (int i = 0; i < 3; ++i)
         if (a.m[i + 3] != m_box.m[i + 3] || b.m[i] != m_box.m[i]) m_splitAxis = i;
+}
+
+void kdTree::Split() {
+    MakeChildren();
     std::vector<hvpexEntity*> items;
     items.swap(m_items);
     for (hvpexEntity* item : items) {

@@ -57,6 +57,8 @@ public:
     void SetMinVolume(double v) { m_minVolume = v; }
 
 protected:
+    // The two children with their boxes, still empty.
+    void MakeChildren();
     void Split();
     void SplitAxis(int axis, double overlap, hvpexBox* a, hvpexBox* b);
 
