@@ -218,11 +218,12 @@ void hvpexKdTreeHash::AddStep(kdTree* node, int axis, double firstMax, double se
 }
 
 int hvpexKdTreeHash::NeedsSplit() {
+    // Asked at every insertion: the box is looked at only once the leaf is full.
+    if (!kdTree::NeedsSplit()) return 0;
     constexpr double kSmallestBox = 2.0 * kBoxSlack;
-    bool small = true;
     for (int a = 0; a < 3; ++a)
-        small = small && std::fabs(m_box.Extent(a)) < kSmallestBox;
-    return !small && kdTree::NeedsSplit();
+        if (std::fabs(m_box.Extent(a)) >= kSmallestBox) return 1;
+    return 0;
 }
 
 void hvpexKdTreeHash::CreateChildren(kdTree* parent) {
