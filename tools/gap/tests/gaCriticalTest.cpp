@@ -23,8 +23,7 @@
 #include "tvModelDoc.h"
 #include "tvPanelDlgColorBand.h"
 #include "tvModelDocument.h"
-#include "tvRecordingParts.h"
-#include "tvStandInTools.h"
+#include "tvToolTestParts.h"
 #include "uiMessageSink.h"
 #include "uiTempConfig.h"
 
@@ -81,10 +80,8 @@ protected:
         auto sink = std::make_unique<uiScriptedMessageSink>();
         m_sink = sink.get();
         m_previous = uiSetMessageSink(std::move(sink));
-        tvAppParts parts = tvRecordingParts(&m_log, &m_frame);
-        parts.tools = tvStandInToolFactories();
-        parts.tools[3] = [](CNativeTVApp* app) { return std::make_unique<CountingTool>(app); };
-        m_app = std::make_unique<CNativeTVApp>(std::move(parts));
+        m_app = std::make_unique<CNativeTVApp>(
+            tvToolTestParts(&m_log, &m_frame, tvToolSlot::Gap, tvToolOf<CountingTool>()));
         ASSERT_TRUE(m_app->InitInstance({}));
         // As the program loads them: the compare surface first, the reference surface after it.
         m_compare = AddBody(gaTestSheet(0, 0, 10, 8, 2.0, false));
@@ -405,14 +402,13 @@ protected:
         std::filesystem::remove_all(m_folder);
     }
     void MakeApp(bool fails) {
-        tvAppParts parts = tvRecordingParts(&m_log, &m_frame);
+        tvAppParts parts =
+            tvToolTestParts(&m_log, &m_frame, tvToolSlot::Gap, [this, fails](CNativeTVApp* app) {
+                return std::make_unique<FilesTool>(app, m_reference, m_compareFile, fails);
+            });
         auto opener = std::make_unique<ModelOpener>();
         m_models = opener.get();
         parts.opener = std::move(opener);
-        parts.tools = tvStandInToolFactories();
-        parts.tools[3] = [this, fails](CNativeTVApp* app) {
-            return std::make_unique<FilesTool>(app, m_reference, m_compareFile, fails);
-        };
         m_app = std::make_unique<CNativeTVApp>(std::move(parts));
         ASSERT_TRUE(m_app->InitInstance({}));
         m_models->frame = m_frame;

@@ -13,8 +13,7 @@
 #include "tvExportResults.h"
 #include "tvICriticalRegionList.h"
 #include "tvIPanelDlgSectionPlane.h"
-#include "tvRecordingParts.h"
-#include "tvStandInTools.h"
+#include "tvToolTestParts.h"
 #include "uiTempConfig.h"
 
 #include "hvpexEdge.h"
@@ -63,10 +62,8 @@ protected:
         tvSetDecimalPlaces(2);
         auto sink = std::make_unique<uiScriptedMessageSink>();
         m_previous = uiSetMessageSink(std::move(sink));
-        tvAppParts parts = tvRecordingParts(&m_log, &m_frame);
-        parts.tools = tvStandInToolFactories();
-        parts.tools[4] = [](CNativeTVApp* app) { return std::make_unique<Sec2DTool>(app); };
-        m_app = std::make_unique<CNativeTVApp>(std::move(parts));
+        m_app = std::make_unique<CNativeTVApp>(
+            tvToolTestParts(&m_log, &m_frame, tvToolSlot::Section2D, tvToolOf<Sec2DTool>()));
         ASSERT_TRUE(m_app->InitInstance({}));
         m_doc.SetPathName("tube.tv");
         m_doc.AddView(&m_view);

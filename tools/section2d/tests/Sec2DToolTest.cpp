@@ -18,8 +18,7 @@
 #include "tvMethodDialogWnd.h"
 #include "tvPanelDlgCalculateMethod.h"
 #include "tvPanelDlgColorBand.h"
-#include "tvRecordingParts.h"
-#include "tvStandInTools.h"
+#include "tvToolTestParts.h"
 #include "uiTempConfig.h"
 
 #include "hvpexEdge.h"
@@ -52,10 +51,8 @@ protected:
         auto sink = std::make_unique<uiScriptedMessageSink>();
         m_sink = sink.get();
         m_previous = uiSetMessageSink(std::move(sink));
-        tvAppParts parts = tvRecordingParts(&m_log, &m_frame);
-        parts.tools = tvStandInToolFactories();
-        parts.tools[4] = [](CNativeTVApp* app) { return std::make_unique<Sec2DTool>(app); };
-        m_app = std::make_unique<CNativeTVApp>(std::move(parts));
+        m_app = std::make_unique<CNativeTVApp>(
+            tvToolTestParts(&m_log, &m_frame, tvToolSlot::Section2D, tvToolOf<Sec2DTool>()));
         ASSERT_TRUE(m_app->InitInstance({}));
         m_doc.SetPathName("part.tv");
         m_doc.AddView(&m_view);
@@ -457,15 +454,13 @@ TEST(SectionCriticalLimits, TheSectionToolsReadTheirRowsOfTheOptionsSheet) {
     tvStepLog log;
     tvRecordingFrame* frame = nullptr;
     tvOptionsSheet* sheet = nullptr;
-    tvAppParts parts = tvRecordingParts(&log, &frame);
+    tvAppParts parts = tvToolTestParts(&log, &frame, tvToolSlot::Section2D, tvToolOf<Sec2DTool>());
+    tvPutTool(parts, tvToolSlot::Section3D, tvToolOf<Sec3DTool>());
     parts.optionsSheet = [&sheet] {
         auto made = std::make_unique<tvOptionsSheet>(nullptr);
         sheet = made.get();
         return made;
     };
-    parts.tools = tvStandInToolFactories();
-    parts.tools[2] = [](CNativeTVApp* app) { return std::make_unique<Sec3DTool>(app); };
-    parts.tools[4] = [](CNativeTVApp* app) { return std::make_unique<Sec2DTool>(app); };
     CNativeTVApp app(std::move(parts));
     ASSERT_TRUE(app.InitInstance({}));
     ASSERT_NE(sheet, nullptr);

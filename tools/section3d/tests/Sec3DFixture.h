@@ -7,8 +7,7 @@
 #include "Sec3DDoc.h"
 #include "Sec3DTool.h"
 #include "tckTestCamera.h"
-#include "tvRecordingParts.h"
-#include "tvStandInTools.h"
+#include "tvToolTestParts.h"
 #include "uiTempConfig.h"
 
 #include "hvpexLibBody.h"
@@ -28,10 +27,8 @@ protected:
         auto sink = std::make_unique<uiScriptedMessageSink>();
         m_sink = sink.get();
         m_previous = uiSetMessageSink(std::move(sink));
-        tvAppParts parts = tvRecordingParts(&m_log, &m_frame);
-        parts.tools = tvStandInToolFactories();
-        parts.tools[2] = [](CNativeTVApp* app) { return std::make_unique<Sec3DTool>(app); };
-        m_app = std::make_unique<CNativeTVApp>(std::move(parts));
+        m_app = std::make_unique<CNativeTVApp>(
+            tvToolTestParts(&m_log, &m_frame, tvToolSlot::Section3D, tvToolOf<Sec3DTool>()));
         ASSERT_TRUE(m_app->InitInstance({}));
         m_doc.SetPathName("plates.tv");
         m_doc.AddView(&m_view);

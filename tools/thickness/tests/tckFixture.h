@@ -8,8 +8,7 @@
 #include "tckTestCamera.h"
 #include "tckDoc.h"
 #include "tckTool.h"
-#include "tvRecordingParts.h"
-#include "tvStandInTools.h"
+#include "tvToolTestParts.h"
 
 #include "hvpexLibBody.h"
 #include "hvpexLibrary.h"
@@ -32,10 +31,8 @@ protected:
                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
-        tvAppParts parts = tvRecordingParts(&m_log, &m_frame);
-        parts.tools = tvStandInToolFactories();
-        parts.tools[0] = [](CNativeTVApp* app) { return std::make_unique<tckTool>(app); };
-        m_app = std::make_unique<CNativeTVApp>(std::move(parts));
+        m_app = std::make_unique<CNativeTVApp>(
+            tvToolTestParts(&m_log, &m_frame, tvToolSlot::Thickness, tvToolOf<tckTool>()));
         ASSERT_TRUE(m_app->InitInstance({}));
         m_doc.SetPathName((m_folder / "slab.tv").string());
         m_doc.AddView(&m_view);
