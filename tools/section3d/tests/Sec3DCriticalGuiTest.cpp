@@ -13,7 +13,6 @@
 
 #include "hvpexGeometry.h"
 #include "hvpexLibFacet.h"
-#include "tvDisplayPrecision.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,9 +45,8 @@ int DarkPixels(const QImage& image, const QWidget& widget) {
 } // namespace
 
 TEST(Sec3DCriticalGui, SelectedRegionFacesTheViewerAndSteppedPlanesAreLocatedAndDrawn) {
-    tvSetDecimalPlaces(2);
     Sec3DExampleInView example("sec3dcriticalgui");
-    ASSERT_TRUE(example.ok);
+    ASSERT_TRUE(example.ok) << example.failure;
     tv3DView* view = example.view;
     Sec3DDoc* toolDoc = example.toolDoc;
     qmMetaTool* tool = example.tool;
