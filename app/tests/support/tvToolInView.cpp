@@ -92,8 +92,9 @@ bool tvToolInView::ShowInFrame(const tvToolViewSetup& setup) {
     mainWindow->resize(setup.width, setup.height);
     auto made = std::make_unique<tv3DView>(&doc.Model());
     tv3DView* made3d = made.get();
-    child = new CChildFrame(app.get(), &doc, mainWindow.get());
-    if (!child->Create(std::move(made), made3d)) return Fail("the model's frame was not made");
+    auto* madeFrame = new CChildFrame(app.get(), &doc, mainWindow.get());
+    if (!madeFrame->Create(std::move(made), made3d)) return Fail("the model's frame was not made");
+    child = madeFrame;
     view = made3d;
     mainWindow->setCentralWidget(child);
     doc.SetPanelHost(child);
