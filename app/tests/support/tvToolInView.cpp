@@ -57,11 +57,6 @@ bool tvToolInView::Show(const tvToolViewSetup& setup) {
     return true;
 }
 
-QImage tvToolInView::Draw() {
-    view->Render();
-    return view->GrabFrame();
-}
-
 bool tvToolInView::Fail(const char* step) {
     failure = step;
     return false;

@@ -10,7 +10,6 @@
 #include "tvColor.h"
 #include "tvModelDoc.h"
 
-#include <QImage>
 #include <QWidget>
 
 #include <filesystem>
@@ -51,8 +50,6 @@ public:
     // application and makes the tool documents, the model the active one. False when a step fails; the
     // step is named in failure.
     bool Show(const tvToolViewSetup& setup);
-    // Renders the view and reads its frame back.
-    QImage Draw();
 
     uiTempConfig config;
     uiScriptedMessageSink* messages = nullptr; // the installed sink, owned by the message layer
