@@ -11,6 +11,10 @@ public:
     tvModelDocument& Model() { return m_model; }
     void ApplyMeshValues(const tvMeshColorTable& table) override { m_model.QueueMeshValues(table); }
     tvDocumentInfo* GetDocumentInfo() override { return &m_model.Info(); }
+    void SetMeshOpacity(float opacity) override {
+        m_model.SetMeshOpacity(opacity);
+        m_model.ReleaseMeshDisplayLists();
+    }
 
 private:
     tvModelDocument m_model;

@@ -9,7 +9,7 @@
 #include "tvCriticalRegionListCtrl.h"
 #include "tvICriticalRegionList.h"
 #include "tvIPanelDlgSectionPlane.h"
-#include "tvPanelDlgTransparency.h"
+#include "tvDisplayMesh.h"
 
 #include "hvpexGeometry.h"
 #include "hvpexLibFacet.h"
@@ -52,8 +52,6 @@ TEST(Sec3DCriticalGui, SelectedRegionFacesTheViewerAndSteppedPlanesAreLocatedAnd
     qmMetaTool* tool = example.tool;
     CNativeTVApp& app = *example.app;
     example.frame->activeView = view;
-    if (auto* visibility = dynamic_cast<tvPanelDlgTransparency*>(toolDoc->GetTransparencyPanel()))
-        visibility->Slider()->setValue(30);
     tvIPanelDlgSectionPlane* plane = toolDoc->GetSectionPlanePanel();
     plane->SelectPlaneKind(tvCmdPlaneXY);
     plane->Calculate();
@@ -68,7 +66,10 @@ TEST(Sec3DCriticalGui, SelectedRegionFacesTheViewerAndSteppedPlanesAreLocatedAnd
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
     app.SetLocateMode(true);
     panel->Refresh();
+    // The panel's own slider fades the model, not only the view and the regions.
     panel->GetVisibilitySlider()->setValue(30);
+    ASSERT_NE(example.doc.Model().GetDisplayMesh(), nullptr);
+    EXPECT_FLOAT_EQ(example.doc.Model().GetDisplayMesh()->GetOpacity(), 0.3f);
     double min = 0.0, max = 0.0;
     toolDoc->GetRange(min, max);
     panel->GetFirstEdit()->setText(QString::number(max + 1.0, 'f', 2));
