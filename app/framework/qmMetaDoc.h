@@ -100,6 +100,8 @@ public:
 protected:
     // Keeps a tool view made by CreateView. Takes ownership.
     qmMetaView* AdoptView(qmMetaView* view);
+    // The display mesh and every tool view opaque again, as a stopped tool leaves the model.
+    void RestoreFullOpacity();
 
 private:
     hvpexPtrArray m_views;    // owned qmMetaView

@@ -380,12 +380,7 @@ void Sec2DDoc::EndAnalysis() {
     if (m_sidePanel) m_sidePanel->Close();
     m_running = false;
     SetHasResults(false);
-    if (tvModelDocument* model = GetModel()) {
-        model->SetMeshOpacity(1.0f);
-        model->ReleaseMeshDisplayLists();
-    }
-    for (int i = 0; i < GetViewCount(); ++i)
-        GetView(i)->SetModelOpacity(1.0f);
+    RestoreFullOpacity();
     UpdateAllViews();
 }
 

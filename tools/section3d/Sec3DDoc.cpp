@@ -374,12 +374,7 @@ void Sec3DDoc::EndAnalysis() {
     m_running = false;
     // The results now live in the kept snapshot.
     SetHasResults(false);
-    if (tvModelDocument* model = GetModel()) {
-        model->SetMeshOpacity(1.0f);
-        model->ReleaseMeshDisplayLists();
-    }
-    for (int i = 0; i < GetViewCount(); ++i)
-        GetView(i)->SetModelOpacity(1.0f);
+    RestoreFullOpacity();
     if (hadResults) SetShowCap(m_savedCap);
     UpdateAllViews();
 }

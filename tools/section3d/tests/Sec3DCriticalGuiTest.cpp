@@ -143,6 +143,9 @@ TEST(Sec3DCriticalGui, SelectedRegionFacesTheViewerAndSteppedPlanesAreLocatedAnd
 
     app.SetLocateMode(false);
     panel->hide();
+    // A stopped tool leaves the model opaque.
+    toolDoc->EndAnalysis();
+    EXPECT_FLOAT_EQ(example.doc.Model().GetDisplayMesh()->GetOpacity(), 1.0f);
 }
 
 int main(int argc, char** argv) {
