@@ -78,15 +78,12 @@ qmMetaView* Sec3DDoc::CreateView(CNativeTVView* view) {
 }
 
 tvModelDocument* Sec3DDoc::GetModel() const {
-    auto* model = dynamic_cast<tvModelDoc*>(GetDocument());
-    return model ? &model->Model() : nullptr;
+    return tvModelDoc::ModelOf(GetDocument());
 }
 
 void Sec3DDoc::SetHasResults(bool on) {
     m_hasResults = on;
-    qmMetaView* view = GetViewFor();
-    if (!view && GetViewCount() > 0) view = GetView(0);
-    if (view) view->SetHasResults(on);
+    if (qmMetaView* view = GetResultsView()) view->SetHasResults(on);
 }
 
 void Sec3DDoc::GetResolutionLabel(std::string& out) {
