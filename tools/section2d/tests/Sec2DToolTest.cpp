@@ -13,13 +13,14 @@
 #include "tvOptionsSheet.h"
 #include "CNativeTVDoc.h"
 #include "tckTestCamera.h"
+#include "tvToolFixture.h"
+#include "tvToolTestParts.h"
+#include "uiTempConfig.h"
 #include "tvIPanelDlgSectionPlane.h"
 #include "tvMethodDialog.h"
 #include "tvMethodDialogWnd.h"
 #include "tvPanelDlgCalculateMethod.h"
 #include "tvPanelDlgColorBand.h"
-#include "tvToolTestParts.h"
-#include "uiTempConfig.h"
 
 #include "hvpexEdge.h"
 #include "hvpexLibBody.h"
@@ -27,7 +28,6 @@
 #include "hvpexLoop.h"
 #include "hvpexSectionFace.h"
 #include "hvpexTestSolids.h"
-#include "tvDisplayPrecision.h"
 #include "uiMessageSink.h"
 
 #include <QComboBox>
@@ -44,23 +44,12 @@
 
 namespace {
 
-class Sec2DFixture : public ::testing::Test {
+class Sec2DFixture : public tvToolFixture<tckTestView> {
 protected:
+    Sec2DFixture() : tvToolFixture(tvToolSlot::Section2D, tvToolOf<Sec2DTool>()) {}
     void SetUp() override {
-        tvSetDecimalPlaces(2);
-        auto sink = std::make_unique<uiScriptedMessageSink>();
-        m_sink = sink.get();
-        m_previous = uiSetMessageSink(std::move(sink));
-        m_app = std::make_unique<CNativeTVApp>(
-            tvToolTestParts(&m_log, &m_frame, tvToolSlot::Section2D, tvToolOf<Sec2DTool>()));
-        ASSERT_TRUE(m_app->InitInstance({}));
+        tvToolFixture::SetUp();
         m_doc.SetPathName("part.tv");
-        m_doc.AddView(&m_view);
-    }
-    void TearDown() override {
-        m_app->RemoveToolDocs(&m_doc);
-        m_app.reset();
-        uiSetMessageSink(std::move(m_previous));
     }
     hvpexLibBody* AddBody(const hvpexTest::Soup& soup) {
         hvpexLibrary* library = m_doc.GetLibrary();
@@ -84,15 +73,6 @@ protected:
         doc->GetSectionPlanePanel()->Calculate();
         return doc;
     }
-
-    uiTempConfig m_config;
-    tvStepLog m_log;
-    tvRecordingFrame* m_frame = nullptr;
-    std::unique_ptr<CNativeTVApp> m_app;
-    CNativeTVDoc m_doc;
-    tckTestView m_view;
-    uiScriptedMessageSink* m_sink = nullptr;
-    std::unique_ptr<uiMessageSink> m_previous;
 };
 
 TEST_F(Sec2DFixture, PlateProfileReadsItsThicknessByRayAndByRollingCircle) {
