@@ -426,3 +426,46 @@ TEST_F(Sec3DFixture, SectionRegionsTravelThroughTheSectionRecordOfTheExchangeFil
     m_app->RemoveToolDocs(&imported);
     m_frame->activeDocument = &m_doc;
 }
+
+TEST_F(Sec3DFixture, RegionsFollowTheSectionWhenItIsCutAgainOrDroppedAndCutAgain) {
+    AddBody(hvpexTest::BoxPlate(10, 10, 2, 2, 2));
+    Sec3DDoc* doc = Open();
+    Start();
+    doc->GetSectionPlanePanel()->SelectPlaneKind(tvCmdPlaneXZ);
+    doc->GetSectionPlanePanel()->Calculate();
+    ASSERT_TRUE(doc->HasResults());
+    auto* panel = dynamic_cast<tvCriticalPanelFormView*>(Tool()->GetCriticalPanel(nullptr));
+    ASSERT_NE(panel, nullptr);
+    panel->Refresh();
+    double min = 0, max = 0;
+    doc->GetRange(min, max);
+    panel->GetFirstEdit()->setText(QString::number(max + 1.0, 'f', 2));
+    panel->OnApply();
+    tvICriticalRegionList* list = Tool()->GetCriticalRegionList();
+    ASSERT_GT(list->GetCount(), 0);
+    std::vector<size_t> sizes;
+    for (int i = 0; i < list->GetCount(); ++i)
+        sizes.push_back(list->GetAt(i)->Facets().size());
+    // Outside locate mode nothing finds the regions again: they must name facets of the section as it is.
+    const std::function<void()> recuts[] = {[&] { doc->ComputeOnSection(); },
+                                            [&] {
+                                                doc->ClearResults();
+                                                doc->ComputeOnSection();
+                                            }};
+    for (const auto& recut : recuts) {
+        recut();
+        ASSERT_TRUE(doc->HasResults());
+        std::set<const hvpexLibFacet*> section;
+        Sec3DForEachSectionFacet(m_doc.GetLibrary(), [&](hvpexLibBody*, hvpexSectionFace*, hvpexLibFacet* f) {
+            section.insert(f);
+        });
+        ASSERT_EQ(list->GetCount(), int(sizes.size()));
+        for (int i = 0; i < list->GetCount(); ++i) {
+            EXPECT_EQ(list->GetAt(i)->Facets().size(), sizes[size_t(i)]);
+            EXPECT_TRUE(section.count(list->GetAt(i)->GetRepresentative()));
+            for (const hvpexLibFacet* f : list->GetAt(i)->Facets())
+                ASSERT_TRUE(section.count(f));
+        }
+    }
+    doc->EndAnalysis();
+}
