@@ -33,6 +33,10 @@ hvpexLibBody::hvpexLibBody(int id, hvpexLibBody* sourceBody)
     : m_id(id), m_source(sourceBody), m_hash(std::make_unique<hvpexKdTreeHash>(kSamePointTol, 10)) {}
 
 hvpexLibBody::~hvpexLibBody() {
+    // The facets unlink themselves from their corners, which costs a search of each corner's list. The
+    // body's own vertices go with it, so their lists go first: a corner of many facets costs nothing then.
+    for (int i = 0; i < m_vertices.GetCount(); ++i)
+        GetVertex(i)->ClearIncidentFacets();
     for (int i = 0; i < m_faces.GetCount(); ++i)
         delete m_faces.At<hvpexLibFace>(i);
     DeleteSectionFaces();
@@ -122,6 +126,10 @@ void hvpexLibBody::BuildTopology() {
             ids[3 * size_t(t) + c] = listed ? id : -1;
             foreign |= listed ? 0 : 1;
         }
+    // Lists still placed in the room of an earlier build move out of it before it goes.
+    const std::unique_ptr<uint64_t[]> oldRoom = std::move(m_incidence);
+    const uint64_t* oldEnd = oldRoom.get() + m_incidenceWords;
+    m_incidenceWords = 0;
     if (foreign) {
         // Vertices the body does not number are shared by pointer only: one thread, in facet order.
         for (int t = 0; t < n; ++t)
@@ -137,8 +145,14 @@ void hvpexLibBody::BuildTopology() {
                 facets[t]->GetVertex(c)->AddIncidentFacet(facets[t]);
     } else {
         // Each thread fills the lists of its own range of vertices, in facet order, so every list is the
-        // serial one; counted first so each is allocated once at its final size.
-#pragma omp parallel num_threads(hvpexThreadCountFor(3LL * n))
+        // serial one. Counted first, the lists are carved at their final size from one block of the body:
+        // no allocation per vertex, and the block is made by the calling thread, not spread over the
+        // threads' heaps.
+        const int threads = hvpexThreadCountFor(3LL * n);
+        std::vector<size_t> wordsBefore(static_cast<size_t>(threads) + 1, 0);
+        constexpr size_t kWord = sizeof(uint64_t);
+        static_assert(alignof(uint64_t) >= alignof(hvpexLibFacet*), "the room holds the lists' pointers");
+#pragma omp parallel num_threads(threads)
         {
             const int t = omp_get_thread_num(), team = omp_get_num_threads();
             const int lo = static_cast<int>(static_cast<long long>(vertexCount) * t / team);
@@ -146,14 +160,35 @@ void hvpexLibBody::BuildTopology() {
             std::vector<int> counts(static_cast<size_t>(hi - lo), 0);
             for (size_t k = 0; k < 3 * static_cast<size_t>(n); ++k)
                 if (ids[k] >= lo && ids[k] < hi) ++counts[ids[k] - lo];
+            size_t words = 0;
+            for (int c : counts)
+                words +=
+                    c > 0 ? hvpexCompactList<hvpexLibFacet>::BlockBytes(static_cast<uint32_t>(c)) / kWord : 0;
+            wordsBefore[t + 1] = words;
+#pragma omp barrier
+#pragma omp master
+            {
+                for (int k = 0; k < team; ++k)
+                    wordsBefore[k + 1] += wordsBefore[k];
+                m_incidenceWords = wordsBefore[team];
+                if (m_incidenceWords > 0) m_incidence.reset(new uint64_t[m_incidenceWords]);
+            }
+#pragma omp barrier
+            uint64_t* room = m_incidence.get() + wordsBefore[t];
             for (int i = lo; i < hi; ++i) {
-                if (counts[i - lo] == 0) continue; // no facet of the body: its list is not the topology's
-                GetVertex(i)->ClearIncidentFacets();
-                GetVertex(i)->ReserveIncidentFacets(counts[i - lo]);
+                const int c = counts[i - lo];
+                if (c == 0) continue; // no facet of the body: its list is not the topology's
+                GetVertex(i)->PlaceIncidentFacets(room, c);
+                room += hvpexCompactList<hvpexLibFacet>::BlockBytes(static_cast<uint32_t>(c)) / kWord;
             }
             for (size_t k = 0; k < 3 * static_cast<size_t>(n); ++k)
                 if (ids[k] >= lo && ids[k] < hi) GetVertex(ids[k])->AddIncidentFacet(facets[k / 3]);
         }
+    }
+    if (oldRoom) {
+#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(vertexCount))
+        for (int i = 0; i < vertexCount; ++i)
+            GetVertex(i)->MoveIncidentFacetsOut(oldRoom.get(), oldEnd);
     }
     ids.reset();
 #pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(n))
@@ -297,6 +332,7 @@ void hvpexLibBody::FillCurrentGrid(const hvpexProgressContext* progress, std::at
         for (int k = 0; k < face->GetFacetCount() && m_currentGrid; k += batch) {
             int n = std::min(batch, face->GetFacetCount() - k);
             facets.clear();
+            facets.reserve(static_cast<size_t>(n));
             for (int j = 0; j < n; ++j)
                 facets.push_back(face->GetFacet(k + j));
             m_currentGrid->InsertBatch(facets.data(), n);
@@ -309,6 +345,8 @@ void hvpexLibBody::FillCurrentGrid(const hvpexProgressContext* progress, std::at
             if (cancel && cancel->load()) RemoveCurrentGrid();
         }
     }
+    // Not held through Finalize, where the grid's own memory peaks.
+    std::vector<hvpexLibFacet*>().swap(facets);
     auto t1 = clock::now();
     if (m_currentGrid) m_currentGrid->Finalize(trace);
     auto t2 = clock::now();

@@ -55,6 +55,11 @@ public:
     // By identity: two facets over the same corners are still two facets.
     void RemoveIncidentFacet(hvpexLibFacet* facet) { m_facets.RemoveAt(m_facets.IndexOf(facet)); }
     void ClearIncidentFacets() { m_facets.Clear(); }
+    // The incidence list in room of its body's (see hvpexCompactList::Place), and out of it again.
+    void PlaceIncidentFacets(void* room, int capacity) {
+        m_facets.Place(room, static_cast<uint32_t>(capacity));
+    }
+    void MoveIncidentFacetsOut(const void* lo, const void* hi) { m_facets.MoveOut(lo, hi); }
 
     // The listed vertex at this position (within kSamePointTol) found through the hash, or a new one made in
     // the store, appended to the list and hashed.
