@@ -10,6 +10,7 @@
 #include "hvpexCell.h"
 #include "hvpexErrorCode.h"
 #include "hvpexGeometry.h"
+#include "hvpexLargeBlocks.h"
 #include "kdTree.h"
 #include "hvpexThreads.h"
 #include "hvpexTolerances.h"
@@ -30,7 +31,9 @@ double hvpexCellSizeFactor(int operation) {
 }
 
 hvpexLibBody::hvpexLibBody(int id, hvpexLibBody* sourceBody)
-    : m_id(id), m_source(sourceBody), m_hash(std::make_unique<hvpexKdTreeHash>(kSamePointTol, 10)) {}
+    : m_id(id), m_source(sourceBody), m_hash(std::make_unique<hvpexKdTreeHash>(kSamePointTol, 10)) {
+    hvpexReturnLargeBlocksToSystem();
+}
 
 hvpexLibBody::~hvpexLibBody() {
     // The facets unlink themselves from their corners, which costs a search of each corner's list. The

@@ -1,0 +1,8 @@
+#pragma once
+
+// Blocks of a megabyte and more come from the system and go back to it when freed, for the rest of the
+// process. The C library's default instead serves blocks up to the size of the largest one freed so far
+// from its heaps, one heap per thread: the large arrays that a read or a grid build makes and frees on
+// many threads then stay resident as free room, which the arrays made after them cannot use. Called by
+// every body; the first call decides, and a threshold set from the environment is left as it is.
+void hvpexReturnLargeBlocksToSystem();
