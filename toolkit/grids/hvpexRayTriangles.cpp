@@ -95,7 +95,7 @@ private:
 // Numbers through the vertices' ids on all threads, with the address table's answer: each vertex claims
 // its id and keeps the first corner position naming it. False (nothing numbered) where ids are negative,
 // far sparser than the corners, or shared by two vertices (face-local vertices count from 0 per face).
-bool hvpexRayTriangles::NumberCornersById(std::vector<int32_t>& cornerOf) {
+bool hvpexRayTriangles::NumberCornersById(std::vector<int32_t>& numberOf) {
     const long long n = static_cast<long long>(m_facets.size()), corners = 3 * n;
     const int threads = hvpexThreadCountFor(n);
     int maxId = -1;
@@ -141,6 +141,8 @@ bool hvpexRayTriangles::NumberCornersById(std::vector<int32_t>& cornerOf) {
     for (long long c = 0; c < chunks; ++c)
         opened[c + 1] += opened[c];
     m_corners.assign(static_cast<size_t>(opened[chunks]), hvpexVec3());
+    // By vertex id: a table of the vertices, not of the three times as many corners.
+    numberOf.assign(ids, -1);
 #pragma omp parallel for schedule(static) num_threads(threads)
     for (long long c = 0; c < chunks; ++c) {
         int32_t next = opened[c];
@@ -148,14 +150,8 @@ bool hvpexRayTriangles::NumberCornersById(std::vector<int32_t>& cornerOf) {
             const hvpexLibVertex* v = m_facets[p / 3]->GetVertex(static_cast<int>(p % 3));
             if (first[v->Id()] != p) continue;
             m_corners[next] = v->Position();
-            cornerOf[p] = next++;
+            numberOf[v->Id()] = next++;
         }
-    }
-    // Later corners take the number their vertex's first position was given.
-#pragma omp parallel for schedule(static, 4096) num_threads(threads)
-    for (long long p = 0; p < corners; ++p) {
-        const int32_t at = first[m_facets[p / 3]->GetVertex(static_cast<int>(p % 3))->Id()];
-        if (at != p) cornerOf[p] = cornerOf[at];
     }
     return true;
 }
@@ -189,10 +185,14 @@ void hvpexRayTriangles::Build() {
         hi2 = std::max(hi2, c[2]);
     }
     const double lo[3] = {lo0, lo1, lo2}, hi[3] = {hi0, hi1, hi2};
-    // Each distinct vertex's position once, numbered as the facets first name them; done before the
-    // records exist, so that the table's room is free again when they are made.
-    std::vector<int32_t> cornerOf(static_cast<size_t>(3 * n));
-    if (!NumberCornersById(cornerOf)) NumberCornersByAddress(cornerOf);
+    // Each distinct vertex's position once, numbered as the facets first name them: by vertex id where
+    // the ids tell the vertices apart, else by corner position; done before the records exist, so that
+    // the address table's room is free again when they are made.
+    std::vector<int32_t> numberOf, cornerOf;
+    if (!NumberCornersById(numberOf)) {
+        cornerOf.resize(static_cast<size_t>(3 * n));
+        NumberCornersByAddress(cornerOf);
+    }
     m_corners.shrink_to_fit();
     std::vector<std::pair<uint64_t, int32_t>> keys(static_cast<size_t>(n));
 #pragma omp parallel for schedule(static, 4096) num_threads(threads)
@@ -220,7 +220,7 @@ void hvpexRayTriangles::Build() {
                         &C = f->GetVertex(2)->Position();
         for (int d = 0; d < 3; ++d) {
             r.n[d] = nrm[d];
-            r.corner[d] = cornerOf[3 * i + d];
+            r.corner[d] = cornerOf.empty() ? numberOf[f->GetVertex(d)->Id()] : cornerOf[3 * i + d];
         }
         r.w = hvpexDot(nrm, A);
         double longest = std::max({(B - A).Length(), (C - A).Length(), (C - B).Length()});

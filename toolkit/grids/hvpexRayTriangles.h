@@ -37,6 +37,8 @@ public:
         assert(m_recordOf.size() == m_facets.size());
         return m_recordOf[insertion];
     }
+    // Frees the table of RecordOf for an owner that has read all it needs of it; Build makes it again.
+    void ReleaseRecordIndex() { std::vector<int32_t>().swap(m_recordOf); }
 
     // By record position:
     const hvpexLibFacet* RecordFacet(int rec) const { return m_facets[m_records[rec].order]; }
@@ -82,7 +84,8 @@ private:
     static bool InBox(const hvpexVec3& p, const hvpexBox& box);
 
     std::vector<hvpexLibFacet*> m_facets;
-    bool NumberCornersById(std::vector<int32_t>& cornerOf);
+    // Corner numbers by vertex id; false (nothing numbered) where the ids cannot tell the vertices apart.
+    bool NumberCornersById(std::vector<int32_t>& numberOf);
     void NumberCornersByAddress(std::vector<int32_t>& cornerOf);
 
     std::vector<Record> m_records;

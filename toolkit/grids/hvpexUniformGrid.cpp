@@ -358,6 +358,7 @@ void hvpexUniformGrid::Finalize(hvpexTraceHook) {
     m_triangles.Build();
     for (int32_t& i : m_cellFacets)
         i = m_triangles.RecordOf(i);
+    m_triangles.ReleaseRecordIndex(); // the cells' lists were its only reader
     m_cellTrees.Clear();
     m_cellRoot.assign(cells, -1);
     // The crowded cells' trees are built on all threads, each into a pool of its own, and the pools are
@@ -391,8 +392,9 @@ void hvpexUniformGrid::Finalize(hvpexTraceHook) {
     if (threads > 1) m_cellTrees.Reserve(nodes, items);
     for (int t = 0; t < threads; ++t)
         offset[t] = m_cellTrees.Append(std::move(pools[t]));
-    // A pool taken over whole keeps the room its growth left; the grid lives through the analysis.
-    if (threads == 1) m_cellTrees.ShrinkToFit();
+    // A pool taken over whole keeps the room its growth left, but that room is only address space: large
+    // blocks come straight from the system (hvpexReturnLargeBlocksToSystem), and pages never written are
+    // never resident. A copy to the exact size would hold the trees twice over at the grid's peak.
     for (size_t n = 0; n < crowded.size(); ++n)
         if (m_cellRoot[crowded[n]] >= 0) m_cellRoot[crowded[n]] += offset[owner[n]];
     m_ready = 1;
