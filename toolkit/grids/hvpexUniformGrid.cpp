@@ -131,7 +131,29 @@ hvpexCell* hvpexUniformGrid::NewCell(int linear) const {
     int k = linear % m_n[2];
     int j = (linear / m_n[2]) % m_n[1];
     int i = linear / (m_n[2] * m_n[1]);
-    return new Cell(i, j, k);
+    Cell* cell = new Cell(i, j, k);
+    if (m_refsReleased) cell->View(this); // a finalized grid's lists are its own
+    return cell;
+}
+
+void hvpexUniformGrid::ListPendingRefs() const {
+    if (m_refsReleased || m_listedRefs.load(std::memory_order_acquire) == m_refs.size()) return;
+    // Asked from many threads at once by sphere tests; the first lists, the others wait for it.
+    std::lock_guard<std::mutex> lock(m_listMutex);
+    const size_t from = m_listedRefs.load(std::memory_order_relaxed);
+    if (from == m_refs.size()) return;
+        // Every thread appends to the cells of its own slice of the grid, reading the references in order.
+#pragma omp parallel num_threads(hvpexThreadCountFor(static_cast <long long>(m_refs.size() - from)))
+    {
+        const int t = omp_get_thread_num(), nt = omp_get_num_threads();
+        const long long lo = static_cast<long long>(m_cellCount) * t / nt;
+        const long long hi = static_cast<long long>(m_cellCount) * (t + 1) / nt;
+        for (size_t r = from; r < m_refs.size(); ++r) {
+            const int linear = m_refs[r].first;
+            if (linear >= lo && linear < hi) CellAt(linear)->Add(m_triangles.Facet(m_refs[r].second));
+        }
+    }
+    m_listedRefs.store(m_refs.size(), std::memory_order_release);
 }
 
 void hvpexUniformGrid::ViewCellLists() {
@@ -140,9 +162,10 @@ void hvpexUniformGrid::ViewCellLists() {
             static_cast<Cell*>(cell)->View(this);
 }
 
-void hvpexUniformGrid::OwnCellLists() {
+void hvpexUniformGrid::ClearCellLists() {
     for (size_t c = 0; c < m_cellCount; ++c)
-        if (hvpexCell* cell = m_cells[c].load(std::memory_order_relaxed)) static_cast<Cell*>(cell)->Own();
+        if (hvpexCell* cell = m_cells[c].load(std::memory_order_relaxed)) cell->Clear();
+    m_listedRefs.store(0, std::memory_order_relaxed);
 }
 
 double hvpexUniformGrid::LimitCellSize(const double extent[3], double size, int cap) {
@@ -193,6 +216,7 @@ int hvpexUniformGrid::IsValid() {
 hvpexCell* hvpexUniformGrid::GetCell(int i, int j, int k) const {
     if (i < 0 || j < 0 || k < 0 || i >= m_n[0] || j >= m_n[1] || k >= m_n[2] || m_cellCount == 0)
         return nullptr;
+    ListPendingRefs();
     return CellAt(Linear(i, j, k));
 }
 
@@ -224,15 +248,13 @@ void hvpexUniformGrid::AddToCells(hvpexLibFacet* facet, const std::vector<int>& 
     if (cells.empty()) return;
     if (m_refsReleased) RestoreRefs();
     int index = m_triangles.Add(facet);
-    for (int linear : cells) {
-        CellAt(linear)->Add(facet);
+    for (int linear : cells)
         m_refs.emplace_back(linear, index);
-    }
 }
 
 void hvpexUniformGrid::RestoreRefs() {
-    // Read while the per-cell lists below still stand.
-    OwnCellLists();
+    // The cells leave the lists below and take their facets from the references again when read.
+    ClearCellLists();
     // Cell by cell keeps each cell's order, all that Finalize's stable sort by cell reads.
     m_refs.clear();
     m_refs.reserve(m_cellFacets.size());
@@ -310,28 +332,8 @@ void hvpexUniformGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
             ++index;
         }
     }
-    // Each cell's list in facet order: every thread appends to the cells of its own slice of the grid,
-    // reading the lists in order.
-#pragma omp parallel num_threads(threads)
-    {
-        const int t = omp_get_thread_num(), nt = omp_get_num_threads();
-        const long long lo = static_cast<long long>(m_cellCount) * t / nt;
-        const long long hi = static_cast<long long>(m_cellCount) * (t + 1) / nt;
-        for (int b = 0; b < blocks; ++b) {
-            const Block& blk = found[b];
-            for (int n = b * kBlock, local = 0; n < std::min(count, (b + 1) * kBlock); ++n, ++local)
-                for (int r = blk.start[local]; r < blk.start[local + 1]; ++r) {
-                    const int linear = blk.cells[r];
-                    if (linear < lo || linear >= hi) continue;
-                    hvpexCell* cell = m_cells[linear].load(std::memory_order_relaxed);
-                    if (!cell) {
-                        cell = NewCell(linear);
-                        m_cells[linear].store(cell, std::memory_order_release);
-                    }
-                    cell->Add(facets[n]);
-                }
-        }
-    }
+    // The cells' own lists are made from the references only when a cell is read before Finalize, which
+    // makes per-cell lists of its own (ListPendingRefs).
     m_ready = 0;
 }
 
@@ -446,6 +448,7 @@ int hvpexUniformGrid::CellsAt(const hvpexVec3& p, int out[8]) const {
 
 void hvpexUniformGrid::CollectCellsAt(const hvpexVec3& point, hvpexPtrArray* out) {
     if (!out) return;
+    ListPendingRefs();
     int cells[8];
     int n = CellsAt(point, cells);
     for (int c = 0; c < n; ++c)
@@ -586,6 +589,7 @@ hvpexLibFacet* hvpexUniformGrid::CastRay(const hvpexVec3& origin, const hvpexVec
     double best = 1e9;
     int bestOrder = -1;
     hvpexLibFacet* found = nullptr;
+    if (!m_ready) ListPendingRefs(); // an unfinished grid's rays read the cells' own lists
     if (IsValid()) {
         Ray ray;
         ray.o = origin;

@@ -105,9 +105,12 @@ private:
     hvpexCell* NewCell(int linear) const;
     class Cell;
     // Once finalized, the cells read their facets from the grid's per-cell lists instead of holding copies;
-    // before facets are added again they take their own copies back.
+    // before facets are added again they are emptied, to be listed from the references when read.
     void ViewCellLists();
-    void OwnCellLists();
+    void ClearCellLists();
+    // Before Finalize the references are the cells' contents: the cells list the ones they do not hold yet
+    // when someone reads them. A grid that is finalized at once never makes per-cell lists.
+    void ListPendingRefs() const;
     // The ray tree of one crowded cell, built into the given pool (its root stored relative to that pool).
     // Linear indices of the cells the facet overlaps, in insertion order; then the insertion itself.
     void OverlappedCells(hvpexLibFacet* facet, std::vector<int>& out) const;
@@ -137,6 +140,8 @@ private:
     // references per cell, and remade from those when facets come after it.
     std::vector<std::pair<int32_t, int32_t>> m_refs;
     int m_refsReleased = 0;
+    mutable std::atomic<size_t> m_listedRefs{0}; // references in the cells' own lists, from the first
+    mutable std::mutex m_listMutex;
     std::vector<int32_t> m_cellStart;
     std::vector<int32_t> m_cellFacets; // record positions
     // Crowded cells search their facets through a small tree each, nearest first.
