@@ -370,6 +370,15 @@ void hvpexUniformGrid::Finalize(hvpexTraceHook) {
         if (m_cellStart[c + 1] - m_cellStart[c] > kTreeThreshold) crowded.push_back(static_cast<int>(c));
     const int threads = std::max(1, hvpexThreadCount());
     std::vector<hvpexRayBvh> pools(static_cast<size_t>(threads));
+    // Each pool gets its room at once: a pool that doubled would hold its old and its new room while it
+    // copies, at the grid's peak. Room never written is only address space (large blocks come straight
+    // from the system). A tree has fewer nodes than items unless its leaves hold one item each.
+    size_t crowdedItems = 0;
+    for (int c : crowded)
+        crowdedItems += static_cast<size_t>(m_cellStart[c + 1] - m_cellStart[c]);
+    const size_t share = threads == 1 ? crowdedItems : 2 * crowdedItems / static_cast<size_t>(threads);
+    for (hvpexRayBvh& p : pools)
+        p.Reserve(share, share);
     std::vector<int> owner(crowded.size(), 0);
 #pragma omp parallel num_threads(threads)
     {
