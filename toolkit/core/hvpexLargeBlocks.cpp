@@ -21,3 +21,9 @@ void hvpexReturnLargeBlocksToSystem() {
 #endif
     });
 }
+
+void hvpexReturnFreeRoomToSystem() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}

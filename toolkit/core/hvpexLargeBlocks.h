@@ -6,3 +6,8 @@
 // many threads then stay resident as free room, which the arrays made after them cannot use. Called by
 // every body; the first call decides, and a threshold set from the environment is left as it is.
 void hvpexReturnLargeBlocksToSystem();
+
+// Gives the free room of the C library's heaps back to the system, after a stage that made and freed
+// many small blocks on many threads: that room would stay resident, and the stages after it allocate
+// their large arrays from the system.
+void hvpexReturnFreeRoomToSystem();

@@ -348,8 +348,10 @@ void hvpexLibBody::FillCurrentGrid(const hvpexProgressContext* progress, std::at
             if (cancel && cancel->load()) RemoveCurrentGrid();
         }
     }
-    // Not held through Finalize, where the grid's own memory peaks.
+    // Not held through Finalize, where the grid's own memory peaks; nor the room the insertion's
+    // per-block lists of cells left free in the threads' heaps.
     std::vector<hvpexLibFacet*>().swap(facets);
+    hvpexReturnFreeRoomToSystem();
     auto t1 = clock::now();
     if (m_currentGrid) m_currentGrid->Finalize(trace);
     auto t2 = clock::now();
