@@ -319,6 +319,12 @@ int hvpexLibBody::SelectGrid(double cellSize, int type) {
     return 0;
 }
 
+namespace {
+
+constexpr int kReturnRoomFacets = 1 << 18;
+
+} // namespace
+
 void hvpexLibBody::FillCurrentGrid(const hvpexProgressContext* progress, std::atomic<int>* cancel,
                                    hvpexTraceHook trace) {
     using clock = std::chrono::steady_clock;
@@ -349,9 +355,10 @@ void hvpexLibBody::FillCurrentGrid(const hvpexProgressContext* progress, std::at
         }
     }
     // Not held through Finalize, where the grid's own memory peaks; nor the room the insertion's
-    // per-block lists of cells left free in the threads' heaps.
+    // per-block lists of cells left free in the threads' heaps. That room is some 8 bytes a facet: below
+    // a few hundred thousand facets the walk over the heaps costs more time than the room is worth.
     std::vector<hvpexLibFacet*>().swap(facets);
-    hvpexReturnFreeRoomToSystem();
+    if (count >= kReturnRoomFacets) hvpexReturnFreeRoomToSystem();
     auto t1 = clock::now();
     if (m_currentGrid) m_currentGrid->Finalize(trace);
     auto t2 = clock::now();
