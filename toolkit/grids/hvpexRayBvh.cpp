@@ -132,7 +132,7 @@ int hvpexRayBvh::Build(const std::vector<int32_t>& items, const std::vector<hvpe
     };
     // A subtree built as one thread builds it: each node's children allocated together at the end, as
     // the node is processed, first child's subtree before the second's.
-    auto subtree = [&](const Task& top, std::vector<Node>& out) {
+    auto subtree = [&](const Task& top, auto& out) {
         std::vector<Task> tasks{top};
         while (!tasks.empty()) {
             Task t = tasks.back();
@@ -231,4 +231,35 @@ int hvpexRayBvh::Build(const std::vector<int32_t>& items, const std::vector<hvpe
     for (int i = 0; i < n; ++i)
         m_items[itemBase + i] = items[order[i]];
     return root;
+}
+
+void hvpexRayBvh::AppendAll(std::vector<hvpexRayBvh>& pools, std::vector<int>& offsets) {
+    const int count = static_cast<int>(pools.size());
+    std::vector<size_t> nodeAt(static_cast<size_t>(count) + 1, m_nodes.size());
+    std::vector<size_t> itemAt(static_cast<size_t>(count) + 1, m_items.size());
+    for (int p = 0; p < count; ++p) {
+        nodeAt[p + 1] = nodeAt[p] + pools[p].m_nodes.size();
+        itemAt[p + 1] = itemAt[p] + pools[p].m_items.size();
+    }
+    // Exactly the room the trees need, every place written below; each pool released once copied.
+    m_nodes.reserve(nodeAt[count]);
+    m_items.reserve(itemAt[count]);
+    m_nodes.resize(nodeAt[count]);
+    m_items.resize(itemAt[count]);
+    offsets.assign(static_cast<size_t>(count), 0);
+#pragma omp parallel for schedule(dynamic, 1) num_threads(std::max(1, std::min(count, hvpexThreadCount())))
+    for (int p = 0; p < count; ++p) {
+        hvpexRayBvh& other = pools[p];
+        const int32_t nodeOffset = static_cast<int32_t>(nodeAt[p]);
+        const int32_t itemOffset = static_cast<int32_t>(itemAt[p]);
+        for (size_t k = 0; k < other.m_nodes.size(); ++k) {
+            Node n = other.m_nodes[k];
+            n.first += n.count > 0 ? itemOffset : nodeOffset;
+            m_nodes[nodeAt[p] + k] = n;
+        }
+        std::copy(other.m_items.begin(), other.m_items.end(), m_items.begin() + static_cast<long>(itemAt[p]));
+        decltype(m_nodes)().swap(other.m_nodes);
+        decltype(m_items)().swap(other.m_items);
+        offsets[p] = nodeOffset;
+    }
 }

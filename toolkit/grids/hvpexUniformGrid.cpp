@@ -135,7 +135,10 @@ hvpexCell* hvpexUniformGrid::NewCell(int linear) const {
 }
 
 void hvpexUniformGrid::ViewCellLists() {
-    for (size_t c = 0; c < m_cellCount; ++c)
+    const long long cells = static_cast<long long>(m_cellCount);
+    // Each cell gives back its own list's room: on all threads.
+#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(cells))
+    for (long long c = 0; c < cells; ++c)
         if (hvpexCell* cell = m_cells[c].load(std::memory_order_relaxed))
             static_cast<Cell*>(cell)->View(this);
 }
@@ -226,7 +229,7 @@ void hvpexUniformGrid::AddToCells(hvpexLibFacet* facet, const std::vector<int>& 
     int index = m_triangles.Add(facet);
     for (int linear : cells) {
         CellAt(linear)->Add(facet);
-        m_refs.emplace_back(linear, index);
+        m_refs.push_back({linear, index});
     }
 }
 
@@ -238,7 +241,7 @@ void hvpexUniformGrid::RestoreRefs() {
     m_refs.reserve(m_cellFacets.size());
     for (size_t c = 0; c < m_cellCount; ++c)
         for (int r = m_cellStart[c]; r < m_cellStart[c + 1]; ++r)
-            m_refs.emplace_back(static_cast<int32_t>(c), m_triangles.RecordOrder(m_cellFacets[r]));
+            m_refs.push_back({static_cast<int32_t>(c), m_triangles.RecordOrder(m_cellFacets[r])});
     m_refsReleased = 0;
 }
 
@@ -335,29 +338,76 @@ void hvpexUniformGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
     m_ready = 0;
 }
 
+void hvpexUniformGrid::SortRefsByCell() {
+    const size_t cells = m_cellCount;
+    const long long refs = static_cast<long long>(m_refs.size());
+    m_cellStart.assign(cells + 1, 0);
+    m_cellFacets.resize(static_cast<size_t>(refs)); // every place written below
+    const int threads = hvpexThreadCountFor(refs);
+    if (threads <= 1) {
+        for (const CellRef& r : m_refs)
+            ++m_cellStart[r.cell + 1];
+        for (size_t c = 0; c < cells; ++c)
+            m_cellStart[c + 1] += m_cellStart[c];
+        std::vector<int32_t> fill(m_cellStart.begin(), m_cellStart.end() - 1);
+        for (const CellRef& r : m_refs)
+            m_cellFacets[fill[r.cell]++] = r.index;
+        return;
+    }
+    // A stable counting sort: every thread counts its own stretch of the references per cell, and later
+    // places them, after the earlier stretches' references of the same cell.
+    const long long n = static_cast<long long>(cells);
+    hvpexFillVector<int32_t> at(static_cast<size_t>(threads) * cells);
+    auto stretch = [&](int t) { return refs * t / threads; };
+#pragma omp parallel num_threads(threads)
+    {
+        const int t = omp_get_thread_num();
+        int32_t* mine = at.data() + static_cast<size_t>(t) * cells;
+        std::fill(mine, mine + cells, 0);
+        for (long long r = stretch(t); r < stretch(t + 1); ++r)
+            ++mine[m_refs[r].cell];
+#pragma omp barrier
+#pragma omp for schedule(static)
+        for (long long c = 0; c < n; ++c) {
+            int32_t sum = 0;
+            for (int k = 0; k < threads; ++k)
+                sum += at[static_cast<size_t>(k) * cells + c];
+            m_cellStart[c + 1] = sum;
+        }
+#pragma omp single
+        for (size_t c = 0; c < cells; ++c)
+            m_cellStart[c + 1] += m_cellStart[c];
+#pragma omp for schedule(static)
+        for (long long c = 0; c < n; ++c) {
+            int32_t place = m_cellStart[c];
+            for (int k = 0; k < threads; ++k) {
+                int32_t& a = at[static_cast<size_t>(k) * cells + c];
+                const int32_t count = a;
+                a = place;
+                place += count;
+            }
+        }
+        for (long long r = stretch(t); r < stretch(t + 1); ++r)
+            m_cellFacets[mine[m_refs[r].cell]++] = m_refs[r].index;
+    }
+}
+
 void hvpexUniformGrid::Finalize(hvpexTraceHook) {
     if (!IsValid()) return;
     if (m_refsReleased) RestoreRefs();
-    // Each cell's facet indices in insertion order, as its list holds the facets.
+    // Each cell's facet indices in insertion order, as its list holds the facets. Sorted by insertion index
+    // first, so that the references and the cells' own lists are gone before the records are made, and
+    // then mapped to the record positions.
     const size_t cells = m_cellCount;
-    m_cellStart.assign(cells + 1, 0);
-    for (const auto& r : m_refs)
-        ++m_cellStart[r.first + 1];
-    for (size_t c = 0; c < cells; ++c)
-        m_cellStart[c + 1] += m_cellStart[c];
-    // Sorted by insertion index first, so that the references and the cells' own lists are gone before the
-    // records are made, and then mapped to the record positions.
-    m_cellFacets.assign(m_refs.size(), 0);
-    std::vector<int32_t> fill(m_cellStart.begin(), m_cellStart.end() - 1);
-    for (const auto& r : m_refs)
-        m_cellFacets[fill[r.first]++] = r.second;
-    std::vector<int32_t>().swap(fill);
-    std::vector<std::pair<int32_t, int32_t>>().swap(m_refs);
+    SortRefsByCell();
+    decltype(m_refs)().swap(m_refs);
     m_refsReleased = 1;
     ViewCellLists(); // read only once the positions below are in place
     m_triangles.Build();
-    for (int32_t& i : m_cellFacets)
-        i = m_triangles.RecordOf(i);
+    const long long listed = static_cast<long long>(m_cellFacets.size());
+#pragma omp parallel for schedule(static, 4096) num_threads(hvpexThreadCountFor(listed))
+    for (long long r = 0; r < listed; ++r)
+        m_cellFacets[r] = m_triangles.RecordOf(m_cellFacets[r]);
     m_cellTrees.Clear();
     m_cellRoot.assign(cells, -1);
     // The crowded cells' trees are built on all threads, each into a pool of its own, and the pools are
@@ -388,11 +438,13 @@ void hvpexUniformGrid::Finalize(hvpexTraceHook) {
         nodes += p.NodeCount();
         items += p.ItemCount();
     }
-    if (threads > 1) m_cellTrees.Reserve(nodes, items);
-    for (int t = 0; t < threads; ++t)
-        offset[t] = m_cellTrees.Append(std::move(pools[t]));
-    // A pool taken over whole keeps the room its growth left; the grid lives through the analysis.
-    if (threads == 1) m_cellTrees.ShrinkToFit();
+    if (threads > 1) {
+        m_cellTrees.AppendAll(pools, offset);
+    } else {
+        offset[0] = m_cellTrees.Append(std::move(pools[0]));
+        // A pool taken over whole keeps the room its growth left; the grid lives through the analysis.
+        m_cellTrees.ShrinkToFit();
+    }
     for (size_t n = 0; n < crowded.size(); ++n)
         if (m_cellRoot[crowded[n]] >= 0) m_cellRoot[crowded[n]] += offset[owner[n]];
     m_ready = 1;

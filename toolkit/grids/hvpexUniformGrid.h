@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hvpexBox.h"
+#include "hvpexDefaultInit.h"
 #include "hvpexGrid.h"
 #include "hvpexRayBvh.h"
 #include "hvpexRayTriangles.h"
@@ -114,6 +115,8 @@ private:
     void AddToCells(hvpexLibFacet* facet, const std::vector<int>& cells);
     // Remakes the reference list that Finalize released from its per-cell lists.
     void RestoreRefs();
+    // The per-cell lists of insertion indices from the references, each cell's in their order.
+    void SortRefsByCell();
     void BuildCellTree(int c, hvpexRayBvh& pool, std::vector<int32_t>& items, std::vector<hvpexBox>& boxes);
     struct Ray {
         hvpexVec3 o, d;
@@ -135,10 +138,13 @@ private:
     hvpexRayTriangles m_triangles;
     // (cell, facet index) in insertion order within each cell; released by Finalize, which keeps the same
     // references per cell, and remade from those when facets come after it.
-    std::vector<std::pair<int32_t, int32_t>> m_refs;
+    struct CellRef {
+        int32_t cell, index;
+    };
+    hvpexFillVector<CellRef> m_refs;
     int m_refsReleased = 0;
     std::vector<int32_t> m_cellStart;
-    std::vector<int32_t> m_cellFacets; // record positions
+    hvpexFillVector<int32_t> m_cellFacets; // record positions
     // Crowded cells search their facets through a small tree each, nearest first.
     hvpexRayBvh m_cellTrees;
     std::vector<int32_t> m_cellRoot;
