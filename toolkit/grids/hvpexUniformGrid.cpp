@@ -7,6 +7,11 @@
 #include <vector>
 
 #include <omp.h>
+#define TT(name)                                                                                             \
+    do {                                                                                                     \
+        double _n = omp_get_wtime();                                                                         \
+        std::fprintf(stderr, "  %-28s %.4f\n", name, _n - _tt);                                              \
+        _tt = _n;
 
 #include "hvpexThreads.h"
 
@@ -478,14 +483,25 @@ void hvpexUniformGrid::BuildCellTree(int c, hvpexRayBvh& pool, std::vector<int32
 
 int hvpexUniformGrid::CellsAt(const hvpexVec3& p, int out[8]) const {
     if (m_cellCount == 0) return 0;
-    int idx[3][2], cnt[3];
-    for (int a = 0; a < 3; ++a)
-        if ((cnt[a] = AxisCellsAt((p[a] - m_origin[a]) / m_size, m_n[a], idx[a])) == 0) return 0;
-    // Away from every boundary plane, as nearly every point of a ray walk is: one cell.
-    if (cnt[0] + cnt[1] + cnt[2] == 3) {
-        out[0] = Linear(idx[0][0], idx[1][0], idx[2][0]);
+    const double f[3] = {(p[0] - m_origin[0]) / m_size, (p[1] - m_origin[1]) / m_size,
+                         (p[2] - m_origin[2]) / m_size};
+    // Away from every boundary plane, as nearly every point of a ray walk is: one cell, by the same tests
+    // as the per-axis lists below.
+    int whole[3];
+    bool inner = true;
+    for (int a = 0; a < 3; ++a) {
+        if (!(f[a] <= m_n[a] + kCellBoundaryTol) || !(f[a] >= -kCellBoundaryTol)) return 0;
+        whole[a] = static_cast<int>(f[a]);
+        inner = inner && std::fabs(f[a] - whole[a]) >= kCellBoundaryTol;
+    }
+    if (inner) {
+        out[0] = Linear(std::min(whole[0], m_n[0] - 1), std::min(whole[1], m_n[1] - 1),
+                        std::min(whole[2], m_n[2] - 1));
         return 1;
     }
+    int idx[3][2], cnt[3];
+    for (int a = 0; a < 3; ++a)
+        cnt[a] = AxisCellsAt(f[a], m_n[a], idx[a]);
     int count = 0;
     for (int x = 0; x < cnt[0]; ++x)
         for (int y = 0; y < cnt[1]; ++y)
@@ -509,21 +525,6 @@ int hvpexUniformGrid::NextPlaneIndex(int axis, double o, double d) const {
     return -1;
 }
 
-double hvpexUniformGrid::PlaneParameter(int axis, const hvpexVec3& o, const hvpexVec3& d, int index) const {
-    // Any non-zero component crosses planes: a ray that drifts slowly across one must still visit the cell
-    // behind it.
-    if (d[axis] == 0.0) return 1e9;
-    return (m_origin[axis] + index * m_size - o[axis]) / d[axis];
-}
-
-int hvpexUniformGrid::NearestPlane(const hvpexRayWalk* w) {
-    // On equal parameters z goes before y before x.
-    int best = 2;
-    if (w->plane[1] < w->plane[best]) best = 1;
-    if (w->plane[0] < w->plane[best]) best = 0;
-    return best;
-}
-
 void hvpexUniformGrid::StartRayWalk(const hvpexVec3& origin, const hvpexVec3& direction,
                                     hvpexRayWalk* w) const {
     w->origin = origin;
@@ -537,23 +538,6 @@ void hvpexUniformGrid::StartRayWalk(const hvpexVec3& origin, const hvpexVec3& di
     w->pending[a] = 1;
     w->previous = 0.0;
     w->next = w->plane[a];
-}
-
-void hvpexUniformGrid::StepPlaneIndex(hvpexRayWalk* w, int axis) {
-    w->index[axis] += w->direction[axis] > 0.0 ? 1 : -1;
-}
-
-int hvpexUniformGrid::StepRayWalk(hvpexRayWalk* w) const {
-    int a = w->pending[0] ? 0 : (w->pending[1] ? 1 : 2);
-    if (w->index[a] < 0 || w->index[a] > m_n[a] || w->direction[a] == 0.0) return 0;
-    StepPlaneIndex(w, a);
-    w->plane[a] = PlaneParameter(a, w->origin, w->direction, w->index[a]);
-    w->pending[a] = 0;
-    int b = NearestPlane(w);
-    w->pending[b] = 1;
-    w->previous = w->next;
-    w->next = w->plane[b];
-    return 1;
 }
 
 void hvpexUniformGrid::NearestHitInCell(int linear, const Ray& ray, hvpexLibFacet* exclude, double* best,

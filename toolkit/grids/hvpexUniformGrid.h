@@ -150,3 +150,37 @@ private:
     std::vector<int32_t> m_cellRoot;
     int m_ready = 0;
 };
+
+// The walk's step runs once per cell a ray crosses: defined here so that it is inlined there.
+inline double hvpexUniformGrid::PlaneParameter(int axis, const hvpexVec3& o, const hvpexVec3& d,
+                                               int index) const {
+    // Any non-zero component crosses planes: a ray that drifts slowly across one must still visit the cell
+    // behind it.
+    if (d[axis] == 0.0) return 1e9;
+    return (m_origin[axis] + index * m_size - o[axis]) / d[axis];
+}
+
+inline int hvpexUniformGrid::NearestPlane(const hvpexRayWalk* w) {
+    // On equal parameters z goes before y before x.
+    int best = 2;
+    if (w->plane[1] < w->plane[best]) best = 1;
+    if (w->plane[0] < w->plane[best]) best = 0;
+    return best;
+}
+
+inline void hvpexUniformGrid::StepPlaneIndex(hvpexRayWalk* w, int axis) {
+    w->index[axis] += w->direction[axis] > 0.0 ? 1 : -1;
+}
+
+inline int hvpexUniformGrid::StepRayWalk(hvpexRayWalk* w) const {
+    int a = w->pending[0] ? 0 : (w->pending[1] ? 1 : 2);
+    if (w->index[a] < 0 || w->index[a] > m_n[a] || w->direction[a] == 0.0) return 0;
+    StepPlaneIndex(w, a);
+    w->plane[a] = PlaneParameter(a, w->origin, w->direction, w->index[a]);
+    w->pending[a] = 0;
+    int b = NearestPlane(w);
+    w->pending[b] = 1;
+    w->previous = w->next;
+    w->next = w->plane[b];
+    return 1;
+}
