@@ -43,10 +43,19 @@ int hvpexRayBvh::Build(const std::vector<int32_t>& items, const std::vector<hvpe
     const int threads = omp_in_parallel() ? 1 : hvpexThreadCountFor(n);
     std::vector<int32_t> order(n);
     std::vector<hvpexVec3> centre(n);
-#pragma omp parallel for schedule(static, 4096) num_threads(threads)
-    for (int i = 0; i < n; ++i) {
+    auto start = [&](int i) {
         order[i] = i;
         centre[i] = hvpexVec3(boxes[i].Centre(0), boxes[i].Centre(1), boxes[i].Centre(2));
+    };
+    // The small trees of crowded cells are built by the thousand, one per thread: a team of one for each
+    // would cost more than the tree.
+    if (threads <= 1) {
+        for (int i = 0; i < n; ++i)
+            start(i);
+    } else {
+#pragma omp parallel for schedule(static, 4096) num_threads(threads)
+        for (int i = 0; i < n; ++i)
+            start(i);
     }
     struct Task {
         int node, begin, end, depth;
@@ -227,9 +236,14 @@ int hvpexRayBvh::Build(const std::vector<int32_t>& items, const std::vector<hvpe
             m_nodes[self] = nd;
         }
     }
+    if (threads <= 1) {
+        for (int i = 0; i < n; ++i)
+            m_items[itemBase + i] = items[order[i]];
+    } else {
 #pragma omp parallel for schedule(static, 4096) num_threads(threads)
-    for (int i = 0; i < n; ++i)
-        m_items[itemBase + i] = items[order[i]];
+        for (int i = 0; i < n; ++i)
+            m_items[itemBase + i] = items[order[i]];
+    }
     return root;
 }
 
