@@ -542,7 +542,6 @@ void hvpexUniformGrid::StartRayWalk(const hvpexVec3& origin, const hvpexVec3& di
 
 void hvpexUniformGrid::NearestHitInCell(int linear, const Ray& ray, hvpexLibFacet* exclude, double* best,
                                         int* bestOrder, hvpexLibFacet** bestFacet) const {
-    // Most cells a ray crosses inside a wall are empty.
     if (m_ready ? m_cellStart[linear] == m_cellStart[linear + 1]
                 : !m_cells[linear].load(std::memory_order_acquire))
         return;
@@ -648,8 +647,11 @@ hvpexLibFacet* hvpexUniformGrid::CastRay(const hvpexVec3& origin, const hvpexVec
             hvpexVec3 mid = start + direction * (0.5 * (w.previous + w.next));
             int cells[8];
             int n = CellsAt(mid, cells);
-            for (int c = 0; c < n; ++c)
+            for (int c = 0; c < n; ++c) {
+                // Most cells a ray crosses inside a wall are empty: passed over without a call.
+                if (m_ready && m_cellStart[cells[c]] == m_cellStart[cells[c] + 1]) continue;
                 NearestHitInCell(cells[c], ray, exclude, &best, &bestOrder, &found);
+            }
             if (!StepRayWalk(&w) || steps > 4 * (m_n[0] + m_n[1] + m_n[2]) + 16) break;
         }
     }
