@@ -436,13 +436,6 @@ void hvpexUniformGrid::Finalize(hvpexTraceHook) {
         }
     }
     std::vector<int> offset(static_cast<size_t>(threads), 0);
-    // Joined into exactly the room they need, each pool released once copied, so that the trees are never
-    // held twice over.
-    size_t nodes = 0, items = 0;
-    for (const hvpexRayBvh& p : pools) {
-        nodes += p.NodeCount();
-        items += p.ItemCount();
-    }
     if (threads > 1) {
         m_cellTrees.AppendAll(pools, offset);
     } else {
