@@ -37,12 +37,15 @@ struct Bin {
 
 } // namespace
 
-int hvpexRayBvh::Build(const std::vector<int32_t>& items, const std::vector<hvpexBox>& boxes) {
+int hvpexRayBvh::Build(const std::vector<int32_t>& items, const std::vector<hvpexBox>& boxes,
+                       Scratch& scratch) {
     const int n = static_cast<int>(items.size());
     if (n == 0) return -1;
     const int threads = omp_in_parallel() ? 1 : hvpexThreadCountFor(n);
-    std::vector<int32_t> order(n);
-    std::vector<hvpexVec3> centre(n);
+    std::vector<int32_t>& order = scratch.order;
+    std::vector<hvpexVec3>& centre = scratch.centre;
+    order.resize(static_cast<size_t>(n)); // every entry set below
+    centre.resize(static_cast<size_t>(n));
     auto start = [&](int i) {
         order[i] = i;
         centre[i] = hvpexVec3(boxes[i].Centre(0), boxes[i].Centre(1), boxes[i].Centre(2));

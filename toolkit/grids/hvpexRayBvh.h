@@ -32,8 +32,17 @@ public:
         return static_cast<double>(f) < v ? std::nextafter(f, HUGE_VALF) : f;
     }
 
+    // Working lists of a build, kept by a caller that builds many small trees in turn.
+    struct Scratch {
+        std::vector<int32_t> order;
+        std::vector<hvpexVec3> centre;
+    };
     // Builds a tree over the items (their boxes given alongside); returns its root, -1 for no items.
-    int Build(const std::vector<int32_t>& items, const std::vector<hvpexBox>& boxes);
+    int Build(const std::vector<int32_t>& items, const std::vector<hvpexBox>& boxes) {
+        Scratch scratch;
+        return Build(items, boxes, scratch);
+    }
+    int Build(const std::vector<int32_t>& items, const std::vector<hvpexBox>& boxes, Scratch& scratch);
     void Clear() {
         m_nodes.clear();
         m_items.clear();

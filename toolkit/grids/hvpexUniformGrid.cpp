@@ -428,11 +428,12 @@ void hvpexUniformGrid::Finalize(hvpexTraceHook) {
         const int tid = omp_get_thread_num();
         std::vector<int32_t> items;
         std::vector<hvpexBox> boxes;
+        hvpexRayBvh::Scratch scratch;
 #pragma omp for schedule(dynamic, 64)
         for (long long n = 0; n < static_cast<long long>(crowded.size()); ++n) {
             const int c = crowded[n];
             owner[n] = tid;
-            BuildCellTree(c, pools[tid], items, boxes);
+            BuildCellTree(c, pools[tid], items, boxes, scratch);
         }
     }
     std::vector<int> offset(static_cast<size_t>(threads), 0);
@@ -449,7 +450,7 @@ void hvpexUniformGrid::Finalize(hvpexTraceHook) {
 }
 
 void hvpexUniformGrid::BuildCellTree(int c, hvpexRayBvh& pool, std::vector<int32_t>& items,
-                                     std::vector<hvpexBox>& boxes) {
+                                     std::vector<hvpexBox>& boxes, hvpexRayBvh::Scratch& scratch) {
     {
         int begin = m_cellStart[c], end = m_cellStart[c + 1];
         hvpexBox cb;
@@ -470,7 +471,7 @@ void hvpexUniformGrid::BuildCellTree(int c, hvpexRayBvh& pool, std::vector<int32
             items.push_back(i);
             boxes.push_back(b);
         }
-        m_cellRoot[c] = pool.Build(items, boxes);
+        m_cellRoot[c] = pool.Build(items, boxes, scratch);
     }
 }
 

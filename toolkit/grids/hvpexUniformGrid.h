@@ -117,7 +117,8 @@ private:
     void RestoreRefs();
     // The per-cell lists of insertion indices from the references, each cell's in their order.
     void SortRefsByCell();
-    void BuildCellTree(int c, hvpexRayBvh& pool, std::vector<int32_t>& items, std::vector<hvpexBox>& boxes);
+    void BuildCellTree(int c, hvpexRayBvh& pool, std::vector<int32_t>& items, std::vector<hvpexBox>& boxes,
+                       hvpexRayBvh::Scratch& scratch);
     struct Ray {
         hvpexVec3 o, d;
         double inv[3];
