@@ -42,6 +42,16 @@ uint64_t Spread(uint64_t v) {
     return v;
 }
 
+// A facet's centroid code and insertion index, in the order of the pair of the two; a plain struct, so that
+// its list is first written in the parallel loop that fills it.
+struct MortonKey {
+    uint64_t first;
+    int32_t second;
+    bool operator<(const MortonKey& o) const {
+        return first < o.first || (first == o.first && second < o.second);
+    }
+};
+
 // Vertex -> corner number, open addressing on the vertex's address; doubles its room at half full.
 class CornerTable {
 public:
@@ -109,8 +119,13 @@ bool hvpexRayTriangles::NumberCornersById(std::vector<int32_t>& numberOf) {
         }
     if (negative || maxId < 0 || maxId >= corners) return false;
     const size_t ids = static_cast<size_t>(maxId) + 1;
-    std::vector<const hvpexLibVertex*> owner(ids, nullptr);
-    std::vector<int32_t> first(ids, std::numeric_limits<int32_t>::max());
+    hvpexFillVector<const hvpexLibVertex*> owner(ids);
+    hvpexFillVector<int32_t> first(ids);
+#pragma omp parallel for schedule(static, 4096) num_threads(threads)
+    for (long long i = 0; i < static_cast<long long>(ids); ++i) {
+        owner[i] = nullptr;
+        first[i] = std::numeric_limits<int32_t>::max();
+    }
     bool shared = false;
 #pragma omp parallel for schedule(static, 4096) num_threads(threads) reduction(|| : shared)
     for (long long p = 0; p < corners; ++p) {
@@ -156,7 +171,7 @@ bool hvpexRayTriangles::NumberCornersById(std::vector<int32_t>& numberOf) {
     return true;
 }
 
-void hvpexRayTriangles::NumberCornersByAddress(std::vector<int32_t>& cornerOf) {
+void hvpexRayTriangles::NumberCornersByAddress(hvpexFillVector<int32_t>& cornerOf) {
     const long long n = static_cast<long long>(m_facets.size());
     CornerTable table(static_cast<size_t>(n));
     m_corners.clear();
@@ -188,13 +203,14 @@ void hvpexRayTriangles::Build() {
     // Each distinct vertex's position once, numbered as the facets first name them: by vertex id where
     // the ids tell the vertices apart, else by corner position; done before the records exist, so that
     // the address table's room is free again when they are made.
-    std::vector<int32_t> numberOf, cornerOf;
+    std::vector<int32_t> numberOf;
+    hvpexFillVector<int32_t> cornerOf;
     if (!NumberCornersById(numberOf)) {
-        cornerOf.resize(static_cast<size_t>(3 * n));
+        cornerOf.resize(static_cast<size_t>(3 * n)); // every corner numbered below
         NumberCornersByAddress(cornerOf);
     }
     m_corners.shrink_to_fit();
-    std::vector<std::pair<uint64_t, int32_t>> keys(static_cast<size_t>(n));
+    hvpexFillVector<MortonKey> keys(static_cast<size_t>(n));
 #pragma omp parallel for schedule(static, 4096) num_threads(threads)
     for (long long i = 0; i < n; ++i) {
         uint64_t code = 0;
@@ -205,9 +221,10 @@ void hvpexRayTriangles::Build() {
         }
         keys[i] = {code, static_cast<int32_t>(i)};
     }
-    hvpexSortDistinct(keys);
-    m_records.assign(static_cast<size_t>(n), Record{});
-    m_recordOf.assign(static_cast<size_t>(n), 0);
+    hvpexSortDistinctPairs(keys, 63);
+    // Every record and position written below, each by the thread that makes it.
+    m_records.resize(static_cast<size_t>(n));
+    m_recordOf.resize(static_cast<size_t>(n));
 #pragma omp parallel for schedule(static, 4096) num_threads(threads)
     for (long long k = 0; k < n; ++k) {
         const int32_t i = keys[k].second;
