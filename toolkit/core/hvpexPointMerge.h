@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "hvpexThreads.h"
@@ -154,6 +155,8 @@ private:
             int point;
             int first; // the first point under the key
         };
+        static_assert(std::is_trivially_default_constructible_v<Item>,
+                      "items are left for the threads to fill");
         Parts parts;
         parts.bits = PartBits(count, threads, 1 << 14);
         parts.Size(1 << parts.bits, threads);
@@ -259,11 +262,14 @@ private:
     template <class PointFn> static bool DistinctApart(PointFn& point, const std::vector<int>& first) {
         const int n = static_cast<int>(first.size());
         const int threads = hvpexThreadCountFor(n);
+        // Plain coordinates, so that making the items does not zero them on one thread first.
         struct Item {
-            hvpexVec3 p;
+            double x, y, z;
             uint64_t key;
             int next; // the next item of the same cell (or of a cell sharing its key), -1 at the end
         };
+        static_assert(std::is_trivially_default_constructible_v<Item>,
+                      "items are left for the threads to fill");
         // A cell is found by its key alone: two cells that share a key only add points to compare.
         struct Slot {
             uint64_t key;
@@ -303,13 +309,13 @@ private:
                 const hvpexVec3 p = point(first[k]);
                 if (!InReach(p)) continue;
                 const uint64_t key = keyOf(p);
-                items[mine[PartOf(key, parts.bits)]++] = Item{p, key, -1};
+                items[mine[PartOf(key, parts.bits)]++] = Item{p.x, p.y, p.z, key, -1};
             }
             // A pair in one cell shows when its second point goes in; a pair in two cells is within the reach
             // box of either point, which then crosses a cell border: those boxes look into the other cells
             // once every table is filled.
             auto within = [&](size_t e, int j) {
-                const hvpexVec3 &p = items[e].p, &o = items[j].p;
+                const Item &p = items[e], &o = items[j];
                 return std::fabs(p.x - o.x) < kSamePointTol && std::fabs(p.y - o.y) < kSamePointTol &&
                        std::fabs(p.z - o.z) < kSamePointTol;
             };
@@ -336,7 +342,7 @@ private:
 #pragma omp for schedule(dynamic, 1)
             for (int q = 0; q < P; ++q) {
                 for (size_t e = parts.start[q]; e < parts.start[q + 1] && !near; ++e) {
-                    const hvpexVec3& p = items[e].p;
+                    const Item& p = items[e];
                     const int64_t lo[3] = {CellOf(p.x - reach), CellOf(p.y - reach), CellOf(p.z - reach)};
                     const int64_t hi[3] = {CellOf(p.x + reach), CellOf(p.y + reach), CellOf(p.z + reach)};
                     if (lo[0] == hi[0] && lo[1] == hi[1] && lo[2] == hi[2]) continue;
