@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "hvpexLargeBuffer.h"
 #include "hvpexThreads.h"
 #include "hvpexTolerances.h"
 #include "hvpexVec3.h"
@@ -203,7 +204,7 @@ private:
                 for (size_t e = from[q]; e < mine[q]; ++e)
                     index[items[e].point] = items[e].first;
         }
-        items.reset();
+        hvpexFreeLarge(items, parts.start[P]);
         // Equal keys were taken for equal positions; a position that shares its key with another shows
         // here, and the caller then merges one by one. Merged points are numbered in order of first
         // appearance: a prefix sum over blocks of points.
@@ -239,6 +240,7 @@ private:
                 index[i] = number[index[i]];
             }
         }
+        hvpexFreeLarge(number, static_cast<size_t>(count));
         return collided == 0;
     }
 
@@ -357,6 +359,7 @@ private:
                 }
             }
         }
+        hvpexFreeLarge(items, parts.start[P]);
         return near == 0;
     }
 };

@@ -10,6 +10,7 @@
 #include "hvpexCell.h"
 #include "hvpexErrorCode.h"
 #include "hvpexGeometry.h"
+#include "hvpexLargeBuffer.h"
 #include "kdTree.h"
 #include "hvpexThreads.h"
 #include "hvpexTolerances.h"
@@ -155,11 +156,11 @@ void hvpexLibBody::BuildTopology() {
                 if (ids[k] >= lo && ids[k] < hi) GetVertex(ids[k])->AddIncidentFacet(facets[k / 3]);
         }
     }
-    ids.reset();
+    hvpexFreeLarge(ids, 3 * static_cast<size_t>(n));
 #pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(n))
     for (int t = 0; t < n; ++t)
         facets[t]->ComputeNeighboursFromCorners();
-    facets.reset();
+    hvpexFreeLarge(facets, static_cast<size_t>(n));
     // Which vertices join three faces is asked on all threads; the faces are linked in vertex order. A body
     // of fewer faces (an STL's one) has no such vertex.
     const int asked = m_faces.GetCount() < 3 ? 0 : vertexCount;
