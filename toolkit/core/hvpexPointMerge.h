@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -281,11 +282,15 @@ private:
         parts.bits = PartBits(n, threads, 1 << 12);
         parts.Size(1 << parts.bits, threads);
         const int P = parts.count;
-        std::vector<std::vector<Slot>> tables(static_cast<size_t>(P));
+        // Every part's table in one block, each at least 1.5 times its items in slots; part q's table is
+        // slots[tableAt[q]] .. slots[tableAt[q + 1] - 1], filled by the thread working on the part.
+        std::vector<size_t> tableAt(static_cast<size_t>(P) + 1, 0);
+        std::unique_ptr<Slot[]> table;
         std::unique_ptr<Item[]> items;
         auto find = [&](uint64_t key) -> const Slot& {
-            const std::vector<Slot>& slots = tables[PartOf(key, parts.bits)];
-            const size_t mask = slots.size() - 1;
+            const int q = PartOf(key, parts.bits);
+            const Slot* slots = table.get() + tableAt[q];
+            const size_t mask = tableAt[q + 1] - tableAt[q] - 1;
             for (size_t s = key & mask;; s = (s + 1) & mask)
                 if (slots[s].head < 0 || slots[s].key == key) return slots[s];
         };
@@ -305,6 +310,13 @@ private:
             {
                 parts.Offsets(threads);
                 items.reset(new Item[parts.start[P]]);
+                for (int q = 0; q < P; ++q) {
+                    size_t size = 16;
+                    while (2 * size < 3 * (parts.start[q + 1] - parts.start[q]))
+                        size *= 2;
+                    tableAt[q + 1] = tableAt[q] + size;
+                }
+                table.reset(new Slot[tableAt[P]]);
             }
 #pragma omp for schedule(static)
             for (int k = 0; k < n; ++k) {
@@ -324,12 +336,9 @@ private:
 #pragma omp for schedule(dynamic, 1)
             for (int q = 0; q < P; ++q) {
                 const size_t lo = parts.start[q], hi = parts.start[q + 1];
-                size_t size = 16;
-                while (2 * size < 3 * (hi - lo))
-                    size *= 2;
-                std::vector<Slot>& slots = tables[q];
-                slots.assign(size, Slot{0, -1});
-                const size_t mask = size - 1;
+                Slot* slots = table.get() + tableAt[q];
+                const size_t mask = tableAt[q + 1] - tableAt[q] - 1;
+                std::fill(slots, slots + mask + 1, Slot{0, -1});
                 for (size_t e = lo; e < hi && !near; ++e) {
                     size_t s = items[e].key & mask;
                     while (slots[s].head >= 0 && slots[s].key != items[e].key)
@@ -360,6 +369,7 @@ private:
             }
         }
         hvpexFreeLarge(items, parts.start[P]);
+        hvpexFreeLarge(table, tableAt[P]);
         return near == 0;
     }
 };
