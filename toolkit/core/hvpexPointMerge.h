@@ -208,8 +208,8 @@ private:
         hvpexFreeLarge(items, parts.start[P]);
         // Equal keys were taken for equal positions; a position that shares its key with another shows
         // here, and the caller then merges one by one. Merged points are numbered in order of first
-        // appearance: a prefix sum over blocks of points.
-        std::unique_ptr<int[]> number(new int[static_cast<size_t>(count)]);
+        // appearance: a prefix sum over blocks of points. The numbers are written over the index: first into
+        // each merged point's own slot, marked by ~, which every other point then reads.
         std::vector<int> blockStart(static_cast<size_t>(threads) + 1, 0);
 #pragma omp parallel num_threads(threads) reduction(| : collided)
         {
@@ -228,20 +228,24 @@ private:
             blockStart[t + 1] = n;
 #pragma omp barrier
 #pragma omp single
-            for (int k = 0; k < team; ++k)
-                blockStart[k + 1] += blockStart[k];
+            {
+                for (int k = 0; k < team; ++k)
+                    blockStart[k + 1] += blockStart[k];
+                first.resize(static_cast<size_t>(blockStart[team]));
+            }
             n = blockStart[t];
             for (int i = lo; i < hi; ++i)
-                if (index[i] == i) number[i] = n++;
-#pragma omp single
-            first.resize(static_cast<size_t>(blockStart[team]));
-#pragma omp for schedule(static)
-            for (int i = 0; i < count; ++i) {
-                if (index[i] == i) first[number[i]] = i;
-                index[i] = number[index[i]];
-            }
+                if (index[i] == i) {
+                    first[n] = i;
+                    index[i] = ~n++;
+                }
+#pragma omp barrier
+            for (int i = lo; i < hi; ++i)
+                if (index[i] >= 0) index[i] = ~index[index[i]];
+#pragma omp barrier
+            for (int i = lo; i < hi; ++i)
+                if (index[i] < 0) index[i] = ~index[i];
         }
-        hvpexFreeLarge(number, static_cast<size_t>(count));
         return collided == 0;
     }
 
