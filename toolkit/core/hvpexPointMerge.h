@@ -205,7 +205,7 @@ private:
                 for (size_t e = from[q]; e < mine[q]; ++e)
                     index[items[e].point] = items[e].first;
         }
-        hvpexFreeLarge(items, parts.start[P]);
+        ReadeffMark(" mi tables"); // TRACE
         // Equal keys were taken for equal positions; a position that shares its key with another shows
         // here, and the caller then merges one by one. Merged points are numbered in order of first
         // appearance: a prefix sum over blocks of points. The numbers are written over the index: first into
@@ -214,6 +214,7 @@ private:
 #pragma omp parallel num_threads(threads) reduction(| : collided)
         {
             const int t = omp_get_thread_num(), team = omp_get_num_threads();
+            hvpexReleasePageShare(items.get(), sizeof(Item) * parts.start[P], t, team); // done with
             const int lo = static_cast<int>(static_cast<long long>(count) * t / team);
             const int hi = static_cast<int>(static_cast<long long>(count) * (t + 1) / team);
             int n = 0;
@@ -246,6 +247,8 @@ private:
             for (int i = lo; i < hi; ++i)
                 if (index[i] < 0) index[i] = ~index[i];
         }
+        items.reset();
+        ReadeffMark("merge identical"); // TRACE
         return collided == 0;
     }
 
@@ -371,9 +374,13 @@ private:
                             }
                 }
             }
+            // Done with the items and tables, each thread hands back its share of their pages.
+            const int t = omp_get_thread_num(), team = omp_get_num_threads();
+            hvpexReleasePageShare(items.get(), sizeof(Item) * parts.start[P], t, team);
+            hvpexReleasePageShare(table.get(), sizeof(Slot) * tableAt[P], t, team);
         }
-        hvpexFreeLarge(items, parts.start[P]);
-        hvpexFreeLarge(table, tableAt[P]);
+        items.reset();
+        table.reset();
         return near == 0;
     }
 };
