@@ -205,7 +205,6 @@ private:
                 for (size_t e = from[q]; e < mine[q]; ++e)
                     index[items[e].point] = items[e].first;
         }
-        ReadeffMark(" mi tables"); // TRACE
         // Equal keys were taken for equal positions; a position that shares its key with another shows
         // here, and the caller then merges one by one. Merged points are numbered in order of first
         // appearance: a prefix sum over blocks of points. The numbers are written over the index: first into
@@ -248,7 +247,6 @@ private:
                 if (index[i] < 0) index[i] = ~index[i];
         }
         items.reset();
-        ReadeffMark("merge identical"); // TRACE
         return collided == 0;
     }
 
