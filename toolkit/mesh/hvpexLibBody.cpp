@@ -138,21 +138,51 @@ void hvpexLibBody::BuildTopology() {
                 facets[t]->GetVertex(c)->AddIncidentFacet(facets[t]);
     } else {
         // Each thread fills the lists of its own range of vertices, in facet order, so every list is the
-        // serial one; counted first so each is allocated once at its final size.
-#pragma omp parallel num_threads(hvpexThreadCountFor(3LL * n))
+        // serial one; counted first so each is allocated once at its final size. It reads only the stretch
+        // of corners from the first to the last of its vertices: read in the mesh's order, a vertex's
+        // corners lie close together, so the stretches are short.
+        const int threads = hvpexThreadCountFor(3LL * n);
+        const size_t corners = 3 * static_cast<size_t>(n);
+        std::vector<size_t> stretch(2 * static_cast<size_t>(threads) * threads); // per block and owner
+#pragma omp parallel num_threads(threads)
         {
             const int t = omp_get_thread_num(), team = omp_get_num_threads();
-            const int lo = static_cast<int>(static_cast<long long>(vertexCount) * t / team);
-            const int hi = static_cast<int>(static_cast<long long>(vertexCount) * (t + 1) / team);
+            std::vector<int> bound(static_cast<size_t>(team) + 1);
+            for (int o = 0; o <= team; ++o)
+                bound[o] = static_cast<int>(static_cast<long long>(vertexCount) * o / team);
+            const int lo = bound[t], hi = bound[t + 1];
+            size_t begin = 0, end = corners; // one thread reads them all
+            if (team > 1) {
+                size_t* mine = stretch.data() + 2 * static_cast<size_t>(t) * team;
+                for (int o = 0; o < team; ++o) {
+                    mine[2 * o] = corners;
+                    mine[2 * o + 1] = 0;
+                }
+                for (size_t k = corners * t / team, o = 0; k < corners * (t + 1) / team; ++k) {
+                    while (ids[k] < bound[o])
+                        --o;
+                    while (ids[k] >= bound[o + 1])
+                        ++o;
+                    mine[2 * o] = std::min(mine[2 * o], k);
+                    mine[2 * o + 1] = k + 1;
+                }
+#pragma omp barrier
+                begin = corners;
+                end = 0;
+                for (int b = 0; b < team; ++b) {
+                    begin = std::min(begin, stretch[2 * (static_cast<size_t>(b) * team + t)]);
+                    end = std::max(end, stretch[2 * (static_cast<size_t>(b) * team + t) + 1]);
+                }
+            }
             std::vector<int> counts(static_cast<size_t>(hi - lo), 0);
-            for (size_t k = 0; k < 3 * static_cast<size_t>(n); ++k)
+            for (size_t k = begin; k < end; ++k)
                 if (ids[k] >= lo && ids[k] < hi) ++counts[ids[k] - lo];
             for (int i = lo; i < hi; ++i) {
                 if (counts[i - lo] == 0) continue; // no facet of the body: its list is not the topology's
                 GetVertex(i)->ClearIncidentFacets();
                 GetVertex(i)->ReserveIncidentFacets(counts[i - lo]);
             }
-            for (size_t k = 0; k < 3 * static_cast<size_t>(n); ++k)
+            for (size_t k = begin; k < end; ++k)
                 if (ids[k] >= lo && ids[k] < hi) GetVertex(ids[k])->AddIncidentFacet(facets[k / 3]);
         }
     }
