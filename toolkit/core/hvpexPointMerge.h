@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -29,7 +31,9 @@ public:
         // Left uninitialised: the threads that fill it touch its pages first.
         index.reset(new int[static_cast<size_t>(count > 0 ? count : 0)]);
         first.clear();
-        if (!MergeIdentical(count, point, index.get(), first) || !DistinctApart(point, first)) {
+        Scratch scratch;
+        if (!MergeIdentical(count, point, index.get(), first, scratch) ||
+            !DistinctApart(point, first, scratch)) {
             index.reset();
             first.clear();
             return false;
@@ -44,6 +48,22 @@ public:
     }
 
 private:
+    // The block the identical merge's items leave to the near check's items and tables, so that the check
+    // writes into pages already in place; grown when the check needs more.
+    struct Scratch {
+        std::unique_ptr<std::byte[]> block;
+        size_t bytes = 0;
+        // Room for n bytes at the start of the block, holding nothing yet.
+        std::byte* Take(size_t n) {
+            if (n > bytes) {
+                block.reset();
+                block.reset(new std::byte[n]);
+                bytes = n;
+            }
+            return new (block.get()) std::byte[n];
+        }
+    };
+
     // Keys and the first point holding each, by open addressing; kept at most half full. The key is in the
     // slot, so a probe reads no point.
     class KeyTable {
@@ -150,7 +170,8 @@ private:
     // index[i] := the merged point of point i, first := the first point of each merged point; false when
     // two positions share a key.
     template <class PointFn>
-    static bool MergeIdentical(int count, PointFn& point, int* index, std::vector<int>& first) {
+    static bool MergeIdentical(int count, PointFn& point, int* index, std::vector<int>& first,
+                               Scratch& scratch) {
         const int threads = hvpexThreadCountFor(count);
         struct Item {
             uint64_t key;
@@ -163,7 +184,7 @@ private:
         parts.bits = PartBits(count, threads, 1 << 14);
         parts.Size(1 << parts.bits, threads);
         const int P = parts.count;
-        std::unique_ptr<Item[]> items; // made once the number in reach is known
+        Item* items = nullptr; // made once the number in reach is known
         int collided = 0;
         // index[i] first holds the first point at point i's position (i itself for points out of reach).
 #pragma omp parallel num_threads(threads)
@@ -178,7 +199,7 @@ private:
 #pragma omp single
             {
                 parts.Offsets(threads);
-                items.reset(new Item[parts.start[P]]);
+                items = reinterpret_cast<Item*>(scratch.Take(sizeof(Item) * parts.start[P]));
             }
 #pragma omp for schedule(static)
             for (int i = 0; i < count; ++i) {
@@ -213,7 +234,6 @@ private:
 #pragma omp parallel num_threads(threads) reduction(| : collided)
         {
             const int t = omp_get_thread_num(), team = omp_get_num_threads();
-            hvpexReleasePageShare(items.get(), sizeof(Item) * parts.start[P], t, team); // done with
             const int lo = static_cast<int>(static_cast<long long>(count) * t / team);
             const int hi = static_cast<int>(static_cast<long long>(count) * (t + 1) / team);
             int n = 0;
@@ -246,7 +266,6 @@ private:
             for (int i = lo; i < hi; ++i)
                 if (index[i] < 0) index[i] = ~index[i];
         }
-        items.reset();
         return collided == 0;
     }
 
@@ -267,7 +286,8 @@ private:
     // goes into its cell, then each looks at the cells around it; the answer does not depend on any order.
     // Positions are gathered by part of their cell's key, so a position mostly reads its own part's table
     // and neighbours: only one whose reach box crosses a cell border looks into other parts.
-    template <class PointFn> static bool DistinctApart(PointFn& point, const std::vector<int>& first) {
+    template <class PointFn>
+    static bool DistinctApart(PointFn& point, const std::vector<int>& first, Scratch& scratch) {
         const int n = static_cast<int>(first.size());
         const int threads = hvpexThreadCountFor(n);
         // Plain coordinates, so that making the items does not zero them on one thread first.
@@ -290,11 +310,11 @@ private:
         // Every part's table in one block, each at least 1.5 times its items in slots; part q's table is
         // slots[tableAt[q]] .. slots[tableAt[q + 1] - 1], filled by the thread working on the part.
         std::vector<size_t> tableAt(static_cast<size_t>(P) + 1, 0);
-        std::unique_ptr<Slot[]> table;
-        std::unique_ptr<Item[]> items;
+        Slot* table = nullptr;
+        Item* items = nullptr;
         auto find = [&](uint64_t key) -> const Slot& {
             const int q = PartOf(key, parts.bits);
-            const Slot* slots = table.get() + tableAt[q];
+            const Slot* slots = table + tableAt[q];
             const size_t mask = tableAt[q + 1] - tableAt[q] - 1;
             for (size_t s = key & mask;; s = (s + 1) & mask)
                 if (slots[s].head < 0 || slots[s].key == key) return slots[s];
@@ -314,14 +334,17 @@ private:
 #pragma omp single
             {
                 parts.Offsets(threads);
-                items.reset(new Item[parts.start[P]]);
                 for (int q = 0; q < P; ++q) {
                     size_t size = 16;
                     while (2 * size < 3 * (parts.start[q + 1] - parts.start[q]))
                         size *= 2;
                     tableAt[q + 1] = tableAt[q] + size;
                 }
-                table.reset(new Slot[tableAt[P]]);
+                const size_t itemBytes = sizeof(Item) * parts.start[P];
+                static_assert(sizeof(Item) % alignof(Slot) == 0, "the tables follow the items in the block");
+                std::byte* at = scratch.Take(itemBytes + sizeof(Slot) * tableAt[P]);
+                items = reinterpret_cast<Item*>(at);
+                table = reinterpret_cast<Slot*>(at + itemBytes);
             }
 #pragma omp for schedule(static)
             for (int k = 0; k < n; ++k) {
@@ -341,7 +364,7 @@ private:
 #pragma omp for schedule(dynamic, 1)
             for (int q = 0; q < P; ++q) {
                 const size_t lo = parts.start[q], hi = parts.start[q + 1];
-                Slot* slots = table.get() + tableAt[q];
+                Slot* slots = table + tableAt[q];
                 const size_t mask = tableAt[q + 1] - tableAt[q] - 1;
                 std::fill(slots, slots + mask + 1, Slot{0, -1});
                 for (size_t e = lo; e < hi && !near; ++e) {
@@ -372,13 +395,11 @@ private:
                             }
                 }
             }
-            // Done with the items and tables, each thread hands back its share of their pages.
-            const int t = omp_get_thread_num(), team = omp_get_num_threads();
-            hvpexReleasePageShare(items.get(), sizeof(Item) * parts.start[P], t, team);
-            hvpexReleasePageShare(table.get(), sizeof(Slot) * tableAt[P], t, team);
+            // Done with the items and tables, each thread hands back its share of the block's pages.
+            hvpexReleasePageShare(scratch.block.get(), scratch.bytes, omp_get_thread_num(),
+                                  omp_get_num_threads());
         }
-        items.reset();
-        table.reset();
+        scratch.block.reset();
         return near == 0;
     }
 };
