@@ -11,6 +11,7 @@
 #include "hvpexErrorCode.h"
 #include "hvpexGeometry.h"
 #include "hvpexLargeBlocks.h"
+#include "hvpexLargeBuffer.h"
 #include "kdTree.h"
 #include "hvpexThreads.h"
 #include "hvpexTolerances.h"
@@ -150,18 +151,47 @@ void hvpexLibBody::BuildTopology() {
         // Each thread fills the lists of its own range of vertices, in facet order, so every list is the
         // serial one. Counted first, the lists are carved at their final size from one block of the body:
         // no allocation per vertex, and the block is made by the calling thread, not spread over the
-        // threads' heaps.
+        // threads' heaps. Each thread reads only the stretch of corners from the first to the last of its
+        // vertices: read in the mesh's order, a vertex's corners lie close together, so the stretches are
+        // short.
         const int threads = hvpexThreadCountFor(3LL * n);
+        const size_t corners = 3 * static_cast<size_t>(n);
+        std::vector<size_t> stretch(2 * static_cast<size_t>(threads) * threads); // per block and owner
         std::vector<size_t> wordsBefore(static_cast<size_t>(threads) + 1, 0);
         constexpr size_t kWord = sizeof(uint64_t);
         static_assert(alignof(uint64_t) >= alignof(hvpexLibFacet*), "the room holds the lists' pointers");
 #pragma omp parallel num_threads(threads)
         {
             const int t = omp_get_thread_num(), team = omp_get_num_threads();
-            const int lo = static_cast<int>(static_cast<long long>(vertexCount) * t / team);
-            const int hi = static_cast<int>(static_cast<long long>(vertexCount) * (t + 1) / team);
+            std::vector<int> bound(static_cast<size_t>(team) + 1);
+            for (int o = 0; o <= team; ++o)
+                bound[o] = static_cast<int>(static_cast<long long>(vertexCount) * o / team);
+            const int lo = bound[t], hi = bound[t + 1];
+            size_t begin = 0, end = corners; // one thread reads them all
+            if (team > 1) {
+                size_t* mine = stretch.data() + 2 * static_cast<size_t>(t) * team;
+                for (int o = 0; o < team; ++o) {
+                    mine[2 * o] = corners;
+                    mine[2 * o + 1] = 0;
+                }
+                for (size_t k = corners * t / team, o = 0; k < corners * (t + 1) / team; ++k) {
+                    while (ids[k] < bound[o])
+                        --o;
+                    while (ids[k] >= bound[o + 1])
+                        ++o;
+                    mine[2 * o] = std::min(mine[2 * o], k);
+                    mine[2 * o + 1] = k + 1;
+                }
+#pragma omp barrier
+                begin = corners;
+                end = 0;
+                for (int b = 0; b < team; ++b) {
+                    begin = std::min(begin, stretch[2 * (static_cast<size_t>(b) * team + t)]);
+                    end = std::max(end, stretch[2 * (static_cast<size_t>(b) * team + t) + 1]);
+                }
+            }
             std::vector<int> counts(static_cast<size_t>(hi - lo), 0);
-            for (size_t k = 0; k < 3 * static_cast<size_t>(n); ++k)
+            for (size_t k = begin; k < end; ++k)
                 if (ids[k] >= lo && ids[k] < hi) ++counts[ids[k] - lo];
             size_t words = 0;
             for (int c : counts)
@@ -184,7 +214,7 @@ void hvpexLibBody::BuildTopology() {
                 GetVertex(i)->PlaceIncidentFacets(room, c);
                 room += hvpexCompactList<hvpexLibFacet>::BlockBytes(static_cast<uint32_t>(c)) / kWord;
             }
-            for (size_t k = 0; k < 3 * static_cast<size_t>(n); ++k)
+            for (size_t k = begin; k < end; ++k)
                 if (ids[k] >= lo && ids[k] < hi) GetVertex(ids[k])->AddIncidentFacet(facets[k / 3]);
         }
     }
@@ -193,11 +223,11 @@ void hvpexLibBody::BuildTopology() {
         for (int i = 0; i < vertexCount; ++i)
             GetVertex(i)->MoveIncidentFacetsOut(oldRoom.get(), oldEnd);
     }
-    ids.reset();
+    hvpexFreeLarge(ids, 3 * static_cast<size_t>(n));
 #pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(n))
     for (int t = 0; t < n; ++t)
         facets[t]->ComputeNeighboursFromCorners();
-    facets.reset();
+    hvpexFreeLarge(facets, static_cast<size_t>(n));
     // Which vertices join three faces is asked on all threads; the faces are linked in vertex order. A body
     // of fewer faces (an STL's one) has no such vertex.
     const int asked = m_faces.GetCount() < 3 ? 0 : vertexCount;

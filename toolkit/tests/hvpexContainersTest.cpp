@@ -3,6 +3,7 @@
 #include "hvpexCompactList.h"
 #include "hvpexCursorList.h"
 #include "hvpexDoubleArray.h"
+#include "hvpexLargeBuffer.h"
 #include "hvpexPairArray.h"
 #include "hvpexPtrArray.h"
 
@@ -259,4 +260,22 @@ TEST(CompactList, PlacedListsStayInTheirRoomUntilTheyLeaveIt) {
     d.Add(&items[0]);
     d.Clear(); // leaves the room alone
     EXPECT_EQ(d.Count(), 0u);
+}
+
+// Arrays on either side of the size handed back on all threads, of sizes that end inside a page: each is
+// freed (the allocator checks its own words as it frees) and the blocks allocated beside it keep their
+// contents.
+TEST(LargeBuffer, FreesArraysOfEverySizeAndLeavesOthersAlone) {
+    for (size_t n : {size_t(0), size_t(1), size_t(1000), (size_t(1) << 18) - 1, (size_t(3) << 20) + 5}) {
+        SCOPED_TRACE(n);
+        std::unique_ptr<int[]> before(new int[1024]), data(new int[n]), after(new int[1024]);
+        for (int i = 0; i < 1024; ++i)
+            before[i] = after[i] = i;
+        for (size_t i = 0; i < n; ++i)
+            data[i] = 7;
+        hvpexFreeLarge(data, n);
+        EXPECT_EQ(data, nullptr);
+        for (int i = 0; i < 1024; ++i)
+            ASSERT_TRUE(before[i] == i && after[i] == i) << i;
+    }
 }
