@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 // Blocks of a megabyte and more come from the system and go back to it when freed, for the rest of the
 // process. The C library's default instead serves blocks up to the size of the largest one freed so far
 // from its heaps, one heap per thread: the large arrays that a read or a grid build makes and frees on
@@ -11,3 +13,8 @@ void hvpexReturnLargeBlocksToSystem();
 // many small blocks on many threads: that room would stay resident, and the stages after it allocate
 // their large arrays from the system.
 void hvpexReturnFreeRoomToSystem();
+
+// Hands the whole pages inside data .. data + bytes back to the system while the block stays allocated,
+// for a large block whose contents are no longer needed but which is freed only later: what was copied
+// out of it then stops counting while the copy is made. The contents of those pages read as zero after.
+void hvpexDiscardPages(const void* data, size_t bytes);

@@ -5,6 +5,7 @@
 
 #include <omp.h>
 
+#include "hvpexLargeBlocks.h"
 #include "hvpexThreads.h"
 
 namespace {
@@ -269,12 +270,26 @@ void hvpexRayBvh::AppendAll(std::vector<hvpexRayBvh>& pools, std::vector<int>& o
         hvpexRayBvh& other = pools[p];
         const int32_t nodeOffset = static_cast<int32_t>(nodeAt[p]);
         const int32_t itemOffset = static_cast<int32_t>(itemAt[p]);
-        for (size_t k = 0; k < other.m_nodes.size(); ++k) {
-            Node n = other.m_nodes[k];
-            n.first += n.count > 0 ? itemOffset : nodeOffset;
-            m_nodes[nodeAt[p] + k] = n;
+        // Copied a stretch at a time, each stretch's pages handed back once copied: the pools and the
+        // joined trees are then not all resident at once, at the grid's peak.
+        constexpr size_t kStretch = (size_t(1) << 20) / sizeof(Node);
+        for (size_t k0 = 0; k0 < other.m_nodes.size(); k0 += kStretch) {
+            const size_t k1 = std::min(other.m_nodes.size(), k0 + kStretch);
+            for (size_t k = k0; k < k1; ++k) {
+                Node n = other.m_nodes[k];
+                n.first += n.count > 0 ? itemOffset : nodeOffset;
+                m_nodes[nodeAt[p] + k] = n;
+            }
+            hvpexDiscardPages(other.m_nodes.data() + k0, (k1 - k0) * sizeof(Node));
         }
-        std::copy(other.m_items.begin(), other.m_items.end(), m_items.begin() + static_cast<long>(itemAt[p]));
+        constexpr size_t kItemStretch = (size_t(1) << 20) / sizeof(int32_t);
+        for (size_t k0 = 0; k0 < other.m_items.size(); k0 += kItemStretch) {
+            const size_t k1 = std::min(other.m_items.size(), k0 + kItemStretch);
+            std::copy(other.m_items.begin() + static_cast<long>(k0),
+                      other.m_items.begin() + static_cast<long>(k1),
+                      m_items.begin() + static_cast<long>(itemAt[p] + k0));
+            hvpexDiscardPages(other.m_items.data() + k0, (k1 - k0) * sizeof(int32_t));
+        }
         decltype(m_nodes)().swap(other.m_nodes);
         decltype(m_items)().swap(other.m_items);
         offsets[p] = nodeOffset;
