@@ -740,6 +740,31 @@ TEST(Vertex, MeanThicknessNormalAndIdentityRemoval) {
     EXPECT_EQ(a->GetFacet(0), up);
 }
 
+// A vertex's value reads back as set, on every thread at once, and is gone with its vertex: vertices made
+// later in the same place read "none".
+TEST(Vertex, ValuesReadBackAsSetAndGoWithTheirVertex) {
+    constexpr int n = 2000;
+    for (int round = 0; round < 2; ++round) {
+        hvpexLibBody body(0, nullptr);
+        std::vector<hvpexLibVertex*> vs;
+        for (int i = 0; i < n; ++i)
+            vs.push_back(body.AddVertex(i, 0, 0, 0));
+        for (hvpexLibVertex* v : vs)
+            EXPECT_EQ(v->GetValue(), -1.0);
+        if (round == 1) break;
+#pragma omp parallel for num_threads(4)
+        for (int i = 0; i < n; ++i)
+            vs[i]->SetValue(i % 3 == 0 ? -1.0 : 0.5 * i);
+#pragma omp parallel for num_threads(4)
+        for (int i = 0; i < n; ++i)
+            if (i % 2 == 0) vs[i]->ClearValueShared();
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(vs[i]->GetValue(), i % 3 == 0 || i % 2 == 0 ? -1.0 : 0.5 * i) << i;
+            EXPECT_EQ(vs[i]->GetDisplayValue(), vs[i]->GetValue());
+        }
+    }
+}
+
 TEST(Face, ClosestPointOnSurfaceSpines) {
     hvpexLibBody body(0, nullptr);
     hvpexLibFace* face = body.AddFace(0, 1);
