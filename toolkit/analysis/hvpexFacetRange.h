@@ -35,6 +35,12 @@ public:
     // their own per chunk, grown as they fill, held the facets twice over and left their room in the
     // threads' heaps.
     template <class Accept> std::vector<hvpexLibFacet*> Collect(Accept accept) const {
+        return Collect(accept, [] {});
+    }
+    // The same, with marked() called once every facet is marked and before the list is made: what only
+    // accept reads can go before the list takes its room.
+    template <class Accept, class Marked>
+    std::vector<hvpexLibFacet*> Collect(Accept accept, Marked marked) const {
         const long long chunks = ChunkCount();
         constexpr long long kWords = kChunk / 64;
         std::vector<uint64_t> marks(static_cast<size_t>(chunks * kWords), 0);
@@ -55,6 +61,7 @@ public:
         }
         for (long long c = 0; c < chunks; ++c)
             start[c + 1] += start[c];
+        marked();
         std::vector<hvpexLibFacet*> all(start[chunks]);
 #pragma omp parallel for schedule(static) num_threads(threads)
         for (long long c = 0; c < chunks; ++c) {

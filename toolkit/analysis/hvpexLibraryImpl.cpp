@@ -186,8 +186,10 @@ bool ReachInParallel(hvpexLibFace* face, hvpexLibFacet* first, std::vector<hvpex
     }
     if (!sound) return false;
     const int root = FindRoot(parent.get(), first->Id() - base);
+    // The forest goes before the list takes its room: for a body of one face both are as long as the body.
     reached = hvpexFacetRange({face}).Collect(
-        [&](const hvpexLibFacet* f) { return entered(f) && FindRoot(parent.get(), f->Id() - base) == root; });
+        [&](const hvpexLibFacet* f) { return entered(f) && FindRoot(parent.get(), f->Id() - base) == root; },
+        [&] { parent.reset(); });
     const long long m = static_cast<long long>(reached.size());
 #pragma omp parallel for schedule(static) num_threads(threads)
     for (long long j = 0; j < m; ++j)

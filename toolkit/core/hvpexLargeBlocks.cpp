@@ -35,7 +35,7 @@ void hvpexReturnFreeRoomToSystem() {
 
 void hvpexDiscardPages(const void* data, size_t bytes) {
 #if defined(__unix__)
-    if (!data || bytes < static_cast<size_t>(kLargeBlockBytes) / 4) return;
+    if (!data) return;
     const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
     const uintptr_t at = reinterpret_cast<uintptr_t>(data);
     const uintptr_t from = (at + page - 1) / page * page, to = (at + bytes) / page * page;

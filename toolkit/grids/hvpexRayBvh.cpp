@@ -272,7 +272,7 @@ void hvpexRayBvh::AppendAll(std::vector<hvpexRayBvh>& pools, std::vector<int>& o
         const int32_t itemOffset = static_cast<int32_t>(itemAt[p]);
         // Copied a stretch at a time, each stretch's pages handed back once copied: the pools and the
         // joined trees are then not all resident at once, at the grid's peak.
-        constexpr size_t kStretch = (size_t(1) << 20) / sizeof(Node);
+        constexpr size_t kStretch = (size_t(1) << 16) / sizeof(Node); // small: every thread holds one twice
         for (size_t k0 = 0; k0 < other.m_nodes.size(); k0 += kStretch) {
             const size_t k1 = std::min(other.m_nodes.size(), k0 + kStretch);
             for (size_t k = k0; k < k1; ++k) {
@@ -282,7 +282,7 @@ void hvpexRayBvh::AppendAll(std::vector<hvpexRayBvh>& pools, std::vector<int>& o
             }
             hvpexDiscardPages(other.m_nodes.data() + k0, (k1 - k0) * sizeof(Node));
         }
-        constexpr size_t kItemStretch = (size_t(1) << 20) / sizeof(int32_t);
+        constexpr size_t kItemStretch = (size_t(1) << 16) / sizeof(int32_t);
         for (size_t k0 = 0; k0 < other.m_items.size(); k0 += kItemStretch) {
             const size_t k1 = std::min(other.m_items.size(), k0 + kItemStretch);
             std::copy(other.m_items.begin() + static_cast<long>(k0),
