@@ -391,6 +391,8 @@ void hvpexLibBody::FillCurrentGrid(const hvpexProgressContext* progress, std::at
     if (count >= kReturnRoomFacets) hvpexReturnFreeRoomToSystem();
     auto t1 = clock::now();
     if (m_currentGrid) m_currentGrid->Finalize(trace);
+    // Nor the room the cells' tree builds left free there, before the measuring makes its lists.
+    if (count >= kReturnRoomFacets) hvpexReturnFreeRoomToSystem();
     auto t2 = clock::now();
     if (trace) {
         double insertTime = std::chrono::duration<double>(t1 - t0).count();
