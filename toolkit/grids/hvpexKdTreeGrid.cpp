@@ -139,6 +139,14 @@ double SuspectReach(double r) {
     return (r * (1.0 + 1e-7) + 1e-7) * (1.0 + kSuspectRel) + kSuspectAbs;
 }
 
+// The direction of the summed normals of `count` facets, along which a curved patch strays least from a
+// plane; where they cancel out (a thin wall's two sides), the first facet's normal.
+hvpexVec3 MeanNormal(const hvpexVec3& sum, int count, const hvpexLibFacet* first) {
+    const double length = sum.Length();
+    if (!(length > 0.25 * count)) return first->Normal();
+    return sum / length;
+}
+
 bool SameNormal(const hvpexVec3& a, const hvpexVec3& b) {
     return std::fabs(a.x - b.x) < kSameNormalTol && std::fabs(a.y - b.y) < kSameNormalTol &&
            std::fabs(a.z - b.z) < kSameNormalTol;
@@ -419,18 +427,20 @@ void hvpexKdTreeGrid::BuildNodeBounds() {
 
 void hvpexKdTreeGrid::BoundSubtree() {
     const SphereRecord* first = nullptr;
-    hvpexVec3 sum(0.0, 0.0, 0.0);
+    hvpexVec3 sum(0.0, 0.0, 0.0), normals(0.0, 0.0, 0.0);
     size_t records = 0;
     auto all = [](const hvpexBox&) { return true; };
     ForEachLeaf(all, [&](hvpexKdTreeGrid* leaf) {
         for (const SphereRecord& rec : leaf->m_sphereRecords) {
             if (!first) first = &rec;
             sum += rec.centroid;
+            normals += rec.facet->Normal();
             ++records;
         }
     });
     if (!first) return;
-    m_spherePlane.Set(first->facet, sum / static_cast<double>(records));
+    m_spherePlane.Set(first->facet, MeanNormal(normals, static_cast<int>(records), first->facet),
+                      sum / static_cast<double>(records));
     ForEachLeaf(all, [&](hvpexKdTreeGrid* leaf) {
         for (const SphereRecord& rec : leaf->m_sphereRecords)
             m_spherePlane.Widen(rec.facet);
@@ -440,16 +450,19 @@ void hvpexKdTreeGrid::BoundSubtree() {
 }
 
 void hvpexKdTreeGrid::SpherePlane::Set(const hvpexLibFacet* g, const hvpexVec3& middle) {
-    normal = g->Normal();
+    Set(g, g->Normal(), middle);
+}
+
+void hvpexKdTreeGrid::SpherePlane::Set(const hvpexLibFacet* g, const hvpexVec3& n, const hvpexVec3& middle) {
+    normal = n;
     axis = middle;
-    offset = hvpexDot(normal, g->GetVertex(0)->Position());
-    spread = 0.0;
+    offset = spread = hvpexDot(normal, g->GetVertex(0)->Position());
     lateral = 0.0;
     span = 0.0;
     const double nn = hvpexDot(normal, normal);
     // The height bound holds for a normal no longer than one; any other keeps every test passing. The
     // distance from the axis is measured square to a normal of unit length only.
-    if (!(nn <= 1.0 + 1e-12)) spread = HUGE_VAL;
+    if (!(nn <= 1.0 + 1e-12)) offset = -HUGE_VAL, spread = HUGE_VAL;
     if (!(std::fabs(nn - 1.0) <= kUnitNormalTol)) lateral = HUGE_VAL;
     Widen(g);
 }
@@ -457,7 +470,9 @@ void hvpexKdTreeGrid::SpherePlane::Set(const hvpexLibFacet* g, const hvpexVec3& 
 void hvpexKdTreeGrid::SpherePlane::Widen(const hvpexLibFacet* g) {
     for (int k = 0; k < 3; ++k) {
         const hvpexVec3& v = g->GetVertex(k)->Position();
-        spread = std::max(spread, std::fabs(hvpexDot(normal, v) - offset));
+        const double h = hvpexDot(normal, v);
+        offset = std::min(offset, h);
+        spread = std::max(spread, h);
         if (lateral == HUGE_VAL) continue;
         const hvpexVec3 w = v - axis;
         const hvpexVec3 aside = w - normal * hvpexDot(normal, w);
@@ -467,6 +482,14 @@ void hvpexKdTreeGrid::SpherePlane::Widen(const hvpexLibFacet* g) {
 }
 
 void hvpexKdTreeGrid::SpherePlane::Finish() {
+    // The plane runs midway between the lowest and the highest corner.
+    if (spread == HUGE_VAL) {
+        offset = 0.0;
+    } else {
+        const double low = offset;
+        offset = 0.5 * (low + spread);
+        spread = std::max(spread - offset, offset - low);
+    }
     if (lateral == HUGE_VAL) return;
     lateral = std::sqrt(lateral);
     span = std::sqrt(span);
@@ -516,9 +539,13 @@ void hvpexKdTreeGrid::BuildSphereGroups() {
     if (n > 0) {
         std::vector<hvpexVec3> centroids;
         centroids.reserve(static_cast<size_t>(n));
-        for (const SphereRecord& rec : m_sphereRecords)
+        hvpexVec3 normals(0.0, 0.0, 0.0);
+        for (const SphereRecord& rec : m_sphereRecords) {
             centroids.push_back(rec.centroid);
-        m_spherePlane.Set(m_sphereRecords[0].facet, middle(centroids.begin(), centroids.end()));
+            normals += rec.facet->Normal();
+        }
+        const hvpexLibFacet* first = m_sphereRecords[0].facet;
+        m_spherePlane.Set(first, MeanNormal(normals, n, first), middle(centroids.begin(), centroids.end()));
     }
     for (const SphereRecord& rec : m_sphereRecords)
         m_spherePlane.Widen(rec.facet);
@@ -545,12 +572,17 @@ void hvpexKdTreeGrid::BuildSphereGroups() {
             SphereGroup group;
             group.members = 0;
             hvpexVec3 centroids[kSphereGroup];
-            for (int k = g; k < end; ++k)
-                centroids[k - g] = m_sphereRecords[b + order[k].second].centroid;
+            hvpexVec3 normals(0.0, 0.0, 0.0);
+            for (int k = g; k < end; ++k) {
+                const SphereRecord& rec = m_sphereRecords[b + order[k].second];
+                centroids[k - g] = rec.centroid;
+                normals += rec.facet->Normal();
+            }
             const SphereRecord& first = m_sphereRecords[b + order[g].second];
             group.lo = first.lo;
             group.hi = first.hi;
-            group.plane.Set(first.facet, middle(centroids, centroids + (end - g)));
+            group.plane.Set(first.facet, MeanNormal(normals, end - g, first.facet),
+                            middle(centroids, centroids + (end - g)));
             for (int k = g; k < end; ++k) {
                 const SphereRecord& rec = m_sphereRecords[b + order[k].second];
                 for (int a = 0; a < 3; ++a) {

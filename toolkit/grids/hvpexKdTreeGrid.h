@@ -145,9 +145,12 @@ private:
         hvpexVec3 normal, axis;
         double offset = 0.0, spread = HUGE_VAL, lateral = HUGE_VAL;
         double span = 0.0; // the corners' largest distance from the axis point
-        void Set(const hvpexLibFacet* g,
-                 const hvpexVec3& middle); // g's stored normal, through its first corner
-        // Until Finish, lateral and span hold squares.
+        // Along g's stored normal.
+        void Set(const hvpexLibFacet* g, const hvpexVec3& middle);
+        // Along n, starting from g's corners.
+        void Set(const hvpexLibFacet* g, const hvpexVec3& n, const hvpexVec3& middle);
+        // Until Finish, offset and spread hold the corners' lowest and highest height along the normal, and
+        // lateral and span hold squares.
         void Widen(const hvpexLibFacet* g);
         void Finish();
         // True when every point of the facets lies farther than reach from the centre.
