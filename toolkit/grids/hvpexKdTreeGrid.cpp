@@ -230,6 +230,7 @@ int hvpexKdTreeGrid::NeedsSplit() {
 
 void hvpexKdTreeGrid::Untighten() {
     m_bounded = 0;
+    m_hasTightBox = 0;
     if (IsLeaf()) {
         if (m_tightened) m_box = m_fullBox;
         m_tightened = 0;
@@ -410,12 +411,29 @@ void hvpexKdTreeGrid::BuildSphereRecords() {
 
 void hvpexKdTreeGrid::BuildNodeBounds() {
     std::vector<hvpexKdTreeGrid*> bounded;
-    // Records below each node, depth first; the nodes small enough to bound are listed.
+    // Records below each node, depth first; the nodes small enough to bound are listed. Inner nodes take the
+    // union of their children's boxes, leaves without facets left out: with none below, a box that holds
+    // nothing.
     auto count = [&bounded](auto&& self, hvpexKdTreeGrid* node) -> size_t {
         node->m_bounded = 0;
+        node->m_hasTightBox = 0;
         if (node->IsLeaf()) return node->m_sphereRecords.size();
         const size_t below = self(self, node->First()) + self(self, node->Second());
         if (below > 0 && below <= kBoundedNodeRecords) bounded.push_back(node);
+        hvpexBox& tight = node->m_tightBox;
+        for (int a = 0; a < 3; ++a) {
+            tight.m[a] = HUGE_VAL;
+            tight.m[a + 3] = -HUGE_VAL;
+        }
+        for (const hvpexKdTreeGrid* child : {node->First(), node->Second()}) {
+            if (child->IsLeaf() ? child->IsEmpty() : !child->m_hasTightBox) continue;
+            const hvpexBox& box = child->SearchBox();
+            for (int a = 0; a < 3; ++a) {
+                tight.m[a] = std::min(tight.m[a], box.m[a]);
+                tight.m[a + 3] = std::max(tight.m[a + 3], box.m[a + 3]);
+            }
+        }
+        node->m_hasTightBox = 1;
         return below;
     };
     count(count, this);
@@ -796,9 +814,10 @@ int hvpexKdTreeGrid::SphereOverlapsBox(const hvpexVec3& c, double radius, const 
 int hvpexKdTreeGrid::BlockedIn(const hvpexLibFacet* f, const hvpexVec3& c, double limit, double reach) const {
     // A box farther than the radius holds only facets farther than it (the part of a facet outside its
     // leaf's box lies in another leaf's), and those do not block.
+    const hvpexBox& box = SearchBox();
     double apart2 = 0.0;
     for (int a = 0; a < 3; ++a) {
-        const double d = std::max(std::max(m_box.Min(a) - c[a], c[a] - m_box.Max(a)), 0.0);
+        const double d = std::max(std::max(box.Min(a) - c[a], c[a] - box.Max(a)), 0.0);
         apart2 += d * d;
     }
     if (apart2 > reach * reach) return 0;
@@ -1091,11 +1110,10 @@ int hvpexKdTreeGrid::SeededSphere(const hvpexVec3& p, const hvpexVec3& s, hvpexL
         // visited here at the same radius.
         const double reach = r * (1.0 + 1e-7) + 1e-7;
         const hvpexVec3 centre = p + s * r;
+        const hvpexBox& box = node->SearchBox();
         double d2 = 0.0;
         for (int a = 0; a < 3; ++a) {
-            double c = centre[a];
-            double d = c < node->m_box.Min(a) ? node->m_box.Min(a) - c
-                                              : (c > node->m_box.Max(a) ? c - node->m_box.Max(a) : 0.0);
+            const double d = std::max(std::max(box.Min(a) - centre[a], centre[a] - box.Max(a)), 0.0);
             d2 += d * d;
         }
         if (d2 > reach * reach) continue;

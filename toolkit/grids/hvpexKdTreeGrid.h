@@ -205,6 +205,10 @@ private:
     bool SubtreeBeyond(const hvpexVec3& centre, double reach) const {
         return m_bounded && m_spherePlane.Beyond(centre, reach);
     }
+    // The box the sphere searches that visit leaves in any order test: on a finalised inner node the union of
+    // the boxes of the leaves below that hold facets (split boxes take in the empty space between walls,
+    // where a sphere's centre lies), else the node's own box.
+    const hvpexBox& SearchBox() const { return m_hasTightBox ? m_tightBox : m_box; }
     void TightenLeaf();
     void BuildLeafSphereRecords();
     using Share = std::pair<hvpexKdTreeGrid*, std::vector<hvpexEntity*>>;
@@ -239,6 +243,8 @@ private:
     // A finalised leaf's first record's plane, widened to all of them; on a bounded inner node, to all below.
     SpherePlane m_spherePlane;
     int m_bounded = 0;                            // an inner node whose m_spherePlane holds
+    hvpexBox m_tightBox;                          // see SearchBox
+    int m_hasTightBox = 0;
     std::vector<SphereGroup> m_sphereGroups;      // kGroupsPerBlock per block of records (fewer in the last)
     std::unique_ptr<hvpexNearestIndex> m_nearest; // on the root
     std::atomic<bool> m_nearestReady{false};
