@@ -231,6 +231,8 @@ int hvpexKdTreeGrid::NeedsSplit() {
 void hvpexKdTreeGrid::Untighten() {
     m_bounded = 0;
     m_hasTightBox = 0;
+    m_seedNodes.clear();
+    m_seedGroups.clear();
     if (IsLeaf()) {
         if (m_tightened) m_box = m_fullBox;
         m_tightened = 0;
@@ -616,10 +618,123 @@ void hvpexKdTreeGrid::BuildSphereGroups() {
     }
 }
 
+namespace {
+
+// Spreads the low 21 bits of v to every third bit.
+uint64_t SpreadBits21(uint64_t v) {
+    v &= 0x1fffff;
+    v = (v | (v << 32)) & 0x1f00000000ffffULL;
+    v = (v | (v << 16)) & 0x1f0000ff0000ffULL;
+    v = (v | (v << 8)) & 0x100f00f00f00f00fULL;
+    v = (v | (v << 4)) & 0x10c30c30c30c30c3ULL;
+    v = (v | (v << 2)) & 0x1249249249249249ULL;
+    return v;
+}
+
+} // namespace
+
+void hvpexKdTreeGrid::BuildSeedTree() {
+    m_seedNodes.clear();
+    m_seedGroups.clear();
+    std::vector<std::pair<uint64_t, SeedGroup>> keyed;
+    auto code = [this](const hvpexVec3& c) {
+        uint64_t key = 0;
+        for (int a = 0; a < 3; ++a) {
+            const double extent = m_box.Extent(a);
+            double t = extent > 0.0 ? (c[a] - m_box.Min(a)) / extent : 0.0;
+            t = std::clamp(t, 0.0, 1.0);
+            key |= SpreadBits21(static_cast<uint64_t>(t * 2097151.0)) << a;
+        }
+        return key;
+    };
+    ForEachLeaf([](const hvpexBox&) { return true; },
+                [&](hvpexKdTreeGrid* leaf) {
+                    for (size_t g = 0; g < leaf->m_sphereGroups.size(); ++g) {
+                        const SphereGroup& group = leaf->m_sphereGroups[g];
+                        keyed.push_back({code((group.lo + group.hi) * 0.5), {leaf, static_cast<int32_t>(g)}});
+                    }
+                });
+    if (keyed.empty()) return;
+    // Equal keys keep the leaves' order: the tree is the same from run to run.
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_seedGroups.reserve(keyed.size());
+    for (const auto& k : keyed)
+        m_seedGroups.push_back(k.second);
+    keyed = {};
+    m_seedNodes.reserve(m_seedGroups.size() / kSeedLeafGroups * 2 + 1);
+    std::vector<int32_t> bounded;
+    BuildSeedNode(0, static_cast<int32_t>(m_seedGroups.size()), &bounded);
+    const long long n = static_cast<long long>(bounded.size());
+#pragma omp parallel for schedule(dynamic, 16) num_threads(hvpexThreadCountFor(n * 64))
+    for (long long i = 0; i < n; ++i)
+        BoundSeedNode(m_seedNodes[bounded[i]]);
+}
+
+int32_t hvpexKdTreeGrid::BuildSeedNode(int32_t begin, int32_t end, std::vector<int32_t>* bounded) {
+    const int32_t self = static_cast<int32_t>(m_seedNodes.size());
+    m_seedNodes.emplace_back();
+    hvpexBox box;
+    for (int a = 0; a < 3; ++a) {
+        box.m[a] = HUGE_VAL;
+        box.m[a + 3] = -HUGE_VAL;
+    }
+    size_t records = 0;
+    for (int32_t i = begin; i < end; ++i) {
+        const SphereGroup& group = m_seedGroups[i].leaf->m_sphereGroups[m_seedGroups[i].group];
+        for (int a = 0; a < 3; ++a) {
+            box.m[a] = std::min(box.m[a], group.lo[a]);
+            box.m[a + 3] = std::max(box.m[a + 3], group.hi[a]);
+        }
+        records += static_cast<size_t>(std::popcount(group.members));
+    }
+    int32_t second = -1;
+    if (end - begin > kSeedLeafGroups) {
+        const int32_t middle = begin + (end - begin) / 2;
+        BuildSeedNode(begin, middle, bounded);
+        second = BuildSeedNode(middle, end, bounded);
+    }
+    SeedNode& node = m_seedNodes[self];
+    node.box = box;
+    node.begin = begin;
+    node.end = end;
+    node.second = second;
+    if (records <= kBoundedNodeRecords) bounded->push_back(self);
+    return self;
+}
+
+void hvpexKdTreeGrid::BoundSeedNode(SeedNode& node) const {
+    auto eachRecord = [&](auto visit) {
+        for (int32_t i = node.begin; i < node.end; ++i) {
+            const hvpexKdTreeGrid* leaf = m_seedGroups[i].leaf;
+            const int gi = m_seedGroups[i].group;
+            const SphereRecord* block = &leaf->m_sphereRecords[gi / kGroupsPerBlock * kSphereBlock];
+            for (uint64_t m = leaf->m_sphereGroups[gi].members; m; m &= m - 1)
+                visit(block[std::countr_zero(m)]);
+        }
+    };
+    const SphereRecord* first = nullptr;
+    hvpexVec3 sum(0.0, 0.0, 0.0), normals(0.0, 0.0, 0.0);
+    int records = 0;
+    eachRecord([&](const SphereRecord& rec) {
+        if (!first) first = &rec;
+        sum += rec.centroid;
+        normals += rec.facet->Normal();
+        ++records;
+    });
+    if (!first) return;
+    node.plane.Set(first->facet, MeanNormal(normals, records, first->facet),
+                   sum / static_cast<double>(records));
+    eachRecord([&](const SphereRecord& rec) { node.plane.Widen(rec.facet); });
+    node.plane.Finish();
+    node.bounded = 1;
+}
+
 void hvpexKdTreeGrid::Finalize(hvpexTraceHook) {
     DropNearestIndex();
     BuildSphereRecords();
     BuildNodeBounds();
+    BuildSeedTree();
     m_tightened = 1;
     if (m_rays && !m_raysOnDemand) BuildRayIndex();
 }
@@ -1028,39 +1143,86 @@ int hvpexKdTreeGrid::SearchLeafForSphere(const hvpexVec3& p, const hvpexVec3& s,
     return found;
 }
 
-uint64_t hvpexKdTreeGrid::SphereSuspects(int begin, int count, const hvpexVec3& p, const hvpexVec3& s,
-                                         const hvpexLibFacet* f, double r) const {
+namespace {
+
+// Without branches: at most one of the two differences is positive.
+bool BoxBeyond(const hvpexVec3& lo, const hvpexVec3& hi, const hvpexVec3& centre, double reach2) {
+    const double dx = std::max(std::max(lo.x - centre.x, centre.x - hi.x), 0.0);
+    const double dy = std::max(std::max(lo.y - centre.y, centre.y - hi.y), 0.0);
+    const double dz = std::max(std::max(lo.z - centre.z, centre.z - hi.z), 0.0);
+    return dx * dx + dy * dy + dz * dz > reach2;
+}
+
+} // namespace
+
+uint64_t hvpexKdTreeGrid::GroupSuspects(int gi, const hvpexVec3& centre, double r,
+                                        const hvpexLibFacet* f) const {
     const hvpexVec3& fc = f->Centroid();
     const hvpexVec3& fn = f->Normal();
-    const hvpexVec3 centre = p + s * r;
     const double reach = SuspectReach(r);
     const double reach2 = reach * reach;
-    auto boxOut = [&](const hvpexVec3& lo, const hvpexVec3& hi) {
-        // Without branches: at most one of the two differences is positive.
-        const double dx = std::max(std::max(lo.x - centre.x, centre.x - hi.x), 0.0);
-        const double dy = std::max(std::max(lo.y - centre.y, centre.y - hi.y), 0.0);
-        const double dz = std::max(std::max(lo.z - centre.z, centre.z - hi.z), 0.0);
-        return dx * dx + dy * dy + dz * dz > reach2;
-    };
+    const SphereGroup& group = m_sphereGroups[gi];
+    // A group's box holds its records' boxes, and the distance to it is no larger than to any of them.
+    if (BoxBeyond(group.lo, group.hi, centre, reach2) || group.plane.Beyond(centre, reach)) return 0;
+    const SphereRecord* block = &m_sphereRecords[gi / kGroupsPerBlock * kSphereBlock];
     uint64_t left = 0;
-    const int groups = (count + kSphereGroup - 1) / kSphereGroup;
-    const SphereGroup* group = &m_sphereGroups[begin / kSphereBlock * kGroupsPerBlock];
-    const SphereRecord* block = &m_sphereRecords[begin];
-    for (int g = 0; g < groups; ++g) {
-        // A group's box holds its records' boxes, and the distance to it is no larger than to any of them.
-        if (boxOut(group[g].lo, group[g].hi) || group[g].plane.Beyond(centre, reach)) continue;
-        for (uint64_t m = group[g].members; m; m &= m - 1) {
-            const int k = std::countr_zero(m);
-            // The measured facet and a facet without a plane are left to the exact tests: their fields lie
-            // beyond the cache lines read here.
-            const SphereRecord& rec = block[k];
-            if (hvpexDot(fn, rec.centroid - fc) < kBehindTol - 2.0 * kRecordMargin) continue;
-            if (boxOut(rec.lo, rec.hi)) continue;
-            if (rec.plane.Beyond(centre, reach)) continue;
-            left |= uint64_t{1} << k;
-        }
+    for (uint64_t m = group.members; m; m &= m - 1) {
+        const int k = std::countr_zero(m);
+        // The measured facet and a facet without a plane are left to the exact tests: their fields lie
+        // beyond the cache lines read here.
+        const SphereRecord& rec = block[k];
+        if (hvpexDot(fn, rec.centroid - fc) < kBehindTol - 2.0 * kRecordMargin) continue;
+        if (BoxBeyond(rec.lo, rec.hi, centre, reach2)) continue;
+        if (rec.plane.Beyond(centre, reach)) continue;
+        left |= uint64_t{1} << k;
     }
     return left;
+}
+
+uint64_t hvpexKdTreeGrid::SphereSuspects(int begin, int count, const hvpexVec3& p, const hvpexVec3& s,
+                                         const hvpexLibFacet* f, double r) const {
+    const hvpexVec3 centre = p + s * r;
+    uint64_t left = 0;
+    const int groups = (count + kSphereGroup - 1) / kSphereGroup;
+    const int first = begin / kSphereBlock * kGroupsPerBlock;
+    for (int g = 0; g < groups; ++g)
+        left |= GroupSuspects(first + g, centre, r, f);
+    return left;
+}
+
+void hvpexKdTreeGrid::SearchSeedTree(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f, double* r,
+                                     SphereBest* best) const {
+    if (m_seedNodes.empty()) return;
+    int32_t stack[kSeedStack];
+    int top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+        const int32_t index = stack[--top];
+        const SeedNode& node = m_seedNodes[index];
+        // As the leaves' tests pass over the records beyond this reach, so over a node whose facets all lie
+        // beyond it.
+        const hvpexVec3 centre = p + s * *r;
+        const double reach = SuspectReach(*r);
+        const hvpexVec3 lo(node.box.m[0], node.box.m[1], node.box.m[2]);
+        const hvpexVec3 hi(node.box.m[3], node.box.m[4], node.box.m[5]);
+        if (BoxBeyond(lo, hi, centre, reach * reach)) continue;
+        if (node.bounded && node.plane.Beyond(centre, reach)) continue;
+        if (node.second >= 0) {
+            stack[top++] = node.second;
+            stack[top++] = index + 1;
+            continue;
+        }
+        for (int32_t i = node.begin; i < node.end; ++i) {
+            const hvpexKdTreeGrid* leaf = m_seedGroups[i].leaf;
+            const int gi = m_seedGroups[i].group;
+            const SphereRecord* block = &leaf->m_sphereRecords[gi / kGroupsPerBlock * kSphereBlock];
+            for (uint64_t left = leaf->GroupSuspects(gi, p + s * *r, *r, f); left; left &= left - 1) {
+                const SphereRecord& rec = block[std::countr_zero(left)];
+                double out;
+                if (OfferedRadius(&rec, rec.facet, p, s, f, *r, &out)) best->Offer(rec.facet, out, r);
+            }
+        }
+    }
 }
 
 int hvpexKdTreeGrid::SphereDown(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f, double* r) {
@@ -1101,31 +1263,7 @@ int hvpexKdTreeGrid::SeededSphere(const hvpexVec3& p, const hvpexVec3& s, hvpexL
     double r = *radius;
     double out;
     if (seed && OfferedRadius(nullptr, seed, p, s, f, r, &out)) best.Offer(seed, out, &r);
-    hvpexKdTreeGrid* stack[kWalkStack];
-    int top = 0;
-    stack[top++] = this;
-    while (top > 0) {
-        hvpexKdTreeGrid* node = stack[--top];
-        // Wider than the walk's test by far more than its rounding: a box the walk's sphere touches is
-        // visited here at the same radius.
-        const double reach = r * (1.0 + 1e-7) + 1e-7;
-        const hvpexVec3 centre = p + s * r;
-        const hvpexBox& box = node->SearchBox();
-        double d2 = 0.0;
-        for (int a = 0; a < 3; ++a) {
-            const double d = std::max(std::max(box.Min(a) - centre[a], centre[a] - box.Max(a)), 0.0);
-            d2 += d * d;
-        }
-        if (d2 > reach * reach) continue;
-        if (node->IsLeaf()) {
-            node->SearchLeafForSphere(p, s, f, &r, &best);
-            continue;
-        }
-        // As a leaf's facets beyond the reach are passed over by its tests, so are those of a subtree.
-        if (node->SubtreeBeyond(centre, SuspectReach(r))) continue;
-        stack[top++] = node->Second();
-        stack[top++] = node->First();
-    }
+    SearchSeedTree(p, s, f, &r, &best);
     if (!best.facet) return 0;
     if (best.tie) return -1;
     *radius = r;

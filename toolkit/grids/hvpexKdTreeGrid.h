@@ -193,6 +193,31 @@ private:
     // begin + k); every other one is passed over by the leaf's tests at r and at any smaller radius.
     uint64_t SphereSuspects(int begin, int count, const hvpexVec3& p, const hvpexVec3& s,
                             const hvpexLibFacet* f, double r) const;
+    // The same for the records of group gi (bits of its block), for the sphere about centre of radius r.
+    uint64_t GroupSuspects(int gi, const hvpexVec3& centre, double r, const hvpexLibFacet* f) const;
+    // The seeded search's own hierarchy over every leaf's record groups, on the root: groups in the order of
+    // a Z curve through the tree's box, cut in halves down to a few groups. The search visits candidates in
+    // any order, so it need not follow the tree's splits, whose leaves near a wall that curves beside the
+    // sphere grow in number as they grow smaller; these nodes are bounded by their facets' planes too.
+    struct SeedGroup {
+        const hvpexKdTreeGrid* leaf;
+        int32_t group;
+    };
+    struct SeedNode {
+        hvpexBox box;               // the union of its groups' boxes
+        SpherePlane plane;          // when bounded
+        int32_t begin = 0, end = 0; // its groups in m_seedGroups
+        int32_t second = -1;        // an inner node's second child (its first follows it); -1 on a leaf
+        int32_t bounded = 0;
+    };
+    static constexpr int kSeedLeafGroups = 4;
+    // Halving from at most 2^31 groups down to kSeedLeafGroups: one entry per level and one more.
+    static constexpr int kSeedStack = 40;
+    void BuildSeedTree();
+    int32_t BuildSeedNode(int32_t begin, int32_t end, std::vector<int32_t>* bounded);
+    void BoundSeedNode(SeedNode& node) const;
+    void SearchSeedTree(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f, double* r,
+                        SphereBest* best) const;
     explicit hvpexKdTreeGrid(hvpexKdTreeGrid* parent);
     // Tightens every leaf and builds its sphere records.
     void BuildSphereRecords();
@@ -242,10 +267,12 @@ private:
     std::vector<SphereRecord> m_sphereRecords; // a finalised leaf's, one per item in item order
     // A finalised leaf's first record's plane, widened to all of them; on a bounded inner node, to all below.
     SpherePlane m_spherePlane;
-    int m_bounded = 0;                            // an inner node whose m_spherePlane holds
-    hvpexBox m_tightBox;                          // see SearchBox
+    int m_bounded = 0;   // an inner node whose m_spherePlane holds
+    hvpexBox m_tightBox; // see SearchBox
     int m_hasTightBox = 0;
     std::vector<SphereGroup> m_sphereGroups;      // kGroupsPerBlock per block of records (fewer in the last)
+    std::vector<SeedGroup> m_seedGroups;          // on a finalised root
+    std::vector<SeedNode> m_seedNodes;            // on a finalised root, depth first
     std::unique_ptr<hvpexNearestIndex> m_nearest; // on the root
     std::atomic<bool> m_nearestReady{false};
     std::mutex m_nearestBuild;
