@@ -94,6 +94,15 @@ double OutsideExcess(const hvpexVec3& lo, const hvpexVec3& hi, const hvpexVec3& 
     return d2;
 }
 
+// Whether the box lo..hi lies farther from the centre than the square root of reach2. Without branches: at
+// most one of the two differences is positive.
+bool BoxBeyond(const hvpexVec3& lo, const hvpexVec3& hi, const hvpexVec3& centre, double reach2) {
+    const double dx = std::max(std::max(lo.x - centre.x, centre.x - hi.x), 0.0);
+    const double dy = std::max(std::max(lo.y - centre.y, centre.y - hi.y), 0.0);
+    const double dz = std::max(std::max(lo.z - centre.z, centre.z - hi.z), 0.0);
+    return dx * dx + dy * dy + dz * dz > reach2;
+}
+
 bool OutsideSphere(const hvpexLibFacet* g, const hvpexVec3& centre, double r) {
     hvpexVec3 lo, hi;
     CornerBox(g, lo, hi);
@@ -690,7 +699,29 @@ int32_t hvpexKdTreeGrid::BuildSeedNode(int32_t begin, int32_t end, std::vector<i
     }
     int32_t second = -1;
     if (end - begin > kSeedLeafGroups) {
+        // Halved across the longest extent of the groups' middles.
+        hvpexVec3 lo(HUGE_VAL, HUGE_VAL, HUGE_VAL), hi(-HUGE_VAL, -HUGE_VAL, -HUGE_VAL);
+        auto middleOf = [this](const SeedGroup& g) {
+            const SphereGroup& group = g.leaf->m_sphereGroups[g.group];
+            return (group.lo + group.hi) * 0.5;
+        };
+        for (int32_t i = begin; i < end; ++i) {
+            const hvpexVec3 c = middleOf(m_seedGroups[i]);
+            for (int a = 0; a < 3; ++a) {
+                lo[a] = std::min(lo[a], c[a]);
+                hi[a] = std::max(hi[a], c[a]);
+            }
+        }
+        int axis = 0;
+        for (int a = 1; a < 3; ++a)
+            if (hi[a] - lo[a] > hi[axis] - lo[axis]) axis = a;
         const int32_t middle = begin + (end - begin) / 2;
+        std::nth_element(m_seedGroups.begin() + begin, m_seedGroups.begin() + middle,
+                         m_seedGroups.begin() + end, [&](const SeedGroup& a, const SeedGroup& b) {
+                             const double ca = middleOf(a)[axis], cb = middleOf(b)[axis];
+                             return ca < cb || (ca == cb &&
+                                                (a.leaf < b.leaf || (a.leaf == b.leaf && a.group < b.group)));
+                         });
         BuildSeedNode(begin, middle, bounded);
         second = BuildSeedNode(middle, end, bounded);
     }
@@ -959,14 +990,7 @@ int hvpexKdTreeGrid::BlockedIn(const hvpexLibFacet* f, const hvpexVec3& c, doubl
     const double far = SuspectReach(std::sqrt(limit));
     const double far2 = far * far;
     if (m_spherePlane.Beyond(c, far)) return 0;
-    auto boxOut = [&](const hvpexVec3& lo, const hvpexVec3& hi) {
-        double d2 = 0.0;
-        for (int a = 0; a < 3; ++a) {
-            const double d = c[a] < lo[a] ? lo[a] - c[a] : (c[a] > hi[a] ? c[a] - hi[a] : 0.0);
-            d2 += d * d;
-        }
-        return d2 > far2;
-    };
+    auto boxOut = [&](const hvpexVec3& lo, const hvpexVec3& hi) { return BoxBeyond(lo, hi, c, far2); };
     for (size_t gi = 0; gi < m_sphereGroups.size(); ++gi) {
         const SphereGroup& group = m_sphereGroups[gi];
         if (boxOut(group.lo, group.hi) || group.plane.Beyond(c, far)) continue;
@@ -1142,18 +1166,6 @@ int hvpexKdTreeGrid::SearchLeafForSphere(const hvpexVec3& p, const hvpexVec3& s,
     }
     return found;
 }
-
-namespace {
-
-// Without branches: at most one of the two differences is positive.
-bool BoxBeyond(const hvpexVec3& lo, const hvpexVec3& hi, const hvpexVec3& centre, double reach2) {
-    const double dx = std::max(std::max(lo.x - centre.x, centre.x - hi.x), 0.0);
-    const double dy = std::max(std::max(lo.y - centre.y, centre.y - hi.y), 0.0);
-    const double dz = std::max(std::max(lo.z - centre.z, centre.z - hi.z), 0.0);
-    return dx * dx + dy * dy + dz * dz > reach2;
-}
-
-} // namespace
 
 uint64_t hvpexKdTreeGrid::GroupSuspects(int gi, const hvpexVec3& centre, double r,
                                         const hvpexLibFacet* f) const {
