@@ -627,50 +627,15 @@ void hvpexKdTreeGrid::BuildSphereGroups() {
     }
 }
 
-namespace {
-
-// Spreads the low 21 bits of v to every third bit.
-uint64_t SpreadBits21(uint64_t v) {
-    v &= 0x1fffff;
-    v = (v | (v << 32)) & 0x1f00000000ffffULL;
-    v = (v | (v << 16)) & 0x1f0000ff0000ffULL;
-    v = (v | (v << 8)) & 0x100f00f00f00f00fULL;
-    v = (v | (v << 4)) & 0x10c30c30c30c30c3ULL;
-    v = (v | (v << 2)) & 0x1249249249249249ULL;
-    return v;
-}
-
-} // namespace
-
 void hvpexKdTreeGrid::BuildSeedTree() {
     m_seedNodes.clear();
     m_seedGroups.clear();
-    std::vector<std::pair<uint64_t, SeedGroup>> keyed;
-    auto code = [this](const hvpexVec3& c) {
-        uint64_t key = 0;
-        for (int a = 0; a < 3; ++a) {
-            const double extent = m_box.Extent(a);
-            double t = extent > 0.0 ? (c[a] - m_box.Min(a)) / extent : 0.0;
-            t = std::clamp(t, 0.0, 1.0);
-            key |= SpreadBits21(static_cast<uint64_t>(t * 2097151.0)) << a;
-        }
-        return key;
-    };
     ForEachLeaf([](const hvpexBox&) { return true; },
                 [&](hvpexKdTreeGrid* leaf) {
-                    for (size_t g = 0; g < leaf->m_sphereGroups.size(); ++g) {
-                        const SphereGroup& group = leaf->m_sphereGroups[g];
-                        keyed.push_back({code((group.lo + group.hi) * 0.5), {leaf, static_cast<int32_t>(g)}});
-                    }
+                    for (size_t g = 0; g < leaf->m_sphereGroups.size(); ++g)
+                        m_seedGroups.push_back({leaf, static_cast<int32_t>(g)});
                 });
-    if (keyed.empty()) return;
-    // Equal keys keep the leaves' order: the tree is the same from run to run.
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    m_seedGroups.reserve(keyed.size());
-    for (const auto& k : keyed)
-        m_seedGroups.push_back(k.second);
-    keyed = {};
+    if (m_seedGroups.empty()) return;
     m_seedNodes.reserve(m_seedGroups.size() / kSeedLeafGroups * 2 + 1);
     std::vector<int32_t> bounded;
     BuildSeedNode(0, static_cast<int32_t>(m_seedGroups.size()), &bounded);

@@ -195,10 +195,10 @@ private:
                             const hvpexLibFacet* f, double r) const;
     // The same for the records of group gi (bits of its block), for the sphere about centre of radius r.
     uint64_t GroupSuspects(int gi, const hvpexVec3& centre, double r, const hvpexLibFacet* f) const;
-    // The seeded search's own hierarchy over every leaf's record groups, on the root: groups in the order of
-    // a Z curve through the tree's box, cut in halves down to a few groups. The search visits candidates in
-    // any order, so it need not follow the tree's splits, whose leaves near a wall that curves beside the
-    // sphere grow in number as they grow smaller; these nodes are bounded by their facets' planes too.
+    // The seeded search's own hierarchy over every leaf's record groups, on the root: the groups halved
+    // across the longest extent of their middles, down to a few groups. The search visits candidates in any
+    // order, so it need not follow the tree's splits, whose leaves near a wall that curves beside the sphere
+    // grow in number as they grow smaller; the smaller nodes are bounded by their facets' planes too.
     struct SeedGroup {
         const hvpexKdTreeGrid* leaf;
         int32_t group;
