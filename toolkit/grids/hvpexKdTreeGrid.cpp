@@ -96,7 +96,8 @@ double OutsideExcess(const hvpexVec3& lo, const hvpexVec3& hi, const hvpexVec3& 
 
 // Whether the box lo..hi lies farther from the centre than the square root of reach2. Without branches: at
 // most one of the two differences is positive.
-bool BoxBeyond(const hvpexVec3& lo, const hvpexVec3& hi, const hvpexVec3& centre, double reach2) {
+[[gnu::always_inline]] inline bool BoxBeyond(const hvpexVec3& lo, const hvpexVec3& hi,
+                                             const hvpexVec3& centre, double reach2) {
     const double dx = std::max(std::max(lo.x - centre.x, centre.x - hi.x), 0.0);
     const double dy = std::max(std::max(lo.y - centre.y, centre.y - hi.y), 0.0);
     const double dz = std::max(std::max(lo.z - centre.z, centre.z - hi.z), 0.0);
@@ -636,66 +637,82 @@ void hvpexKdTreeGrid::BuildSeedTree() {
                         m_seedGroups.push_back({leaf, static_cast<int32_t>(g)});
                 });
     if (m_seedGroups.empty()) return;
-    m_seedNodes.reserve(m_seedGroups.size() / kSeedLeafGroups * 2 + 1);
+    const int32_t count = static_cast<int32_t>(m_seedGroups.size());
+    std::vector<SeedItem> items(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        const SphereGroup& group = m_seedGroups[i].leaf->m_sphereGroups[m_seedGroups[i].group];
+        items[i] = {(group.lo + group.hi) * 0.5, i};
+    }
+    m_seedNodes.reserve(static_cast<size_t>(count) / kSeedLeafGroups * 2 + 1);
     std::vector<int32_t> bounded;
-    BuildSeedNode(0, static_cast<int32_t>(m_seedGroups.size()), &bounded);
+    size_t records = 0;
+    BuildSeedNode(0, count, items, &bounded, &records);
+    // The groups in the order the halving left them, each node's a run.
+    std::vector<SeedGroup> sorted(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i)
+        sorted[i] = m_seedGroups[items[i].order];
+    m_seedGroups.swap(sorted);
     const long long n = static_cast<long long>(bounded.size());
 #pragma omp parallel for schedule(dynamic, 16) num_threads(hvpexThreadCountFor(n * 64))
     for (long long i = 0; i < n; ++i)
         BoundSeedNode(m_seedNodes[bounded[i]]);
 }
 
-int32_t hvpexKdTreeGrid::BuildSeedNode(int32_t begin, int32_t end, std::vector<int32_t>* bounded) {
+int32_t hvpexKdTreeGrid::BuildSeedNode(int32_t begin, int32_t end, std::vector<SeedItem>& items,
+                                       std::vector<int32_t>* bounded, size_t* records) {
     const int32_t self = static_cast<int32_t>(m_seedNodes.size());
     m_seedNodes.emplace_back();
     hvpexBox box;
-    for (int a = 0; a < 3; ++a) {
-        box.m[a] = HUGE_VAL;
-        box.m[a + 3] = -HUGE_VAL;
-    }
-    size_t records = 0;
-    for (int32_t i = begin; i < end; ++i) {
-        const SphereGroup& group = m_seedGroups[i].leaf->m_sphereGroups[m_seedGroups[i].group];
-        for (int a = 0; a < 3; ++a) {
-            box.m[a] = std::min(box.m[a], group.lo[a]);
-            box.m[a + 3] = std::max(box.m[a + 3], group.hi[a]);
-        }
-        records += static_cast<size_t>(std::popcount(group.members));
-    }
     int32_t second = -1;
+    *records = 0;
     if (end - begin > kSeedLeafGroups) {
-        // Halved across the longest extent of the groups' middles.
+        // Halved across the longest extent of the groups' middles; a node's box is its halves' union.
         hvpexVec3 lo(HUGE_VAL, HUGE_VAL, HUGE_VAL), hi(-HUGE_VAL, -HUGE_VAL, -HUGE_VAL);
-        auto middleOf = [this](const SeedGroup& g) {
-            const SphereGroup& group = g.leaf->m_sphereGroups[g.group];
-            return (group.lo + group.hi) * 0.5;
-        };
-        for (int32_t i = begin; i < end; ++i) {
-            const hvpexVec3 c = middleOf(m_seedGroups[i]);
+        for (int32_t i = begin; i < end; ++i)
             for (int a = 0; a < 3; ++a) {
-                lo[a] = std::min(lo[a], c[a]);
-                hi[a] = std::max(hi[a], c[a]);
+                lo[a] = std::min(lo[a], items[i].middle[a]);
+                hi[a] = std::max(hi[a], items[i].middle[a]);
             }
-        }
         int axis = 0;
         for (int a = 1; a < 3; ++a)
             if (hi[a] - lo[a] > hi[axis] - lo[axis]) axis = a;
         const int32_t middle = begin + (end - begin) / 2;
-        std::nth_element(m_seedGroups.begin() + begin, m_seedGroups.begin() + middle,
-                         m_seedGroups.begin() + end, [&](const SeedGroup& a, const SeedGroup& b) {
-                             const double ca = middleOf(a)[axis], cb = middleOf(b)[axis];
-                             return ca < cb || (ca == cb &&
-                                                (a.leaf < b.leaf || (a.leaf == b.leaf && a.group < b.group)));
+        std::nth_element(items.begin() + begin, items.begin() + middle, items.begin() + end,
+                         [axis](const SeedItem& a, const SeedItem& b) {
+                             return a.middle[axis] < b.middle[axis] ||
+                                    (a.middle[axis] == b.middle[axis] && a.order < b.order);
                          });
-        BuildSeedNode(begin, middle, bounded);
-        second = BuildSeedNode(middle, end, bounded);
+        size_t below = 0;
+        BuildSeedNode(begin, middle, items, bounded, &below);
+        second = BuildSeedNode(middle, end, items, bounded, records);
+        *records += below;
+        const hvpexBox& a = m_seedNodes[self + 1].box;
+        const hvpexBox& b = m_seedNodes[second].box;
+        for (int k = 0; k < 3; ++k) {
+            box.m[k] = std::min(a.m[k], b.m[k]);
+            box.m[k + 3] = std::max(a.m[k + 3], b.m[k + 3]);
+        }
+    } else {
+        for (int a = 0; a < 3; ++a) {
+            box.m[a] = HUGE_VAL;
+            box.m[a + 3] = -HUGE_VAL;
+        }
+        for (int32_t i = begin; i < end; ++i) {
+            const SeedGroup& sg = m_seedGroups[items[i].order];
+            const SphereGroup& group = sg.leaf->m_sphereGroups[sg.group];
+            for (int a = 0; a < 3; ++a) {
+                box.m[a] = std::min(box.m[a], group.lo[a]);
+                box.m[a + 3] = std::max(box.m[a + 3], group.hi[a]);
+            }
+            *records += static_cast<size_t>(std::popcount(group.members));
+        }
     }
     SeedNode& node = m_seedNodes[self];
     node.box = box;
     node.begin = begin;
     node.end = end;
     node.second = second;
-    if (records <= kBoundedNodeRecords) bounded->push_back(self);
+    if (*records <= kBoundedNodeRecords) bounded->push_back(self);
     return self;
 }
 
@@ -1173,13 +1190,19 @@ void hvpexKdTreeGrid::SearchSeedTree(const hvpexVec3& p, const hvpexVec3& s, hvp
     int32_t stack[kSeedStack];
     int top = 0;
     stack[top++] = 0;
+    // As the leaves' tests pass over the records beyond this reach, so over a node whose facets all lie
+    // beyond it.
+    double at = *r;
+    hvpexVec3 centre = p + s * at;
+    double reach = SuspectReach(at);
     while (top > 0) {
+        if (*r != at) {
+            at = *r;
+            centre = p + s * at;
+            reach = SuspectReach(at);
+        }
         const int32_t index = stack[--top];
         const SeedNode& node = m_seedNodes[index];
-        // As the leaves' tests pass over the records beyond this reach, so over a node whose facets all lie
-        // beyond it.
-        const hvpexVec3 centre = p + s * *r;
-        const double reach = SuspectReach(*r);
         const hvpexVec3 lo(node.box.m[0], node.box.m[1], node.box.m[2]);
         const hvpexVec3 hi(node.box.m[3], node.box.m[4], node.box.m[5]);
         if (BoxBeyond(lo, hi, centre, reach * reach)) continue;

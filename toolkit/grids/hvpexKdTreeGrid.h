@@ -214,7 +214,13 @@ private:
     // Halving from at most 2^31 groups down to kSeedLeafGroups: one entry per level and one more.
     static constexpr int kSeedStack = 40;
     void BuildSeedTree();
-    int32_t BuildSeedNode(int32_t begin, int32_t end, std::vector<int32_t>* bounded);
+    // A group as the hierarchy's build sorts it: the middle of its box and its place in the leaves' order.
+    struct SeedItem {
+        hvpexVec3 middle;
+        int32_t order;
+    };
+    int32_t BuildSeedNode(int32_t begin, int32_t end, std::vector<SeedItem>& items,
+                          std::vector<int32_t>* bounded, size_t* records);
     void BoundSeedNode(SeedNode& node) const;
     void SearchSeedTree(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f, double* r,
                         SphereBest* best) const;
