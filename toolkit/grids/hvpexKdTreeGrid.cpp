@@ -712,7 +712,7 @@ int32_t hvpexKdTreeGrid::BuildSeedNode(int32_t begin, int32_t end, std::vector<S
     node.begin = begin;
     node.end = end;
     node.second = second;
-    if (*records <= kBoundedNodeRecords) bounded->push_back(self);
+    if (*records <= kSeedBoundedRecords) bounded->push_back(self);
     return self;
 }
 

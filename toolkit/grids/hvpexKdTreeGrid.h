@@ -211,6 +211,9 @@ private:
         int32_t bounded = 0;
     };
     static constexpr int kSeedLeafGroups = 4;
+    // Nodes of up to this many facets are bounded by plane and axis too: on larger ones the bound seldom
+    // passes over what the box does not, and costs more than it saves.
+    static constexpr size_t kSeedBoundedRecords = 256;
     // Halving from at most 2^31 groups down to kSeedLeafGroups: one entry per level and one more.
     static constexpr int kSeedStack = 40;
     void BuildSeedTree();
