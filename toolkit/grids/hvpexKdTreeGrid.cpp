@@ -1254,9 +1254,9 @@ int hvpexKdTreeGrid::SearchSphere(const hvpexVec3& p, const hvpexVec3& s, hvpexL
 // A sphere search that starts from the seed's radius and asks every facet within reach of the current
 // sphere, in any order (through the seed hierarchy, not the leaves). The spheres are nested, so the facet
 // offering the smallest radius touches every sphere of the search, as it touches every sphere of the walk:
-// both find the same smallest radius, and when one facet alone offers it, the same facet. 1 when a candidate lowered *radius
-// (f's opposite facet is set), 0 when none did (nor would the walk's), -1 when two facets tie for the
-// smallest.
+// both find the same smallest radius, and when one facet alone offers it, the same facet. 1 when a candidate
+// lowered *radius (f's opposite facet is set), 0 when none did (nor would the walk's), -1 when two facets tie
+// for the smallest.
 int hvpexKdTreeGrid::SeededSphere(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f,
                                   hvpexLibFacet* seed, double* radius) {
     SphereBest best;
