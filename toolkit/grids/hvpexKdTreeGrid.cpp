@@ -243,6 +243,7 @@ void hvpexKdTreeGrid::Untighten() {
     m_hasTightBox = 0;
     m_seedNodes.clear();
     m_seedGroups.clear();
+    m_seeded = 0;
     if (IsLeaf()) {
         if (m_tightened) m_box = m_fullBox;
         m_tightened = 0;
@@ -631,6 +632,7 @@ void hvpexKdTreeGrid::BuildSphereGroups() {
 void hvpexKdTreeGrid::BuildSeedTree() {
     m_seedNodes.clear();
     m_seedGroups.clear();
+    m_seeded = 1;
     ForEachLeaf([](const hvpexBox&) { return true; },
                 [&](hvpexKdTreeGrid* leaf) {
                     for (size_t g = 0; g < leaf->m_sphereGroups.size(); ++g)
@@ -747,7 +749,8 @@ void hvpexKdTreeGrid::Finalize(hvpexTraceHook) {
     DropNearestIndex();
     BuildSphereRecords();
     BuildNodeBounds();
-    BuildSeedTree();
+    m_seeded = 0;
+    if (!m_seedsOnDemand) BuildSeedTree();
     m_tightened = 1;
     if (m_rays && !m_raysOnDemand) BuildRayIndex();
 }
@@ -762,6 +765,11 @@ void hvpexKdTreeGrid::ExpectRays(int rays) {
         std::lock_guard<std::mutex> lock(m_rays->build);
         if (!m_rays->ready.load(std::memory_order_relaxed)) BuildRayIndex();
     }
+}
+
+void hvpexKdTreeGrid::ExpectSpheres(int spheres) {
+    m_seedsOnDemand = !spheres;
+    if (spheres && m_tightened && !m_seeded) BuildSeedTree();
 }
 
 void hvpexKdTreeGrid::BuildRayIndex() {
@@ -1284,7 +1292,8 @@ double hvpexKdTreeGrid::FindInscribedSphere(const hvpexOperationParams*, hvpexLi
     // revolved face, a search seeded with the ray's facet finds the same sphere, and where two facets tie it
     // leaves the step to the walk.
     hvpexLibFace* face = facet->GetFace();
-    const bool seeded = m_tightened && !facet->GetMark() && !(face && face->GetSurfaceType() == 2);
+    const bool seeded =
+        m_tightened && m_seeded && !facet->GetMark() && !(face && face->GetSurfaceType() == 2);
     // The wall the normal's ray meets is mostly the one the sphere touches (a facet measured from an
     // estimate has no ray of its own yet).
     hvpexLibFacet* seed = seeded ? facet->GetOppositeFacet() : nullptr;

@@ -46,6 +46,9 @@ public:
     // A run that casts rays has a pending index built now, before its threads start; one that casts none
     // leaves the index to the first ray.
     void ExpectRays(int rays) override;
+    // A run that searches spheres has the seeded search's hierarchy built now, before its threads start;
+    // one that searches none leaves it out (a search without it walks the leaves).
+    void ExpectSpheres(int spheres) override;
 
     int GetType() override { return KdTree; }
     // Tightens every non-empty leaf box to its facets.
@@ -279,9 +282,11 @@ private:
     int m_bounded = 0;   // an inner node whose m_spherePlane holds
     hvpexBox m_tightBox; // see SearchBox
     int m_hasTightBox = 0;
-    std::vector<SphereGroup> m_sphereGroups;      // kGroupsPerBlock per block of records (fewer in the last)
-    std::vector<SeedGroup> m_seedGroups;          // on a finalised root
-    std::vector<SeedNode> m_seedNodes;            // on a finalised root, depth first
+    std::vector<SphereGroup> m_sphereGroups; // kGroupsPerBlock per block of records (fewer in the last)
+    std::vector<SeedGroup> m_seedGroups;     // on a finalised root
+    std::vector<SeedNode> m_seedNodes;       // on a finalised root, depth first
+    int m_seeded = 0;                        // the hierarchy holds this finalisation's groups
+    int m_seedsOnDemand = 0;
     std::unique_ptr<hvpexNearestIndex> m_nearest; // on the root
     std::atomic<bool> m_nearestReady{false};
     std::mutex m_nearestBuild;
