@@ -748,8 +748,9 @@ hvpexGrid* hvpexBuildGapGrid(const std::vector<hvpexLibBody*>& bodies, const hvp
         all.Add(box);
     }
     static_cast<hvpexKdTreeGrid*>(grid)->SetRootBox(all.box);
-    // The gap's measuring asks for nearest facets, not rays.
+    // The gap's measuring asks for nearest facets, neither rays nor spheres.
     static_cast<hvpexKdTreeGrid*>(grid)->BuildRaysOnDemand();
+    grid->ExpectSpheres(0);
     int inserted = 0;
     for (hvpexLibBody* body : bodies) {
         if (cancel->load()) break;

@@ -419,12 +419,17 @@ void hvpexLibBody::BuildGrid(int operation, const hvpexProgressContext& progress
     }
     // The clearance test asks whether a sphere is free and never casts a ray.
     const int rays = operation != hvpexOpClearance;
+    const int spheres = operation == hvpexOpSphere;
     if (SelectGrid(cellSize, GridTypeFor(operation))) {
-        if (m_currentGrid) m_currentGrid->ExpectRays(rays);
+        if (m_currentGrid) {
+            m_currentGrid->ExpectRays(rays);
+            m_currentGrid->ExpectSpheres(spheres);
+        }
         return;
     }
     if (!m_currentGrid) return;
     m_currentGrid->ExpectRays(rays);
+    m_currentGrid->ExpectSpheres(spheres);
     FillCurrentGrid(&progress, cancel, trace);
 }
 
@@ -432,7 +437,10 @@ int hvpexLibBody::PrepareGrid(int operation, double increment) {
     double cellSize = (hvpexCellSizeFactor(operation) + increment) * MeanLongestEdge();
     if (!SelectGrid(cellSize, GridTypeFor(operation)) && m_currentGrid)
         FillCurrentGrid(nullptr, nullptr, nullptr);
-    if (m_currentGrid) m_currentGrid->ExpectRays(operation != hvpexOpClearance);
+    if (m_currentGrid) {
+        m_currentGrid->ExpectRays(operation != hvpexOpClearance);
+        m_currentGrid->ExpectSpheres(operation == hvpexOpSphere);
+    }
     return m_currentGrid ? 0 : -1;
 }
 
