@@ -7,11 +7,6 @@
 #include <vector>
 
 #include <omp.h>
-#define TT(name)                                                                                             \
-    do {                                                                                                     \
-        double _n = omp_get_wtime();                                                                         \
-        std::fprintf(stderr, "  %-28s %.4f\n", name, _n - _tt);                                              \
-        _tt = _n;
 
 #include "hvpexThreads.h"
 
