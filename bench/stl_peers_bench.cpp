@@ -262,10 +262,12 @@ void BM_Efficiency(benchmark::State& state) {
 } // namespace
 
 // Read, one ray and memory on the large shell at 1, 8 and 15 threads; the sphere on the small shell at all
-// thread counts and on the large one in parallel only (one thread takes minutes there).
+// thread counts and, for its growth beside the peer's, on the middle and the large one in parallel only (one
+// thread takes minutes there).
 BENCHMARK(BM_Stl)
     ->ArgsProduct({{kRead, kOneRay, kMemory}, {1, 8, 15}, {100, 400}})
     ->ArgsProduct({{kSphere}, {1, 8, 15}, {100}})
+    ->Args({kSphere, 15, 200})
     ->Args({kSphere, 15, 400})
     ->ArgNames({"stage", "threads", "bands"})
     ->Unit(benchmark::kMillisecond)

@@ -50,6 +50,9 @@ public:
     // The colour table for the display mesh; taken at the mesh's next draw, so a burst of changes
     // recolours it once. Nothing for a document without a display mesh.
     virtual void ApplyMeshValues(const tvMeshColorTable&) {}
+    // The display mesh's opacity; its display lists are released so that the next draw takes it.
+    // Nothing for a document without a display mesh.
+    virtual void SetMeshOpacity(float) {}
 
 private:
     std::unique_ptr<hvpexLibrary> m_library;

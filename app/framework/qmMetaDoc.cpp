@@ -53,6 +53,18 @@ qmMetaView* qmMetaDoc::AdoptView(qmMetaView* view) {
     return view;
 }
 
+qmMetaView* qmMetaDoc::GetResultsView() const {
+    qmMetaView* view = GetViewFor();
+    if (!view && GetViewCount() > 0) view = GetView(0);
+    return view;
+}
+
+void qmMetaDoc::RestoreFullOpacity() {
+    if (m_document) m_document->SetMeshOpacity(1.0f);
+    for (int i = 0; i < GetViewCount(); ++i)
+        GetView(i)->SetModelOpacity(1.0f);
+}
+
 bool qmMetaDoc::IsRunning() {
     return false;
 }

@@ -100,6 +100,10 @@ public:
 protected:
     // Keeps a tool view made by CreateView. Takes ownership.
     qmMetaView* AdoptView(qmMetaView* view);
+    // The view that shows a section tool's results: that of the active 3D view, else the first.
+    qmMetaView* GetResultsView() const;
+    // The display mesh and every tool view opaque again, as a stopped tool leaves the model.
+    void RestoreFullOpacity();
 
 private:
     hvpexPtrArray m_views;    // owned qmMetaView

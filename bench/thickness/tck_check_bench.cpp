@@ -24,8 +24,7 @@
 #include "tvIPanelDlgColorBand.h"
 #include "tvModelDoc.h"
 #include "tvModelDocument.h"
-#include "tvRecordingParts.h"
-#include "tvStandInTools.h"
+#include "tvToolTestParts.h"
 
 #include <QApplication>
 
@@ -169,10 +168,8 @@ void BM_CheckerProgram(benchmark::State& state) {
         state.PauseTiming();
         tvStepLog log;
         tvRecordingFrame* frame = nullptr;
-        tvAppParts parts = tvRecordingParts(&log, &frame);
-        parts.tools = tvStandInToolFactories();
-        parts.tools[0] = [](CNativeTVApp* app) { return std::make_unique<tckTool>(app); };
-        auto app = std::make_unique<CNativeTVApp>(std::move(parts));
+        auto app = std::make_unique<CNativeTVApp>(
+            tvToolTestParts(&log, &frame, tvToolSlot::Thickness, tvToolOf<tckTool>()));
         auto doc = std::make_unique<tvModelDoc>();
         tvQuietOpeningHost host;
         if (!app->InitInstance({})) state.SkipWithError("no application");

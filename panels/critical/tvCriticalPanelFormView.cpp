@@ -18,6 +18,7 @@
 #include "tvShowWarningsDlg.h"
 #include "tvWarnings.h"
 #include "CNativeTVApp.h"
+#include "CNativeTVDoc.h"
 #include "tvIPanelDlgSectionPlane.h"
 #include "uiMessageSink.h"
 #include "uiStringTable.h"
@@ -550,8 +551,10 @@ void tvCriticalPanelFormView::ApplyModelVisibility() {
     if (!m_tool || !m_tool->IsRunning()) return;
     const float value = static_cast<float>(m_visibility->value()) / 100.0f;
     if (tvICriticalRegionList* list = RegionList()) list->SetAlphaAll(value);
-    if (qmMetaDoc* doc = Doc())
+    if (qmMetaDoc* doc = Doc()) {
+        if (CNativeTVDoc* model = doc->GetDocument()) model->SetMeshOpacity(value);
         if (qmMetaView* view = doc->GetViewFor()) view->SetModelOpacity(value);
+    }
     RedrawView();
 }
 

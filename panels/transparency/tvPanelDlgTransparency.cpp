@@ -1,10 +1,9 @@
 #include "tvPanelDlgTransparency.h"
 
+#include "CNativeTVDoc.h"
 #include "CNativeTVView.h"
 #include "qmMetaDoc.h"
 #include "qmMetaView.h"
-#include "tvModelDoc.h"
-#include "tvModelDocument.h"
 #include "tvToolTipCtrl.h"
 
 #include <QGridLayout>
@@ -81,10 +80,7 @@ float tvPanelDlgTransparency::GetOpacity() const {
 
 void tvPanelDlgTransparency::ApplyOpacity() {
     const float value = GetOpacity();
-    if (auto* model = m_doc ? dynamic_cast<tvModelDoc*>(m_doc->GetDocument()) : nullptr) {
-        model->Model().SetMeshOpacity(value);
-        model->Model().ReleaseMeshDisplayLists();
-    }
+    if (CNativeTVDoc* model = m_doc ? m_doc->GetDocument() : nullptr) model->SetMeshOpacity(value);
     qmMetaView* view = ToolView(m_doc);
     if (!view) return;
     view->SetModelOpacity(value);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "hvpexLibFace.h"
@@ -30,26 +31,53 @@ public:
     }
 
     // The facets accept(facet) holds for, in range order.
+    // The facets are marked chunk by chunk and then copied into a list of exactly their number: lists of
+    // their own per chunk, grown as they fill, held the facets twice over and left their room in the
+    // threads' heaps.
     template <class Accept> std::vector<hvpexLibFacet*> Collect(Accept accept) const {
+        return Collect(accept, [] {});
+    }
+    // The same, with marked() called once every facet is marked and before the list is made: what only
+    // accept reads can go before the list takes its room.
+    template <class Accept, class Marked>
+    std::vector<hvpexLibFacet*> Collect(Accept accept, Marked marked) const {
         const long long chunks = ChunkCount();
-        std::vector<std::vector<hvpexLibFacet*>> parts(static_cast<size_t>(chunks));
-#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(Size()))
-        for (long long c = 0; c < chunks; ++c)
+        constexpr long long kWords = kChunk / 64;
+        std::vector<uint64_t> marks(static_cast<size_t>(chunks * kWords), 0);
+        std::vector<size_t> start(static_cast<size_t>(chunks) + 1, 0);
+        const int threads = hvpexThreadCountFor(Size());
+#pragma omp parallel for schedule(static) num_threads(threads)
+        for (long long c = 0; c < chunks; ++c) {
+            uint64_t* bits = marks.data() + c * kWords;
+            size_t k = 0, count = 0;
             Visit(c, [&](hvpexLibFacet* f, int) {
-                if (accept(f)) parts[c].push_back(f);
+                if (accept(f)) {
+                    bits[k / 64] |= uint64_t(1) << (k % 64);
+                    ++count;
+                }
+                ++k;
             });
-        std::vector<hvpexLibFacet*> all;
-        size_t n = 0;
-        for (const auto& part : parts)
-            n += part.size();
-        all.reserve(n);
-        for (const auto& part : parts)
-            all.insert(all.end(), part.begin(), part.end());
+            start[c + 1] = count;
+        }
+        for (long long c = 0; c < chunks; ++c)
+            start[c + 1] += start[c];
+        marked();
+        std::vector<hvpexLibFacet*> all(start[chunks]);
+#pragma omp parallel for schedule(static) num_threads(threads)
+        for (long long c = 0; c < chunks; ++c) {
+            const uint64_t* bits = marks.data() + c * kWords;
+            size_t k = 0, at = start[c];
+            Visit(c, [&](hvpexLibFacet* f, int) {
+                if (bits[k / 64] >> (k % 64) & 1) all[at++] = f;
+                ++k;
+            });
+        }
         return all;
     }
 
 private:
     static constexpr long long kChunk = 4096;
+    static_assert(kChunk % 64 == 0, "a chunk's marks fill whole words");
 
     long long ChunkCount() const {
         return (Size() + kChunk - 1) / kChunk;

@@ -186,8 +186,10 @@ bool ReachInParallel(hvpexLibFace* face, hvpexLibFacet* first, std::vector<hvpex
     }
     if (!sound) return false;
     const int root = FindRoot(parent.get(), first->Id() - base);
+    // The forest goes before the list takes its room: for a body of one face both are as long as the body.
     reached = hvpexFacetRange({face}).Collect(
-        [&](const hvpexLibFacet* f) { return entered(f) && FindRoot(parent.get(), f->Id() - base) == root; });
+        [&](const hvpexLibFacet* f) { return entered(f) && FindRoot(parent.get(), f->Id() - base) == root; },
+        [&] { parent.reset(); });
     const long long m = static_cast<long long>(reached.size());
 #pragma omp parallel for schedule(static) num_threads(threads)
     for (long long j = 0; j < m; ++j)
@@ -558,11 +560,20 @@ void hvpexLibraryImpl::MeasureFacesByFacet(Run& run) {
     size_t total = 0;
     for (const auto& order : reached)
         total += order.size();
-    std::vector<std::pair<hvpexLibFacet*, int>> all;
-    all.reserve(total);
-    for (int i = 0; i < n; ++i)
-        for (hvpexLibFacet* f : reached[i])
-            all.emplace_back(f, i);
+    FacetList all;
+    all.faceStart.reserve(static_cast<size_t>(n) + 1);
+    if (n == 1) {
+        all.facets = std::move(reached[0]); // a body of one face, as an STL is: its flood is the list
+    } else {
+        all.facets.reserve(total);
+        for (int i = 0; i < n; ++i) {
+            all.faceStart.push_back(all.facets.size());
+            all.facets.insert(all.facets.end(), reached[i].begin(), reached[i].end());
+            std::vector<hvpexLibFacet*>().swap(reached[i]);
+        }
+    }
+    if (n == 1) all.faceStart.push_back(0);
+    all.faceStart.push_back(all.facets.size());
     MeasureListedFacets(run, all, true, run.measured);
 }
 
@@ -570,19 +581,20 @@ void hvpexLibraryImpl::MeasureFacesByFacet(Run& run) {
 // unmeasured for good if the callback took the cancel back. Passed-by facets are therefore measured once the
 // flag clears; while it stays set after the parallel pass, the first of them is measured alone, and its
 // report decides, as the next report of a serial flood would.
-void hvpexLibraryImpl::MeasureListedFacets(Run& run, const std::vector<std::pair<hvpexLibFacet*, int>>& list,
-                                           bool sliversApart, std::atomic<int>& counter) {
-    const long long m = static_cast<long long>(list.size());
-    std::vector<char> done(list.size(), 0);
+void hvpexLibraryImpl::MeasureListedFacets(Run& run, const FacetList& list, bool sliversApart,
+                                           std::atomic<int>& counter) {
+    const long long m = static_cast<long long>(list.facets.size());
+    std::vector<char> done(list.facets.size(), 0);
     // True when the facet's measuring was reported.
     auto measure = [&](long long j) {
-        hvpexLibFacet* f = list[j].first;
+        hvpexLibFacet* f = list.facets[j];
         done[j] = 1;
         if (sliversApart && f->IsSliver()) {
             f->SetThickness(hvpexValueSliver);
             return false;
         }
-        if (f->GetThickness() != hvpexValueNoOpposite) MeasureFacet(run, f, list[j].second);
+        if (f->GetThickness() != hvpexValueNoOpposite)
+            MeasureFacet(run, f, list.FaceOf(static_cast<size_t>(j)));
         // The count is seen only through the reports: without a callback the threads need not share it.
         if (run.progress.GetFn()) run.Report(3, ++counter);
         return true;
@@ -631,7 +643,7 @@ void hvpexLibraryImpl::CheckSphereAtFaceBoundary(Run& run, hvpexLibFacet* facet,
 }
 
 int hvpexLibraryImpl::MeasureRemainingFacets(Run& run) {
-    const std::vector<hvpexLibFacet*> left =
+    std::vector<hvpexLibFacet*> left =
         hvpexFacetRange(run.faces).Collect([](const hvpexLibFacet* f) { return !f->IsVisited(); });
     run.Report(2, static_cast<int>(left.size()));
     if (run.cancel.load()) return 1;
@@ -640,12 +652,11 @@ int hvpexLibraryImpl::MeasureRemainingFacets(Run& run) {
         // Nothing here depends on the order; the flood only decides which facets are measured, and that is
         // every one left.
         const long long m = static_cast<long long>(left.size());
-        std::vector<std::pair<hvpexLibFacet*, int>> list(left.size());
 #pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(m))
-        for (long long j = 0; j < m; ++j) {
+        for (long long j = 0; j < m; ++j)
             left[j]->SetVisited(1);
-            list[j] = {left[j], -1};
-        }
+        FacetList list; // from no face
+        list.facets = std::move(left);
         std::atomic<int> shared{0};
         MeasureListedFacets(run, list, false, shared);
         return run.cancel.load() ? 1 : 0;
@@ -737,8 +748,9 @@ hvpexGrid* hvpexBuildGapGrid(const std::vector<hvpexLibBody*>& bodies, const hvp
         all.Add(box);
     }
     static_cast<hvpexKdTreeGrid*>(grid)->SetRootBox(all.box);
-    // The gap's measuring asks for nearest facets, not rays.
+    // The gap's measuring asks for nearest facets, neither rays nor spheres.
     static_cast<hvpexKdTreeGrid*>(grid)->BuildRaysOnDemand();
+    grid->ExpectSpheres(0);
     int inserted = 0;
     for (hvpexLibBody* body : bodies) {
         if (cancel->load()) break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <utility>
 #include <vector>
@@ -91,8 +92,20 @@ private:
                              std::vector<hvpexLibFacet*>& retries);
     void MeasureFloodTask(Run& run, FloodTree& tree, std::atomic<int>& counter, size_t q);
     void MeasureFloodFacet(Run& run, FloodTree& tree, std::atomic<int>& counter, size_t q);
-    void MeasureListedFacets(Run& run, const std::vector<std::pair<hvpexLibFacet*, int>>& list,
-                             bool sliversApart, std::atomic<int>& counter);
+    // Facets to measure, in order, with the face each was reached from: facets[faceStart[i] ..
+    // faceStart[i + 1]) from face i, or from none (-1) where faceStart is empty. A list of a large body's
+    // facets, so a pointer each and not a pair.
+    struct FacetList {
+        std::vector<hvpexLibFacet*> facets;
+        std::vector<size_t> faceStart;
+        int FaceOf(size_t j) const {
+            if (faceStart.empty()) return -1;
+            return static_cast<int>(std::upper_bound(faceStart.begin(), faceStart.end(), j) -
+                                    faceStart.begin()) -
+                   1;
+        }
+    };
+    void MeasureListedFacets(Run& run, const FacetList& list, bool sliversApart, std::atomic<int>& counter);
     int MeasureFacet(Run& run, hvpexLibFacet* facet, int faceIndex, bool* ran = nullptr);
     void CheckSphereAtFaceBoundary(Run& run, hvpexLibFacet* facet, int faceIndex);
     int MeasureRemainingFacets(Run& run);

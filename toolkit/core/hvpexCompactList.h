@@ -8,10 +8,12 @@
 // Pointer list in one pointer: the incidence lists of a large mesh dominate its memory, and most hold a
 // handful of entries. The count and capacity sit in front of the items in the same block, where they fill
 // the malloc chunk that six pointers alone would leave partly unused. Order is insertion order.
+// A list may also be placed in room its owner carved for many lists at once (Place); it moves to a block
+// of its own once it outgrows that room.
 template <class T> class hvpexCompactList {
 public:
     hvpexCompactList() = default;
-    ~hvpexCompactList() { std::free(m_block); }
+    ~hvpexCompactList() { Release(); }
     hvpexCompactList(const hvpexCompactList&) = delete;
     hvpexCompactList& operator=(const hvpexCompactList&) = delete;
 
@@ -21,18 +23,33 @@ public:
     T** end() const { return m_block ? Items() + m_block->count : nullptr; }
 
     void Add(T* item) {
-        if (!m_block || m_block->count == m_block->capacity) Reserve(Count() < 4 ? 4 : Count() * 2);
+        if (!m_block || m_block->count == Capacity()) Reserve(Count() < 4 ? 4 : Count() * 2);
         Items()[m_block->count++] = item;
     }
     // Exact capacity, for lists rebuilt with a known size.
     void Reserve(uint32_t capacity) {
-        if (capacity <= Capacity()) return;
-        void* p = std::realloc(m_block, sizeof(Header) + sizeof(T*) * capacity);
-        if (!p) throw std::bad_alloc();
-        const bool fresh = !m_block;
-        m_block = static_cast<Header*>(p);
-        if (fresh) m_block->count = 0;
-        m_block->capacity = capacity;
+        if (capacity > Capacity()) Grow(capacity);
+    } // Bytes of room that a list of this capacity takes when placed; a multiple of the pointer size.
+    static size_t BlockBytes(uint32_t capacity) { return sizeof(Header) + sizeof(T*) * capacity; }
+    // An empty list in the given room (BlockBytes(capacity) bytes, pointer-aligned), which the caller owns
+    // and keeps until the list has left it (Clear, MoveOut or its destruction).
+    void Place(void* room, uint32_t capacity) {
+        Release();
+        if (capacity == 0 || capacity >= kPlaced) return;
+        m_block = static_cast<Header*>(room);
+        m_block->count = 0;
+        m_block->capacity = capacity | kPlaced;
+    }
+    // A list placed in room within [lo, hi) takes a block of its own, so that the room can go.
+    void MoveOut(const void* lo, const void* hi) {
+        if (!IsPlaced()) return;
+        const auto at = reinterpret_cast<uintptr_t>(m_block);
+        if (at < reinterpret_cast<uintptr_t>(lo) || at >= reinterpret_cast<uintptr_t>(hi)) return;
+        if (m_block->count == 0) {
+            m_block = nullptr;
+            return;
+        }
+        Grow(m_block->count);
     }
     int IndexOf(const T* item) const {
         for (uint32_t i = 0; i < Count(); ++i)
@@ -45,18 +62,38 @@ public:
         --m_block->count;
         return 1;
     }
-    void Clear() {
-        std::free(m_block);
-        m_block = nullptr;
-    }
+    void Clear() { Release(); }
 
 private:
     struct Header {
         uint32_t count;
-        uint32_t capacity;
+        uint32_t capacity; // kPlaced set: the room is not this list's to free or grow
     };
     static_assert(sizeof(Header) % alignof(T*) == 0, "the items follow the header at their own alignment");
-    uint32_t Capacity() const { return m_block ? m_block->capacity : 0; }
+    static constexpr uint32_t kPlaced = 0x80000000u;
+    bool IsPlaced() const { return m_block && (m_block->capacity & kPlaced) != 0; }
+    uint32_t Capacity() const { return m_block ? m_block->capacity & ~kPlaced : 0; }
+    // Into a block of its own of the given capacity (at least the count).
+    void Grow(uint32_t capacity) {
+        if (IsPlaced()) {
+            Header* own = static_cast<Header*>(std::malloc(BlockBytes(capacity)));
+            if (!own) throw std::bad_alloc();
+            own->count = m_block->count;
+            std::memcpy(reinterpret_cast<T**>(own + 1), Items(), sizeof(T*) * m_block->count);
+            m_block = own;
+        } else {
+            void* p = std::realloc(m_block, BlockBytes(capacity));
+            if (!p) throw std::bad_alloc();
+            const bool fresh = !m_block;
+            m_block = static_cast<Header*>(p);
+            if (fresh) m_block->count = 0;
+        }
+        m_block->capacity = capacity;
+    }
+    void Release() {
+        if (!IsPlaced()) std::free(m_block);
+        m_block = nullptr;
+    }
     T** Items() const { return reinterpret_cast<T**>(m_block + 1); }
 
     Header* m_block = nullptr;

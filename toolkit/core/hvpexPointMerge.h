@@ -1,11 +1,16 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <cstddef>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
+#include "hvpexLargeBuffer.h"
 #include "hvpexThreads.h"
 #include "hvpexTolerances.h"
 #include "hvpexVec3.h"
@@ -26,7 +31,9 @@ public:
         // Left uninitialised: the threads that fill it touch its pages first.
         index.reset(new int[static_cast<size_t>(count > 0 ? count : 0)]);
         first.clear();
-        if (!MergeIdentical(count, point, index.get(), first) || !DistinctApart(point, first)) {
+        Scratch scratch;
+        if (!MergeIdentical(count, point, index.get(), first, scratch) ||
+            !DistinctApart(point, first, scratch)) {
             index.reset();
             first.clear();
             return false;
@@ -41,6 +48,22 @@ public:
     }
 
 private:
+    // The block the identical merge's items leave to the near check's items and tables, so that the check
+    // writes into pages already in place; grown when the check needs more.
+    struct Scratch {
+        std::unique_ptr<std::byte[]> block;
+        size_t bytes = 0;
+        // Room for n bytes at the start of the block, holding nothing yet.
+        std::byte* Take(size_t n) {
+            if (n > bytes) {
+                block.reset();
+                block.reset(new std::byte[n]);
+                bytes = n;
+            }
+            return new (block.get()) std::byte[n];
+        }
+    };
+
     // Keys and the first point holding each, by open addressing; kept at most half full. The key is in the
     // slot, so a probe reads no point.
     class KeyTable {
@@ -147,18 +170,21 @@ private:
     // index[i] := the merged point of point i, first := the first point of each merged point; false when
     // two positions share a key.
     template <class PointFn>
-    static bool MergeIdentical(int count, PointFn& point, int* index, std::vector<int>& first) {
+    static bool MergeIdentical(int count, PointFn& point, int* index, std::vector<int>& first,
+                               Scratch& scratch) {
         const int threads = hvpexThreadCountFor(count);
         struct Item {
             uint64_t key;
             int point;
             int first; // the first point under the key
         };
+        static_assert(std::is_trivially_default_constructible_v<Item>,
+                      "items are left for the threads to fill");
         Parts parts;
         parts.bits = PartBits(count, threads, 1 << 14);
         parts.Size(1 << parts.bits, threads);
         const int P = parts.count;
-        std::unique_ptr<Item[]> items; // made once the number in reach is known
+        Item* items = nullptr; // made once the number in reach is known
         int collided = 0;
         // index[i] first holds the first point at point i's position (i itself for points out of reach).
 #pragma omp parallel num_threads(threads)
@@ -173,7 +199,7 @@ private:
 #pragma omp single
             {
                 parts.Offsets(threads);
-                items.reset(new Item[parts.start[P]]);
+                items = reinterpret_cast<Item*>(scratch.Take(sizeof(Item) * parts.start[P]));
             }
 #pragma omp for schedule(static)
             for (int i = 0; i < count; ++i) {
@@ -200,11 +226,10 @@ private:
                 for (size_t e = from[q]; e < mine[q]; ++e)
                     index[items[e].point] = items[e].first;
         }
-        items.reset();
         // Equal keys were taken for equal positions; a position that shares its key with another shows
         // here, and the caller then merges one by one. Merged points are numbered in order of first
-        // appearance: a prefix sum over blocks of points.
-        std::unique_ptr<int[]> number(new int[static_cast<size_t>(count)]);
+        // appearance: a prefix sum over blocks of points. The numbers are written over the index: first into
+        // each merged point's own slot, marked by ~, which every other point then reads.
         std::vector<int> blockStart(static_cast<size_t>(threads) + 1, 0);
 #pragma omp parallel num_threads(threads) reduction(| : collided)
         {
@@ -223,18 +248,23 @@ private:
             blockStart[t + 1] = n;
 #pragma omp barrier
 #pragma omp single
-            for (int k = 0; k < team; ++k)
-                blockStart[k + 1] += blockStart[k];
+            {
+                for (int k = 0; k < team; ++k)
+                    blockStart[k + 1] += blockStart[k];
+                first.resize(static_cast<size_t>(blockStart[team]));
+            }
             n = blockStart[t];
             for (int i = lo; i < hi; ++i)
-                if (index[i] == i) number[i] = n++;
-#pragma omp single
-            first.resize(static_cast<size_t>(blockStart[team]));
-#pragma omp for schedule(static)
-            for (int i = 0; i < count; ++i) {
-                if (index[i] == i) first[number[i]] = i;
-                index[i] = number[index[i]];
-            }
+                if (index[i] == i) {
+                    first[n] = i;
+                    index[i] = ~n++;
+                }
+#pragma omp barrier
+            for (int i = lo; i < hi; ++i)
+                if (index[i] >= 0) index[i] = ~index[index[i]];
+#pragma omp barrier
+            for (int i = lo; i < hi; ++i)
+                if (index[i] < 0) index[i] = ~index[i];
         }
         return collided == 0;
     }
@@ -256,14 +286,18 @@ private:
     // goes into its cell, then each looks at the cells around it; the answer does not depend on any order.
     // Positions are gathered by part of their cell's key, so a position mostly reads its own part's table
     // and neighbours: only one whose reach box crosses a cell border looks into other parts.
-    template <class PointFn> static bool DistinctApart(PointFn& point, const std::vector<int>& first) {
+    template <class PointFn>
+    static bool DistinctApart(PointFn& point, const std::vector<int>& first, Scratch& scratch) {
         const int n = static_cast<int>(first.size());
         const int threads = hvpexThreadCountFor(n);
+        // Plain coordinates, so that making the items does not zero them on one thread first.
         struct Item {
-            hvpexVec3 p;
+            double x, y, z;
             uint64_t key;
             int next; // the next item of the same cell (or of a cell sharing its key), -1 at the end
         };
+        static_assert(std::is_trivially_default_constructible_v<Item>,
+                      "items are left for the threads to fill");
         // A cell is found by its key alone: two cells that share a key only add points to compare.
         struct Slot {
             uint64_t key;
@@ -273,11 +307,15 @@ private:
         parts.bits = PartBits(n, threads, 1 << 12);
         parts.Size(1 << parts.bits, threads);
         const int P = parts.count;
-        std::vector<std::vector<Slot>> tables(static_cast<size_t>(P));
-        std::unique_ptr<Item[]> items;
+        // Every part's table in one block, each at least 1.5 times its items in slots; part q's table is
+        // slots[tableAt[q]] .. slots[tableAt[q + 1] - 1], filled by the thread working on the part.
+        std::vector<size_t> tableAt(static_cast<size_t>(P) + 1, 0);
+        Slot* table = nullptr;
+        Item* items = nullptr;
         auto find = [&](uint64_t key) -> const Slot& {
-            const std::vector<Slot>& slots = tables[PartOf(key, parts.bits)];
-            const size_t mask = slots.size() - 1;
+            const int q = PartOf(key, parts.bits);
+            const Slot* slots = table + tableAt[q];
+            const size_t mask = tableAt[q + 1] - tableAt[q] - 1;
             for (size_t s = key & mask;; s = (s + 1) & mask)
                 if (slots[s].head < 0 || slots[s].key == key) return slots[s];
         };
@@ -296,32 +334,39 @@ private:
 #pragma omp single
             {
                 parts.Offsets(threads);
-                items.reset(new Item[parts.start[P]]);
+                for (int q = 0; q < P; ++q) {
+                    size_t size = 16;
+                    while (2 * size < 3 * (parts.start[q + 1] - parts.start[q]))
+                        size *= 2;
+                    tableAt[q + 1] = tableAt[q] + size;
+                }
+                const size_t itemBytes = sizeof(Item) * parts.start[P];
+                static_assert(sizeof(Item) % alignof(Slot) == 0, "the tables follow the items in the block");
+                std::byte* at = scratch.Take(itemBytes + sizeof(Slot) * tableAt[P]);
+                items = reinterpret_cast<Item*>(at);
+                table = reinterpret_cast<Slot*>(at + itemBytes);
             }
 #pragma omp for schedule(static)
             for (int k = 0; k < n; ++k) {
                 const hvpexVec3 p = point(first[k]);
                 if (!InReach(p)) continue;
                 const uint64_t key = keyOf(p);
-                items[mine[PartOf(key, parts.bits)]++] = Item{p, key, -1};
+                items[mine[PartOf(key, parts.bits)]++] = Item{p.x, p.y, p.z, key, -1};
             }
             // A pair in one cell shows when its second point goes in; a pair in two cells is within the reach
             // box of either point, which then crosses a cell border: those boxes look into the other cells
             // once every table is filled.
             auto within = [&](size_t e, int j) {
-                const hvpexVec3 &p = items[e].p, &o = items[j].p;
+                const Item &p = items[e], &o = items[j];
                 return std::fabs(p.x - o.x) < kSamePointTol && std::fabs(p.y - o.y) < kSamePointTol &&
                        std::fabs(p.z - o.z) < kSamePointTol;
             };
 #pragma omp for schedule(dynamic, 1)
             for (int q = 0; q < P; ++q) {
                 const size_t lo = parts.start[q], hi = parts.start[q + 1];
-                size_t size = 16;
-                while (2 * size < 3 * (hi - lo))
-                    size *= 2;
-                std::vector<Slot>& slots = tables[q];
-                slots.assign(size, Slot{0, -1});
-                const size_t mask = size - 1;
+                Slot* slots = table + tableAt[q];
+                const size_t mask = tableAt[q + 1] - tableAt[q] - 1;
+                std::fill(slots, slots + mask + 1, Slot{0, -1});
                 for (size_t e = lo; e < hi && !near; ++e) {
                     size_t s = items[e].key & mask;
                     while (slots[s].head >= 0 && slots[s].key != items[e].key)
@@ -336,7 +381,7 @@ private:
 #pragma omp for schedule(dynamic, 1)
             for (int q = 0; q < P; ++q) {
                 for (size_t e = parts.start[q]; e < parts.start[q + 1] && !near; ++e) {
-                    const hvpexVec3& p = items[e].p;
+                    const Item& p = items[e];
                     const int64_t lo[3] = {CellOf(p.x - reach), CellOf(p.y - reach), CellOf(p.z - reach)};
                     const int64_t hi[3] = {CellOf(p.x + reach), CellOf(p.y + reach), CellOf(p.z + reach)};
                     if (lo[0] == hi[0] && lo[1] == hi[1] && lo[2] == hi[2]) continue;
@@ -350,7 +395,11 @@ private:
                             }
                 }
             }
+            // Done with the items and tables, each thread hands back its share of the block's pages.
+            hvpexReleasePageShare(scratch.block.get(), scratch.bytes, omp_get_thread_num(),
+                                  omp_get_num_threads());
         }
+        scratch.block.reset();
         return near == 0;
     }
 };

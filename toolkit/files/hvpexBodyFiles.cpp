@@ -14,6 +14,7 @@
 
 #include <pugixml.hpp>
 
+#include "hvpexLargeBuffer.h"
 #include "hvpexLibBody.h"
 #include "hvpexPointMerge.h"
 #include "hvpexSectionFace.h"
@@ -172,7 +173,7 @@ public:
             Build(m_ascii.data(), m_ascii.size(), [&] { std::vector<double>().swap(m_ascii); });
         } else {
             Build(m_binary.get(), m_binaryFloats, [&] {
-                m_binary.reset();
+                hvpexFreeLarge(m_binary, m_binaryFloats);
                 m_binaryFloats = 0;
             });
         }
@@ -255,6 +256,7 @@ private:
             m_nextId += m_face->AddFacetsFrom(
                 count / 3, [made, merged, reversed](size_t k) { return made + merged[reversed(k)]; },
                 m_nextId, m_tag);
+            hvpexFreeLarge(index, static_cast<size_t>(count));
             return;
         }
         std::unique_ptr<hvpexLibVertex*[]> vertices(new hvpexLibVertex*[static_cast<size_t>(count)]);

@@ -94,6 +94,16 @@ double OutsideExcess(const hvpexVec3& lo, const hvpexVec3& hi, const hvpexVec3& 
     return d2;
 }
 
+// Whether the box lo..hi lies farther from the centre than the square root of reach2. Without branches: at
+// most one of the two differences is positive.
+[[gnu::always_inline]] inline bool BoxBeyond(const hvpexVec3& lo, const hvpexVec3& hi,
+                                             const hvpexVec3& centre, double reach2) {
+    const double dx = std::max(std::max(lo.x - centre.x, centre.x - hi.x), 0.0);
+    const double dy = std::max(std::max(lo.y - centre.y, centre.y - hi.y), 0.0);
+    const double dz = std::max(std::max(lo.z - centre.z, centre.z - hi.z), 0.0);
+    return dx * dx + dy * dy + dz * dz > reach2;
+}
+
 bool OutsideSphere(const hvpexLibFacet* g, const hvpexVec3& centre, double r) {
     hvpexVec3 lo, hi;
     CornerBox(g, lo, hi);
@@ -137,6 +147,14 @@ constexpr double kAsideMargin = 1e-8;
 // lost, so what lies beyond this reach of the sphere of radius r stays outside every later sphere too.
 double SuspectReach(double r) {
     return (r * (1.0 + 1e-7) + 1e-7) * (1.0 + kSuspectRel) + kSuspectAbs;
+}
+
+// The direction of the summed normals of `count` facets, along which a curved patch strays least from a
+// plane; where they cancel out (a thin wall's two sides), the first facet's normal.
+hvpexVec3 MeanNormal(const hvpexVec3& sum, int count, const hvpexLibFacet* first) {
+    const double length = sum.Length();
+    if (!(length > 0.25 * count)) return first->Normal();
+    return sum / length;
 }
 
 bool SameNormal(const hvpexVec3& a, const hvpexVec3& b) {
@@ -222,6 +240,10 @@ int hvpexKdTreeGrid::NeedsSplit() {
 
 void hvpexKdTreeGrid::Untighten() {
     m_bounded = 0;
+    m_hasTightBox = 0;
+    m_seedNodes.clear();
+    m_seedGroups.clear();
+    m_seeded = 0;
     if (IsLeaf()) {
         if (m_tightened) m_box = m_fullBox;
         m_tightened = 0;
@@ -402,12 +424,29 @@ void hvpexKdTreeGrid::BuildSphereRecords() {
 
 void hvpexKdTreeGrid::BuildNodeBounds() {
     std::vector<hvpexKdTreeGrid*> bounded;
-    // Records below each node, depth first; the nodes small enough to bound are listed.
+    // Records below each node, depth first; the nodes small enough to bound are listed. Inner nodes take the
+    // union of their children's boxes, leaves without facets left out: with none below, a box that holds
+    // nothing.
     auto count = [&bounded](auto&& self, hvpexKdTreeGrid* node) -> size_t {
         node->m_bounded = 0;
+        node->m_hasTightBox = 0;
         if (node->IsLeaf()) return node->m_sphereRecords.size();
         const size_t below = self(self, node->First()) + self(self, node->Second());
         if (below > 0 && below <= kBoundedNodeRecords) bounded.push_back(node);
+        hvpexBox& tight = node->m_tightBox;
+        for (int a = 0; a < 3; ++a) {
+            tight.m[a] = HUGE_VAL;
+            tight.m[a + 3] = -HUGE_VAL;
+        }
+        for (const hvpexKdTreeGrid* child : {node->First(), node->Second()}) {
+            if (child->IsLeaf() ? child->IsEmpty() : !child->m_hasTightBox) continue;
+            const hvpexBox& box = child->SearchBox();
+            for (int a = 0; a < 3; ++a) {
+                tight.m[a] = std::min(tight.m[a], box.m[a]);
+                tight.m[a + 3] = std::max(tight.m[a + 3], box.m[a + 3]);
+            }
+        }
+        node->m_hasTightBox = 1;
         return below;
     };
     count(count, this);
@@ -419,18 +458,20 @@ void hvpexKdTreeGrid::BuildNodeBounds() {
 
 void hvpexKdTreeGrid::BoundSubtree() {
     const SphereRecord* first = nullptr;
-    hvpexVec3 sum(0.0, 0.0, 0.0);
+    hvpexVec3 sum(0.0, 0.0, 0.0), normals(0.0, 0.0, 0.0);
     size_t records = 0;
     auto all = [](const hvpexBox&) { return true; };
     ForEachLeaf(all, [&](hvpexKdTreeGrid* leaf) {
         for (const SphereRecord& rec : leaf->m_sphereRecords) {
             if (!first) first = &rec;
             sum += rec.centroid;
+            normals += rec.facet->Normal();
             ++records;
         }
     });
     if (!first) return;
-    m_spherePlane.Set(first->facet, sum / static_cast<double>(records));
+    m_spherePlane.Set(first->facet, MeanNormal(normals, static_cast<int>(records), first->facet),
+                      sum / static_cast<double>(records));
     ForEachLeaf(all, [&](hvpexKdTreeGrid* leaf) {
         for (const SphereRecord& rec : leaf->m_sphereRecords)
             m_spherePlane.Widen(rec.facet);
@@ -440,16 +481,19 @@ void hvpexKdTreeGrid::BoundSubtree() {
 }
 
 void hvpexKdTreeGrid::SpherePlane::Set(const hvpexLibFacet* g, const hvpexVec3& middle) {
-    normal = g->Normal();
+    Set(g, g->Normal(), middle);
+}
+
+void hvpexKdTreeGrid::SpherePlane::Set(const hvpexLibFacet* g, const hvpexVec3& n, const hvpexVec3& middle) {
+    normal = n;
     axis = middle;
-    offset = hvpexDot(normal, g->GetVertex(0)->Position());
-    spread = 0.0;
+    offset = spread = hvpexDot(normal, g->GetVertex(0)->Position());
     lateral = 0.0;
     span = 0.0;
     const double nn = hvpexDot(normal, normal);
     // The height bound holds for a normal no longer than one; any other keeps every test passing. The
     // distance from the axis is measured square to a normal of unit length only.
-    if (!(nn <= 1.0 + 1e-12)) spread = HUGE_VAL;
+    if (!(nn <= 1.0 + 1e-12)) offset = -HUGE_VAL, spread = HUGE_VAL;
     if (!(std::fabs(nn - 1.0) <= kUnitNormalTol)) lateral = HUGE_VAL;
     Widen(g);
 }
@@ -457,7 +501,9 @@ void hvpexKdTreeGrid::SpherePlane::Set(const hvpexLibFacet* g, const hvpexVec3& 
 void hvpexKdTreeGrid::SpherePlane::Widen(const hvpexLibFacet* g) {
     for (int k = 0; k < 3; ++k) {
         const hvpexVec3& v = g->GetVertex(k)->Position();
-        spread = std::max(spread, std::fabs(hvpexDot(normal, v) - offset));
+        const double h = hvpexDot(normal, v);
+        offset = std::min(offset, h);
+        spread = std::max(spread, h);
         if (lateral == HUGE_VAL) continue;
         const hvpexVec3 w = v - axis;
         const hvpexVec3 aside = w - normal * hvpexDot(normal, w);
@@ -467,6 +513,14 @@ void hvpexKdTreeGrid::SpherePlane::Widen(const hvpexLibFacet* g) {
 }
 
 void hvpexKdTreeGrid::SpherePlane::Finish() {
+    // The plane runs midway between the lowest and the highest corner.
+    if (spread == HUGE_VAL) {
+        offset = 0.0;
+    } else {
+        const double low = offset;
+        offset = 0.5 * (low + spread);
+        spread = std::max(spread - offset, offset - low);
+    }
     if (lateral == HUGE_VAL) return;
     lateral = std::sqrt(lateral);
     span = std::sqrt(span);
@@ -516,9 +570,13 @@ void hvpexKdTreeGrid::BuildSphereGroups() {
     if (n > 0) {
         std::vector<hvpexVec3> centroids;
         centroids.reserve(static_cast<size_t>(n));
-        for (const SphereRecord& rec : m_sphereRecords)
+        hvpexVec3 normals(0.0, 0.0, 0.0);
+        for (const SphereRecord& rec : m_sphereRecords) {
             centroids.push_back(rec.centroid);
-        m_spherePlane.Set(m_sphereRecords[0].facet, middle(centroids.begin(), centroids.end()));
+            normals += rec.facet->Normal();
+        }
+        const hvpexLibFacet* first = m_sphereRecords[0].facet;
+        m_spherePlane.Set(first, MeanNormal(normals, n, first), middle(centroids.begin(), centroids.end()));
     }
     for (const SphereRecord& rec : m_sphereRecords)
         m_spherePlane.Widen(rec.facet);
@@ -545,12 +603,17 @@ void hvpexKdTreeGrid::BuildSphereGroups() {
             SphereGroup group;
             group.members = 0;
             hvpexVec3 centroids[kSphereGroup];
-            for (int k = g; k < end; ++k)
-                centroids[k - g] = m_sphereRecords[b + order[k].second].centroid;
+            hvpexVec3 normals(0.0, 0.0, 0.0);
+            for (int k = g; k < end; ++k) {
+                const SphereRecord& rec = m_sphereRecords[b + order[k].second];
+                centroids[k - g] = rec.centroid;
+                normals += rec.facet->Normal();
+            }
             const SphereRecord& first = m_sphereRecords[b + order[g].second];
             group.lo = first.lo;
             group.hi = first.hi;
-            group.plane.Set(first.facet, middle(centroids, centroids + (end - g)));
+            group.plane.Set(first.facet, MeanNormal(normals, end - g, first.facet),
+                            middle(centroids, centroids + (end - g)));
             for (int k = g; k < end; ++k) {
                 const SphereRecord& rec = m_sphereRecords[b + order[k].second];
                 for (int a = 0; a < 3; ++a) {
@@ -566,10 +629,128 @@ void hvpexKdTreeGrid::BuildSphereGroups() {
     }
 }
 
+void hvpexKdTreeGrid::BuildSeedTree() {
+    m_seedNodes.clear();
+    m_seedGroups.clear();
+    m_seeded = 1;
+    ForEachLeaf([](const hvpexBox&) { return true; },
+                [&](hvpexKdTreeGrid* leaf) {
+                    for (size_t g = 0; g < leaf->m_sphereGroups.size(); ++g)
+                        m_seedGroups.push_back({leaf, static_cast<int32_t>(g)});
+                });
+    if (m_seedGroups.empty()) return;
+    const int32_t count = static_cast<int32_t>(m_seedGroups.size());
+    std::vector<SeedItem> items(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        const SphereGroup& group = m_seedGroups[i].leaf->m_sphereGroups[m_seedGroups[i].group];
+        items[i] = {(group.lo + group.hi) * 0.5, i};
+    }
+    m_seedNodes.reserve(static_cast<size_t>(count) / kSeedLeafGroups * 2 + 1);
+    std::vector<int32_t> bounded;
+    size_t records = 0;
+    BuildSeedNode(0, count, items, &bounded, &records);
+    // The groups in the order the halving left them, each node's a run.
+    std::vector<SeedGroup> sorted(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i)
+        sorted[i] = m_seedGroups[items[i].order];
+    m_seedGroups.swap(sorted);
+    const long long n = static_cast<long long>(bounded.size());
+#pragma omp parallel for schedule(dynamic, 16) num_threads(hvpexThreadCountFor(n * 64))
+    for (long long i = 0; i < n; ++i)
+        BoundSeedNode(m_seedNodes[bounded[i]]);
+}
+
+int32_t hvpexKdTreeGrid::BuildSeedNode(int32_t begin, int32_t end, std::vector<SeedItem>& items,
+                                       std::vector<int32_t>* bounded, size_t* records) {
+    const int32_t self = static_cast<int32_t>(m_seedNodes.size());
+    m_seedNodes.emplace_back();
+    hvpexBox box;
+    int32_t second = -1;
+    *records = 0;
+    if (end - begin > kSeedLeafGroups) {
+        // Halved across the longest extent of the groups' middles; a node's box is its halves' union.
+        hvpexVec3 lo(HUGE_VAL, HUGE_VAL, HUGE_VAL), hi(-HUGE_VAL, -HUGE_VAL, -HUGE_VAL);
+        for (int32_t i = begin; i < end; ++i)
+            for (int a = 0; a < 3; ++a) {
+                lo[a] = std::min(lo[a], items[i].middle[a]);
+                hi[a] = std::max(hi[a], items[i].middle[a]);
+            }
+        int axis = 0;
+        for (int a = 1; a < 3; ++a)
+            if (hi[a] - lo[a] > hi[axis] - lo[axis]) axis = a;
+        const int32_t middle = begin + (end - begin) / 2;
+        std::nth_element(items.begin() + begin, items.begin() + middle, items.begin() + end,
+                         [axis](const SeedItem& a, const SeedItem& b) {
+                             return a.middle[axis] < b.middle[axis] ||
+                                    (a.middle[axis] == b.middle[axis] && a.order < b.order);
+                         });
+        size_t below = 0;
+        BuildSeedNode(begin, middle, items, bounded, &below);
+        second = BuildSeedNode(middle, end, items, bounded, records);
+        *records += below;
+        const hvpexBox& a = m_seedNodes[self + 1].box;
+        const hvpexBox& b = m_seedNodes[second].box;
+        for (int k = 0; k < 3; ++k) {
+            box.m[k] = std::min(a.m[k], b.m[k]);
+            box.m[k + 3] = std::max(a.m[k + 3], b.m[k + 3]);
+        }
+    } else {
+        for (int a = 0; a < 3; ++a) {
+            box.m[a] = HUGE_VAL;
+            box.m[a + 3] = -HUGE_VAL;
+        }
+        for (int32_t i = begin; i < end; ++i) {
+            const SeedGroup& sg = m_seedGroups[items[i].order];
+            const SphereGroup& group = sg.leaf->m_sphereGroups[sg.group];
+            for (int a = 0; a < 3; ++a) {
+                box.m[a] = std::min(box.m[a], group.lo[a]);
+                box.m[a + 3] = std::max(box.m[a + 3], group.hi[a]);
+            }
+            *records += static_cast<size_t>(std::popcount(group.members));
+        }
+    }
+    SeedNode& node = m_seedNodes[self];
+    node.box = box;
+    node.begin = begin;
+    node.end = end;
+    node.second = second;
+    if (*records <= kSeedBoundedRecords) bounded->push_back(self);
+    return self;
+}
+
+void hvpexKdTreeGrid::BoundSeedNode(SeedNode& node) const {
+    auto eachRecord = [&](auto visit) {
+        for (int32_t i = node.begin; i < node.end; ++i) {
+            const hvpexKdTreeGrid* leaf = m_seedGroups[i].leaf;
+            const int gi = m_seedGroups[i].group;
+            const SphereRecord* block = &leaf->m_sphereRecords[gi / kGroupsPerBlock * kSphereBlock];
+            for (uint64_t m = leaf->m_sphereGroups[gi].members; m; m &= m - 1)
+                visit(block[std::countr_zero(m)]);
+        }
+    };
+    const SphereRecord* first = nullptr;
+    hvpexVec3 sum(0.0, 0.0, 0.0), normals(0.0, 0.0, 0.0);
+    int records = 0;
+    eachRecord([&](const SphereRecord& rec) {
+        if (!first) first = &rec;
+        sum += rec.centroid;
+        normals += rec.facet->Normal();
+        ++records;
+    });
+    if (!first) return;
+    node.plane.Set(first->facet, MeanNormal(normals, records, first->facet),
+                   sum / static_cast<double>(records));
+    eachRecord([&](const SphereRecord& rec) { node.plane.Widen(rec.facet); });
+    node.plane.Finish();
+    node.bounded = 1;
+}
+
 void hvpexKdTreeGrid::Finalize(hvpexTraceHook) {
     DropNearestIndex();
     BuildSphereRecords();
     BuildNodeBounds();
+    m_seeded = 0;
+    if (!m_seedsOnDemand) BuildSeedTree();
     m_tightened = 1;
     if (m_rays && !m_raysOnDemand) BuildRayIndex();
 }
@@ -584,6 +765,11 @@ void hvpexKdTreeGrid::ExpectRays(int rays) {
         std::lock_guard<std::mutex> lock(m_rays->build);
         if (!m_rays->ready.load(std::memory_order_relaxed)) BuildRayIndex();
     }
+}
+
+void hvpexKdTreeGrid::ExpectSpheres(int spheres) {
+    m_seedsOnDemand = !spheres;
+    if (spheres && m_tightened && !m_seeded) BuildSeedTree();
 }
 
 void hvpexKdTreeGrid::BuildRayIndex() {
@@ -764,9 +950,10 @@ int hvpexKdTreeGrid::SphereOverlapsBox(const hvpexVec3& c, double radius, const 
 int hvpexKdTreeGrid::BlockedIn(const hvpexLibFacet* f, const hvpexVec3& c, double limit, double reach) const {
     // A box farther than the radius holds only facets farther than it (the part of a facet outside its
     // leaf's box lies in another leaf's), and those do not block.
+    const hvpexBox& box = SearchBox();
     double apart2 = 0.0;
     for (int a = 0; a < 3; ++a) {
-        const double d = std::max(std::max(m_box.Min(a) - c[a], c[a] - m_box.Max(a)), 0.0);
+        const double d = std::max(std::max(box.Min(a) - c[a], c[a] - box.Max(a)), 0.0);
         apart2 += d * d;
     }
     if (apart2 > reach * reach) return 0;
@@ -793,14 +980,7 @@ int hvpexKdTreeGrid::BlockedIn(const hvpexLibFacet* f, const hvpexVec3& c, doubl
     const double far = SuspectReach(std::sqrt(limit));
     const double far2 = far * far;
     if (m_spherePlane.Beyond(c, far)) return 0;
-    auto boxOut = [&](const hvpexVec3& lo, const hvpexVec3& hi) {
-        double d2 = 0.0;
-        for (int a = 0; a < 3; ++a) {
-            const double d = c[a] < lo[a] ? lo[a] - c[a] : (c[a] > hi[a] ? c[a] - hi[a] : 0.0);
-            d2 += d * d;
-        }
-        return d2 > far2;
-    };
+    auto boxOut = [&](const hvpexVec3& lo, const hvpexVec3& hi) { return BoxBeyond(lo, hi, c, far2); };
     for (size_t gi = 0; gi < m_sphereGroups.size(); ++gi) {
         const SphereGroup& group = m_sphereGroups[gi];
         if (boxOut(group.lo, group.hi) || group.plane.Beyond(c, far)) continue;
@@ -977,39 +1157,80 @@ int hvpexKdTreeGrid::SearchLeafForSphere(const hvpexVec3& p, const hvpexVec3& s,
     return found;
 }
 
-uint64_t hvpexKdTreeGrid::SphereSuspects(int begin, int count, const hvpexVec3& p, const hvpexVec3& s,
-                                         const hvpexLibFacet* f, double r) const {
+uint64_t hvpexKdTreeGrid::GroupSuspects(int gi, const hvpexVec3& centre, double r,
+                                        const hvpexLibFacet* f) const {
     const hvpexVec3& fc = f->Centroid();
     const hvpexVec3& fn = f->Normal();
-    const hvpexVec3 centre = p + s * r;
     const double reach = SuspectReach(r);
     const double reach2 = reach * reach;
-    auto boxOut = [&](const hvpexVec3& lo, const hvpexVec3& hi) {
-        // Without branches: at most one of the two differences is positive.
-        const double dx = std::max(std::max(lo.x - centre.x, centre.x - hi.x), 0.0);
-        const double dy = std::max(std::max(lo.y - centre.y, centre.y - hi.y), 0.0);
-        const double dz = std::max(std::max(lo.z - centre.z, centre.z - hi.z), 0.0);
-        return dx * dx + dy * dy + dz * dz > reach2;
-    };
+    const SphereGroup& group = m_sphereGroups[gi];
+    // A group's box holds its records' boxes, and the distance to it is no larger than to any of them.
+    if (BoxBeyond(group.lo, group.hi, centre, reach2) || group.plane.Beyond(centre, reach)) return 0;
+    const SphereRecord* block = &m_sphereRecords[gi / kGroupsPerBlock * kSphereBlock];
     uint64_t left = 0;
-    const int groups = (count + kSphereGroup - 1) / kSphereGroup;
-    const SphereGroup* group = &m_sphereGroups[begin / kSphereBlock * kGroupsPerBlock];
-    const SphereRecord* block = &m_sphereRecords[begin];
-    for (int g = 0; g < groups; ++g) {
-        // A group's box holds its records' boxes, and the distance to it is no larger than to any of them.
-        if (boxOut(group[g].lo, group[g].hi) || group[g].plane.Beyond(centre, reach)) continue;
-        for (uint64_t m = group[g].members; m; m &= m - 1) {
-            const int k = std::countr_zero(m);
-            // The measured facet and a facet without a plane are left to the exact tests: their fields lie
-            // beyond the cache lines read here.
-            const SphereRecord& rec = block[k];
-            if (hvpexDot(fn, rec.centroid - fc) < kBehindTol - 2.0 * kRecordMargin) continue;
-            if (boxOut(rec.lo, rec.hi)) continue;
-            if (rec.plane.Beyond(centre, reach)) continue;
-            left |= uint64_t{1} << k;
-        }
+    for (uint64_t m = group.members; m; m &= m - 1) {
+        const int k = std::countr_zero(m);
+        // The measured facet and a facet without a plane are left to the exact tests: their fields lie
+        // beyond the cache lines read here.
+        const SphereRecord& rec = block[k];
+        if (hvpexDot(fn, rec.centroid - fc) < kBehindTol - 2.0 * kRecordMargin) continue;
+        if (BoxBeyond(rec.lo, rec.hi, centre, reach2)) continue;
+        if (rec.plane.Beyond(centre, reach)) continue;
+        left |= uint64_t{1} << k;
     }
     return left;
+}
+
+uint64_t hvpexKdTreeGrid::SphereSuspects(int begin, int count, const hvpexVec3& p, const hvpexVec3& s,
+                                         const hvpexLibFacet* f, double r) const {
+    const hvpexVec3 centre = p + s * r;
+    uint64_t left = 0;
+    const int groups = (count + kSphereGroup - 1) / kSphereGroup;
+    const int first = begin / kSphereBlock * kGroupsPerBlock;
+    for (int g = 0; g < groups; ++g)
+        left |= GroupSuspects(first + g, centre, r, f);
+    return left;
+}
+
+void hvpexKdTreeGrid::SearchSeedTree(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f, double* r,
+                                     SphereBest* best) const {
+    if (m_seedNodes.empty()) return;
+    int32_t stack[kSeedStack];
+    int top = 0;
+    stack[top++] = 0;
+    // As the leaves' tests pass over the records beyond this reach, so over a node whose facets all lie
+    // beyond it.
+    double at = *r;
+    hvpexVec3 centre = p + s * at;
+    double reach = SuspectReach(at);
+    while (top > 0) {
+        if (*r != at) {
+            at = *r;
+            centre = p + s * at;
+            reach = SuspectReach(at);
+        }
+        const int32_t index = stack[--top];
+        const SeedNode& node = m_seedNodes[index];
+        const hvpexVec3 lo(node.box.m[0], node.box.m[1], node.box.m[2]);
+        const hvpexVec3 hi(node.box.m[3], node.box.m[4], node.box.m[5]);
+        if (BoxBeyond(lo, hi, centre, reach * reach)) continue;
+        if (node.bounded && node.plane.Beyond(centre, reach)) continue;
+        if (node.second >= 0) {
+            stack[top++] = node.second;
+            stack[top++] = index + 1;
+            continue;
+        }
+        for (int32_t i = node.begin; i < node.end; ++i) {
+            const hvpexKdTreeGrid* leaf = m_seedGroups[i].leaf;
+            const int gi = m_seedGroups[i].group;
+            const SphereRecord* block = &leaf->m_sphereRecords[gi / kGroupsPerBlock * kSphereBlock];
+            for (uint64_t left = leaf->GroupSuspects(gi, p + s * *r, *r, f); left; left &= left - 1) {
+                const SphereRecord& rec = block[std::countr_zero(left)];
+                double out;
+                if (OfferedRadius(&rec, rec.facet, p, s, f, *r, &out)) best->Offer(rec.facet, out, r);
+            }
+        }
+    }
 }
 
 int hvpexKdTreeGrid::SphereDown(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f, double* r) {
@@ -1038,44 +1259,19 @@ int hvpexKdTreeGrid::SearchSphere(const hvpexVec3& p, const hvpexVec3& s, hvpexL
     return found;
 }
 
-// A sphere search that starts from the seed's radius and visits every leaf within reach of the current
-// sphere, in any order. The spheres are nested, so the facet offering the smallest radius touches it in a
-// leaf that reaches every sphere of the search, as it reaches every sphere of the walk: both find the same
-// smallest radius, and when one facet alone offers it, the same facet. 1 when a candidate lowered *radius
-// (f's opposite facet is set), 0 when none did (nor would the walk's), -1 when two facets tie for the
-// smallest.
+// A sphere search that starts from the seed's radius and asks every facet within reach of the current
+// sphere, in any order (through the seed hierarchy, not the leaves). The spheres are nested, so the facet
+// offering the smallest radius touches every sphere of the search, as it touches every sphere of the walk:
+// both find the same smallest radius, and when one facet alone offers it, the same facet. 1 when a candidate
+// lowered *radius (f's opposite facet is set), 0 when none did (nor would the walk's), -1 when two facets tie
+// for the smallest.
 int hvpexKdTreeGrid::SeededSphere(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f,
                                   hvpexLibFacet* seed, double* radius) {
     SphereBest best;
     double r = *radius;
     double out;
     if (seed && OfferedRadius(nullptr, seed, p, s, f, r, &out)) best.Offer(seed, out, &r);
-    hvpexKdTreeGrid* stack[kWalkStack];
-    int top = 0;
-    stack[top++] = this;
-    while (top > 0) {
-        hvpexKdTreeGrid* node = stack[--top];
-        // Wider than the walk's test by far more than its rounding: a box the walk's sphere touches is
-        // visited here at the same radius.
-        const double reach = r * (1.0 + 1e-7) + 1e-7;
-        const hvpexVec3 centre = p + s * r;
-        double d2 = 0.0;
-        for (int a = 0; a < 3; ++a) {
-            double c = centre[a];
-            double d = c < node->m_box.Min(a) ? node->m_box.Min(a) - c
-                                              : (c > node->m_box.Max(a) ? c - node->m_box.Max(a) : 0.0);
-            d2 += d * d;
-        }
-        if (d2 > reach * reach) continue;
-        if (node->IsLeaf()) {
-            node->SearchLeafForSphere(p, s, f, &r, &best);
-            continue;
-        }
-        // As a leaf's facets beyond the reach are passed over by its tests, so are those of a subtree.
-        if (node->SubtreeBeyond(centre, SuspectReach(r))) continue;
-        stack[top++] = node->Second();
-        stack[top++] = node->First();
-    }
+    SearchSeedTree(p, s, f, &r, &best);
     if (!best.facet) return 0;
     if (best.tie) return -1;
     *radius = r;
@@ -1096,7 +1292,8 @@ double hvpexKdTreeGrid::FindInscribedSphere(const hvpexOperationParams*, hvpexLi
     // revolved face, a search seeded with the ray's facet finds the same sphere, and where two facets tie it
     // leaves the step to the walk.
     hvpexLibFace* face = facet->GetFace();
-    const bool seeded = m_tightened && !facet->GetMark() && !(face && face->GetSurfaceType() == 2);
+    const bool seeded =
+        m_tightened && m_seeded && !facet->GetMark() && !(face && face->GetSurfaceType() == 2);
     // The wall the normal's ray meets is mostly the one the sphere touches (a facet measured from an
     // estimate has no ray of its own yet).
     hvpexLibFacet* seed = seeded ? facet->GetOppositeFacet() : nullptr;

@@ -46,6 +46,9 @@ public:
     // A run that casts rays has a pending index built now, before its threads start; one that casts none
     // leaves the index to the first ray.
     void ExpectRays(int rays) override;
+    // A run that searches spheres has the seeded search's hierarchy built now, before its threads start;
+    // one that searches none leaves it out (a search without it walks the leaves).
+    void ExpectSpheres(int spheres) override;
 
     int GetType() override { return KdTree; }
     // Tightens every non-empty leaf box to its facets.
@@ -145,9 +148,12 @@ private:
         hvpexVec3 normal, axis;
         double offset = 0.0, spread = HUGE_VAL, lateral = HUGE_VAL;
         double span = 0.0; // the corners' largest distance from the axis point
-        void Set(const hvpexLibFacet* g,
-                 const hvpexVec3& middle); // g's stored normal, through its first corner
-        // Until Finish, lateral and span hold squares.
+        // Along g's stored normal.
+        void Set(const hvpexLibFacet* g, const hvpexVec3& middle);
+        // Along n, starting from g's corners.
+        void Set(const hvpexLibFacet* g, const hvpexVec3& n, const hvpexVec3& middle);
+        // Until Finish, offset and spread hold the corners' lowest and highest height along the normal, and
+        // lateral and span hold squares.
         void Widen(const hvpexLibFacet* g);
         void Finish();
         // True when every point of the facets lies farther than reach from the centre.
@@ -190,6 +196,40 @@ private:
     // begin + k); every other one is passed over by the leaf's tests at r and at any smaller radius.
     uint64_t SphereSuspects(int begin, int count, const hvpexVec3& p, const hvpexVec3& s,
                             const hvpexLibFacet* f, double r) const;
+    // The same for the records of group gi (bits of its block), for the sphere about centre of radius r.
+    uint64_t GroupSuspects(int gi, const hvpexVec3& centre, double r, const hvpexLibFacet* f) const;
+    // The seeded search's own hierarchy over every leaf's record groups, on the root: the groups halved
+    // across the longest extent of their middles, down to a few groups. The search visits candidates in any
+    // order, so it need not follow the tree's splits, whose leaves near a wall that curves beside the sphere
+    // grow in number as they grow smaller; the smaller nodes are bounded by their facets' planes too.
+    struct SeedGroup {
+        const hvpexKdTreeGrid* leaf;
+        int32_t group;
+    };
+    struct SeedNode {
+        hvpexBox box;               // the union of its groups' boxes
+        SpherePlane plane;          // when bounded
+        int32_t begin = 0, end = 0; // its groups in m_seedGroups
+        int32_t second = -1;        // an inner node's second child (its first follows it); -1 on a leaf
+        int32_t bounded = 0;
+    };
+    static constexpr int kSeedLeafGroups = 4;
+    // Nodes of up to this many facets are bounded by plane and axis too: on larger ones the bound seldom
+    // passes over what the box does not, and costs more than it saves.
+    static constexpr size_t kSeedBoundedRecords = 256;
+    // Halving from at most 2^31 groups down to kSeedLeafGroups: one entry per level and one more.
+    static constexpr int kSeedStack = 40;
+    void BuildSeedTree();
+    // A group as the hierarchy's build sorts it: the middle of its box and its place in the leaves' order.
+    struct SeedItem {
+        hvpexVec3 middle;
+        int32_t order;
+    };
+    int32_t BuildSeedNode(int32_t begin, int32_t end, std::vector<SeedItem>& items,
+                          std::vector<int32_t>* bounded, size_t* records);
+    void BoundSeedNode(SeedNode& node) const;
+    void SearchSeedTree(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f, double* r,
+                        SphereBest* best) const;
     explicit hvpexKdTreeGrid(hvpexKdTreeGrid* parent);
     // Tightens every leaf and builds its sphere records.
     void BuildSphereRecords();
@@ -202,6 +242,10 @@ private:
     bool SubtreeBeyond(const hvpexVec3& centre, double reach) const {
         return m_bounded && m_spherePlane.Beyond(centre, reach);
     }
+    // The box the sphere searches that visit leaves in any order test: on a finalised inner node the union of
+    // the boxes of the leaves below that hold facets (split boxes take in the empty space between walls,
+    // where a sphere's centre lies), else the node's own box.
+    const hvpexBox& SearchBox() const { return m_hasTightBox ? m_tightBox : m_box; }
     void TightenLeaf();
     void BuildLeafSphereRecords();
     using Share = std::pair<hvpexKdTreeGrid*, std::vector<hvpexEntity*>>;
@@ -235,8 +279,14 @@ private:
     std::vector<SphereRecord> m_sphereRecords; // a finalised leaf's, one per item in item order
     // A finalised leaf's first record's plane, widened to all of them; on a bounded inner node, to all below.
     SpherePlane m_spherePlane;
-    int m_bounded = 0;                            // an inner node whose m_spherePlane holds
-    std::vector<SphereGroup> m_sphereGroups;      // kGroupsPerBlock per block of records (fewer in the last)
+    int m_bounded = 0;   // an inner node whose m_spherePlane holds
+    hvpexBox m_tightBox; // see SearchBox
+    int m_hasTightBox = 0;
+    std::vector<SphereGroup> m_sphereGroups; // kGroupsPerBlock per block of records (fewer in the last)
+    std::vector<SeedGroup> m_seedGroups;     // on a finalised root
+    std::vector<SeedNode> m_seedNodes;       // on a finalised root, depth first
+    int m_seeded = 0;                        // the hierarchy holds this finalisation's groups
+    int m_seedsOnDemand = 0;
     std::unique_ptr<hvpexNearestIndex> m_nearest; // on the root
     std::atomic<bool> m_nearestReady{false};
     std::mutex m_nearestBuild;

@@ -7,7 +7,7 @@
 
 // Sorts distinct keys on all threads: blocks sorted apart, then merged pairwise. Distinct keys have one
 // sorted order, so the result is std::sort's on any number of threads.
-template <class T> void hvpexSortDistinct(std::vector<T>& v) {
+template <class V> void hvpexSortDistinct(V& v) {
     const long long n = static_cast<long long>(v.size());
     const int threads = hvpexThreadCountFor(n);
     if (threads <= 1) {
@@ -21,9 +21,9 @@ template <class T> void hvpexSortDistinct(std::vector<T>& v) {
 #pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
     for (int b = 0; b < blocks; ++b)
         std::sort(v.begin() + edge(b), v.begin() + edge(b + 1));
-    std::vector<T> other(v.size());
-    std::vector<T>* from = &v;
-    std::vector<T>* to = &other;
+    V other(v.size());
+    V* from = &v;
+    V* to = &other;
     for (int width = 1; width < blocks; width *= 2) {
 #pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
         for (int b = 0; b < blocks; b += 2 * width)
@@ -33,4 +33,53 @@ template <class T> void hvpexSortDistinct(std::vector<T>& v) {
         std::swap(from, to);
     }
     if (from != &v) v.swap(*from);
+}
+
+// Sorts distinct (key, value) pairs whose keys hold at most `bits` bits on all threads: a stable partition
+// by the keys' top bits into parts that follow each other in key order, every part then sorted on its own;
+// the result is std::sort's. Keys crowded into one part take the merge sort above instead.
+template <class V> void hvpexSortDistinctPairs(V& v, int bits) {
+    const long long n = static_cast<long long>(v.size());
+    const int threads = hvpexThreadCountFor(n);
+    if (threads <= 1) {
+        std::sort(v.begin(), v.end());
+        return;
+    }
+    constexpr int kParts = 1 << 12;
+    const int shift = std::max(0, bits - 12);
+    auto part = [&](long long i) {
+        return static_cast<int>(std::min<unsigned long long>(v[i].first >> shift, kParts - 1));
+    };
+    auto chunk = [&](int t) { return n * t / threads; };
+    // at[t][p]: how many of chunk t fall into part p, then where the first of them goes.
+    std::vector<long long> at(static_cast<size_t>(threads) * kParts, 0);
+#pragma omp parallel for schedule(static, 1) num_threads(threads)
+    for (int t = 0; t < threads; ++t)
+        for (long long i = chunk(t); i < chunk(t + 1); ++i)
+            ++at[static_cast<size_t>(t) * kParts + part(i)];
+    std::vector<long long> start(kParts + 1, 0);
+    long long sum = 0, largest = 0;
+    for (int p = 0; p < kParts; ++p) {
+        start[p] = sum;
+        for (int t = 0; t < threads; ++t) {
+            const long long c = at[static_cast<size_t>(t) * kParts + p];
+            at[static_cast<size_t>(t) * kParts + p] = sum;
+            sum += c;
+        }
+        largest = std::max(largest, sum - start[p]);
+    }
+    start[kParts] = sum;
+    if (largest > n / 2) {
+        hvpexSortDistinct(v);
+        return;
+    }
+    V out(v.size());
+#pragma omp parallel for schedule(static, 1) num_threads(threads)
+    for (int t = 0; t < threads; ++t)
+        for (long long i = chunk(t); i < chunk(t + 1); ++i)
+            out[at[static_cast<size_t>(t) * kParts + part(i)]++] = v[i];
+#pragma omp parallel for schedule(dynamic, 16) num_threads(threads)
+    for (int p = 0; p < kParts; ++p)
+        std::sort(out.begin() + start[p], out.begin() + start[p + 1]);
+    v.swap(out);
 }

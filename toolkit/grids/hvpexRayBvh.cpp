@@ -5,6 +5,7 @@
 
 #include <omp.h>
 
+#include "hvpexLargeBlocks.h"
 #include "hvpexThreads.h"
 
 namespace {
@@ -37,16 +38,28 @@ struct Bin {
 
 } // namespace
 
-int hvpexRayBvh::Build(const std::vector<int32_t>& items, const std::vector<hvpexBox>& boxes) {
+int hvpexRayBvh::Build(const std::vector<int32_t>& items, const std::vector<hvpexBox>& boxes,
+                       Scratch& scratch) {
     const int n = static_cast<int>(items.size());
     if (n == 0) return -1;
     const int threads = omp_in_parallel() ? 1 : hvpexThreadCountFor(n);
-    std::vector<int32_t> order(n);
-    std::vector<hvpexVec3> centre(n);
-#pragma omp parallel for schedule(static, 4096) num_threads(threads)
-    for (int i = 0; i < n; ++i) {
+    std::vector<int32_t>& order = scratch.order;
+    std::vector<hvpexVec3>& centre = scratch.centre;
+    order.resize(static_cast<size_t>(n)); // every entry set below
+    centre.resize(static_cast<size_t>(n));
+    auto start = [&](int i) {
         order[i] = i;
         centre[i] = hvpexVec3(boxes[i].Centre(0), boxes[i].Centre(1), boxes[i].Centre(2));
+    };
+    // The small trees of crowded cells are built by the thousand, one per thread: a team of one for each
+    // would cost more than the tree.
+    if (threads <= 1) {
+        for (int i = 0; i < n; ++i)
+            start(i);
+    } else {
+#pragma omp parallel for schedule(static, 4096) num_threads(threads)
+        for (int i = 0; i < n; ++i)
+            start(i);
     }
     struct Task {
         int node, begin, end, depth;
@@ -132,7 +145,7 @@ int hvpexRayBvh::Build(const std::vector<int32_t>& items, const std::vector<hvpe
     };
     // A subtree built as one thread builds it: each node's children allocated together at the end, as
     // the node is processed, first child's subtree before the second's.
-    auto subtree = [&](const Task& top, std::vector<Node>& out) {
+    auto subtree = [&](const Task& top, auto& out) {
         std::vector<Task> tasks{top};
         while (!tasks.empty()) {
             Task t = tasks.back();
@@ -227,8 +240,58 @@ int hvpexRayBvh::Build(const std::vector<int32_t>& items, const std::vector<hvpe
             m_nodes[self] = nd;
         }
     }
+    if (threads <= 1) {
+        for (int i = 0; i < n; ++i)
+            m_items[itemBase + i] = items[order[i]];
+    } else {
 #pragma omp parallel for schedule(static, 4096) num_threads(threads)
-    for (int i = 0; i < n; ++i)
-        m_items[itemBase + i] = items[order[i]];
+        for (int i = 0; i < n; ++i)
+            m_items[itemBase + i] = items[order[i]];
+    }
     return root;
+}
+
+void hvpexRayBvh::AppendAll(std::vector<hvpexRayBvh>& pools, std::vector<int>& offsets) {
+    const int count = static_cast<int>(pools.size());
+    std::vector<size_t> nodeAt(static_cast<size_t>(count) + 1, m_nodes.size());
+    std::vector<size_t> itemAt(static_cast<size_t>(count) + 1, m_items.size());
+    for (int p = 0; p < count; ++p) {
+        nodeAt[p + 1] = nodeAt[p] + pools[p].m_nodes.size();
+        itemAt[p + 1] = itemAt[p] + pools[p].m_items.size();
+    }
+    // Exactly the room the trees need, every place written below; each pool released once copied.
+    m_nodes.reserve(nodeAt[count]);
+    m_items.reserve(itemAt[count]);
+    m_nodes.resize(nodeAt[count]);
+    m_items.resize(itemAt[count]);
+    offsets.assign(static_cast<size_t>(count), 0);
+#pragma omp parallel for schedule(dynamic, 1) num_threads(std::max(1, std::min(count, hvpexThreadCount())))
+    for (int p = 0; p < count; ++p) {
+        hvpexRayBvh& other = pools[p];
+        const int32_t nodeOffset = static_cast<int32_t>(nodeAt[p]);
+        const int32_t itemOffset = static_cast<int32_t>(itemAt[p]);
+        // Copied a stretch at a time, each stretch's pages handed back once copied: the pools and the
+        // joined trees are then not all resident at once, at the grid's peak.
+        constexpr size_t kStretch = (size_t(1) << 16) / sizeof(Node); // small: every thread holds one twice
+        for (size_t k0 = 0; k0 < other.m_nodes.size(); k0 += kStretch) {
+            const size_t k1 = std::min(other.m_nodes.size(), k0 + kStretch);
+            for (size_t k = k0; k < k1; ++k) {
+                Node n = other.m_nodes[k];
+                n.first += n.count > 0 ? itemOffset : nodeOffset;
+                m_nodes[nodeAt[p] + k] = n;
+            }
+            hvpexDiscardPages(other.m_nodes.data() + k0, (k1 - k0) * sizeof(Node));
+        }
+        constexpr size_t kItemStretch = (size_t(1) << 16) / sizeof(int32_t);
+        for (size_t k0 = 0; k0 < other.m_items.size(); k0 += kItemStretch) {
+            const size_t k1 = std::min(other.m_items.size(), k0 + kItemStretch);
+            std::copy(other.m_items.begin() + static_cast<long>(k0),
+                      other.m_items.begin() + static_cast<long>(k1),
+                      m_items.begin() + static_cast<long>(itemAt[p] + k0));
+            hvpexDiscardPages(other.m_items.data() + k0, (k1 - k0) * sizeof(int32_t));
+        }
+        decltype(m_nodes)().swap(other.m_nodes);
+        decltype(m_items)().swap(other.m_items);
+        offsets[p] = nodeOffset;
+    }
 }

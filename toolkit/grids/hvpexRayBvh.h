@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hvpexBox.h"
+#include "hvpexDefaultInit.h"
 #include "hvpexVec3.h"
 
 // Bounding-volume trees over item indices, all kept in one pool, for ordered ray traversal. The grids use it
@@ -31,8 +32,17 @@ public:
         return static_cast<double>(f) < v ? std::nextafter(f, HUGE_VALF) : f;
     }
 
+    // Working lists of a build, kept by a caller that builds many small trees in turn.
+    struct Scratch {
+        std::vector<int32_t> order;
+        std::vector<hvpexVec3> centre;
+    };
     // Builds a tree over the items (their boxes given alongside); returns its root, -1 for no items.
-    int Build(const std::vector<int32_t>& items, const std::vector<hvpexBox>& boxes);
+    int Build(const std::vector<int32_t>& items, const std::vector<hvpexBox>& boxes) {
+        Scratch scratch;
+        return Build(items, boxes, scratch);
+    }
+    int Build(const std::vector<int32_t>& items, const std::vector<hvpexBox>& boxes, Scratch& scratch);
     void Clear() {
         m_nodes.clear();
         m_items.clear();
@@ -66,10 +76,12 @@ public:
             }
             m_items.insert(m_items.end(), other.m_items.begin(), other.m_items.end());
         }
-        std::vector<Node>().swap(other.m_nodes);
-        std::vector<int32_t>().swap(other.m_items);
+        decltype(m_nodes)().swap(other.m_nodes);
+        decltype(m_items)().swap(other.m_items);
         return nodeOffset;
     }
+    // Append of every pool in turn, copied on all threads: the root r of pools[p] becomes r + offsets[p].
+    void AppendAll(std::vector<hvpexRayBvh>& pools, std::vector<int>& offsets);
 
     // Visits the leaves the ray meets nearest first. leaf(items, count) searches them and returns the
     // parameter of the best hit so far (best, a huge value while there is none); nodes beyond it are skipped.
@@ -113,8 +125,8 @@ private:
         return true;
     }
 
-    std::vector<Node> m_nodes;
-    std::vector<int32_t> m_items;
+    hvpexFillVector<Node> m_nodes;
+    hvpexFillVector<int32_t> m_items;
 };
 
 template <class Leaf>

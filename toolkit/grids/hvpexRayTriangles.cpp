@@ -42,6 +42,16 @@ uint64_t Spread(uint64_t v) {
     return v;
 }
 
+// A facet's centroid code and insertion index, in the order of the pair of the two; a plain struct, so that
+// its list is first written in the parallel loop that fills it.
+struct MortonKey {
+    uint64_t first;
+    int32_t second;
+    bool operator<(const MortonKey& o) const {
+        return first < o.first || (first == o.first && second < o.second);
+    }
+};
+
 // Vertex -> corner number, open addressing on the vertex's address; doubles its room at half full.
 class CornerTable {
 public:
@@ -95,7 +105,7 @@ private:
 // Numbers through the vertices' ids on all threads, with the address table's answer: each vertex claims
 // its id and keeps the first corner position naming it. False (nothing numbered) where ids are negative,
 // far sparser than the corners, or shared by two vertices (face-local vertices count from 0 per face).
-bool hvpexRayTriangles::NumberCornersById(std::vector<int32_t>& cornerOf) {
+bool hvpexRayTriangles::NumberCornersById(std::vector<int32_t>& numberOf) {
     const long long n = static_cast<long long>(m_facets.size()), corners = 3 * n;
     const int threads = hvpexThreadCountFor(n);
     int maxId = -1;
@@ -109,8 +119,13 @@ bool hvpexRayTriangles::NumberCornersById(std::vector<int32_t>& cornerOf) {
         }
     if (negative || maxId < 0 || maxId >= corners) return false;
     const size_t ids = static_cast<size_t>(maxId) + 1;
-    std::vector<const hvpexLibVertex*> owner(ids, nullptr);
-    std::vector<int32_t> first(ids, std::numeric_limits<int32_t>::max());
+    hvpexFillVector<const hvpexLibVertex*> owner(ids);
+    hvpexFillVector<int32_t> first(ids);
+#pragma omp parallel for schedule(static, 4096) num_threads(threads)
+    for (long long i = 0; i < static_cast<long long>(ids); ++i) {
+        owner[i] = nullptr;
+        first[i] = std::numeric_limits<int32_t>::max();
+    }
     bool shared = false;
 #pragma omp parallel for schedule(static, 4096) num_threads(threads) reduction(|| : shared)
     for (long long p = 0; p < corners; ++p) {
@@ -141,6 +156,8 @@ bool hvpexRayTriangles::NumberCornersById(std::vector<int32_t>& cornerOf) {
     for (long long c = 0; c < chunks; ++c)
         opened[c + 1] += opened[c];
     m_corners.assign(static_cast<size_t>(opened[chunks]), hvpexVec3());
+    // By vertex id: a table of the vertices, not of the three times as many corners.
+    numberOf.assign(ids, -1);
 #pragma omp parallel for schedule(static) num_threads(threads)
     for (long long c = 0; c < chunks; ++c) {
         int32_t next = opened[c];
@@ -148,19 +165,13 @@ bool hvpexRayTriangles::NumberCornersById(std::vector<int32_t>& cornerOf) {
             const hvpexLibVertex* v = m_facets[p / 3]->GetVertex(static_cast<int>(p % 3));
             if (first[v->Id()] != p) continue;
             m_corners[next] = v->Position();
-            cornerOf[p] = next++;
+            numberOf[v->Id()] = next++;
         }
-    }
-    // Later corners take the number their vertex's first position was given.
-#pragma omp parallel for schedule(static, 4096) num_threads(threads)
-    for (long long p = 0; p < corners; ++p) {
-        const int32_t at = first[m_facets[p / 3]->GetVertex(static_cast<int>(p % 3))->Id()];
-        if (at != p) cornerOf[p] = cornerOf[at];
     }
     return true;
 }
 
-void hvpexRayTriangles::NumberCornersByAddress(std::vector<int32_t>& cornerOf) {
+void hvpexRayTriangles::NumberCornersByAddress(hvpexFillVector<int32_t>& cornerOf) {
     const long long n = static_cast<long long>(m_facets.size());
     CornerTable table(static_cast<size_t>(n));
     m_corners.clear();
@@ -189,12 +200,17 @@ void hvpexRayTriangles::Build() {
         hi2 = std::max(hi2, c[2]);
     }
     const double lo[3] = {lo0, lo1, lo2}, hi[3] = {hi0, hi1, hi2};
-    // Each distinct vertex's position once, numbered as the facets first name them; done before the
-    // records exist, so that the table's room is free again when they are made.
-    std::vector<int32_t> cornerOf(static_cast<size_t>(3 * n));
-    if (!NumberCornersById(cornerOf)) NumberCornersByAddress(cornerOf);
+    // Each distinct vertex's position once, numbered as the facets first name them: by vertex id where
+    // the ids tell the vertices apart, else by corner position; done before the records exist, so that
+    // the address table's room is free again when they are made.
+    std::vector<int32_t> numberOf;
+    hvpexFillVector<int32_t> cornerOf;
+    if (!NumberCornersById(numberOf)) {
+        cornerOf.resize(static_cast<size_t>(3 * n)); // every corner numbered below
+        NumberCornersByAddress(cornerOf);
+    }
     m_corners.shrink_to_fit();
-    std::vector<std::pair<uint64_t, int32_t>> keys(static_cast<size_t>(n));
+    hvpexFillVector<MortonKey> keys(static_cast<size_t>(n));
 #pragma omp parallel for schedule(static, 4096) num_threads(threads)
     for (long long i = 0; i < n; ++i) {
         uint64_t code = 0;
@@ -205,9 +221,10 @@ void hvpexRayTriangles::Build() {
         }
         keys[i] = {code, static_cast<int32_t>(i)};
     }
-    hvpexSortDistinct(keys);
-    m_records.assign(static_cast<size_t>(n), Record{});
-    m_recordOf.assign(static_cast<size_t>(n), 0);
+    hvpexSortDistinctPairs(keys, 63);
+    // Every record and position written below, each by the thread that makes it.
+    m_records.resize(static_cast<size_t>(n));
+    m_recordOf.resize(static_cast<size_t>(n));
 #pragma omp parallel for schedule(static, 4096) num_threads(threads)
     for (long long k = 0; k < n; ++k) {
         const int32_t i = keys[k].second;
@@ -220,7 +237,7 @@ void hvpexRayTriangles::Build() {
                         &C = f->GetVertex(2)->Position();
         for (int d = 0; d < 3; ++d) {
             r.n[d] = nrm[d];
-            r.corner[d] = cornerOf[3 * i + d];
+            r.corner[d] = cornerOf.empty() ? numberOf[f->GetVertex(d)->Id()] : cornerOf[3 * i + d];
         }
         r.w = hvpexDot(nrm, A);
         double longest = std::max({(B - A).Length(), (C - A).Length(), (C - B).Length()});

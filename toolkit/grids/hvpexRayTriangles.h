@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "hvpexBox.h"
+#include "hvpexDefaultInit.h"
 #include "hvpexVec3.h"
 
 class hvpexLibFacet;
@@ -17,10 +18,11 @@ class hvpexRayTriangles {
 public:
     // Facets by insertion index.
     int Add(hvpexLibFacet* facet);
-    // Adds n empty insertion slots, to be set (each once) with SetSlot, and returns the first.
+    // Adds n insertion slots, unset until SetSlot sets each (once, before anything reads them), and returns
+    // the first.
     int AddSlots(int n) {
         const int first = static_cast<int>(m_facets.size());
-        m_facets.resize(m_facets.size() + static_cast<size_t>(n), nullptr);
+        m_facets.resize(m_facets.size() + static_cast<size_t>(n));
         m_built = 0;
         return first;
     }
@@ -37,6 +39,8 @@ public:
         assert(m_recordOf.size() == m_facets.size());
         return m_recordOf[insertion];
     }
+    // Frees the table of RecordOf for an owner that has read all it needs of it; Build makes it again.
+    void ReleaseRecordIndex() { decltype(m_recordOf)().swap(m_recordOf); }
 
     // By record position:
     const hvpexLibFacet* RecordFacet(int rec) const { return m_facets[m_records[rec].order]; }
@@ -81,12 +85,13 @@ private:
     bool Inside(const Record& r, const hvpexVec3& p) const;
     static bool InBox(const hvpexVec3& p, const hvpexBox& box);
 
-    std::vector<hvpexLibFacet*> m_facets;
-    bool NumberCornersById(std::vector<int32_t>& cornerOf);
-    void NumberCornersByAddress(std::vector<int32_t>& cornerOf);
+    hvpexFillVector<hvpexLibFacet*> m_facets;
+    // Corner numbers by vertex id; false (nothing numbered) where the ids cannot tell the vertices apart.
+    bool NumberCornersById(std::vector<int32_t>& numberOf);
+    void NumberCornersByAddress(hvpexFillVector<int32_t>& cornerOf);
 
-    std::vector<Record> m_records;
+    hvpexFillVector<Record> m_records;
     std::vector<hvpexVec3> m_corners;
-    std::vector<int32_t> m_recordOf;
+    hvpexFillVector<int32_t> m_recordOf;
     int m_built = 0;
 };

@@ -131,18 +131,44 @@ hvpexCell* hvpexUniformGrid::NewCell(int linear) const {
     int k = linear % m_n[2];
     int j = (linear / m_n[2]) % m_n[1];
     int i = linear / (m_n[2] * m_n[1]);
-    return new Cell(i, j, k);
+    Cell* cell = new Cell(i, j, k);
+    if (m_refsReleased) cell->View(this); // a finalized grid's lists are its own
+    return cell;
+}
+
+void hvpexUniformGrid::ListPendingRefs() const {
+    if (m_refsReleased || m_listedRefs.load(std::memory_order_acquire) == m_refs.size()) return;
+    // Asked from many threads at once by sphere tests; the first lists, the others wait for it.
+    std::lock_guard<std::mutex> lock(m_listMutex);
+    const size_t from = m_listedRefs.load(std::memory_order_relaxed);
+    if (from == m_refs.size()) return;
+        // Every thread appends to the cells of its own slice of the grid, reading the references in order.
+#pragma omp parallel num_threads(hvpexThreadCountFor(static_cast <long long>(m_refs.size() - from)))
+    {
+        const int t = omp_get_thread_num(), nt = omp_get_num_threads();
+        const long long lo = static_cast<long long>(m_cellCount) * t / nt;
+        const long long hi = static_cast<long long>(m_cellCount) * (t + 1) / nt;
+        for (size_t r = from; r < m_refs.size(); ++r) {
+            const int linear = m_refs[r].cell;
+            if (linear >= lo && linear < hi) CellAt(linear)->Add(m_triangles.Facet(m_refs[r].index));
+        }
+    }
+    m_listedRefs.store(m_refs.size(), std::memory_order_release);
 }
 
 void hvpexUniformGrid::ViewCellLists() {
-    for (size_t c = 0; c < m_cellCount; ++c)
+    const long long cells = static_cast<long long>(m_cellCount);
+    // Each cell gives back its own list's room: on all threads.
+#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(cells))
+    for (long long c = 0; c < cells; ++c)
         if (hvpexCell* cell = m_cells[c].load(std::memory_order_relaxed))
             static_cast<Cell*>(cell)->View(this);
 }
 
-void hvpexUniformGrid::OwnCellLists() {
+void hvpexUniformGrid::ClearCellLists() {
     for (size_t c = 0; c < m_cellCount; ++c)
-        if (hvpexCell* cell = m_cells[c].load(std::memory_order_relaxed)) static_cast<Cell*>(cell)->Own();
+        if (hvpexCell* cell = m_cells[c].load(std::memory_order_relaxed)) cell->Clear();
+    m_listedRefs.store(0, std::memory_order_relaxed);
 }
 
 double hvpexUniformGrid::LimitCellSize(const double extent[3], double size, int cap) {
@@ -193,6 +219,7 @@ int hvpexUniformGrid::IsValid() {
 hvpexCell* hvpexUniformGrid::GetCell(int i, int j, int k) const {
     if (i < 0 || j < 0 || k < 0 || i >= m_n[0] || j >= m_n[1] || k >= m_n[2] || m_cellCount == 0)
         return nullptr;
+    ListPendingRefs();
     return CellAt(Linear(i, j, k));
 }
 
@@ -224,21 +251,19 @@ void hvpexUniformGrid::AddToCells(hvpexLibFacet* facet, const std::vector<int>& 
     if (cells.empty()) return;
     if (m_refsReleased) RestoreRefs();
     int index = m_triangles.Add(facet);
-    for (int linear : cells) {
-        CellAt(linear)->Add(facet);
-        m_refs.emplace_back(linear, index);
-    }
+    for (int linear : cells)
+        m_refs.push_back({linear, index});
 }
 
 void hvpexUniformGrid::RestoreRefs() {
-    // Read while the per-cell lists below still stand.
-    OwnCellLists();
+    // The cells leave the lists below and take their facets from the references again when read.
+    ClearCellLists();
     // Cell by cell keeps each cell's order, all that Finalize's stable sort by cell reads.
     m_refs.clear();
     m_refs.reserve(m_cellFacets.size());
     for (size_t c = 0; c < m_cellCount; ++c)
         for (int r = m_cellStart[c]; r < m_cellStart[c + 1]; ++r)
-            m_refs.emplace_back(static_cast<int32_t>(c), m_triangles.RecordOrder(m_cellFacets[r]));
+            m_refs.push_back({static_cast<int32_t>(c), m_triangles.RecordOrder(m_cellFacets[r])});
     m_refsReleased = 0;
 }
 
@@ -310,54 +335,82 @@ void hvpexUniformGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
             ++index;
         }
     }
-    // Each cell's list in facet order: every thread appends to the cells of its own slice of the grid,
-    // reading the lists in order.
+    // The cells' own lists are made from the references only when a cell is read before Finalize, which
+    // makes per-cell lists of its own (ListPendingRefs).
+    m_ready = 0;
+}
+
+void hvpexUniformGrid::SortRefsByCell() {
+    const size_t cells = m_cellCount;
+    const long long refs = static_cast<long long>(m_refs.size());
+    m_cellStart.assign(cells + 1, 0);
+    m_cellFacets.resize(static_cast<size_t>(refs)); // every place written below
+    const int threads = hvpexThreadCountFor(refs);
+    if (threads <= 1) {
+        for (const CellRef& r : m_refs)
+            ++m_cellStart[r.cell + 1];
+        for (size_t c = 0; c < cells; ++c)
+            m_cellStart[c + 1] += m_cellStart[c];
+        std::vector<int32_t> fill(m_cellStart.begin(), m_cellStart.end() - 1);
+        for (const CellRef& r : m_refs)
+            m_cellFacets[fill[r.cell]++] = r.index;
+        return;
+    }
+    // A stable counting sort: every thread counts its own stretch of the references per cell, and later
+    // places them, after the earlier stretches' references of the same cell.
+    const long long n = static_cast<long long>(cells);
+    hvpexFillVector<int32_t> at(static_cast<size_t>(threads) * cells);
+    auto stretch = [&](int t) { return refs * t / threads; };
 #pragma omp parallel num_threads(threads)
     {
-        const int t = omp_get_thread_num(), nt = omp_get_num_threads();
-        const long long lo = static_cast<long long>(m_cellCount) * t / nt;
-        const long long hi = static_cast<long long>(m_cellCount) * (t + 1) / nt;
-        for (int b = 0; b < blocks; ++b) {
-            const Block& blk = found[b];
-            for (int n = b * kBlock, local = 0; n < std::min(count, (b + 1) * kBlock); ++n, ++local)
-                for (int r = blk.start[local]; r < blk.start[local + 1]; ++r) {
-                    const int linear = blk.cells[r];
-                    if (linear < lo || linear >= hi) continue;
-                    hvpexCell* cell = m_cells[linear].load(std::memory_order_relaxed);
-                    if (!cell) {
-                        cell = NewCell(linear);
-                        m_cells[linear].store(cell, std::memory_order_release);
-                    }
-                    cell->Add(facets[n]);
-                }
+        const int t = omp_get_thread_num();
+        int32_t* mine = at.data() + static_cast<size_t>(t) * cells;
+        std::fill(mine, mine + cells, 0);
+        for (long long r = stretch(t); r < stretch(t + 1); ++r)
+            ++mine[m_refs[r].cell];
+#pragma omp barrier
+#pragma omp for schedule(static)
+        for (long long c = 0; c < n; ++c) {
+            int32_t sum = 0;
+            for (int k = 0; k < threads; ++k)
+                sum += at[static_cast<size_t>(k) * cells + c];
+            m_cellStart[c + 1] = sum;
         }
+#pragma omp single
+        for (size_t c = 0; c < cells; ++c)
+            m_cellStart[c + 1] += m_cellStart[c];
+#pragma omp for schedule(static)
+        for (long long c = 0; c < n; ++c) {
+            int32_t place = m_cellStart[c];
+            for (int k = 0; k < threads; ++k) {
+                int32_t& a = at[static_cast<size_t>(k) * cells + c];
+                const int32_t count = a;
+                a = place;
+                place += count;
+            }
+        }
+        for (long long r = stretch(t); r < stretch(t + 1); ++r)
+            m_cellFacets[mine[m_refs[r].cell]++] = m_refs[r].index;
     }
-    m_ready = 0;
 }
 
 void hvpexUniformGrid::Finalize(hvpexTraceHook) {
     if (!IsValid()) return;
     if (m_refsReleased) RestoreRefs();
-    // Each cell's facet indices in insertion order, as its list holds the facets.
+    // Each cell's facet indices in insertion order, as its list holds the facets. Sorted by insertion index
+    // first, so that the references and the cells' own lists are gone before the records are made, and
+    // then mapped to the record positions.
     const size_t cells = m_cellCount;
-    m_cellStart.assign(cells + 1, 0);
-    for (const auto& r : m_refs)
-        ++m_cellStart[r.first + 1];
-    for (size_t c = 0; c < cells; ++c)
-        m_cellStart[c + 1] += m_cellStart[c];
-    // Sorted by insertion index first, so that the references and the cells' own lists are gone before the
-    // records are made, and then mapped to the record positions.
-    m_cellFacets.assign(m_refs.size(), 0);
-    std::vector<int32_t> fill(m_cellStart.begin(), m_cellStart.end() - 1);
-    for (const auto& r : m_refs)
-        m_cellFacets[fill[r.first]++] = r.second;
-    std::vector<int32_t>().swap(fill);
-    std::vector<std::pair<int32_t, int32_t>>().swap(m_refs);
+    SortRefsByCell();
+    decltype(m_refs)().swap(m_refs);
     m_refsReleased = 1;
     ViewCellLists(); // read only once the positions below are in place
     m_triangles.Build();
-    for (int32_t& i : m_cellFacets)
-        i = m_triangles.RecordOf(i);
+    const long long listed = static_cast<long long>(m_cellFacets.size());
+#pragma omp parallel for schedule(static, 4096) num_threads(hvpexThreadCountFor(listed))
+    for (long long r = 0; r < listed; ++r)
+        m_cellFacets[r] = m_triangles.RecordOf(m_cellFacets[r]);
+    m_triangles.ReleaseRecordIndex(); // the cells' lists were its only reader
     m_cellTrees.Clear();
     m_cellRoot.assign(cells, -1);
     // The crowded cells' trees are built on all threads, each into a pool of its own, and the pools are
@@ -367,39 +420,45 @@ void hvpexUniformGrid::Finalize(hvpexTraceHook) {
         if (m_cellStart[c + 1] - m_cellStart[c] > kTreeThreshold) crowded.push_back(static_cast<int>(c));
     const int threads = std::max(1, hvpexThreadCount());
     std::vector<hvpexRayBvh> pools(static_cast<size_t>(threads));
+    // Each pool gets its room at once: a pool that doubled would hold its old and its new room while it
+    // copies, at the grid's peak. Room never written is only address space (large blocks come straight
+    // from the system). A tree has fewer nodes than items unless its leaves hold one item each.
+    size_t crowdedItems = 0;
+    for (int c : crowded)
+        crowdedItems += static_cast<size_t>(m_cellStart[c + 1] - m_cellStart[c]);
+    const size_t share = threads == 1 ? crowdedItems : 2 * crowdedItems / static_cast<size_t>(threads);
+    for (hvpexRayBvh& p : pools)
+        p.Reserve(share, share);
     std::vector<int> owner(crowded.size(), 0);
 #pragma omp parallel num_threads(threads)
     {
         const int tid = omp_get_thread_num();
         std::vector<int32_t> items;
         std::vector<hvpexBox> boxes;
+        hvpexRayBvh::Scratch scratch;
 #pragma omp for schedule(dynamic, 64)
         for (long long n = 0; n < static_cast<long long>(crowded.size()); ++n) {
             const int c = crowded[n];
             owner[n] = tid;
-            BuildCellTree(c, pools[tid], items, boxes);
+            BuildCellTree(c, pools[tid], items, boxes, scratch);
         }
     }
     std::vector<int> offset(static_cast<size_t>(threads), 0);
-    // Joined into exactly the room they need, each pool released once copied, so that the trees are never
-    // held twice over.
-    size_t nodes = 0, items = 0;
-    for (const hvpexRayBvh& p : pools) {
-        nodes += p.NodeCount();
-        items += p.ItemCount();
+    if (threads > 1) {
+        m_cellTrees.AppendAll(pools, offset);
+    } else {
+        // A pool taken over whole keeps the room its growth left, but that room is only address space: large
+        // blocks come straight from the system (hvpexReturnLargeBlocksToSystem), and pages never written are
+        // never resident. A copy to the exact size would hold the trees twice over at the grid's peak.
+        offset[0] = m_cellTrees.Append(std::move(pools[0]));
     }
-    if (threads > 1) m_cellTrees.Reserve(nodes, items);
-    for (int t = 0; t < threads; ++t)
-        offset[t] = m_cellTrees.Append(std::move(pools[t]));
-    // A pool taken over whole keeps the room its growth left; the grid lives through the analysis.
-    if (threads == 1) m_cellTrees.ShrinkToFit();
     for (size_t n = 0; n < crowded.size(); ++n)
         if (m_cellRoot[crowded[n]] >= 0) m_cellRoot[crowded[n]] += offset[owner[n]];
     m_ready = 1;
 }
 
 void hvpexUniformGrid::BuildCellTree(int c, hvpexRayBvh& pool, std::vector<int32_t>& items,
-                                     std::vector<hvpexBox>& boxes) {
+                                     std::vector<hvpexBox>& boxes, hvpexRayBvh::Scratch& scratch) {
     {
         int begin = m_cellStart[c], end = m_cellStart[c + 1];
         hvpexBox cb;
@@ -420,20 +479,31 @@ void hvpexUniformGrid::BuildCellTree(int c, hvpexRayBvh& pool, std::vector<int32
             items.push_back(i);
             boxes.push_back(b);
         }
-        m_cellRoot[c] = pool.Build(items, boxes);
+        m_cellRoot[c] = pool.Build(items, boxes, scratch);
     }
 }
 
 int hvpexUniformGrid::CellsAt(const hvpexVec3& p, int out[8]) const {
     if (m_cellCount == 0) return 0;
-    int idx[3][2], cnt[3];
-    for (int a = 0; a < 3; ++a)
-        if ((cnt[a] = AxisCellsAt((p[a] - m_origin[a]) / m_size, m_n[a], idx[a])) == 0) return 0;
-    // Away from every boundary plane, as nearly every point of a ray walk is: one cell.
-    if (cnt[0] + cnt[1] + cnt[2] == 3) {
-        out[0] = Linear(idx[0][0], idx[1][0], idx[2][0]);
+    const double f[3] = {(p[0] - m_origin[0]) / m_size, (p[1] - m_origin[1]) / m_size,
+                         (p[2] - m_origin[2]) / m_size};
+    // Away from every boundary plane, as nearly every point of a ray walk is: one cell, by the same tests
+    // as the per-axis lists below.
+    int whole[3];
+    bool inner = true;
+    for (int a = 0; a < 3; ++a) {
+        if (!(f[a] <= m_n[a] + kCellBoundaryTol) || !(f[a] >= -kCellBoundaryTol)) return 0;
+        whole[a] = static_cast<int>(f[a]);
+        inner = inner && std::fabs(f[a] - whole[a]) >= kCellBoundaryTol;
+    }
+    if (inner) {
+        out[0] = Linear(std::min(whole[0], m_n[0] - 1), std::min(whole[1], m_n[1] - 1),
+                        std::min(whole[2], m_n[2] - 1));
         return 1;
     }
+    int idx[3][2], cnt[3];
+    for (int a = 0; a < 3; ++a)
+        cnt[a] = AxisCellsAt(f[a], m_n[a], idx[a]);
     int count = 0;
     for (int x = 0; x < cnt[0]; ++x)
         for (int y = 0; y < cnt[1]; ++y)
@@ -444,6 +514,7 @@ int hvpexUniformGrid::CellsAt(const hvpexVec3& p, int out[8]) const {
 
 void hvpexUniformGrid::CollectCellsAt(const hvpexVec3& point, hvpexPtrArray* out) {
     if (!out) return;
+    ListPendingRefs();
     int cells[8];
     int n = CellsAt(point, cells);
     for (int c = 0; c < n; ++c)
@@ -455,21 +526,6 @@ int hvpexUniformGrid::NextPlaneIndex(int axis, double o, double d) const {
     if (d > 0.0) return static_cast<int>(std::ceil(f));
     if (d < 0.0) return static_cast<int>(std::floor(f));
     return -1;
-}
-
-double hvpexUniformGrid::PlaneParameter(int axis, const hvpexVec3& o, const hvpexVec3& d, int index) const {
-    // Any non-zero component crosses planes: a ray that drifts slowly across one must still visit the cell
-    // behind it.
-    if (d[axis] == 0.0) return 1e9;
-    return (m_origin[axis] + index * m_size - o[axis]) / d[axis];
-}
-
-int hvpexUniformGrid::NearestPlane(const hvpexRayWalk* w) {
-    // On equal parameters z goes before y before x.
-    int best = 2;
-    if (w->plane[1] < w->plane[best]) best = 1;
-    if (w->plane[0] < w->plane[best]) best = 0;
-    return best;
 }
 
 void hvpexUniformGrid::StartRayWalk(const hvpexVec3& origin, const hvpexVec3& direction,
@@ -487,26 +543,8 @@ void hvpexUniformGrid::StartRayWalk(const hvpexVec3& origin, const hvpexVec3& di
     w->next = w->plane[a];
 }
 
-void hvpexUniformGrid::StepPlaneIndex(hvpexRayWalk* w, int axis) {
-    w->index[axis] += w->direction[axis] > 0.0 ? 1 : -1;
-}
-
-int hvpexUniformGrid::StepRayWalk(hvpexRayWalk* w) const {
-    int a = w->pending[0] ? 0 : (w->pending[1] ? 1 : 2);
-    if (w->index[a] < 0 || w->index[a] > m_n[a] || w->direction[a] == 0.0) return 0;
-    StepPlaneIndex(w, a);
-    w->plane[a] = PlaneParameter(a, w->origin, w->direction, w->index[a]);
-    w->pending[a] = 0;
-    int b = NearestPlane(w);
-    w->pending[b] = 1;
-    w->previous = w->next;
-    w->next = w->plane[b];
-    return 1;
-}
-
 void hvpexUniformGrid::NearestHitInCell(int linear, const Ray& ray, hvpexLibFacet* exclude, double* best,
                                         int* bestOrder, hvpexLibFacet** bestFacet) const {
-    // Most cells a ray crosses inside a wall are empty.
     if (m_ready ? m_cellStart[linear] == m_cellStart[linear + 1]
                 : !m_cells[linear].load(std::memory_order_acquire))
         return;
@@ -584,6 +622,7 @@ hvpexLibFacet* hvpexUniformGrid::CastRay(const hvpexVec3& origin, const hvpexVec
     double best = 1e9;
     int bestOrder = -1;
     hvpexLibFacet* found = nullptr;
+    if (!m_ready) ListPendingRefs(); // an unfinished grid's rays read the cells' own lists
     if (IsValid()) {
         Ray ray;
         ray.o = origin;
@@ -612,8 +651,11 @@ hvpexLibFacet* hvpexUniformGrid::CastRay(const hvpexVec3& origin, const hvpexVec
             hvpexVec3 mid = start + direction * (0.5 * (w.previous + w.next));
             int cells[8];
             int n = CellsAt(mid, cells);
-            for (int c = 0; c < n; ++c)
+            for (int c = 0; c < n; ++c) {
+                // Most cells a ray crosses inside a wall are empty: passed over without a call.
+                if (m_ready && m_cellStart[cells[c]] == m_cellStart[cells[c] + 1]) continue;
                 NearestHitInCell(cells[c], ray, exclude, &best, &bestOrder, &found);
+            }
             if (!StepRayWalk(&w) || steps > 4 * (m_n[0] + m_n[1] + m_n[2]) + 16) break;
         }
     }

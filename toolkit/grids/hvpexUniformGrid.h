@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hvpexBox.h"
+#include "hvpexDefaultInit.h"
 #include "hvpexGrid.h"
 #include "hvpexRayBvh.h"
 #include "hvpexRayTriangles.h"
@@ -105,16 +106,22 @@ private:
     hvpexCell* NewCell(int linear) const;
     class Cell;
     // Once finalized, the cells read their facets from the grid's per-cell lists instead of holding copies;
-    // before facets are added again they take their own copies back.
+    // before facets are added again they are emptied, to be listed from the references when read.
     void ViewCellLists();
-    void OwnCellLists();
+    void ClearCellLists();
+    // Before Finalize the references are the cells' contents: the cells list the ones they do not hold yet
+    // when someone reads them. A grid that is finalized at once never makes per-cell lists.
+    void ListPendingRefs() const;
     // The ray tree of one crowded cell, built into the given pool (its root stored relative to that pool).
     // Linear indices of the cells the facet overlaps, in insertion order; then the insertion itself.
     void OverlappedCells(hvpexLibFacet* facet, std::vector<int>& out) const;
     void AddToCells(hvpexLibFacet* facet, const std::vector<int>& cells);
     // Remakes the reference list that Finalize released from its per-cell lists.
     void RestoreRefs();
-    void BuildCellTree(int c, hvpexRayBvh& pool, std::vector<int32_t>& items, std::vector<hvpexBox>& boxes);
+    // The per-cell lists of insertion indices from the references, each cell's in their order.
+    void SortRefsByCell();
+    void BuildCellTree(int c, hvpexRayBvh& pool, std::vector<int32_t>& items, std::vector<hvpexBox>& boxes,
+                       hvpexRayBvh::Scratch& scratch);
     struct Ray {
         hvpexVec3 o, d;
         double inv[3];
@@ -135,12 +142,51 @@ private:
     hvpexRayTriangles m_triangles;
     // (cell, facet index) in insertion order within each cell; released by Finalize, which keeps the same
     // references per cell, and remade from those when facets come after it.
-    std::vector<std::pair<int32_t, int32_t>> m_refs;
+    struct CellRef {
+        int32_t cell, index;
+    };
+    hvpexFillVector<CellRef> m_refs;
     int m_refsReleased = 0;
+    mutable std::atomic<size_t> m_listedRefs{0}; // references in the cells' own lists, from the first
+    mutable std::mutex m_listMutex;
     std::vector<int32_t> m_cellStart;
-    std::vector<int32_t> m_cellFacets; // record positions
+    hvpexFillVector<int32_t> m_cellFacets; // record positions
     // Crowded cells search their facets through a small tree each, nearest first.
     hvpexRayBvh m_cellTrees;
     std::vector<int32_t> m_cellRoot;
     int m_ready = 0;
 };
+
+// The walk's step runs once per cell a ray crosses: defined here so that it is inlined there.
+inline double hvpexUniformGrid::PlaneParameter(int axis, const hvpexVec3& o, const hvpexVec3& d,
+                                               int index) const {
+    // Any non-zero component crosses planes: a ray that drifts slowly across one must still visit the cell
+    // behind it.
+    if (d[axis] == 0.0) return 1e9;
+    return (m_origin[axis] + index * m_size - o[axis]) / d[axis];
+}
+
+inline int hvpexUniformGrid::NearestPlane(const hvpexRayWalk* w) {
+    // On equal parameters z goes before y before x.
+    int best = 2;
+    if (w->plane[1] < w->plane[best]) best = 1;
+    if (w->plane[0] < w->plane[best]) best = 0;
+    return best;
+}
+
+inline void hvpexUniformGrid::StepPlaneIndex(hvpexRayWalk* w, int axis) {
+    w->index[axis] += w->direction[axis] > 0.0 ? 1 : -1;
+}
+
+inline int hvpexUniformGrid::StepRayWalk(hvpexRayWalk* w) const {
+    int a = w->pending[0] ? 0 : (w->pending[1] ? 1 : 2);
+    if (w->index[a] < 0 || w->index[a] > m_n[a] || w->direction[a] == 0.0) return 0;
+    StepPlaneIndex(w, a);
+    w->plane[a] = PlaneParameter(a, w->origin, w->direction, w->index[a]);
+    w->pending[a] = 0;
+    int b = NearestPlane(w);
+    w->pending[b] = 1;
+    w->previous = w->next;
+    w->next = w->plane[b];
+    return 1;
+}

@@ -58,6 +58,9 @@ public:
     // Whether the coming run casts rays: a grid may then build its ray index at once, on all threads, or put
     // it off until a ray comes.
     virtual void ExpectRays(int rays) { (void)rays; }
+    // Whether the coming run searches inscribed spheres: a grid may then build what speeds the search at
+    // once, on all threads, or leave it out.
+    virtual void ExpectSpheres(int spheres) { (void)spheres; }
     virtual int CutByPlane(const hvpexVec3& point, const hvpexVec3& normal, hvpexLoopList* result) {
         (void)point, (void)normal, (void)result;
         return -1;

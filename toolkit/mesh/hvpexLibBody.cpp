@@ -10,6 +10,8 @@
 #include "hvpexCell.h"
 #include "hvpexErrorCode.h"
 #include "hvpexGeometry.h"
+#include "hvpexLargeBlocks.h"
+#include "hvpexLargeBuffer.h"
 #include "kdTree.h"
 #include "hvpexThreads.h"
 #include "hvpexTolerances.h"
@@ -30,9 +32,15 @@ double hvpexCellSizeFactor(int operation) {
 }
 
 hvpexLibBody::hvpexLibBody(int id, hvpexLibBody* sourceBody)
-    : m_id(id), m_source(sourceBody), m_hash(std::make_unique<hvpexKdTreeHash>(kSamePointTol, 10)) {}
+    : m_id(id), m_source(sourceBody), m_hash(std::make_unique<hvpexKdTreeHash>(kSamePointTol, 10)) {
+    hvpexReturnLargeBlocksToSystem();
+}
 
 hvpexLibBody::~hvpexLibBody() {
+    // The facets unlink themselves from their corners, which costs a search of each corner's list. The
+    // body's own vertices go with it, so their lists go first: a corner of many facets costs nothing then.
+    for (int i = 0; i < m_vertices.GetCount(); ++i)
+        GetVertex(i)->ClearIncidentFacets();
     for (int i = 0; i < m_faces.GetCount(); ++i)
         delete m_faces.At<hvpexLibFace>(i);
     DeleteSectionFaces();
@@ -122,6 +130,10 @@ void hvpexLibBody::BuildTopology() {
             ids[3 * size_t(t) + c] = listed ? id : -1;
             foreign |= listed ? 0 : 1;
         }
+    // Lists still placed in the room of an earlier build move out of it before it goes.
+    const std::unique_ptr<uint64_t[]> oldRoom = std::move(m_incidence);
+    const uint64_t* oldEnd = oldRoom.get() + m_incidenceWords;
+    m_incidenceWords = 0;
     if (foreign) {
         // Vertices the body does not number are shared by pointer only: one thread, in facet order.
         for (int t = 0; t < n; ++t)
@@ -137,29 +149,85 @@ void hvpexLibBody::BuildTopology() {
                 facets[t]->GetVertex(c)->AddIncidentFacet(facets[t]);
     } else {
         // Each thread fills the lists of its own range of vertices, in facet order, so every list is the
-        // serial one; counted first so each is allocated once at its final size.
-#pragma omp parallel num_threads(hvpexThreadCountFor(3LL * n))
+        // serial one. Counted first, the lists are carved at their final size from one block of the body:
+        // no allocation per vertex, and the block is made by the calling thread, not spread over the
+        // threads' heaps. Each thread reads only the stretch of corners from the first to the last of its
+        // vertices: read in the mesh's order, a vertex's corners lie close together, so the stretches are
+        // short.
+        const int threads = hvpexThreadCountFor(3LL * n);
+        const size_t corners = 3 * static_cast<size_t>(n);
+        std::vector<size_t> stretch(2 * static_cast<size_t>(threads) * threads); // per block and owner
+        std::vector<size_t> wordsBefore(static_cast<size_t>(threads) + 1, 0);
+        constexpr size_t kWord = sizeof(uint64_t);
+        static_assert(alignof(uint64_t) >= alignof(hvpexLibFacet*), "the room holds the lists' pointers");
+#pragma omp parallel num_threads(threads)
         {
             const int t = omp_get_thread_num(), team = omp_get_num_threads();
-            const int lo = static_cast<int>(static_cast<long long>(vertexCount) * t / team);
-            const int hi = static_cast<int>(static_cast<long long>(vertexCount) * (t + 1) / team);
-            std::vector<int> counts(static_cast<size_t>(hi - lo), 0);
-            for (size_t k = 0; k < 3 * static_cast<size_t>(n); ++k)
-                if (ids[k] >= lo && ids[k] < hi) ++counts[ids[k] - lo];
-            for (int i = lo; i < hi; ++i) {
-                if (counts[i - lo] == 0) continue; // no facet of the body: its list is not the topology's
-                GetVertex(i)->ClearIncidentFacets();
-                GetVertex(i)->ReserveIncidentFacets(counts[i - lo]);
+            std::vector<int> bound(static_cast<size_t>(team) + 1);
+            for (int o = 0; o <= team; ++o)
+                bound[o] = static_cast<int>(static_cast<long long>(vertexCount) * o / team);
+            const int lo = bound[t], hi = bound[t + 1];
+            size_t begin = 0, end = corners; // one thread reads them all
+            if (team > 1) {
+                size_t* mine = stretch.data() + 2 * static_cast<size_t>(t) * team;
+                for (int o = 0; o < team; ++o) {
+                    mine[2 * o] = corners;
+                    mine[2 * o + 1] = 0;
+                }
+                for (size_t k = corners * t / team, o = 0; k < corners * (t + 1) / team; ++k) {
+                    while (ids[k] < bound[o])
+                        --o;
+                    while (ids[k] >= bound[o + 1])
+                        ++o;
+                    mine[2 * o] = std::min(mine[2 * o], k);
+                    mine[2 * o + 1] = k + 1;
+                }
+#pragma omp barrier
+                begin = corners;
+                end = 0;
+                for (int b = 0; b < team; ++b) {
+                    begin = std::min(begin, stretch[2 * (static_cast<size_t>(b) * team + t)]);
+                    end = std::max(end, stretch[2 * (static_cast<size_t>(b) * team + t) + 1]);
+                }
             }
-            for (size_t k = 0; k < 3 * static_cast<size_t>(n); ++k)
+            std::vector<int> counts(static_cast<size_t>(hi - lo), 0);
+            for (size_t k = begin; k < end; ++k)
+                if (ids[k] >= lo && ids[k] < hi) ++counts[ids[k] - lo];
+            size_t words = 0;
+            for (int c : counts)
+                words +=
+                    c > 0 ? hvpexCompactList<hvpexLibFacet>::BlockBytes(static_cast<uint32_t>(c)) / kWord : 0;
+            wordsBefore[t + 1] = words;
+#pragma omp barrier
+#pragma omp master
+            {
+                for (int k = 0; k < team; ++k)
+                    wordsBefore[k + 1] += wordsBefore[k];
+                m_incidenceWords = wordsBefore[team];
+                if (m_incidenceWords > 0) m_incidence.reset(new uint64_t[m_incidenceWords]);
+            }
+#pragma omp barrier
+            uint64_t* room = m_incidence.get() + wordsBefore[t];
+            for (int i = lo; i < hi; ++i) {
+                const int c = counts[i - lo];
+                if (c == 0) continue; // no facet of the body: its list is not the topology's
+                GetVertex(i)->PlaceIncidentFacets(room, c);
+                room += hvpexCompactList<hvpexLibFacet>::BlockBytes(static_cast<uint32_t>(c)) / kWord;
+            }
+            for (size_t k = begin; k < end; ++k)
                 if (ids[k] >= lo && ids[k] < hi) GetVertex(ids[k])->AddIncidentFacet(facets[k / 3]);
         }
     }
-    ids.reset();
+    if (oldRoom) {
+#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(vertexCount))
+        for (int i = 0; i < vertexCount; ++i)
+            GetVertex(i)->MoveIncidentFacetsOut(oldRoom.get(), oldEnd);
+    }
+    hvpexFreeLarge(ids, 3 * static_cast<size_t>(n));
 #pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(n))
     for (int t = 0; t < n; ++t)
         facets[t]->ComputeNeighboursFromCorners();
-    facets.reset();
+    hvpexFreeLarge(facets, static_cast<size_t>(n));
     // Which vertices join three faces is asked on all threads; the faces are linked in vertex order. A body
     // of fewer faces (an STL's one) has no such vertex.
     const int asked = m_faces.GetCount() < 3 ? 0 : vertexCount;
@@ -281,6 +349,12 @@ int hvpexLibBody::SelectGrid(double cellSize, int type) {
     return 0;
 }
 
+namespace {
+
+constexpr int kReturnRoomFacets = 1 << 18;
+
+} // namespace
+
 void hvpexLibBody::FillCurrentGrid(const hvpexProgressContext* progress, std::atomic<int>* cancel,
                                    hvpexTraceHook trace) {
     using clock = std::chrono::steady_clock;
@@ -297,6 +371,7 @@ void hvpexLibBody::FillCurrentGrid(const hvpexProgressContext* progress, std::at
         for (int k = 0; k < face->GetFacetCount() && m_currentGrid; k += batch) {
             int n = std::min(batch, face->GetFacetCount() - k);
             facets.clear();
+            facets.reserve(static_cast<size_t>(n));
             for (int j = 0; j < n; ++j)
                 facets.push_back(face->GetFacet(k + j));
             m_currentGrid->InsertBatch(facets.data(), n);
@@ -309,8 +384,15 @@ void hvpexLibBody::FillCurrentGrid(const hvpexProgressContext* progress, std::at
             if (cancel && cancel->load()) RemoveCurrentGrid();
         }
     }
+    // Not held through Finalize, where the grid's own memory peaks; nor the room the insertion's
+    // per-block lists of cells left free in the threads' heaps. That room is some 8 bytes a facet: below
+    // a few hundred thousand facets the walk over the heaps costs more time than the room is worth.
+    std::vector<hvpexLibFacet*>().swap(facets);
+    if (count >= kReturnRoomFacets) hvpexReturnFreeRoomToSystem();
     auto t1 = clock::now();
     if (m_currentGrid) m_currentGrid->Finalize(trace);
+    // Nor the room the cells' tree builds left free there, before the measuring makes its lists.
+    if (count >= kReturnRoomFacets) hvpexReturnFreeRoomToSystem();
     auto t2 = clock::now();
     if (trace) {
         double insertTime = std::chrono::duration<double>(t1 - t0).count();
@@ -337,12 +419,17 @@ void hvpexLibBody::BuildGrid(int operation, const hvpexProgressContext& progress
     }
     // The clearance test asks whether a sphere is free and never casts a ray.
     const int rays = operation != hvpexOpClearance;
+    const int spheres = operation == hvpexOpSphere;
     if (SelectGrid(cellSize, GridTypeFor(operation))) {
-        if (m_currentGrid) m_currentGrid->ExpectRays(rays);
+        if (m_currentGrid) {
+            m_currentGrid->ExpectRays(rays);
+            m_currentGrid->ExpectSpheres(spheres);
+        }
         return;
     }
     if (!m_currentGrid) return;
     m_currentGrid->ExpectRays(rays);
+    m_currentGrid->ExpectSpheres(spheres);
     FillCurrentGrid(&progress, cancel, trace);
 }
 
@@ -350,7 +437,10 @@ int hvpexLibBody::PrepareGrid(int operation, double increment) {
     double cellSize = (hvpexCellSizeFactor(operation) + increment) * MeanLongestEdge();
     if (!SelectGrid(cellSize, GridTypeFor(operation)) && m_currentGrid)
         FillCurrentGrid(nullptr, nullptr, nullptr);
-    if (m_currentGrid) m_currentGrid->ExpectRays(operation != hvpexOpClearance);
+    if (m_currentGrid) {
+        m_currentGrid->ExpectRays(operation != hvpexOpClearance);
+        m_currentGrid->ExpectSpheres(operation == hvpexOpSphere);
+    }
     return m_currentGrid ? 0 : -1;
 }
 

@@ -134,6 +134,9 @@ private:
     std::unique_ptr<hvpexBox> m_box;
     std::unique_ptr<hvpexGrid> m_pickGrid;
     int m_pickGridBuilt = 0;
+    // The room of the vertices' incidence lists, carved by BuildTopology; it outlives the vertices.
+    std::unique_ptr<uint64_t[]> m_incidence;
+    size_t m_incidenceWords = 0;
     hvpexArena<hvpexLibVertex> m_vertexStore;
 };
 

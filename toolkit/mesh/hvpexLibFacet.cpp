@@ -54,6 +54,8 @@ bool SameSurfaceGroup(const hvpexLibFace* a, const hvpexLibFace* b) {
 
 } // namespace
 
+static_assert(sizeof(void*) != 8 || sizeof(hvpexLibFacet) <= 144, "a large body holds millions of facets");
+
 hvpexLibFacet::hvpexLibFacet(hvpexLibVertex* a, hvpexLibVertex* b, hvpexLibVertex* c, int id,
                              hvpexLibFace* face, int tag)
     : m_face(face), m_vertices{a, b, c}, m_id(id), m_tag(tag) {
@@ -63,12 +65,12 @@ hvpexLibFacet::hvpexLibFacet(hvpexLibVertex* a, hvpexLibVertex* b, hvpexLibVerte
     hvpexNormalize(n);
     m_normal = n;
     if (n.x == 0.0 && n.y == 0.0 && n.z == 0.0) {
-        m_sliver = 1;
+        SetFlag(kSliver, 1);
     } else {
         double l0 = (pa - pb).Length(), l1 = (pb - pc).Length(), l2 = (pc - pa).Length();
         double area = hvpexCross(pa - pb, pb - pc).Length() / 2.0;
         double longest = std::max({l0, l1, l2});
-        m_sliver = static_cast<uint8_t>(area <= 0.0 || longest * longest / area > 60.0);
+        SetFlag(kSliver, area <= 0.0 || longest * longest / area > 60.0);
     }
 }
 
@@ -115,8 +117,8 @@ hvpexLibFacet::Extras& hvpexLibFacet::GetExtras() {
 }
 
 void hvpexLibFacet::TrimExtras() {
-    if (m_extras && !m_measureAway && !m_extras->record && SameBits(m_extras->thicknessVariation, -1.0) &&
-        SameBits(m_extras->contactVariation, -1.0))
+    if (m_extras && !Flag(kMeasureAway) && !m_extras->record &&
+        SameBits(m_extras->thicknessVariation, -1.0) && SameBits(m_extras->contactVariation, -1.0))
         m_extras.reset();
 }
 
@@ -137,11 +139,11 @@ void hvpexLibFacet::SetMeasurePoint(const hvpexVec3& p) {
         return;
     }
     GetExtras().measurePoint = p;
-    m_measureAway = 1;
+    SetFlag(kMeasureAway, 1);
 }
 
 void hvpexLibFacet::ResetMeasurePoint() {
-    m_measureAway = 0;
+    SetFlag(kMeasureAway, 0);
     TrimExtras();
 }
 
@@ -155,9 +157,9 @@ void hvpexLibFacet::SetVariations(double thickness, double contact) {
 
 void hvpexLibFacet::ScaleCentroid(double factor) {
     // The measure point keeps its place: only ScaleResults moves it.
-    if (!m_measureAway) {
+    if (!Flag(kMeasureAway)) {
         GetExtras().measurePoint = m_centroid;
-        m_measureAway = 1;
+        SetFlag(kMeasureAway, 1);
     }
     m_centroid *= factor;
 }
@@ -285,7 +287,7 @@ int hvpexLibFacet::IsThinAtFaceBorder() {
 }
 
 int hvpexLibFacet::IsConcaveNeighbour(hvpexLibFacet* f) {
-    if (f->m_value == -2.0 || f->m_sliver || f->m_face == m_face) return 0;
+    if (f->m_value == -2.0 || f->IsSliver() || f->m_face == m_face) return 0;
     return hvpexFacing(m_centroid, m_normal, f->m_centroid, f->m_normal) ? 0 : 1;
 }
 
@@ -384,14 +386,14 @@ int hvpexLibFacet::ComputeContactDistance(int sameSurface) {
 }
 
 void hvpexLibFacet::ClassifyHit(int mode, int sameSurface) {
-    m_edgeFlag = m_steepFlag = 0;
+    SetFlag(kEdge | kSteep, 0);
     if (!m_opposite) return;
     if (sameSurface && SameSurfaceGroup(m_face, m_opposite->m_face)) return;
     if (IsHitNearOwnFace(mode)) {
-        m_edgeFlag = 1;
+        SetFlag(kEdge, 1);
     } else if (mode == 2 && m_contact > 0.0) {
         // A zero or unset contact distance says nothing about steepness.
-        m_steepFlag = static_cast<uint8_t>(m_value / m_contact > 2.92379);
+        SetFlag(kSteep, m_value / m_contact > 2.92379);
     }
 }
 
@@ -418,7 +420,7 @@ void hvpexLibFacet::ComputeVariation() {
     CollectVertexFacets(&partners);
     for (int i = 0; i < partners.GetCount(); ++i) {
         hvpexLibFacet* f = partners.At<hvpexLibFacet>(i);
-        if (f->m_sliver || f->m_id == m_id || FaceIdOf(f) != OwnFaceId() ||
+        if (f->IsSliver() || f->m_id == m_id || FaceIdOf(f) != OwnFaceId() ||
             f->MeasurePoint() == MeasurePoint())
             continue;
         thickness = std::max(thickness, std::fabs(m_value - f->m_value));
@@ -436,13 +438,9 @@ void hvpexLibFacet::ResetResult() {
 void hvpexLibFacet::ResetOwnResult() {
     if (m_value != -2.0) m_value = -1.0;
     m_contact = -1.0;
-    m_visited = 0;
-    m_selected = 0;
-    m_mark = 0;
-    // The record, the measure point and the variations all go back to their defaults.
+    // The record, the measure point and the variations all go back to their defaults; a sliver stays one.
     m_extras.reset();
-    m_measureAway = 0;
-    m_edgeFlag = m_steepFlag = m_highlight = 0;
+    SetFlag(static_cast<uint8_t>(~kSliver), 0);
 }
 
 double hvpexLibFacet::GetLongestEdge() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cassert>
 #include <cstdint>
 #include <memory>
@@ -65,8 +66,8 @@ public:
     }
     int HasNeighbour(const hvpexLibFacet* f) const;
     int TouchesFace(hvpexLibFace* face);
-    int IsVisited() const { return m_visited; }
-    void SetVisited(int v) { m_visited = static_cast<uint8_t>(v != 0); }
+    int IsVisited() const { return Flag(kVisited); }
+    void SetVisited(int v) { SetFlag(kVisited, v); }
     int IsOnFaceBorder();
     int HasForeignNeighbour();
     double GetThickness() override { return m_value; }
@@ -86,12 +87,12 @@ public:
     double GetContactDistance() override { return m_contact; }
     void SetContactDistance(double v) override { m_contact = v; }
     void GetMeasurePoint(hvpexVec3& out) override { out = MeasurePoint(); }
-    const hvpexVec3& MeasurePoint() const { return m_measureAway ? m_extras->measurePoint : m_centroid; }
+    const hvpexVec3& MeasurePoint() const { return Flag(kMeasureAway) ? m_extras->measurePoint : m_centroid; }
     void SetMeasurePointAtVertex(const hvpexLibVertex* v);
     void SetMeasurePoint(const hvpexVec3& p) override;
     void ResetMeasurePoint();
-    void SetMark(int m) { m_mark = static_cast<uint8_t>(m != 0); }
-    int GetMark() const { return m_mark; }
+    void SetMark(int m) { SetFlag(kMark, m); }
+    int GetMark() const { return Flag(kMark); }
     int IsThinAtFaceBorder();
     int IsConcaveNeighbour(hvpexLibFacet* f);
     int MatchesEdgeFaces(hvpexLibFacet* f);
@@ -102,13 +103,13 @@ public:
     int SharesVertexWith(hvpexLibFacet* f);
     int HitsFaceSet(hvpexLibFace* face);
     int ComputeContactDistance(int sameSurface);
-    int GetEdgeFlag() override { return m_edgeFlag; }
-    int GetSteepFlag() override { return m_steepFlag; }
+    int GetEdgeFlag() override { return Flag(kEdge); }
+    int GetSteepFlag() override { return Flag(kSteep); }
     void ClassifyHit(int mode, int sameSurface);
-    void SetHighlight(int on) override { m_highlight = static_cast<uint8_t>(on != 0); }
-    int GetHighlight() override { return m_highlight; }
-    void SetEdgeFlag(int on) { m_edgeFlag = static_cast<uint8_t>(on != 0); }
-    void SetSteepFlag(int on) { m_steepFlag = static_cast<uint8_t>(on != 0); }
+    void SetHighlight(int on) override { SetFlag(kHighlight, on); }
+    int GetHighlight() override { return Flag(kHighlight); }
+    void SetEdgeFlag(int on) { SetFlag(kEdge, on); }
+    void SetSteepFlag(int on) { SetFlag(kSteep, on); }
     void MarkIfFlipped();
     void SetId(int id) { m_id = id; }
     void ComputeVariation();
@@ -119,10 +120,10 @@ public:
     // ResetResult without the corners' values: facets sharing a vertex can reset on different threads.
     void ResetOwnResult();
 
-    int IsSliver() const { return m_sliver; }
+    int IsSliver() const { return Flag(kSliver); }
     double GetLongestEdge() const;
-    int IsSelected() const { return m_selected; }
-    void SetSelected(int s) { m_selected = static_cast<uint8_t>(s != 0); }
+    int IsSelected() const { return Flag(kSelected); }
+    void SetSelected(int s) { SetFlag(kSelected, s); }
     void ScaleCentroid(double factor);
     void ScaleResults(double factor);
     void ComputeNeighbours();
@@ -167,6 +168,23 @@ private:
     }
     hvpexLibFacet* SearchNeighbour(int i, uint16_t search) const;
 
+    // The yes/no states share one byte, in room the neighbour places leave; kMeasureAway: the measure
+    // point is m_extras->measurePoint, not the centroid. Threads working on neighbouring facets may set
+    // different states of one facet, so every access is atomic.
+    static constexpr uint8_t kSelected = 1, kVisited = 2, kSliver = 4, kMark = 8, kEdge = 16, kSteep = 32,
+                             kHighlight = 64, kMeasureAway = 128;
+    int Flag(uint8_t bit) const {
+        return (std::atomic_ref<uint8_t>(const_cast<uint8_t&>(m_flags)).load(std::memory_order_relaxed) &
+                bit) != 0;
+    }
+    void SetFlag(uint8_t bit, int on) {
+        std::atomic_ref<uint8_t> flags(m_flags);
+        if (on)
+            flags.fetch_or(bit, std::memory_order_relaxed);
+        else
+            flags.fetch_and(static_cast<uint8_t>(~bit), std::memory_order_relaxed);
+    }
+
     int FaceIdOf(const hvpexLibFacet* f) const;
     int OwnFaceId() const;
 
@@ -174,6 +192,7 @@ private:
     hvpexLibFacet* m_opposite = nullptr;
     hvpexLibVertex* m_vertices[3];
     uint16_t m_neighbourSlots[3] = {kNoNeighbour, kNoNeighbour, kNoNeighbour};
+    uint8_t m_flags = 0;
     hvpexVec3 m_normal;
     hvpexVec3 m_centroid;
     double m_value = -1.0;
@@ -182,14 +201,4 @@ private:
     std::unique_ptr<Extras> m_extras;
     int m_id;
     int m_tag;
-    // Flags kept in bytes: a large body holds millions of facets.
-    uint8_t m_selected = 0;
-    uint8_t m_visited = 0;
-    uint8_t m_sliver = 0;
-    uint8_t m_mark = 0;
-    uint8_t m_edgeFlag = 0;
-    uint8_t m_steepFlag = 0;
-    uint8_t m_highlight = 0;
-    // The measure point is m_extras->measurePoint, not the centroid.
-    uint8_t m_measureAway = 0;
 };

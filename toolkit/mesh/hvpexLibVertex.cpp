@@ -1,12 +1,62 @@
 #include "hvpexLibVertex.h"
 
 #include <cmath>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
 
 #include "hvpexGeometry.h"
 #include "hvpexLibFace.h"
 #include "hvpexLibFacet.h"
 #include "kdTree.h"
 #include "hvpexTolerances.h"
+
+static_assert(sizeof(void*) != 8 || sizeof(hvpexLibVertex) <= 48, "a large body holds millions of vertices");
+
+namespace {
+
+// The vertices' values other than "none", by vertex; the count lets the vertices without one (all of them,
+// in an analysis) pass without the lock.
+struct ValueTable {
+    std::mutex mutex;
+    std::unordered_map<const hvpexLibVertex*, double> values;
+    std::atomic<size_t> count{0};
+};
+
+ValueTable& Values() {
+    static ValueTable* table = new ValueTable; // outlives every vertex, also those of static bodies
+    return *table;
+}
+
+bool IsNone(double v) {
+    const double none = -1.0;
+    return std::memcmp(&v, &none, sizeof v) == 0;
+}
+
+} // namespace
+
+hvpexLibVertex::~hvpexLibVertex() {
+    if (Values().count.load(std::memory_order_acquire) > 0) SetValue(-1.0);
+}
+
+double hvpexLibVertex::StoredValue() const {
+    ValueTable& table = Values();
+    if (table.count.load(std::memory_order_acquire) == 0) return -1.0;
+    std::lock_guard<std::mutex> lock(table.mutex);
+    auto it = table.values.find(this);
+    return it == table.values.end() ? -1.0 : it->second;
+}
+
+void hvpexLibVertex::SetValue(double value) {
+    ValueTable& table = Values();
+    if (IsNone(value) && table.count.load(std::memory_order_acquire) == 0) return;
+    std::lock_guard<std::mutex> lock(table.mutex);
+    if (IsNone(value))
+        table.values.erase(this);
+    else
+        table.values[this] = value;
+    table.count.store(table.values.size(), std::memory_order_release);
+}
 
 int hvpexLibVertex::IsSamePosition(const hvpexLibVertex* other) const {
     if (other == this) return 1;

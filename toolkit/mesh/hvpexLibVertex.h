@@ -16,13 +16,13 @@ class hvpexLibVertex : public hvpexVertex {
 public:
     hvpexLibVertex(int id, double x, double y, double z, int tag)
         : m_id(id), m_tag(tag), m_position(x, y, z) {}
-    ~hvpexLibVertex() override = default;
+    ~hvpexLibVertex() override;
 
     // 1 for this vertex or one whose every coordinate differs by less than kSamePointTol.
     int IsSame(hvpexEntity* other) override;
     int IsInBox(const hvpexBox& box) override;
-    double GetValue() override { return m_value; }
-    double GetDisplayValue() override { return m_value; }
+    double GetValue() override { return StoredValue(); }
+    double GetDisplayValue() override { return StoredValue(); }
     void GetBoundingBox(hvpexBox& out) override;
     const double* GetPointCoords() override { return &m_position.x; }
     int GetId() override { return m_id; }
@@ -34,9 +34,10 @@ public:
     // Mean of the incident facets' normals, normalised; zero when they cancel out.
     void GetNormal(hvpexVec3& out) override;
     double ComputeMeanThickness() override;
-    void SetValue(double value) override { m_value = value; }
-    // The value back to "none" from a pass where the other facets at this vertex clear it at the same time.
-    void ClearValueShared() { std::atomic_ref<double>(m_value).store(-1.0, std::memory_order_relaxed); }
+    void SetValue(double value) override;
+    // The value back to "none" (-1) from a pass where the other facets at this vertex clear it at the same
+    // time.
+    void ClearValueShared() { SetValue(-1.0); }
     int HasNoSliverFacets() override;
 
     int IsSamePosition(const hvpexLibVertex* other) const;
@@ -55,6 +56,11 @@ public:
     // By identity: two facets over the same corners are still two facets.
     void RemoveIncidentFacet(hvpexLibFacet* facet) { m_facets.RemoveAt(m_facets.IndexOf(facet)); }
     void ClearIncidentFacets() { m_facets.Clear(); }
+    // The incidence list in room of its body's (see hvpexCompactList::Place), and out of it again.
+    void PlaceIncidentFacets(void* room, int capacity) {
+        m_facets.Place(room, static_cast<uint32_t>(capacity));
+    }
+    void MoveIncidentFacetsOut(const void* lo, const void* hi) { m_facets.MoveOut(lo, hi); }
 
     // The listed vertex at this position (within kSamePointTol) found through the hash, or a new one made in
     // the store, appended to the list and hashed.
@@ -64,9 +70,12 @@ public:
     void LinkAdjacentFaces();
 
 private:
+    // No analysis gives a vertex a value of its own: values other than "none" are kept in a table beside
+    // the vertices, so that a large body does not pay for them.
+    double StoredValue() const;
+
     int m_id;
     int m_tag;
     hvpexVec3 m_position;
-    double m_value = -1.0;
     hvpexCompactList<hvpexLibFacet> m_facets;
 };

@@ -400,41 +400,53 @@ TEST(PointMerge, BatchGivesTheVertexHashsVertices) {
 }
 
 // The read's bodies on many threads and on one are the same, vertex for vertex and facet for facet. Teams
-// of three and fifteen threads, so that no part of the build divides evenly.
+// of three and fifteen threads, so that no part of the build divides evenly; the shell's triangles in the
+// order made and taken alternately from both ends, so that the corners of a vertex lie far apart.
 TEST_F(BodyFiles, StlBodyIsTheSameOnOneThread) {
-    std::string path = Path("shell.stl");
-    WriteBinaryStl(path, hvpexTest::HollowSphere(10.0, 8.0, 40), 0);
-    hvpexLibrary lib;
-    hvpexLibBody* serial = nullptr;
-    {
-        hvpexGridTest::ScopedEnv one("TV_NUM_PROCESSORS", "1");
-        serial = lib.AddBody(0, nullptr, path.c_str(), 1.0);
+    const hvpexTest::Soup made = hvpexTest::HollowSphere(10.0, 8.0, 40);
+    hvpexTest::Soup spread;
+    for (size_t a = 0, b = made.triangles.size(); a < b; ++a) {
+        spread.triangles.push_back(made.triangles[a]);
+        if (a < --b) spread.triangles.push_back(made.triangles[b]);
     }
-    ASSERT_NE(serial, nullptr);
-    for (int team : {3, 15}) {
-        SCOPED_TRACE(team);
-        const int threads = omp_get_max_threads();
-        omp_set_num_threads(team);
-        hvpexLibBody* body = lib.AddBody(team, nullptr, path.c_str(), 1.0);
-        omp_set_num_threads(threads);
-        ASSERT_NE(body, nullptr);
-        ASSERT_EQ(body->GetVertexCount(), serial->GetVertexCount());
-        for (int i = 0; i < body->GetVertexCount(); ++i) {
-            ASSERT_EQ(body->GetVertex(i)->Position(), serial->GetVertex(i)->Position()) << i;
-            ASSERT_EQ(body->GetVertex(i)->IncidentCount(), serial->GetVertex(i)->IncidentCount()) << i;
-            for (int k = 0; k < body->GetVertex(i)->IncidentCount(); ++k)
-                EXPECT_EQ(body->GetVertex(i)->IncidentFacet(k)->Id(),
-                          serial->GetVertex(i)->IncidentFacet(k)->Id());
+    spread.faceIds.assign(spread.triangles.size(), 0);
+    const hvpexTest::Soup* soups[] = {&made, &spread};
+    for (const hvpexTest::Soup* soup : soups) {
+        SCOPED_TRACE(soup == &made ? "in order" : "from both ends");
+        std::string path = Path("shell.stl");
+        WriteBinaryStl(path, *soup, 0);
+        hvpexLibrary lib;
+        hvpexLibBody* serial = nullptr;
+        {
+            hvpexGridTest::ScopedEnv one("TV_NUM_PROCESSORS", "1");
+            serial = lib.AddBody(0, nullptr, path.c_str(), 1.0);
         }
-        hvpexLibFace* a = body->GetFace(0);
-        hvpexLibFace* b = serial->GetFace(0);
-        ASSERT_EQ(a->GetFacetCount(), b->GetFacetCount());
-        auto idOf = [](hvpexLibFacet* f) { return f ? f->Id() : -1; };
-        for (int i = 0; i < a->GetFacetCount(); ++i)
-            for (int k = 0; k < 3; ++k) {
-                EXPECT_EQ(a->GetFacet(i)->GetVertex(k)->GetId(), b->GetFacet(i)->GetVertex(k)->GetId());
-                EXPECT_EQ(idOf(a->GetFacet(i)->GetNeighbour(k)), idOf(b->GetFacet(i)->GetNeighbour(k)));
+        ASSERT_NE(serial, nullptr);
+        for (int team : {3, 15}) {
+            SCOPED_TRACE(team);
+            const int threads = omp_get_max_threads();
+            omp_set_num_threads(team);
+            hvpexLibBody* body = lib.AddBody(team, nullptr, path.c_str(), 1.0);
+            omp_set_num_threads(threads);
+            ASSERT_NE(body, nullptr);
+            ASSERT_EQ(body->GetVertexCount(), serial->GetVertexCount());
+            for (int i = 0; i < body->GetVertexCount(); ++i) {
+                ASSERT_EQ(body->GetVertex(i)->Position(), serial->GetVertex(i)->Position()) << i;
+                ASSERT_EQ(body->GetVertex(i)->IncidentCount(), serial->GetVertex(i)->IncidentCount()) << i;
+                for (int k = 0; k < body->GetVertex(i)->IncidentCount(); ++k)
+                    EXPECT_EQ(body->GetVertex(i)->IncidentFacet(k)->Id(),
+                              serial->GetVertex(i)->IncidentFacet(k)->Id());
             }
+            hvpexLibFace* a = body->GetFace(0);
+            hvpexLibFace* b = serial->GetFace(0);
+            ASSERT_EQ(a->GetFacetCount(), b->GetFacetCount());
+            auto idOf = [](hvpexLibFacet* f) { return f ? f->Id() : -1; };
+            for (int i = 0; i < a->GetFacetCount(); ++i)
+                for (int k = 0; k < 3; ++k) {
+                    EXPECT_EQ(a->GetFacet(i)->GetVertex(k)->GetId(), b->GetFacet(i)->GetVertex(k)->GetId());
+                    EXPECT_EQ(idOf(a->GetFacet(i)->GetNeighbour(k)), idOf(b->GetFacet(i)->GetNeighbour(k)));
+                }
+        }
     }
 }
 

@@ -165,6 +165,53 @@ TEST(UniformGrid, CellListsOutliveFinalizeAndLaterInsertions) {
             }
 }
 
+// Before Finalize a cell lists what overlaps it in insertion order once it is read, whichever thread reads
+// it first and however many read at once, and takes later facets after those it listed. The oracle is the
+// insertion's overlap test over every cell and facet.
+TEST(UniformGrid, UnfinishedCellsListTheirFacetsWhenReadFromAnyThread) {
+    auto body = hvpexTest::BuildBody(hvpexTest::Tube(4.0, 3.0, 6.0, 24, 6));
+    const std::vector<hvpexLibFacet*> facets = Facets(body.get());
+    const size_t half = facets.size() / 2;
+    hvpexUniformGrid g(body.get(), 0.8);
+    const int cells = g.GetCount(0) * g.GetCount(1) * g.GetCount(2);
+    auto expected = [&](size_t upTo) {
+        std::vector<std::vector<hvpexLibFacet*>> all(static_cast<size_t>(cells));
+        for (int c = 0; c < cells; ++c) {
+            const int i = c / (g.GetCount(1) * g.GetCount(2)), j = c / g.GetCount(2) % g.GetCount(1);
+            hvpexBox cb;
+            g.GetCellBox(i, j, c % g.GetCount(2), &cb);
+            for (size_t n = 0; n < upTo; ++n) {
+                hvpexBox fb;
+                facets[n]->GetBoundingBox(fb);
+                if (hvpexUniformGrid::FacetOverlapsCell(fb, cb, facets[n])) all[c].push_back(facets[n]);
+            }
+        }
+        return all;
+    };
+    auto read = [&](int c) {
+        hvpexCell* cell = g.GetCell(c / (g.GetCount(1) * g.GetCount(2)), c / g.GetCount(2) % g.GetCount(1),
+                                    c % g.GetCount(2));
+        std::vector<hvpexLibFacet*> list;
+        for (int n = 0; n < cell->GetCount(); ++n)
+            list.push_back(cell->GetAt(n));
+        return list;
+    };
+    g.InsertBatch(facets.data(), static_cast<int>(half));
+    const auto firstHalf = expected(half);
+    std::vector<std::vector<hvpexLibFacet*>> seen(static_cast<size_t>(cells));
+#pragma omp parallel for schedule(dynamic, 1) num_threads(8)
+    for (int c = cells - 1; c >= 0; --c)
+        seen[c] = read(c);
+    EXPECT_EQ(seen, firstHalf);
+    g.InsertBatch(facets.data() + half, static_cast<int>(facets.size() - half));
+    const auto whole = expected(facets.size());
+    for (int c = 0; c < cells; ++c)
+        ASSERT_EQ(read(c), whole[c]) << c;
+    g.Finalize(nullptr);
+    for (int c = 0; c < cells; ++c)
+        ASSERT_EQ(read(c), whole[c]) << c;
+}
+
 TEST(UniformGrid, ParallelRayCrossesNoPlaneOfThatAxis) {
     auto body = hvpexTest::BuildBody(hvpexTest::BoxPlate(4, 4, 4));
     hvpexUniformGrid g(body.get(), 1.0);

@@ -3,6 +3,7 @@
 #include "hvpexCompactList.h"
 #include "hvpexCursorList.h"
 #include "hvpexDoubleArray.h"
+#include "hvpexLargeBuffer.h"
 #include "hvpexPairArray.h"
 #include "hvpexPtrArray.h"
 
@@ -208,4 +209,73 @@ TEST(CompactList, OrderCountAndRemovalThroughGrowth) {
     EXPECT_EQ(list.Count(), 0u);
     list.Add(&items[7]);
     EXPECT_EQ(list.IndexOf(&items[7]), 0);
+}
+
+// Lists placed in room of their owner's: filled in place, moved to a block of their own when they outgrow
+// it or when the room is to go, and never freed or grown in place (ASan would report it).
+TEST(CompactList, PlacedListsStayInTheirRoomUntilTheyLeaveIt) {
+    int items[8];
+    using List = hvpexCompactList<int>;
+    const size_t words = (List::BlockBytes(3) + List::BlockBytes(2)) / sizeof(uint64_t);
+    std::vector<uint64_t> room(words, 0);
+    const void* lo = room.data();
+    const void* hi = room.data() + words;
+    auto inRoom = [&](const List& l) { return l.begin() && l.begin() >= lo && l.begin() < hi; };
+    List a, b, c;
+    a.Add(&items[7]); // an own block, dropped by the placement
+    a.Place(room.data(), 3);
+    b.Place(room.data() + List::BlockBytes(3) / sizeof(uint64_t), 2);
+    EXPECT_EQ(a.Count(), 0u);
+    for (int i = 0; i < 3; ++i)
+        a.Add(&items[i]);
+    b.Add(&items[3]);
+    b.Add(&items[4]);
+    EXPECT_TRUE(inRoom(a));
+    EXPECT_TRUE(inRoom(b));
+    EXPECT_EQ(a.RemoveAt(a.IndexOf(&items[1])), 1);
+    a.Add(&items[5]); // room for it again where the removed one was
+    EXPECT_TRUE(inRoom(a));
+    b.Add(&items[6]); // outgrows its room
+    EXPECT_FALSE(inRoom(b));
+    c.Place(room.data(), 0); // no room asked: an empty list of no block
+    EXPECT_EQ(c.begin(), nullptr);
+    a.MoveOut(hi, static_cast<const uint64_t*>(hi) + 1); // another room: stays
+    EXPECT_TRUE(inRoom(a));
+    a.MoveOut(lo, hi);
+    EXPECT_FALSE(inRoom(a));
+    std::fill(room.begin(), room.end(), ~0ull); // what the room held no longer matters
+    const int* aWant[] = {&items[0], &items[2], &items[5]};
+    const int* bWant[] = {&items[3], &items[4], &items[6]};
+    ASSERT_EQ(a.Count(), 3u);
+    ASSERT_EQ(b.Count(), 3u);
+    for (uint32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(a.At(i), aWant[i]);
+        EXPECT_EQ(b.At(i), bWant[i]);
+    }
+    List d;
+    d.Place(room.data(), 1);
+    d.MoveOut(lo, hi); // empty: nothing to keep
+    EXPECT_EQ(d.Count(), 0u);
+    d.Place(room.data(), 2);
+    d.Add(&items[0]);
+    d.Clear(); // leaves the room alone
+    EXPECT_EQ(d.Count(), 0u);
+}
+
+// Arrays on either side of the size handed back on all threads, of sizes that end inside a page: each is
+// freed (the allocator checks its own words as it frees) and the blocks allocated beside it keep their
+// contents.
+TEST(LargeBuffer, FreesArraysOfEverySizeAndLeavesOthersAlone) {
+    for (size_t n : {size_t(0), size_t(1), size_t(1000), (size_t(1) << 18) - 1, (size_t(3) << 20) + 5}) {
+        SCOPED_TRACE(n);
+        std::unique_ptr<int[]> before(new int[1024]), data(new int[n]), after(new int[1024]);
+        for (int i = 0; i < 1024; ++i)
+            before[i] = after[i] = i;
+        for (size_t i = 0; i < n; ++i)
+            data[i] = 7;
+        hvpexFreeLarge(data, n);
+        EXPECT_EQ(data, nullptr);
+        for (int i = 0; i < 1024; ++i)
+            ASSERT_TRUE(before[i] == i && after[i] == i) << i;
+    }
 }

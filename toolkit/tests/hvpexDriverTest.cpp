@@ -232,26 +232,54 @@ TEST(Driver, AFaceListedTwiceIsMeasuredOnce) {
     }
 }
 
-// The clearance run leaves the sphere grid's ray index unbuilt; a sphere run on the same grid afterwards must
-// still measure as on a grid of its own, and a clearance run after it as before.
+// The clearance run leaves the sphere grid's ray index and the seeded search's hierarchy unbuilt; a sphere
+// run on the same grid afterwards must still measure as on a grid of its own (values and opposite facets, on
+// several threads), and a clearance run after it as before.
 TEST(Driver, SphereAfterClearanceOnTheSameGridMeasuresAsAlone) {
+    struct Result {
+        std::vector<double> values;
+        std::vector<int> opposite;
+        bool operator==(const Result&) const = default;
+    };
     auto run = [](hvpexLibrary& lib, hvpexOperationFn op) {
         hvpexOperationParams params;
         EXPECT_EQ(lib.RunAnalysis(&params, op, 0, 0, nullptr, nullptr, 0), 0);
-        return Values(lib.GetBody(0));
+        Result r;
+        hvpexLibBody* body = lib.GetBody(0);
+        for (int i = 0; i < body->GetFaceCount(); ++i)
+            ForFacets(body, i, [&](hvpexLibFacet* f) {
+                r.values.push_back(f->GetThickness());
+                r.opposite.push_back(f->GetOppositeFacet() ? f->GetOppositeFacet()->Id() : -1);
+            });
+        return r;
     };
-    hvpexLibrary alone;
-    AddSolid(alone, hvpexTest::HollowSphere(10.0, 8.0, 24));
-    const std::vector<double> sphere = run(alone, &hvpexLibrary::OpSphereThickness);
-    hvpexLibrary fresh;
-    AddSolid(fresh, hvpexTest::HollowSphere(10.0, 8.0, 24));
-    const std::vector<double> clearance = run(fresh, &hvpexLibrary::OpSphereClearance);
+    // The inner shell off centre too: there the sphere often touches a facet beside the one the ray meets.
+    hvpexTest::Soup offCentre = hvpexTest::HollowSphere(10.0, 8.0, 24);
+    for (size_t i = 0; i < offCentre.Size(); ++i)
+        if (offCentre.faceIds[i] == 1)
+            for (hvpexVec3& p : offCentre.triangles[i])
+                p += hvpexVec3(0.7, 0.2, 0.0);
+    const hvpexTest::Soup shapes[] = {hvpexTest::HollowSphere(10.0, 8.0, 24), offCentre};
+    const int savedThreads = omp_get_max_threads();
+    omp_set_num_threads(4);
+    for (const hvpexTest::Soup& shape : shapes) {
+        hvpexLibrary alone;
+        AddSolid(alone, shape);
+        const Result sphere = run(alone, &hvpexLibrary::OpSphereThickness);
+        hvpexLibrary fresh;
+        AddSolid(fresh, shape);
+        const Result clearance = run(fresh, &hvpexLibrary::OpSphereClearance);
 
-    hvpexLibrary shared;
-    AddSolid(shared, hvpexTest::HollowSphere(10.0, 8.0, 24));
-    EXPECT_EQ(run(shared, &hvpexLibrary::OpSphereClearance), clearance);
-    EXPECT_EQ(run(shared, &hvpexLibrary::OpSphereThickness), sphere);
-    EXPECT_EQ(run(shared, &hvpexLibrary::OpSphereClearance), clearance);
+        hvpexLibrary shared;
+        AddSolid(shared, shape);
+        // A clearance run names no opposite facets: it leaves those of an earlier run.
+        EXPECT_EQ(run(shared, &hvpexLibrary::OpSphereClearance).values, clearance.values);
+        const Result after = run(shared, &hvpexLibrary::OpSphereThickness);
+        EXPECT_EQ(after.values, sphere.values);
+        EXPECT_EQ(after.opposite, sphere.opposite);
+        EXPECT_EQ(run(shared, &hvpexLibrary::OpSphereClearance).values, clearance.values);
+    }
+    omp_set_num_threads(savedThreads);
 }
 
 // Large faces measure their sphere floods on all threads, each facet after the facet that handed it its

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <omp.h>
+#include <memory>
 #include <vector>
 
 #include "hvpexFacetRange.h"
@@ -56,6 +57,17 @@ TEST(FacetRange, EveryFacetOnceWithItsFaceAndCollectedInOrder) {
     for (auto& [facet, face] : serial)
         if (facet->Id() % 3 == 1) expected.push_back(facet);
     EXPECT_EQ(odd, expected);
+    // What accept reads may go once every facet is marked: the list is made from the marks alone.
+    auto rule = std::make_unique<int>(3);
+    int calls = 0;
+    std::vector<hvpexLibFacet*> marked =
+        range.Collect([&](const hvpexLibFacet* x) { return x->Id() % *rule == 1; },
+                      [&] {
+                          ++calls;
+                          rule.reset();
+                      });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(marked, expected);
     omp_set_num_threads(saved);
 }
 

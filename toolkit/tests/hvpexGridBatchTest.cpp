@@ -6,6 +6,7 @@
 #include "hvpexCell.h"
 #include "hvpexGrid.h"
 #include "hvpexLibBody.h"
+#include "hvpexGridTestHelpers.h"
 #include "hvpexTestSolids.h"
 
 namespace {
@@ -89,6 +90,47 @@ TEST(GridBatch, UniformFinalizeBetweenInsertsEqualsOneFinalize) {
         hits += a != nullptr;
     }
     EXPECT_GT(hits, static_cast<int>(facets.size()) / 3);
+}
+
+// Built and finished on all threads, the grid lists every cell's facets and answers every ray as the
+// one-thread build does.
+TEST(GridBatch, UniformGridOnAllThreadsIsTheOneThreadGrid) {
+    auto body = hvpexTest::BuildBody(hvpexTest::HollowSphere(10, 8, 60));
+    std::vector<hvpexLibFacet*> facets = hvpexGridTest::Facets(body.get());
+    const double cell = 0.45 * body->MeanLongestEdge();
+    auto build = [&] {
+        std::unique_ptr<hvpexGrid> g(hvpexCreateGrid(body.get(), cell, hvpexGrid::Uniform));
+        g->InsertBatch(facets.data(), static_cast<int>(facets.size()));
+        g->Finalize(nullptr);
+        return g;
+    };
+    std::unique_ptr<hvpexGrid> one, all;
+    {
+        hvpexGridTest::ScopedEnv serial("TV_NUM_PROCESSORS", "1");
+        one = build();
+    }
+    all = build();
+    ASSERT_TRUE(one && all);
+    int listed = 0;
+    for (hvpexLibFacet* f : facets) {
+        hvpexPtrArray a, b;
+        one->CollectCellsAt(f->Centroid(), &a);
+        all->CollectCellsAt(f->Centroid(), &b);
+        ASSERT_EQ(a.GetCount(), b.GetCount());
+        for (int c = 0; c < a.GetCount(); ++c) {
+            hvpexCell* ca = a.At<hvpexCell>(c);
+            hvpexCell* cb = b.At<hvpexCell>(c);
+            ASSERT_EQ(ca->GetCount(), cb->GetCount());
+            for (int n = 0; n < ca->GetCount(); ++n)
+                ASSERT_EQ(ca->GetAt(n), cb->GetAt(n));
+            listed += ca->GetCount();
+        }
+        double da = 1e9, db = 1e9;
+        EXPECT_EQ(one->CastRay(f->Centroid(), f->Normal() * -1.0, nullptr, &da, f),
+                  all->CastRay(f->Centroid(), f->Normal() * -1.0, nullptr, &db, f));
+        EXPECT_EQ(da, db);
+    }
+    EXPECT_GT(listed, static_cast<int>(facets.size()));
 }
 
 } // namespace

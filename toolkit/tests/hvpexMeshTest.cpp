@@ -338,8 +338,51 @@ TEST(Body, NeighboursOfAFanLargerThanAListPlaceHolds) {
             EXPECT_TRUE(f->HasNeighbour(face->GetFacet((i + n - 1) % n)));
         }
     }
-    // The facets unlink themselves one by one when the body goes: in a list this long, a wait for nothing.
-    centre->ClearIncidentFacets();
+    // The body goes with its fan whole: a facet-by-facet unlinking from the centre's list would take
+    // minutes under the sanitizers.
+}
+
+// Each vertex lists the facets that have it as a corner, in facet order, after every topology build: the
+// first over body vertices, a second after more facets came, a third with a face-local vertex among them.
+// Lists placed in the room of an earlier build must not read it once it is gone (ASan would report it).
+TEST(Body, IncidenceListsFollowEveryTopologyBuild) {
+    const hvpexTest::Soup shell = hvpexTest::HollowSphere(10.0, 8.0, 12);
+    hvpexLibBody body(0, nullptr);
+    hvpexLibFace* face = body.AddFace(0, 1);
+    auto add = [&](size_t from, size_t to) {
+        for (size_t t = from; t < to; ++t) {
+            hvpexLibVertex* v[3];
+            for (int c = 0; c < 3; ++c) {
+                const hvpexVec3& p = shell.triangles[t][c];
+                v[c] = body.AddVertex(p.x, p.y, p.z, 0);
+            }
+            face->AddFacet(v[0], v[1], v[2], static_cast<int>(t), 0);
+        }
+    };
+    auto expectCornerLists = [&]() {
+        for (int i = 0; i < body.GetVertexCount(); ++i) {
+            hvpexLibVertex* v = body.GetVertex(i);
+            std::vector<hvpexLibFacet*> want;
+            for (int f = 0; f < body.GetFaceCount(); ++f)
+                for (int k = 0; k < body.GetFace(f)->GetFacetCount(); ++k)
+                    if (body.GetFace(f)->GetFacet(k)->HasVertex(v))
+                        want.push_back(body.GetFace(f)->GetFacet(k));
+            ASSERT_EQ(v->IncidentCount(), static_cast<int>(want.size())) << i;
+            for (size_t k = 0; k < want.size(); ++k)
+                ASSERT_EQ(v->IncidentFacet(static_cast<int>(k)), want[k]) << i;
+        }
+    };
+    const size_t half = shell.Size() / 2;
+    add(0, half);
+    body.BuildTopology();
+    expectCornerLists();
+    add(half, shell.Size());
+    body.BuildTopology();
+    expectCornerLists();
+    hvpexLibFace* other = body.AddFace(1, 1);
+    other->AddFacet(body.GetVertex(0), body.GetVertex(1), other->AddVertex(50.0, 50.0, 50.0, 0), 100000, 0);
+    body.BuildTopology();
+    expectCornerLists();
 }
 
 TEST(Body, BoundingBoxSkipsEmptyFacesAndCachesOnlyWithFacets) {
@@ -695,6 +738,31 @@ TEST(Vertex, MeanThicknessNormalAndIdentityRemoval) {
     a->RemoveIncidentFacet(down);
     ASSERT_EQ(a->GetFacetCount(), 1);
     EXPECT_EQ(a->GetFacet(0), up);
+}
+
+// A vertex's value reads back as set, on every thread at once, and is gone with its vertex: vertices made
+// later in the same place read "none".
+TEST(Vertex, ValuesReadBackAsSetAndGoWithTheirVertex) {
+    constexpr int n = 2000;
+    for (int round = 0; round < 2; ++round) {
+        hvpexLibBody body(0, nullptr);
+        std::vector<hvpexLibVertex*> vs;
+        for (int i = 0; i < n; ++i)
+            vs.push_back(body.AddVertex(i, 0, 0, 0));
+        for (hvpexLibVertex* v : vs)
+            EXPECT_EQ(v->GetValue(), -1.0);
+        if (round == 1) break;
+#pragma omp parallel for num_threads(4)
+        for (int i = 0; i < n; ++i)
+            vs[i]->SetValue(i % 3 == 0 ? -1.0 : 0.5 * i);
+#pragma omp parallel for num_threads(4)
+        for (int i = 0; i < n; ++i)
+            if (i % 2 == 0) vs[i]->ClearValueShared();
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(vs[i]->GetValue(), i % 3 == 0 || i % 2 == 0 ? -1.0 : 0.5 * i) << i;
+            EXPECT_EQ(vs[i]->GetDisplayValue(), vs[i]->GetValue());
+        }
+    }
 }
 
 TEST(Face, ClosestPointOnSurfaceSpines) {

@@ -57,3 +57,41 @@ TEST(RayBvh, ManyThreadsBuildTheOneThreadTree) {
     for (size_t i = 0; i < one.ItemCount(); ++i)
         ASSERT_EQ(one.GetItem(i), many.GetItem(i)) << i;
 }
+
+// Joining pools on all threads numbers and lays out every tree as appending them one after the other does,
+// for pools small and large (these are copied a stretch at a time).
+TEST(RayBvh, AppendAllIsAppendingEachPoolInTurn) {
+    std::vector<int32_t> items;
+    std::vector<hvpexBox> boxes;
+    Boxes(160000, &items, &boxes);
+    for (int size : {500, 40000}) {
+        SCOPED_TRACE(size);
+        auto pools = [&] {
+            std::vector<hvpexRayBvh> p(5);
+            for (size_t k = 0; k < p.size(); ++k)
+                for (size_t t = 0; t < k; ++t) // pool 0 empty, the others with k trees of their own
+                    p[k].Build(std::vector<int32_t>(items.begin(), items.begin() + size * (t + 1)),
+                               std::vector<hvpexBox>(boxes.begin(), boxes.begin() + size * (t + 1)));
+            return p;
+        };
+        hvpexRayBvh inTurn, all;
+        // A tree already there: the pools come after it.
+        inTurn.Build(items, boxes);
+        all.Build(items, boxes);
+        std::vector<hvpexRayBvh> a = pools(), b = pools();
+        std::vector<int> expected;
+        for (hvpexRayBvh& p : a)
+            expected.push_back(inTurn.Append(std::move(p)));
+        std::vector<int> offsets;
+        all.AppendAll(b, offsets);
+        EXPECT_EQ(offsets, expected);
+        ASSERT_EQ(inTurn.NodeCount(), all.NodeCount());
+        ASSERT_EQ(inTurn.ItemCount(), all.ItemCount());
+        for (size_t i = 0; i < all.NodeCount(); ++i)
+            ASSERT_EQ(std::memcmp(&inTurn.GetNode(i), &all.GetNode(i), sizeof(hvpexRayBvh::Node)), 0) << i;
+        for (size_t i = 0; i < all.ItemCount(); ++i)
+            ASSERT_EQ(inTurn.GetItem(i), all.GetItem(i)) << i;
+        for (const hvpexRayBvh& p : b)
+            EXPECT_EQ(p.NodeCount() + p.ItemCount(), 0u);
+    }
+}

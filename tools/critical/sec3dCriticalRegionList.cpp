@@ -54,8 +54,10 @@ void sec3dCriticalRegionList::SaveFacetRefs() {
 void sec3dCriticalRegionList::RestoreFacetRefs() {
     hvpexLibrary* library = Host() ? Host()->GetLibrary() : nullptr;
     auto& regions = Regions();
-    // The kept records describe the regions as they were; a list changed since keeps nothing.
+    // Record i stands for region i: a list changed since the records were kept cannot be matched to
+    // them, and its regions name elements of the section that is gone.
     if (m_kept.size() != regions.size()) {
+        Clear();
         m_kept.clear();
         return;
     }

@@ -48,11 +48,6 @@ template <class Fn> void ForEachFacet(const std::vector<hvpexLibBody*>& bodies, 
                 fn(face->GetFacet(k));
         }
 }
-
-tvModelDocument* ModelOf(CNativeTVDoc* document) {
-    auto* model = dynamic_cast<tvModelDoc*>(document);
-    return model ? &model->Model() : nullptr;
-}
 } // namespace
 
 gaDoc::gaDoc(CNativeTVDoc* document, qmMetaTool* tool) : qmMetaDoc(document, tool) {
@@ -78,12 +73,12 @@ tvIPanelDlgColorBand* gaDoc::GetColorBandPanel() {
 }
 
 const std::vector<hvpexLibBody*>& gaDoc::GetReferenceBodies() const {
-    tvModelDocument* model = ModelOf(GetDocument());
+    tvModelDocument* model = tvModelDoc::ModelOf(GetDocument());
     return model && model->GetLoader() ? model->GetLoader()->GetReferenceBodies() : m_reference;
 }
 
 const std::vector<hvpexLibBody*>& gaDoc::GetCompareBodies() const {
-    tvModelDocument* model = ModelOf(GetDocument());
+    tvModelDocument* model = tvModelDoc::ModelOf(GetDocument());
     return model && model->GetLoader() ? model->GetLoader()->GetCompareBodies() : m_compare;
 }
 
@@ -101,11 +96,11 @@ double gaDoc::GetCompareOpacity() const {
 }
 
 void gaDoc::DrawDisplayMesh() {
-    if (tvModelDocument* model = ModelOf(GetDocument())) model->DrawMesh(false);
+    if (tvModelDocument* model = tvModelDoc::ModelOf(GetDocument())) model->DrawMesh(false);
 }
 
 void gaDoc::DisableMeshColors() {
-    if (tvModelDocument* model = ModelOf(GetDocument())) model->DisableMeshColors();
+    if (tvModelDocument* model = tvModelDoc::ModelOf(GetDocument())) model->DisableMeshColors();
 }
 
 void gaDoc::GetRange(double& min, double& max) {
@@ -149,7 +144,7 @@ bool gaDoc::Compute() {
     library->ResetResults();
     const std::time_t start = std::time(nullptr);
     tvSetProgressDisplayEnabled(!tvIsBatchMode());
-    tvModelDocument* model = ModelOf(GetDocument());
+    tvModelDocument* model = tvModelDoc::ModelOf(GetDocument());
     const std::string modelName = model ? model->GetModelName() : std::string();
     const hvpexProgressFn previous = library->SetProgressCallback(gaProgressCallback);
     const int rc = tvRunWithProgress(kProgressStages, nullptr, [&](tvMultiProgressIndicator& indicator) {

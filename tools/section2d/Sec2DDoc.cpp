@@ -95,15 +95,12 @@ qmMetaView* Sec2DDoc::CreateView(CNativeTVView* view) {
 }
 
 tvModelDocument* Sec2DDoc::GetModel() const {
-    auto* model = dynamic_cast<tvModelDoc*>(GetDocument());
-    return model ? &model->Model() : nullptr;
+    return tvModelDoc::ModelOf(GetDocument());
 }
 
 void Sec2DDoc::SetHasResults(bool on) {
     m_hasResults = on;
-    qmMetaView* view = GetViewFor();
-    if (!view && GetViewCount() > 0) view = GetView(0);
-    if (view) view->SetHasResults(on);
+    if (qmMetaView* view = GetResultsView()) view->SetHasResults(on);
 }
 
 void Sec2DDoc::GetResolutionLabel(std::string& out) {
@@ -380,12 +377,7 @@ void Sec2DDoc::EndAnalysis() {
     if (m_sidePanel) m_sidePanel->Close();
     m_running = false;
     SetHasResults(false);
-    if (tvModelDocument* model = GetModel()) {
-        model->SetMeshOpacity(1.0f);
-        model->ReleaseMeshDisplayLists();
-    }
-    for (int i = 0; i < GetViewCount(); ++i)
-        GetView(i)->SetModelOpacity(1.0f);
+    RestoreFullOpacity();
     UpdateAllViews();
 }
 

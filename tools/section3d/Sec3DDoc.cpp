@@ -78,15 +78,12 @@ qmMetaView* Sec3DDoc::CreateView(CNativeTVView* view) {
 }
 
 tvModelDocument* Sec3DDoc::GetModel() const {
-    auto* model = dynamic_cast<tvModelDoc*>(GetDocument());
-    return model ? &model->Model() : nullptr;
+    return tvModelDoc::ModelOf(GetDocument());
 }
 
 void Sec3DDoc::SetHasResults(bool on) {
     m_hasResults = on;
-    qmMetaView* view = GetViewFor();
-    if (!view && GetViewCount() > 0) view = GetView(0);
-    if (view) view->SetHasResults(on);
+    if (qmMetaView* view = GetResultsView()) view->SetHasResults(on);
 }
 
 void Sec3DDoc::GetResolutionLabel(std::string& out) {
@@ -271,8 +268,11 @@ bool Sec3DDoc::Compute() {
 
 bool Sec3DDoc::ComputeOnSection() {
     const std::time_t start = std::time(nullptr);
+    // Without a section the references were kept when it was dropped (ClearResults, EndAnalysis).
+    const bool hadSection = m_hasResults;
     SetHasResults(false);
     ClearProbes();
+    if (tvICriticalPanelFormView* panel = RegionPanel(); panel && hadSection) panel->BeforeSectionChange();
     const std::string modelName = GetModel() ? GetModel()->GetModelName() : std::string();
     const int code = Sec3DMeasureAtPanelPlane(
         m_planePanel, modelName, kAttemptFailed,
@@ -284,6 +284,8 @@ bool Sec3DDoc::ComputeOnSection() {
         double lo = 0.0, hi = 0.0;
         GetDisplayRange(lo, hi);
         if (m_colorBand) m_colorBand->ApplyRange(lo, hi);
+        // The regions found before name facets of the old section: they follow to the new one.
+        if (tvICriticalPanelFormView* panel = RegionPanel()) panel->AfterSectionChange();
         // In locate mode the same range is located again on the new section (a plane step).
         if (tvICriticalPanelFormView* panel = CriticalPanel()) {
             if (tvGetApp() && tvGetApp()->IsLocateMode())
@@ -344,6 +346,7 @@ void Sec3DDoc::WriteDump() {
 }
 
 void Sec3DDoc::ClearResults() {
+    if (tvICriticalPanelFormView* panel = RegionPanel(); panel && m_hasResults) panel->BeforeSectionChange();
     m_hasResults = false;
     SetHasResults(false);
     // The probed facets belong to the section faces freed below.
@@ -374,12 +377,7 @@ void Sec3DDoc::EndAnalysis() {
     m_running = false;
     // The results now live in the kept snapshot.
     SetHasResults(false);
-    if (tvModelDocument* model = GetModel()) {
-        model->SetMeshOpacity(1.0f);
-        model->ReleaseMeshDisplayLists();
-    }
-    for (int i = 0; i < GetViewCount(); ++i)
-        GetView(i)->SetModelOpacity(1.0f);
+    RestoreFullOpacity();
     if (hadResults) SetShowCap(m_savedCap);
     UpdateAllViews();
 }
@@ -409,4 +407,8 @@ void Sec3DDoc::ReadImportData(hvpexImpExpData* data) {
     if (m_colorBand) m_colorBand->ReadExportBlock(data->section->colorBand);
     if (tvICriticalPanelFormView* panel = CriticalPanel()) panel->ReadRegionRecords(*data);
     UpdateAllViews();
+}
+
+tvICriticalPanelFormView* Sec3DDoc::RegionPanel() const {
+    return GetTool() ? GetTool()->GetCriticalPanel(nullptr) : nullptr;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 class hvpexLibFacet;
+class tvICriticalPanelFormView;
 class tvModelDocument;
 
 class Sec3DDoc : public qmMetaDoc {
@@ -73,6 +74,8 @@ private:
     void WriteDump();
     void FreeColors() { m_facetColors.clear(); }
     void ClearProbes();
+    // The tool's own critical-region panel, which keeps the regions' facets while the section is rebuilt.
+    tvICriticalPanelFormView* RegionPanel() const;
     void SetShowCap(bool on);
     bool GetShowCap() const;
     void SaveShowCap();

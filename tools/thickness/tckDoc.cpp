@@ -99,8 +99,7 @@ double tckDoc::GetMethodOptionValue() {
 }
 
 tvModelDocument* tckDoc::GetModel() const {
-    auto* model = dynamic_cast<tvModelDoc*>(GetDocument());
-    return model ? &model->Model() : nullptr;
+    return tvModelDoc::ModelOf(GetDocument());
 }
 
 void tckDoc::BuildDisplayMesh() {

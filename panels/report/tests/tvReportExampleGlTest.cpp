@@ -1,21 +1,14 @@
 // Add to Report and publishing on the bundled example: opened, measured by the thickness checker,
 // drawn off screen, added with the real program's sources and published as a package.
-#include "../../../app/model/tests/tvQuietOpeningHost.h"
 #include "CNativeTVApp.h"
 #include "tckDoc.h"
 #include "tckTool.h"
 #include "tv3DView.h"
-#include "tvModelDoc.h"
-#include "tvModelDocument.h"
-#include "tvRecordingParts.h"
 #include "tvReportAddAnalysisDlg.h"
 #include "tvReportCommands.h"
 #include "tvReportData.h"
 #include "tvReportPublish.h"
-#include "tvStandInTools.h"
-
-#include "tvDisplayPrecision.h"
-#include "uiMessageSink.h"
+#include "tvToolInView.h"
 
 #include <pugixml.hpp>
 
@@ -30,44 +23,26 @@
 
 namespace fs = std::filesystem;
 
-namespace {} // namespace
-
 TEST(tvReportExample, CheckedExampleIsAddedAndPublished) {
-    auto previousSink = uiSetMessageSink(std::make_unique<uiScriptedMessageSink>());
     unsetenv("ENV_PEX_CATIA");
     unsetenv("ENV_TV_PROE");
-    tvSetDecimalPlaces(2);
     QTemporaryDir dir;
     // TV_KEEP_REPORT=<folder> keeps the package there to look at.
     const char* keep = std::getenv("TV_KEEP_REPORT");
     const fs::path root = keep ? fs::path(keep) : fs::path(dir.path().toStdString());
-    setenv("XDG_CONFIG_HOME", dir.path().toStdString().c_str(), 1);
     fs::create_directories(root);
-    tvModelDoc doc;
-    tvQuietOpeningHost host;
-    ASSERT_TRUE(doc.Model().OnOpenDocument(TAVRIN_EXAMPLES "/plate_with_hole.stl", host));
-    doc.SetPathName((root / "plate_with_hole.stl").string());
-
-    QWidget top;
-    top.resize(240, 180);
-    auto* view = new tv3DView(&doc.Model(), &top);
-    view->setGeometry(0, 0, 240, 180);
-    top.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
-    ASSERT_TRUE(view->InitialUpdate());
-    view->SetToolDocument(&doc);
-    doc.AddView(view);
-
-    tvStepLog log;
-    tvRecordingFrame* frame = nullptr;
-    tvAppParts parts = tvRecordingParts(&log, &frame);
-    parts.tools = tvStandInToolFactories();
-    parts.tools[0] = [](CNativeTVApp* app) { return std::make_unique<tckTool>(app); };
-    CNativeTVApp app(std::move(parts));
-    ASSERT_TRUE(app.InitInstance({}));
-    app.CreateToolDocs(&doc);
-    frame->activeDocument = &doc;
-    qmMetaTool* tool = app.FindTool("Thickness Checker");
+    tvToolInView shown("tvreportexample");
+    ASSERT_TRUE(shown.Show({.slot = tvToolSlot::Thickness,
+                            .tool = tvToolOf<tckTool>(),
+                            .model = TAVRIN_EXAMPLES "/plate_with_hole.stl",
+                            .width = 240,
+                            .height = 180,
+                            .background = std::nullopt,
+                            .activeView = false}))
+        << shown.failure;
+    tv3DView* view = shown.view;
+    CNativeTVApp& app = *shown.app;
+    qmMetaTool* tool = shown.tool;
     app.StartTool(tool, tckTool::kCmdRun);
     ASSERT_TRUE(static_cast<tckDoc*>(tool->GetActiveDoc())->AreResultsValid());
 
@@ -80,13 +55,13 @@ TEST(tvReportExample, CheckedExampleIsAddedAndPublished) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
     dlg->TitleEdit()->setText("Plate with hole");
     dlg->accept();
-    ASSERT_EQ(doc.GetReportStore().Count(), 1);
+    ASSERT_EQ(shown.doc.GetReportStore().Count(), 1);
 
     tvReportContext context;
     context.userName = "tester";
     context.dateText = "12/26/2026";
-    ASSERT_EQ(tvWriteReportPackage(tvAllReportEntries(doc.GetReportStore()), (root / "example.xml").string(),
-                                   true, context, nullptr),
+    ASSERT_EQ(tvWriteReportPackage(tvAllReportEntries(shown.doc.GetReportStore()),
+                                   (root / "example.xml").string(), true, context, nullptr),
               tvPublishResult::Written);
     pugi::xml_document xml;
     ASSERT_TRUE(xml.load_file((root / "example" / "right.xml").c_str()));
@@ -98,10 +73,6 @@ TEST(tvReportExample, CheckedExampleIsAddedAndPublished) {
     EXPECT_STREQ(a.child("input_parameters").child_value("version"), "DEFAULT , Tavrin 2.4 SP4");
     EXPECT_STREQ(a.child("results").child_value("minimum_thickness"), "2.00");
     EXPECT_TRUE(fs::is_regular_file(root / "example" / a.child("view").child_value("image")));
-
-    doc.RemoveView(view);
-    app.RemoveToolDocs(&doc);
-    uiSetMessageSink(std::move(previousSink));
 }
 
 int main(int argc, char** argv) {

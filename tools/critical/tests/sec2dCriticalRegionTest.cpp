@@ -326,3 +326,28 @@ TEST_F(sec2dRegionTest, RegionsFollowTheSectionWhenItIsCutAgain) {
     EXPECT_EQ(m_list.GetSelected(), nullptr);
     m_list.Clear();
 }
+
+TEST_F(sec2dRegionTest, RegionsThatNoKeptRecordStandsForLeaveWithTheOldSection) {
+    // Found again after the references were kept, or never kept at all: either way the regions name
+    // edges of the section that the cut replaced.
+    for (const bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "records of fewer regions" : "no records");
+        m_list.FindBelow(2.0f);
+        ASSERT_EQ(m_list.GetCount(), 3);
+        if (kept) m_list.SaveFacetRefs();
+        m_list.FindBelow(2.0f);
+        ASSERT_EQ(m_list.GetCount(), 6);
+        m_list.SetSelected(At(4));
+        Cut();
+        m_list.RestoreFacetRefs();
+        EXPECT_EQ(m_list.GetCount(), 0);
+        EXPECT_EQ(m_list.GetSelected(), nullptr);
+        // The records went too: the next save and restore follow the section again.
+        m_list.FindBelow(2.0f);
+        m_list.SaveFacetRefs();
+        Cut();
+        m_list.RestoreFacetRefs();
+        EXPECT_EQ(m_list.GetCount(), 3);
+        m_list.Clear();
+    }
+}

@@ -343,6 +343,18 @@ TEST_F(tckRegionSearch, SectionRegionsLieOnTheSectionFacesAndSurviveACutAgain) {
             EXPECT_EQ(f->GetFace(), m_body->GetSectionFace(0));
         EXPECT_EQ(list->GetAt(i)->GetRepresentative()->GetFace(), m_body->GetSectionFace(0));
     }
+    // Regions found after the references were kept have no record: the list no longer matches them and
+    // every region, naming the section that the cut replaced, leaves.
+    list->SaveFacetRefs();
+    list->FindBelow(1.0f);
+    ASSERT_EQ(list->GetCount(), 4);
+    list->SetSelected(list->GetAt(3));
+    CutAcross(*m_body);
+    list->RestoreFacetRefs();
+    EXPECT_EQ(list->GetCount(), 0);
+    EXPECT_EQ(list->GetSelected(), nullptr);
+    list->FindBelow(1.0f);
+    ASSERT_EQ(list->GetCount(), 2);
     // A section that is gone takes its regions with it.
     list->SaveFacetRefs();
     m_body->ClearSectionFaces();

@@ -1,7 +1,6 @@
 // Gap analysis in a real 3D view and panels: a reference sheet under a compare sheet with a near patch,
 // read from STL files and measured; the reference drawn in its band colours, recoloured by a new band
 // range, and in locate mode the patch listed as a region and drawn selected.
-#include "../../../app/model/tests/tvQuietOpeningHost.h"
 #include "CNativeTVApp.h"
 #include "ILumoCamera.h"
 #include "gaDoc.h"
@@ -12,15 +11,8 @@
 #include "tvCriticalRegion.h"
 #include "tvCriticalRegionListCtrl.h"
 #include "tvICriticalRegionList.h"
-#include "tvModelDoc.h"
 #include "tvPanelDlgColorBand.h"
-#include "tvModelDocument.h"
-#include "tvRecordingParts.h"
-#include "tvStandInTools.h"
-#include "uiMessageSink.h"
-#include "uiTempConfig.h"
-
-#include "tvDisplayPrecision.h"
+#include "tvToolInView.h"
 
 #include <QApplication>
 #include <QImage>
@@ -59,45 +51,20 @@ bool Reddish(QRgb p) {
 } // namespace
 
 TEST(gaCriticalGui, BandColoursOnScreenAndThePatchListedAndDrawnSelected) {
-    tvSetDecimalPlaces(2);
-    uiTempConfig config;
-    auto previous = uiSetMessageSink(std::make_unique<uiScriptedMessageSink>());
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("gacriticalgui-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    WriteStl(folder / "compare.stl",
+    tvToolInView shown("gacriticalgui");
+    WriteStl(shown.folder / "compare.stl",
              {gaTestSheet(0, 0, 10, 8, 2.0, false), gaTestSheet(2.5, 2.5, 2.5, 2, 0.5, false)});
-    WriteStl(folder / "reference.stl", {gaTestSheet(0, 0, 10, 8, 0.0, true)});
-
-    tvModelDoc doc;
-    tvQuietOpeningHost host;
-    ASSERT_TRUE(doc.Model().OnOpenDocument((folder / "compare.stl").string(), host));
-    ASSERT_TRUE(doc.Model().LoadReferenceModel((folder / "reference.stl").string(), host));
-    doc.SetPathName((folder / "compare.stl").string());
-
-    QWidget top;
-    top.resize(320, 240);
-    auto* view = new tv3DView(&doc.Model(), &top);
-    view->setGeometry(0, 0, 320, 240);
-    top.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
-    ASSERT_TRUE(view->InitialUpdate());
-    view->SetCustomBackground(tvRGB(255, 255, 255));
-    view->SetToolDocument(&doc);
-    doc.AddView(view);
-
-    tvStepLog log;
-    tvRecordingFrame* frame = nullptr;
-    tvAppParts parts = tvRecordingParts(&log, &frame);
-    parts.tools = tvStandInToolFactories();
-    parts.tools[3] = [](CNativeTVApp* app) { return std::make_unique<gaTool>(app); };
-    CNativeTVApp app(std::move(parts));
-    ASSERT_TRUE(app.InitInstance({}));
-    app.CreateToolDocs(&doc);
-    frame->activeDocument = &doc;
-    frame->activeView = view;
-    qmMetaTool* tool = app.FindTool(gaTool::kName);
-    auto* gap = static_cast<gaDoc*>(tool->FindDoc(&doc));
+    WriteStl(shown.folder / "reference.stl", {gaTestSheet(0, 0, 10, 8, 0.0, true)});
+    ASSERT_TRUE(shown.Show({.slot = tvToolSlot::Gap,
+                            .tool = tvToolOf<gaTool>(),
+                            .model = (shown.folder / "compare.stl").string(),
+                            .reference = (shown.folder / "reference.stl").string(),
+                            .background = tvRGB(255, 255, 255)}))
+        << shown.failure;
+    tv3DView* view = shown.view;
+    CNativeTVApp& app = *shown.app;
+    qmMetaTool* tool = shown.tool;
+    auto* gap = static_cast<gaDoc*>(tool->FindDoc(&shown.doc));
     ASSERT_NE(gap, nullptr);
     ASSERT_TRUE(gap->StartAnalysis());
     app.StartTool(tool, gaTool::kCmdStart); // already running: the tool only becomes the current one
@@ -167,10 +134,6 @@ TEST(gaCriticalGui, BandColoursOnScreenAndThePatchListedAndDrawnSelected) {
 
     app.SetLocateMode(false);
     tool->SetLocateMode(false);
-    doc.RemoveView(view);
-    app.RemoveToolDocs(&doc);
-    uiSetMessageSink(std::move(previous));
-    std::filesystem::remove_all(folder);
 }
 
 int main(int argc, char** argv) {

@@ -23,8 +23,8 @@
 #include "tvModelDoc.h"
 #include "tvPanelDlgColorBand.h"
 #include "tvModelDocument.h"
-#include "tvRecordingParts.h"
-#include "tvStandInTools.h"
+#include "tvToolFixture.h"
+#include "tvToolTestParts.h"
 #include "uiMessageSink.h"
 #include "uiTempConfig.h"
 
@@ -74,23 +74,16 @@ template <class Fn> void ForEachFacet(hvpexLibBody* body, Fn&& fn) {
 
 class TestView : public CNativeTVView {};
 
-class GapRegions : public ::testing::Test {
+class GapRegions : public tvToolFixture<TestView> {
 protected:
+    GapRegions() : tvToolFixture(tvToolSlot::Gap, tvToolOf<CountingTool>()) {}
     void SetUp() override {
-        tvSetDecimalPlaces(2);
-        auto sink = std::make_unique<uiScriptedMessageSink>();
-        m_sink = sink.get();
-        m_previous = uiSetMessageSink(std::move(sink));
-        tvAppParts parts = tvRecordingParts(&m_log, &m_frame);
-        parts.tools = tvStandInToolFactories();
-        parts.tools[3] = [](CNativeTVApp* app) { return std::make_unique<CountingTool>(app); };
-        m_app = std::make_unique<CNativeTVApp>(std::move(parts));
-        ASSERT_TRUE(m_app->InitInstance({}));
+        tvToolFixture::SetUp();
+        if (HasFatalFailure()) return;
         // As the program loads them: the compare surface first, the reference surface after it.
         m_compare = AddBody(gaTestSheet(0, 0, 10, 8, 2.0, false));
         m_patch = AddBody(gaTestSheet(2.5, 2.5, 2.5, 2, 0.5, false));
         m_reference = AddBody(gaTestSheet(0, 0, 10, 8, 0.0, true));
-        m_doc.AddView(&m_view);
         m_app->CreateToolDocs(&m_doc);
         m_frame->activeDocument = &m_doc;
         m_gap = static_cast<CountingDoc*>(Tool()->GetActiveDoc());
@@ -104,11 +97,6 @@ protected:
         m_panel = dynamic_cast<gaCriticalPanelFormView*>(Tool()->GetCriticalPanel(nullptr));
         ASSERT_NE(m_panel, nullptr);
         m_panel->Refresh();
-    }
-    void TearDown() override {
-        m_app->RemoveToolDocs(&m_doc);
-        m_app.reset();
-        uiSetMessageSink(std::move(m_previous));
     }
     hvpexLibBody* AddBody(const hvpexTest::Soup& soup) {
         hvpexLibrary* library = m_doc.GetLibrary();
@@ -133,18 +121,10 @@ protected:
         return out;
     }
 
-    uiTempConfig m_config;
-    tvStepLog m_log;
-    tvRecordingFrame* m_frame = nullptr;
-    std::unique_ptr<CNativeTVApp> m_app;
-    CNativeTVDoc m_doc;
-    TestView m_view;
     hvpexLibBody *m_compare = nullptr, *m_patch = nullptr, *m_reference = nullptr;
     CountingDoc* m_gap = nullptr;
     gaView* m_toolView = nullptr;
     gaCriticalPanelFormView* m_panel = nullptr;
-    uiScriptedMessageSink* m_sink = nullptr;
-    std::unique_ptr<uiMessageSink> m_previous;
 };
 
 } // namespace
@@ -405,14 +385,13 @@ protected:
         std::filesystem::remove_all(m_folder);
     }
     void MakeApp(bool fails) {
-        tvAppParts parts = tvRecordingParts(&m_log, &m_frame);
+        tvAppParts parts =
+            tvToolTestParts(&m_log, &m_frame, tvToolSlot::Gap, [this, fails](CNativeTVApp* app) {
+                return std::make_unique<FilesTool>(app, m_reference, m_compareFile, fails);
+            });
         auto opener = std::make_unique<ModelOpener>();
         m_models = opener.get();
         parts.opener = std::move(opener);
-        parts.tools = tvStandInToolFactories();
-        parts.tools[3] = [this, fails](CNativeTVApp* app) {
-            return std::make_unique<FilesTool>(app, m_reference, m_compareFile, fails);
-        };
         m_app = std::make_unique<CNativeTVApp>(std::move(parts));
         ASSERT_TRUE(m_app->InitInstance({}));
         m_models->frame = m_frame;

@@ -18,8 +18,7 @@
 #include "hvpexLibrary.h"
 #include "hvpexTestSolids.h"
 #include "tvDisplayPrecision.h"
-#include "tvRecordingParts.h"
-#include "tvStandInTools.h"
+#include "tvToolTestParts.h"
 #include "tvStrings.h"
 #include "uiMessageSink.h"
 #include "uiTempConfig.h"
@@ -343,9 +342,7 @@ TEST_F(GapFilesTest, TheGapCommandLineRefusesOtherFilesAndTheSameFileTwice) {
         auto previous = uiSetMessageSink(std::move(sink));
         tvStepLog log;
         tvRecordingFrame* frame = nullptr;
-        tvAppParts parts = tvRecordingParts(&log, &frame);
-        parts.tools = tvStandInToolFactories();
-        parts.tools[3] = [](CNativeTVApp* app) { return std::make_unique<gaTool>(app); };
+        tvAppParts parts = tvToolTestParts(&log, &frame, tvToolSlot::Gap, tvToolOf<gaTool>());
         {
             CNativeTVApp app(std::move(parts));
             ASSERT_TRUE(

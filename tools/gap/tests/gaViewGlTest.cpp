@@ -1,20 +1,13 @@
 // Gap analysis in a real 3D view, off screen: two parallel sheets read from STL files, the reference one
 // measured against the compare one and drawn in the colour of its gap.
-#include "../../../app/model/tests/tvQuietOpeningHost.h"
 #include "CNativeTVApp.h"
 #include "gaDoc.h"
 #include "gaTool.h"
 #include "gaView.h"
 #include "tv3DView.h"
-#include "tvModelDoc.h"
-#include "tvModelDocument.h"
-#include "tvRecordingParts.h"
-#include "tvStandInTools.h"
-#include "uiMessageSink.h"
-#include "uiTempConfig.h"
+#include "tvToolInView.h"
 
 #include "hvpexLibFacet.h"
-#include "tvDisplayPrecision.h"
 
 #include <QApplication>
 #include <QImage>
@@ -67,43 +60,22 @@ int CountColoured(const QImage& image) {
 } // namespace
 
 TEST(gaViewGl, TheReferenceSheetIsDrawnInTheColourOfItsGap) {
-    tvSetDecimalPlaces(2);
-    uiTempConfig config;
-    auto sink = std::make_unique<uiScriptedMessageSink>();
-    auto previous = uiSetMessageSink(std::move(sink));
-    const auto folder = std::filesystem::temp_directory_path() / ("gaviewgl-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    WriteSheet(folder / "compare.stl", 6, 2.0, false);
-    WriteSheet(folder / "reference.stl", 6, 0.0, true);
-
-    tvModelDoc doc;
-    tvQuietOpeningHost host;
-    ASSERT_TRUE(doc.Model().OnOpenDocument((folder / "compare.stl").string(), host));
-    ASSERT_TRUE(doc.Model().LoadReferenceModel((folder / "reference.stl").string(), host));
-    doc.SetPathName((folder / "compare.stl").string());
-
-    QWidget top;
-    top.resize(240, 180);
-    auto* view = new tv3DView(&doc.Model(), &top);
-    view->setGeometry(0, 0, 240, 180);
-    top.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
-    ASSERT_TRUE(view->InitialUpdate());
-    view->SetCustomBackground(tvRGB(255, 255, 255));
-    view->SetToolDocument(&doc);
-    doc.AddView(view);
-
-    tvStepLog log;
-    tvRecordingFrame* frame = nullptr;
-    tvAppParts parts = tvRecordingParts(&log, &frame);
-    parts.tools = tvStandInToolFactories();
-    parts.tools[3] = [](CNativeTVApp* app) { return std::make_unique<gaTool>(app); };
-    CNativeTVApp app(std::move(parts));
-    ASSERT_TRUE(app.InitInstance({}));
-    app.CreateToolDocs(&doc);
-    frame->activeDocument = &doc;
-    qmMetaTool* tool = app.FindTool("Gap Analysis ...");
-    auto* gap = static_cast<gaDoc*>(tool->FindDoc(&doc));
+    tvToolInView shown("gaviewgl");
+    WriteSheet(shown.folder / "compare.stl", 6, 2.0, false);
+    WriteSheet(shown.folder / "reference.stl", 6, 0.0, true);
+    ASSERT_TRUE(shown.Show({.slot = tvToolSlot::Gap,
+                            .tool = tvToolOf<gaTool>(),
+                            .model = (shown.folder / "compare.stl").string(),
+                            .reference = (shown.folder / "reference.stl").string(),
+                            .width = 240,
+                            .height = 180,
+                            .background = tvRGB(255, 255, 255),
+                            .activeView = false}))
+        << shown.failure;
+    tv3DView* view = shown.view;
+    CNativeTVApp& app = *shown.app;
+    qmMetaTool* tool = shown.tool;
+    auto* gap = static_cast<gaDoc*>(tool->FindDoc(&shown.doc));
     ASSERT_NE(gap, nullptr);
     ASSERT_EQ(gap->GetReferenceBodies().size(), 1u);
     ASSERT_EQ(gap->GetCompareBodies().size(), 1u);
@@ -147,11 +119,6 @@ TEST(gaViewGl, TheReferenceSheetIsDrawnInTheColourOfItsGap) {
     EXPECT_NE(probedFrame, after);
     toolView->GetRenderer().Pick(view->GetCamera(), 2, 2); // the background
     EXPECT_EQ(toolView->GetRenderer().GetProbedFacet(), nullptr);
-
-    doc.RemoveView(view);
-    app.RemoveToolDocs(&doc);
-    uiSetMessageSink(std::move(previous));
-    std::filesystem::remove_all(folder);
 }
 
 int main(int argc, char** argv) {

@@ -2,7 +2,6 @@
 // profiles drawn in the colour band's colours in the 3D view, the side panel beside it with its four
 // sections and the legend's bands in the same colours, and the ray probe's arrow on a wall.
 
-#include "../../../app/model/tests/tvQuietOpeningHost.h"
 #include "CNativeTVApp.h"
 #include "ILumoCamera.h"
 #include "Sec2DDoc.h"
@@ -12,25 +11,20 @@
 #include "tvCollapsiblePanel.h"
 #include "tvColorBandStaticCtrl.h"
 #include "tvIPanelDlgSectionPlane.h"
-#include "tvModelDoc.h"
-#include "tvModelDocument.h"
 #include "tvPanelDlgCalculateMethod.h"
 #include "tvPanelDlgColorBand.h"
 #include "tvPanelDlgTransparency.h"
 #include "CChildFrame.h"
 #include "CNativeFormView.h"
-#include "tvRecordingParts.h"
-#include "tvStandInTools.h"
+#include "tvToolInView.h"
 
 #include "hvpexEdge.h"
 #include "hvpexTestSolids.h"
-#include "tvDisplayPrecision.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
-#include <QMainWindow>
 #include <QSlider>
 #include <QTest>
 
@@ -81,46 +75,22 @@ void WriteStl(const hvpexTest::Soup& soup, const std::string& path) {
 } // namespace
 
 TEST(Sec2DPanelsOnScreen, TheProfilesAreDrawnInTheBandColoursBesideTheSidePanel) {
-    tvSetDecimalPlaces(2);
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("sec2dpanels-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string path = (folder / "tube.stl").string();
+    tvToolInView shown("sec2dpanels");
+    const std::string path = (shown.folder / "tube.stl").string();
     WriteStl(hvpexTest::Tube(10.0, 8.0, 20.0, 50, 4), path);
-    tvModelDoc doc;
-    tvQuietOpeningHost host;
-    ASSERT_TRUE(doc.Model().OnOpenDocument(path, host));
-    doc.SetPathName(path);
-
-    tvStepLog log;
-    tvRecordingFrame* frame = nullptr;
-    tvAppParts parts = tvRecordingParts(&log, &frame);
-    parts.tools = tvStandInToolFactories();
-    parts.tools[4] = [](CNativeTVApp* app) { return std::make_unique<Sec2DTool>(app); };
-    CNativeTVApp app(std::move(parts));
-    ASSERT_TRUE(app.InitInstance({}));
-
     // The model's frame as the program makes it: the form view on the left, the 3D view on the right.
-    QMainWindow main;
-    main.resize(720, 520);
-    auto made = std::make_unique<tv3DView>(&doc.Model());
-    tv3DView* view = made.get();
-    auto* child = new CChildFrame(&app, &doc, &main);
-    ASSERT_TRUE(child->Create(std::move(made), view));
-    main.setCentralWidget(child);
-    doc.SetPanelHost(child);
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    ASSERT_TRUE(view->InitialUpdate());
-    view->SetCustomBackground(tvRGB(20, 60, 200));
-    view->SetToolDocument(&doc);
-    doc.AddView(view);
-
-    app.CreateToolDocs(&doc);
-    frame->activeDocument = &doc;
-    frame->activeView = view;
-    qmMetaTool* tool = app.FindTool("Section 2D");
-    app.StartTool(tool, Sec2DTool::kCmdStart);
+    ASSERT_TRUE(shown.Show({.slot = tvToolSlot::Section2D,
+                            .tool = tvToolOf<Sec2DTool>(),
+                            .model = path,
+                            .width = 720,
+                            .height = 520,
+                            .host = tvViewHost::ChildFrame}))
+        << shown.failure;
+    CChildFrame* child = shown.child;
+    tv3DView* view = shown.view;
+    qmMetaTool* tool = shown.tool;
+    const tvStepLog& log = shown.log;
+    shown.app->StartTool(tool, Sec2DTool::kCmdStart);
     auto* toolDoc = static_cast<Sec2DDoc*>(tool->GetActiveDoc());
     ASSERT_TRUE(toolDoc->IsRunning());
 
@@ -170,7 +140,7 @@ TEST(Sec2DPanelsOnScreen, TheProfilesAreDrawnInTheBandColoursBesideTheSidePanel)
     const QImage image = view->GrabFrame();
     if (const char* keep = std::getenv("TV_KEEP_FRAME")) {
         image.save(keep);
-        main.grab().save(QString(keep) + ".window.png");
+        shown.window->grab().save(QString(keep) + ".window.png");
     }
     int hues[2];
     for (int i = 0; i < 2; ++i) {
@@ -233,8 +203,4 @@ TEST(Sec2DPanelsOnScreen, TheProfilesAreDrawnInTheBandColoursBesideTheSidePanel)
     for (const std::string& step : log.steps)
         readout = readout || step.rfind("thickness read-out 20.000", 0) == 0;
     EXPECT_TRUE(readout);
-
-    doc.RemoveView(view);
-    app.RemoveToolDocs(&doc);
-    std::filesystem::remove_all(folder);
 }

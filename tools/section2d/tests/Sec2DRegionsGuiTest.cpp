@@ -1,7 +1,6 @@
 // The 2D section's critical regions on a display: the example part cut on its middle plane, the
 // profile's regions listed in the region panel, one picked in the 3D view and drawn in the selection's
 // blink colour over its yellow.
-#include "../../../app/model/tests/tvQuietOpeningHost.h"
 #include "CNativeTVApp.h"
 #include "ILumoCamera.h"
 #include "Sec2DDoc.h"
@@ -13,15 +12,10 @@
 #include "tvCriticalRegionListCtrl.h"
 #include "tvICriticalRegionList.h"
 #include "tvIPanelDlgSectionPlane.h"
-#include "tvModelDoc.h"
 #include "tvPanelDlgTransparency.h"
-#include "tvModelDocument.h"
-#include "tvRecordingParts.h"
-#include "tvStandInTools.h"
-#include "uiTempConfig.h"
+#include "tvToolInView.h"
 
 #include "hvpexEdge.h"
-#include "tvDisplayPrecision.h"
 
 #include <QApplication>
 #include <QImage>
@@ -57,37 +51,14 @@ bool Blink(QRgb p) {
 } // namespace
 
 TEST(Sec2DRegionsGui, TheProfilesRegionsAreListedAndThePickedOneIsDrawnSelected) {
-    tvSetDecimalPlaces(2);
-    uiTempConfig config;
-    const auto folder = std::filesystem::temp_directory_path() / ("sec2dgui-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    tvModelDoc doc;
-    tvQuietOpeningHost host;
-    ASSERT_TRUE(doc.Model().OnOpenDocument(TAVRIN_EXAMPLES "/plate_with_hole.stl", host));
-    doc.SetPathName((folder / "plate_with_hole.stl").string());
-
-    QWidget top;
-    top.resize(320, 240);
-    auto* view = new tv3DView(&doc.Model(), &top);
-    view->setGeometry(0, 0, 320, 240);
-    top.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
-    ASSERT_TRUE(view->InitialUpdate());
-    view->SetCustomBackground(tvRGB(20, 60, 200));
-    view->SetToolDocument(&doc);
-    doc.AddView(view);
-
-    tvStepLog log;
-    tvRecordingFrame* frame = nullptr;
-    tvAppParts parts = tvRecordingParts(&log, &frame);
-    parts.tools = tvStandInToolFactories();
-    parts.tools[4] = [](CNativeTVApp* app) { return std::make_unique<Sec2DTool>(app); };
-    CNativeTVApp app(std::move(parts));
-    ASSERT_TRUE(app.InitInstance({}));
-    app.CreateToolDocs(&doc);
-    frame->activeDocument = &doc;
-    frame->activeView = view;
-    qmMetaTool* tool = app.FindTool("Section 2D");
+    tvToolInView shown("sec2dgui");
+    ASSERT_TRUE(shown.Show({.slot = tvToolSlot::Section2D,
+                            .tool = tvToolOf<Sec2DTool>(),
+                            .model = TAVRIN_EXAMPLES "/plate_with_hole.stl"}))
+        << shown.failure;
+    tv3DView* view = shown.view;
+    CNativeTVApp& app = *shown.app;
+    qmMetaTool* tool = shown.tool;
     app.StartTool(tool, Sec2DTool::kCmdStart);
     auto* toolDoc = static_cast<Sec2DDoc*>(tool->GetActiveDoc());
     ASSERT_TRUE(toolDoc->IsRunning());
@@ -168,9 +139,6 @@ TEST(Sec2DRegionsGui, TheProfilesRegionsAreListedAndThePickedOneIsDrawnSelected)
     critical->hide();
 
     toolDoc->EndAnalysis();
-    doc.RemoveView(view);
-    app.RemoveToolDocs(&doc);
-    std::filesystem::remove_all(folder);
 }
 
 int main(int argc, char** argv) {

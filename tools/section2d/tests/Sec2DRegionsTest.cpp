@@ -13,9 +13,7 @@
 #include "tvExportResults.h"
 #include "tvICriticalRegionList.h"
 #include "tvIPanelDlgSectionPlane.h"
-#include "tvRecordingParts.h"
-#include "tvStandInTools.h"
-#include "uiTempConfig.h"
+#include "tvToolFixture.h"
 
 #include "hvpexEdge.h"
 #include "hvpexGeometry.h"
@@ -23,8 +21,6 @@
 #include "hvpexLibBody.h"
 #include "hvpexLibrary.h"
 #include "hvpexTestSolids.h"
-#include "tvDisplayPrecision.h"
-#include "uiMessageSink.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -57,28 +53,16 @@ hvpexTest::Soup RectangularTube(double w, double h, const double wall[4], double
     return s;
 }
 
-class Sec2DRegions : public ::testing::Test {
+class Sec2DRegions : public tvToolFixture<tckTestView> {
 protected:
+    Sec2DRegions() : tvToolFixture(tvToolSlot::Section2D, tvToolOf<Sec2DTool>()) {}
     void SetUp() override {
-        tvSetDecimalPlaces(2);
-        auto sink = std::make_unique<uiScriptedMessageSink>();
-        m_previous = uiSetMessageSink(std::move(sink));
-        tvAppParts parts = tvRecordingParts(&m_log, &m_frame);
-        parts.tools = tvStandInToolFactories();
-        parts.tools[4] = [](CNativeTVApp* app) { return std::make_unique<Sec2DTool>(app); };
-        m_app = std::make_unique<CNativeTVApp>(std::move(parts));
-        ASSERT_TRUE(m_app->InitInstance({}));
+        tvToolFixture::SetUp();
         m_doc.SetPathName("tube.tv");
-        m_doc.AddView(&m_view);
         const double wall[4] = {kThin, 3, 3, 3};
         hvpexLibrary* library = m_doc.GetLibrary();
         hvpexTest::FillBody(*library->AddBody(0, nullptr, nullptr, 1.0),
                             RectangularTube(kSide, kSide, wall, 10.0));
-    }
-    void TearDown() override {
-        m_app->RemoveToolDocs(&m_doc);
-        m_app.reset();
-        uiSetMessageSink(std::move(m_previous));
     }
     qmMetaTool* Tool() const { return m_app->FindTool("Section 2D"); }
     // Cut across the tube by the ray method.
@@ -110,14 +94,6 @@ protected:
     static constexpr double kSide = 20.0, kThin = 1.0;
     // The thin wall's span between the thick walls across it.
     static constexpr double kThinSpan = kSide - 2 * 3.0;
-
-    uiTempConfig m_config;
-    tvStepLog m_log;
-    tvRecordingFrame* m_frame = nullptr;
-    std::unique_ptr<CNativeTVApp> m_app;
-    CNativeTVDoc m_doc;
-    tckTestView m_view;
-    std::unique_ptr<uiMessageSink> m_previous;
 };
 
 } // namespace

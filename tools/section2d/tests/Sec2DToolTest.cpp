@@ -13,14 +13,14 @@
 #include "tvOptionsSheet.h"
 #include "CNativeTVDoc.h"
 #include "tckTestCamera.h"
+#include "tvToolFixture.h"
+#include "tvToolTestParts.h"
+#include "uiTempConfig.h"
 #include "tvIPanelDlgSectionPlane.h"
 #include "tvMethodDialog.h"
 #include "tvMethodDialogWnd.h"
 #include "tvPanelDlgCalculateMethod.h"
 #include "tvPanelDlgColorBand.h"
-#include "tvRecordingParts.h"
-#include "tvStandInTools.h"
-#include "uiTempConfig.h"
 
 #include "hvpexEdge.h"
 #include "hvpexLibBody.h"
@@ -28,7 +28,6 @@
 #include "hvpexLoop.h"
 #include "hvpexSectionFace.h"
 #include "hvpexTestSolids.h"
-#include "tvDisplayPrecision.h"
 #include "uiMessageSink.h"
 
 #include <QComboBox>
@@ -45,25 +44,12 @@
 
 namespace {
 
-class Sec2DFixture : public ::testing::Test {
+class Sec2DFixture : public tvToolFixture<tckTestView> {
 protected:
+    Sec2DFixture() : tvToolFixture(tvToolSlot::Section2D, tvToolOf<Sec2DTool>()) {}
     void SetUp() override {
-        tvSetDecimalPlaces(2);
-        auto sink = std::make_unique<uiScriptedMessageSink>();
-        m_sink = sink.get();
-        m_previous = uiSetMessageSink(std::move(sink));
-        tvAppParts parts = tvRecordingParts(&m_log, &m_frame);
-        parts.tools = tvStandInToolFactories();
-        parts.tools[4] = [](CNativeTVApp* app) { return std::make_unique<Sec2DTool>(app); };
-        m_app = std::make_unique<CNativeTVApp>(std::move(parts));
-        ASSERT_TRUE(m_app->InitInstance({}));
+        tvToolFixture::SetUp();
         m_doc.SetPathName("part.tv");
-        m_doc.AddView(&m_view);
-    }
-    void TearDown() override {
-        m_app->RemoveToolDocs(&m_doc);
-        m_app.reset();
-        uiSetMessageSink(std::move(m_previous));
     }
     hvpexLibBody* AddBody(const hvpexTest::Soup& soup) {
         hvpexLibrary* library = m_doc.GetLibrary();
@@ -87,15 +73,6 @@ protected:
         doc->GetSectionPlanePanel()->Calculate();
         return doc;
     }
-
-    uiTempConfig m_config;
-    tvStepLog m_log;
-    tvRecordingFrame* m_frame = nullptr;
-    std::unique_ptr<CNativeTVApp> m_app;
-    CNativeTVDoc m_doc;
-    tckTestView m_view;
-    uiScriptedMessageSink* m_sink = nullptr;
-    std::unique_ptr<uiMessageSink> m_previous;
 };
 
 TEST_F(Sec2DFixture, PlateProfileReadsItsThicknessByRayAndByRollingCircle) {
@@ -457,15 +434,13 @@ TEST(SectionCriticalLimits, TheSectionToolsReadTheirRowsOfTheOptionsSheet) {
     tvStepLog log;
     tvRecordingFrame* frame = nullptr;
     tvOptionsSheet* sheet = nullptr;
-    tvAppParts parts = tvRecordingParts(&log, &frame);
+    tvAppParts parts = tvToolTestParts(&log, &frame, tvToolSlot::Section2D, tvToolOf<Sec2DTool>());
+    tvPutTool(parts, tvToolSlot::Section3D, tvToolOf<Sec3DTool>());
     parts.optionsSheet = [&sheet] {
         auto made = std::make_unique<tvOptionsSheet>(nullptr);
         sheet = made.get();
         return made;
     };
-    parts.tools = tvStandInToolFactories();
-    parts.tools[2] = [](CNativeTVApp* app) { return std::make_unique<Sec3DTool>(app); };
-    parts.tools[4] = [](CNativeTVApp* app) { return std::make_unique<Sec2DTool>(app); };
     CNativeTVApp app(std::move(parts));
     ASSERT_TRUE(app.InitInstance({}));
     ASSERT_NE(sheet, nullptr);

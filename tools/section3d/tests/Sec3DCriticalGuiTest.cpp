@@ -9,11 +9,10 @@
 #include "tvCriticalRegionListCtrl.h"
 #include "tvICriticalRegionList.h"
 #include "tvIPanelDlgSectionPlane.h"
-#include "tvPanelDlgTransparency.h"
+#include "tvDisplayMesh.h"
 
 #include "hvpexGeometry.h"
 #include "hvpexLibFacet.h"
-#include "tvDisplayPrecision.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,16 +45,13 @@ int DarkPixels(const QImage& image, const QWidget& widget) {
 } // namespace
 
 TEST(Sec3DCriticalGui, SelectedRegionFacesTheViewerAndSteppedPlanesAreLocatedAndDrawn) {
-    tvSetDecimalPlaces(2);
     Sec3DExampleInView example("sec3dcriticalgui");
-    ASSERT_TRUE(example.ok);
+    ASSERT_TRUE(example.ok) << example.failure;
     tv3DView* view = example.view;
     Sec3DDoc* toolDoc = example.toolDoc;
     qmMetaTool* tool = example.tool;
     CNativeTVApp& app = *example.app;
     example.frame->activeView = view;
-    if (auto* visibility = dynamic_cast<tvPanelDlgTransparency*>(toolDoc->GetTransparencyPanel()))
-        visibility->Slider()->setValue(30);
     tvIPanelDlgSectionPlane* plane = toolDoc->GetSectionPlanePanel();
     plane->SelectPlaneKind(tvCmdPlaneXY);
     plane->Calculate();
@@ -70,7 +66,10 @@ TEST(Sec3DCriticalGui, SelectedRegionFacesTheViewerAndSteppedPlanesAreLocatedAnd
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
     app.SetLocateMode(true);
     panel->Refresh();
+    // The panel's own slider fades the model, not only the view and the regions.
     panel->GetVisibilitySlider()->setValue(30);
+    ASSERT_NE(example.doc.Model().GetDisplayMesh(), nullptr);
+    EXPECT_FLOAT_EQ(example.doc.Model().GetDisplayMesh()->GetOpacity(), 0.3f);
     double min = 0.0, max = 0.0;
     toolDoc->GetRange(min, max);
     panel->GetFirstEdit()->setText(QString::number(max + 1.0, 'f', 2));
@@ -144,6 +143,9 @@ TEST(Sec3DCriticalGui, SelectedRegionFacesTheViewerAndSteppedPlanesAreLocatedAnd
 
     app.SetLocateMode(false);
     panel->hide();
+    // A stopped tool leaves the model opaque.
+    toolDoc->EndAnalysis();
+    EXPECT_FLOAT_EQ(example.doc.Model().GetDisplayMesh()->GetOpacity(), 1.0f);
 }
 
 int main(int argc, char** argv) {

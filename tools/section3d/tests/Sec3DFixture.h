@@ -1,45 +1,27 @@
 #pragma once
-// An application with the 3D section tool in its place and one model of analytic solids; messages are
-// recorded and the settings live in a temporary folder.
+// The 3D section tool's headless tests: its application and a model of analytic solids.
 
 #include "CNativeTVApp.h"
 #include "CNativeTVDoc.h"
 #include "Sec3DDoc.h"
 #include "Sec3DTool.h"
 #include "tckTestCamera.h"
-#include "tvRecordingParts.h"
-#include "tvStandInTools.h"
-#include "uiTempConfig.h"
+#include "tvToolFixture.h"
 
 #include "hvpexLibBody.h"
 #include "hvpexLibrary.h"
 #include "hvpexTestSolids.h"
-#include "tvDisplayPrecision.h"
-#include "uiMessageSink.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-class Sec3DFixture : public ::testing::Test {
+class Sec3DFixture : public tvToolFixture<tckTestView> {
 protected:
+    Sec3DFixture() : tvToolFixture(tvToolSlot::Section3D, tvToolOf<Sec3DTool>()) {}
     void SetUp() override {
-        tvSetDecimalPlaces(2);
-        auto sink = std::make_unique<uiScriptedMessageSink>();
-        m_sink = sink.get();
-        m_previous = uiSetMessageSink(std::move(sink));
-        tvAppParts parts = tvRecordingParts(&m_log, &m_frame);
-        parts.tools = tvStandInToolFactories();
-        parts.tools[2] = [](CNativeTVApp* app) { return std::make_unique<Sec3DTool>(app); };
-        m_app = std::make_unique<CNativeTVApp>(std::move(parts));
-        ASSERT_TRUE(m_app->InitInstance({}));
+        tvToolFixture::SetUp();
         m_doc.SetPathName("plates.tv");
-        m_doc.AddView(&m_view);
-    }
-    void TearDown() override {
-        m_app->RemoveToolDocs(&m_doc);
-        m_app.reset();
-        uiSetMessageSink(std::move(m_previous));
     }
 
     static hvpexTest::Soup Shifted(hvpexTest::Soup soup, const hvpexVec3& by) {
@@ -63,13 +45,4 @@ protected:
     qmMetaTool* Tool() const { return m_app->FindTool("Section Thickness"); }
     void Start() { m_app->StartTool(Tool(), Sec3DTool::kCmdStart); }
     std::vector<int> Ids() const { return m_sink->ShownIds(); }
-
-    uiTempConfig m_config;
-    tvStepLog m_log;
-    tvRecordingFrame* m_frame = nullptr;
-    std::unique_ptr<CNativeTVApp> m_app;
-    CNativeTVDoc m_doc;
-    tckTestView m_view;
-    uiScriptedMessageSink* m_sink = nullptr;
-    std::unique_ptr<uiMessageSink> m_previous;
 };

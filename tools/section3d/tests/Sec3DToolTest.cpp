@@ -56,6 +56,7 @@ std::string DumpText(const Sec3DDumpInput& input, hvpexLibrary* library) {
     std::fclose(f);
     return text;
 }
+
 } // namespace
 
 // A section facet measures the distance from its centroid to the nearest wall of the model: for the box
@@ -379,25 +380,41 @@ TEST_F(Sec3DFixture, AnImportedSectionIsShownWithItsPlaneAndResolution) {
     reader.EndAnalysis();
 }
 
-TEST_F(Sec3DFixture, SectionRegionsTravelThroughTheSectionRecordOfTheExchangeFile) {
-    AddBody(hvpexTest::BoxPlate(10, 10, 2, 2, 2));
-    Sec3DDoc* doc = Open();
-    Start();
-    doc->GetSectionPlanePanel()->SelectPlaneKind(tvCmdPlaneXZ);
-    doc->GetSectionPlanePanel()->Calculate();
-    ASSERT_TRUE(doc->HasResults());
-    auto* panel = dynamic_cast<tvCriticalPanelFormView*>(Tool()->GetCriticalPanel(nullptr));
-    ASSERT_NE(panel, nullptr);
-    panel->Refresh();
-    double min = 0, max = 0;
-    doc->GetRange(min, max);
-    panel->GetFirstEdit()->setText(QString::number(max + 1.0, 'f', 2));
-    panel->OnApply();
-    tvICriticalRegionList* list = Tool()->GetCriticalRegionList();
-    ASSERT_GT(list->GetCount(), 0);
-    std::vector<size_t> sizes;
-    for (int i = 0; i < list->GetCount(); ++i)
-        sizes.push_back(list->GetAt(i)->Facets().size());
+// The box plate's XZ section located below its maximum plus 1: every measured facet is in a region.
+class Sec3DPlateRegions : public Sec3DFixture {
+protected:
+    void SetUp() override {
+        Sec3DFixture::SetUp();
+        if (HasFatalFailure()) return;
+        AddBody(hvpexTest::BoxPlate(10, 10, 2, 2, 2));
+        m_toolDoc = Open();
+        Start();
+        m_toolDoc->GetSectionPlanePanel()->SelectPlaneKind(tvCmdPlaneXZ);
+        m_toolDoc->GetSectionPlanePanel()->Calculate();
+        ASSERT_TRUE(m_toolDoc->HasResults());
+        m_panel = dynamic_cast<tvCriticalPanelFormView*>(Tool()->GetCriticalPanel(nullptr));
+        ASSERT_NE(m_panel, nullptr);
+        m_panel->Refresh();
+        double min = 0, max = 0;
+        m_toolDoc->GetRange(min, max);
+        m_panel->GetFirstEdit()->setText(QString::number(max + 1.0, 'f', 2));
+        m_panel->OnApply();
+        m_list = Tool()->GetCriticalRegionList();
+        ASSERT_GT(m_list->GetCount(), 0);
+        for (int i = 0; i < m_list->GetCount(); ++i)
+            m_sizes.push_back(m_list->GetAt(i)->Facets().size());
+    }
+
+    Sec3DDoc* m_toolDoc = nullptr;
+    tvCriticalPanelFormView* m_panel = nullptr;
+    tvICriticalRegionList* m_list = nullptr;
+    std::vector<size_t> m_sizes; // facets per region, in list order
+};
+
+TEST_F(Sec3DPlateRegions, SectionRegionsTravelThroughTheSectionRecordOfTheExchangeFile) {
+    Sec3DDoc* doc = m_toolDoc;
+    tvICriticalRegionList* list = m_list;
+    const std::vector<size_t>& sizes = m_sizes;
     const auto path =
         std::filesystem::temp_directory_path() / ("sec3d-regions-" + std::to_string(::getpid()) + ".tvx");
     ASSERT_TRUE(tvExportResults(*m_app, path.string()));
@@ -421,8 +438,36 @@ TEST_F(Sec3DFixture, SectionRegionsTravelThroughTheSectionRecordOfTheExchangeFil
         EXPECT_EQ(reader->FindFacetById(list->GetAt(i)->GetRepresentative()->Id()),
                   list->GetAt(i)->GetRepresentative());
     }
-    EXPECT_EQ(panel->GetListCtrl()->rowCount(), list->GetCount());
+    EXPECT_EQ(m_panel->GetListCtrl()->rowCount(), list->GetCount());
     reader->EndAnalysis();
     m_app->RemoveToolDocs(&imported);
     m_frame->activeDocument = &m_doc;
+}
+
+TEST_F(Sec3DPlateRegions, RegionsFollowTheSectionWhenItIsCutAgainOrDroppedAndCutAgain) {
+    Sec3DDoc* doc = m_toolDoc;
+    tvICriticalRegionList* list = m_list;
+    const std::vector<size_t>& sizes = m_sizes;
+    // Outside locate mode nothing finds the regions again: they must name facets of the section as it is.
+    const std::function<void()> recuts[] = {[&] { doc->ComputeOnSection(); },
+                                            [&] {
+                                                doc->ClearResults();
+                                                doc->ComputeOnSection();
+                                            }};
+    for (const auto& recut : recuts) {
+        recut();
+        ASSERT_TRUE(doc->HasResults());
+        std::set<const hvpexLibFacet*> section;
+        Sec3DForEachSectionFacet(m_doc.GetLibrary(), [&](hvpexLibBody*, hvpexSectionFace*, hvpexLibFacet* f) {
+            section.insert(f);
+        });
+        ASSERT_EQ(list->GetCount(), int(sizes.size()));
+        for (int i = 0; i < list->GetCount(); ++i) {
+            EXPECT_EQ(list->GetAt(i)->Facets().size(), sizes[size_t(i)]);
+            EXPECT_TRUE(section.count(list->GetAt(i)->GetRepresentative()));
+            for (const hvpexLibFacet* f : list->GetAt(i)->Facets())
+                ASSERT_TRUE(section.count(f));
+        }
+    }
+    doc->EndAnalysis();
 }

@@ -17,8 +17,6 @@
 #include "tvPanelDlgColorBand.h"
 #include "tvPanelDlgSectionPlane.h"
 #include "tvPanelDlgTransparency.h"
-#include "tvRecordingParts.h"
-#include "tvStandInTools.h"
 #include "uiTempConfig.h"
 
 #include "hvpexLibFacet.h"
@@ -72,9 +70,8 @@ std::string SectionCaptionOf(const tvCollapsiblePanel& side, const void* dialog)
 } // namespace
 
 TEST(Sec3DViewGl, TheSectionIsDrawnInItsBandColourOverTheSeeThroughModel) {
-    tvSetDecimalPlaces(2);
     Sec3DExampleInView shown("sec3dviewgl");
-    ASSERT_TRUE(shown.ok);
+    ASSERT_TRUE(shown.ok) << shown.failure;
     tv3DView* view = shown.view;
     tvRecordingFrame* frame = shown.frame;
     CNativeTVApp& app = *shown.app;

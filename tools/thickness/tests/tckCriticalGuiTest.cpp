@@ -1,6 +1,5 @@
 // The thickness checker's critical regions in a real 3D view and panel: a grooved plate opened from an
 // STL file and measured, its groove located and listed, picked in the view, and drawn selected.
-#include "../../../app/model/tests/tvQuietOpeningHost.h"
 #include "CNativeTVApp.h"
 #include "ILumoCamera.h"
 #include "tckCriticalPanelFormView.h"
@@ -12,14 +11,10 @@
 #include "tvCriticalRegionListCtrl.h"
 #include "tvEditRegionDlg.h"
 #include "tvICriticalRegionList.h"
-#include "tvModelDoc.h"
-#include "tvModelDocument.h"
-#include "tvRecordingParts.h"
-#include "tvStandInTools.h"
+#include "tvToolInView.h"
 
 #include "hvpexLibrary.h"
 #include "tvButton.h"
-#include "tvDisplayPrecision.h"
 
 #include <QApplication>
 #include <QImage>
@@ -55,38 +50,15 @@ bool Reddish(QRgb p) {
 } // namespace
 
 TEST(tckCriticalGui, TheGrooveIsListedPickedAndDrawnSelected) {
-    tvSetDecimalPlaces(2);
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("tckcriticalgui-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    WriteStl(folder / "groove.stl", GroovePlate());
-    tvModelDoc doc;
-    tvQuietOpeningHost host;
-    ASSERT_TRUE(doc.Model().OnOpenDocument((folder / "groove.stl").string(), host));
-    doc.SetPathName((folder / "groove.stl").string());
-
-    QWidget top;
-    top.resize(320, 240);
-    auto* view = new tv3DView(&doc.Model(), &top);
-    view->setGeometry(0, 0, 320, 240);
-    top.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
-    ASSERT_TRUE(view->InitialUpdate());
-    view->SetCustomBackground(tvRGB(20, 60, 200));
-    view->SetToolDocument(&doc);
-    doc.AddView(view);
-
-    tvStepLog log;
-    tvRecordingFrame* frame = nullptr;
-    tvAppParts parts = tvRecordingParts(&log, &frame);
-    parts.tools = tvStandInToolFactories();
-    parts.tools[0] = [](CNativeTVApp* app) { return std::make_unique<tckTool>(app); };
-    CNativeTVApp app(std::move(parts));
-    ASSERT_TRUE(app.InitInstance({}));
-    app.CreateToolDocs(&doc);
-    frame->activeDocument = &doc;
-    frame->activeView = view;
-    qmMetaTool* tool = app.FindTool("Thickness Checker");
+    tvToolInView shown("tckcriticalgui");
+    WriteStl(shown.folder / "groove.stl", GroovePlate());
+    ASSERT_TRUE(shown.Show({.slot = tvToolSlot::Thickness,
+                            .tool = tvToolOf<tckTool>(),
+                            .model = (shown.folder / "groove.stl").string()}))
+        << shown.failure;
+    tv3DView* view = shown.view;
+    CNativeTVApp& app = *shown.app;
+    qmMetaTool* tool = shown.tool;
     app.StartTool(tool, tckTool::kCmdRun);
     ASSERT_TRUE(static_cast<tckDoc*>(tool->GetActiveDoc())->AreResultsValid());
 
@@ -181,9 +153,6 @@ TEST(tckCriticalGui, TheGrooveIsListedPickedAndDrawnSelected) {
     EXPECT_EQ(QColor(edited.pixel(swatch.center())), QColor(30, 160, 90));
     EXPECT_EQ(list.GetCellText(0, tvCriticalRegionListCtrl::ColComment), "wall too thin");
     app.SetLocateMode(false);
-    doc.RemoveView(view);
-    app.RemoveToolDocs(&doc);
-    std::filesystem::remove_all(folder);
 }
 
 int main(int argc, char** argv) {

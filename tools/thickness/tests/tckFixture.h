@@ -1,6 +1,6 @@
 #pragma once
-// An application with the thickness checker as its first tool and one model whose bodies are analytic
-// solids, in a temporary folder that holds the model's run record.
+// The thickness checker's headless tests: its application and one model whose bodies are analytic solids,
+// in a temporary folder that holds the model's run record.
 
 #include "CNativeTVApp.h"
 #include "CNativeTVDoc.h"
@@ -8,13 +8,11 @@
 #include "tckTestCamera.h"
 #include "tckDoc.h"
 #include "tckTool.h"
-#include "tvRecordingParts.h"
-#include "tvStandInTools.h"
+#include "tvToolFixture.h"
 
 #include "hvpexLibBody.h"
 #include "hvpexLibrary.h"
 #include "hvpexTestSolids.h"
-#include "tvDisplayPrecision.h"
 
 #include <gtest/gtest.h>
 
@@ -23,26 +21,21 @@
 #include <sstream>
 #include <string>
 
-class tckFixture : public ::testing::Test {
+class tckFixture : public tvToolFixture<tckTestView> {
 protected:
+    tckFixture() : tvToolFixture(tvToolSlot::Thickness, tvToolOf<tckTool>()) {}
     void SetUp() override {
-        tvSetDecimalPlaces(2);
+        tvToolFixture::SetUp();
+        if (HasFatalFailure()) return;
         m_folder = std::filesystem::temp_directory_path() /
                    ("tcktool-" + std::to_string(::getpid()) + "-" +
                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
-        tvAppParts parts = tvRecordingParts(&m_log, &m_frame);
-        parts.tools = tvStandInToolFactories();
-        parts.tools[0] = [](CNativeTVApp* app) { return std::make_unique<tckTool>(app); };
-        m_app = std::make_unique<CNativeTVApp>(std::move(parts));
-        ASSERT_TRUE(m_app->InitInstance({}));
         m_doc.SetPathName((m_folder / "slab.tv").string());
-        m_doc.AddView(&m_view);
     }
     void TearDown() override {
-        m_app->RemoveToolDocs(&m_doc);
-        m_app.reset();
+        tvToolFixture::TearDown();
         std::filesystem::remove_all(m_folder);
     }
 
@@ -68,9 +61,4 @@ protected:
     }
 
     std::filesystem::path m_folder;
-    tvStepLog m_log;
-    tvRecordingFrame* m_frame = nullptr;
-    std::unique_ptr<CNativeTVApp> m_app;
-    CNativeTVDoc m_doc;
-    tckTestView m_view;
 };

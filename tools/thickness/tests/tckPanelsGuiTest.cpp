@@ -2,7 +2,6 @@
 // method, the model in the 3D view coloured in the colour band's colours, and the side panel beside it
 // with its three sections and the legend's bands.
 
-#include "../../../app/model/tests/tvQuietOpeningHost.h"
 #include "CChildFrame.h"
 #include "CNativeFormView.h"
 #include "CNativeTVApp.h"
@@ -11,18 +10,12 @@
 #include "tv3DView.h"
 #include "tvCollapsiblePanel.h"
 #include "tvColorBandStaticCtrl.h"
-#include "tvModelDoc.h"
-#include "tvModelDocument.h"
 #include "tvPanelDlgColorBand.h"
-#include "tvRecordingParts.h"
 #include "tvSplitterWnd.h"
-#include "tvStandInTools.h"
-
-#include "tvDisplayPrecision.h"
+#include "tvToolInView.h"
 
 #include <QApplication>
 #include <QImage>
-#include <QMainWindow>
 #include <QScrollBar>
 #include <QTest>
 
@@ -51,43 +44,22 @@ int HueDistance(int a, int b) {
 } // namespace
 
 TEST(tckPanelsOnScreen, TheCheckedPlateIsColouredInTheBandColoursBesideItsSidePanel) {
-    tvSetDecimalPlaces(2);
-    const auto folder = std::filesystem::temp_directory_path() / ("tckpanels-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    tvModelDoc doc;
-    tvQuietOpeningHost host;
-    ASSERT_TRUE(doc.Model().OnOpenDocument(TAVRIN_EXAMPLES "/plate_with_hole.stl", host));
-    doc.SetPathName((folder / "plate_with_hole.stl").string());
-
-    tvStepLog log;
-    tvRecordingFrame* frame = nullptr;
-    tvAppParts parts = tvRecordingParts(&log, &frame);
-    parts.tools = tvStandInToolFactories();
-    parts.tools[0] = [](CNativeTVApp* app) { return std::make_unique<tckTool>(app); };
-    CNativeTVApp app(std::move(parts));
-    ASSERT_TRUE(app.InitInstance({}));
-
     // The model's frame as the program makes it: the form view on the left, the 3D view on the right.
-    QMainWindow main;
-    main.resize(720, 480);
-    auto made = std::make_unique<tv3DView>(&doc.Model());
-    tv3DView* view = made.get();
-    auto* child = new CChildFrame(&app, &doc, &main);
-    ASSERT_TRUE(child->Create(std::move(made), view));
-    main.setCentralWidget(child);
-    doc.SetPanelHost(child);
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    ASSERT_TRUE(view->InitialUpdate());
-    view->SetCustomBackground(tvRGB(20, 60, 200));
-    view->SetToolDocument(&doc);
-    doc.AddView(view);
-
-    app.CreateToolDocs(&doc);
-    frame->activeDocument = &doc;
-    qmMetaTool* tool = app.FindTool("Thickness Checker");
+    tvToolInView shown("tckpanels");
+    ASSERT_TRUE(shown.Show({.slot = tvToolSlot::Thickness,
+                            .tool = tvToolOf<tckTool>(),
+                            .model = TAVRIN_EXAMPLES "/plate_with_hole.stl",
+                            .width = 720,
+                            .height = 480,
+                            .host = tvViewHost::ChildFrame,
+                            .activeView = false}))
+        << shown.failure;
+    QWidget& main = *shown.window;
+    CChildFrame* child = shown.child;
+    tv3DView* view = shown.view;
+    qmMetaTool* tool = shown.tool;
     EXPECT_EQ(child->GetSplitter()->GetColumnWidth(0), 0) << "no pages: the left column is closed";
-    app.StartTool(tool, tckTool::kCmdRun);
+    shown.app->StartTool(tool, tckTool::kCmdRun);
     auto* toolDoc = static_cast<tckDoc*>(tool->GetActiveDoc());
     ASSERT_TRUE(toolDoc->AreResultsValid());
 
@@ -180,8 +152,4 @@ TEST(tckPanelsOnScreen, TheCheckedPlateIsColouredInTheBandColoursBesideItsSidePa
         bands->GetBandColor(i, c);
         EXPECT_EQ(strip.pixel(strip.width() / 2, y), qRgb(int(c[0]), int(c[1]), int(c[2]))) << "band " << i;
     }
-
-    doc.RemoveView(view);
-    app.RemoveToolDocs(&doc);
-    std::filesystem::remove_all(folder);
 }

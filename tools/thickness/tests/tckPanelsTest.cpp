@@ -182,14 +182,12 @@ TEST(tckDocOptions, CriticalLimitsAndTheDialogsMethodComeFromTheOptionsSheet) {
     tvStepLog log;
     tvRecordingFrame* frame = nullptr;
     tvOptionsSheet* sheet = nullptr;
-    tvAppParts parts = tvRecordingParts(&log, &frame);
+    tvAppParts parts = tvToolTestParts(&log, &frame, tvToolSlot::Thickness, tvToolOf<tckTool>());
     parts.optionsSheet = [&sheet] {
         auto made = std::make_unique<tvOptionsSheet>(nullptr);
         sheet = made.get();
         return made;
     };
-    parts.tools = tvStandInToolFactories();
-    parts.tools[0] = [](CNativeTVApp* app) { return std::make_unique<tckTool>(app); };
     CNativeTVApp app(std::move(parts));
     ASSERT_TRUE(app.InitInstance({}));
     ASSERT_NE(sheet, nullptr);

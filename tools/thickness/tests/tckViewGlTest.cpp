@@ -1,19 +1,14 @@
 // The thickness checker in a real 3D view, off screen: the bundled example part opened, measured by the
 // ray method, and drawn by the checker's view in place of the plain mesh.
-#include "tvQuietOpeningHost.h"
 #include "CNativeTVApp.h"
 #include "tckDoc.h"
 #include "tckRenderer.h"
 #include "tckTool.h"
 #include "tckView.h"
 #include "tv3DView.h"
-#include "tvModelDoc.h"
-#include "tvModelDocument.h"
-#include "tvRecordingParts.h"
-#include "tvStandInTools.h"
+#include "tvToolInView.h"
 
 #include "hvpexLibrary.h"
-#include "tvDisplayPrecision.h"
 
 #include <QApplication>
 #include <QImage>
@@ -31,38 +26,19 @@ bool IsBackground(QRgb p) {
 } // namespace
 
 TEST(tckViewGl, CheckedExampleIsDrawnByTheCheckersView) {
-    tvSetDecimalPlaces(2);
-    const auto folder = std::filesystem::temp_directory_path() / ("tckviewgl-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    tvModelDoc doc;
-    tvQuietOpeningHost host;
-    ASSERT_TRUE(doc.Model().OnOpenDocument(TAVRIN_EXAMPLES "/plate_with_hole.stl", host));
-    doc.SetPathName((folder / "plate_with_hole.stl").string());
-
-    QWidget top;
-    top.resize(240, 180);
-    auto* view = new tv3DView(&doc.Model(), &top);
-    view->setGeometry(0, 0, 240, 180);
-    top.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
-    ASSERT_TRUE(view->InitialUpdate());
-    view->SetCadSystem(""); // the default look-and-feel, as the opening gives it
-    view->SetCustomBackground(tvRGB(20, 60, 200));
-    view->SetToolDocument(&doc);
-    doc.AddView(view);
-
-    tvStepLog log;
-    tvRecordingFrame* frame = nullptr;
-    tvAppParts parts = tvRecordingParts(&log, &frame);
-    parts.tools = tvStandInToolFactories();
-    parts.tools[0] = [](CNativeTVApp* app) { return std::make_unique<tckTool>(app); };
-    CNativeTVApp app(std::move(parts));
-    ASSERT_TRUE(app.InitInstance({}));
-    app.CreateToolDocs(&doc);
-    frame->activeDocument = &doc;
-    frame->activeView = view;
-    qmMetaTool* tool = app.FindTool("Thickness Checker");
-    app.StartTool(tool, tckTool::kCmdRun);
+    tvToolInView shown("tckviewgl");
+    ASSERT_TRUE(shown.Show({.slot = tvToolSlot::Thickness,
+                            .tool = tvToolOf<tckTool>(),
+                            .model = TAVRIN_EXAMPLES "/plate_with_hole.stl",
+                            .width = 240,
+                            .height = 180,
+                            // the default look-and-feel, as the opening gives it
+                            .cadSystem = ""}))
+        << shown.failure;
+    tv3DView* view = shown.view;
+    qmMetaTool* tool = shown.tool;
+    const tvStepLog& log = shown.log;
+    shown.app->StartTool(tool, tckTool::kCmdRun);
     auto* toolDoc = static_cast<tckDoc*>(tool->GetActiveDoc());
     ASSERT_TRUE(toolDoc->AreResultsValid());
     double min = -1, max = -1;
@@ -91,10 +67,6 @@ TEST(tckViewGl, CheckedExampleIsDrawnByTheCheckersView) {
     // Ending the analysis goes back to select mode.
     toolDoc->EndAnalysis();
     EXPECT_NE(view->GetCadMode(), 6);
-
-    doc.RemoveView(view);
-    app.RemoveToolDocs(&doc);
-    std::filesystem::remove_all(folder);
 }
 
 int main(int argc, char** argv) {

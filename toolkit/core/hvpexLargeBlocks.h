@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstddef>
+
+// Blocks of a megabyte and more come from the system and go back to it when freed, for the rest of the
+// process. The C library's default instead serves blocks up to the size of the largest one freed so far
+// from its heaps, one heap per thread: the large arrays that a read or a grid build makes and frees on
+// many threads then stay resident as free room, which the arrays made after them cannot use. Called by
+// every body; the first call decides, and a threshold set from the environment is left as it is.
+void hvpexReturnLargeBlocksToSystem();
+
+// Gives the free room of the C library's heaps back to the system, after a stage that made and freed
+// many small blocks on many threads: that room would stay resident, and the stages after it allocate
+// their large arrays from the system.
+void hvpexReturnFreeRoomToSystem();
+
+// Hands the whole pages inside data .. data + bytes back to the system while the block stays allocated,
+// for a large block whose contents are no longer needed but which is freed only later: what was copied
+// out of it then stops counting while the copy is made. The contents of those pages read as zero after.
+void hvpexDiscardPages(const void* data, size_t bytes);
