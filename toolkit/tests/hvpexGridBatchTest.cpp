@@ -11,6 +11,23 @@
 
 namespace {
 
+// Both grids must list the same cells at the point, each with the same facets in the same order; adds the
+// facets listed to *listed.
+void ExpectSameCellsAt(hvpexGrid& one, hvpexGrid& other, const hvpexVec3& point, int* listed) {
+    hvpexPtrArray a, b;
+    one.CollectCellsAt(point, &a);
+    other.CollectCellsAt(point, &b);
+    ASSERT_EQ(a.GetCount(), b.GetCount());
+    for (int c = 0; c < a.GetCount(); ++c) {
+        hvpexCell* ca = a.At<hvpexCell>(c);
+        hvpexCell* cb = b.At<hvpexCell>(c);
+        ASSERT_EQ(ca->GetCount(), cb->GetCount());
+        for (int n = 0; n < ca->GetCount(); ++n)
+            ASSERT_EQ(ca->GetAt(n), cb->GetAt(n));
+        *listed += ca->GetCount();
+    }
+}
+
 // Inserting by batches (spread over threads once a batch is large) fills every cell with the same facets in
 // the same order as inserting one facet after the other.
 class GridBatchSizes : public ::testing::TestWithParam<int> {};
@@ -36,18 +53,7 @@ TEST_P(GridBatchSizes, UniformBatchInsertEqualsOneByOne) {
     for (double x = -10.5; x <= 10.5; x += 0.37)
         for (double y = -10.5; y <= 10.5; y += 0.41) {
             hvpexVec3 p(x, y, 0.3 * x - 0.2 * y);
-            hvpexPtrArray a, b;
-            one->CollectCellsAt(p, &a);
-            batch->CollectCellsAt(p, &b);
-            ASSERT_EQ(a.GetCount(), b.GetCount());
-            for (int c = 0; c < a.GetCount(); ++c) {
-                hvpexCell* ca = a.At<hvpexCell>(c);
-                hvpexCell* cb = b.At<hvpexCell>(c);
-                ASSERT_EQ(ca->GetCount(), cb->GetCount());
-                for (int n = 0; n < ca->GetCount(); ++n)
-                    ASSERT_EQ(ca->GetAt(n), cb->GetAt(n));
-                compared += ca->GetCount();
-            }
+            ASSERT_NO_FATAL_FAILURE(ExpectSameCellsAt(*one, *batch, p, &compared));
             double da = 1e9, db = 1e9;
             hvpexVec3 dir(0.3, -0.5, 0.8);
             dir.Normalize();
@@ -113,18 +119,7 @@ TEST(GridBatch, UniformGridOnAllThreadsIsTheOneThreadGrid) {
     ASSERT_TRUE(one && all);
     int listed = 0;
     for (hvpexLibFacet* f : facets) {
-        hvpexPtrArray a, b;
-        one->CollectCellsAt(f->Centroid(), &a);
-        all->CollectCellsAt(f->Centroid(), &b);
-        ASSERT_EQ(a.GetCount(), b.GetCount());
-        for (int c = 0; c < a.GetCount(); ++c) {
-            hvpexCell* ca = a.At<hvpexCell>(c);
-            hvpexCell* cb = b.At<hvpexCell>(c);
-            ASSERT_EQ(ca->GetCount(), cb->GetCount());
-            for (int n = 0; n < ca->GetCount(); ++n)
-                ASSERT_EQ(ca->GetAt(n), cb->GetAt(n));
-            listed += ca->GetCount();
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectSameCellsAt(*one, *all, f->Centroid(), &listed));
         double da = 1e9, db = 1e9;
         EXPECT_EQ(one->CastRay(f->Centroid(), f->Normal() * -1.0, nullptr, &da, f),
                   all->CastRay(f->Centroid(), f->Normal() * -1.0, nullptr, &db, f));
