@@ -59,6 +59,10 @@ qmMetaView* qmMetaDoc::GetResultsView() const {
     return view;
 }
 
+tvICriticalPanelFormView* qmMetaDoc::RegionPanel() const {
+    return m_tool ? m_tool->GetCriticalPanel(nullptr) : nullptr;
+}
+
 void qmMetaDoc::RestoreFullOpacity() {
     if (m_document) m_document->SetMeshOpacity(1.0f);
     for (int i = 0; i < GetViewCount(); ++i)

@@ -15,6 +15,7 @@ class qmMetaTool;
 class qmMetaView;
 class tvICollapsiblePanel;
 class tvICommandTarget;
+class tvICriticalPanelFormView;
 class tvIPanelDlgCalculateMethod;
 class tvIPanelDlgColorBand;
 class tvIPanelDlgGaTransparency;
@@ -104,6 +105,8 @@ protected:
     qmMetaView* GetResultsView() const;
     // The display mesh and every tool view opaque again, as a stopped tool leaves the model.
     void RestoreFullOpacity();
+    // This tool's own critical-region panel (not whichever tool is current).
+    tvICriticalPanelFormView* RegionPanel() const;
 
 private:
     hvpexPtrArray m_views;    // owned qmMetaView

@@ -525,18 +525,14 @@ void hvpexLibraryImpl::MeasureFloodFacet(Run& run, FloodTree& tree, std::atomic<
 void hvpexLibraryImpl::MeasureFacesByFacet(Run& run) {
     const int n = static_cast<int>(run.faces.size());
     std::vector<std::vector<hvpexLibFacet*>> reached(n);
-    // A large face's flood would keep the other threads waiting: its facets are found on all of them. A
-    // face listed twice floods its second part only after the first, so such lists keep the floods.
+    // A large face's flood would keep the other threads waiting: its facets are found on all of them.
     std::vector<char> found(n, 0);
-    std::vector<hvpexLibFace*> distinct(run.faces);
-    std::sort(distinct.begin(), distinct.end());
-    if (std::adjacent_find(distinct.begin(), distinct.end()) == distinct.end())
-        for (int i = 0; i < n; ++i) {
-            hvpexLibFace* face = run.faces[i];
-            if (face->GetFacetCount() < kParallelReachFacets) continue;
-            hvpexLibFacet* first = FirstUnvisited(face);
-            found[i] = !first || ReachInParallel(face, first, reached[i]);
-        }
+    for (int i = 0; i < n; ++i) {
+        hvpexLibFace* face = run.faces[i];
+        if (face->GetFacetCount() < kParallelReachFacets) continue;
+        hvpexLibFacet* first = FirstUnvisited(face);
+        found[i] = !first || ReachInParallel(face, first, reached[i]);
+    }
 #pragma omp parallel for schedule(static)
     for (int i = 0; i < n; ++i) {
         if (found[i]) continue;
@@ -749,7 +745,7 @@ hvpexGrid* hvpexBuildGapGrid(const std::vector<hvpexLibBody*>& bodies, const hvp
     }
     static_cast<hvpexKdTreeGrid*>(grid)->SetRootBox(all.box);
     // The gap's measuring asks for nearest facets, neither rays nor spheres.
-    static_cast<hvpexKdTreeGrid*>(grid)->BuildRaysOnDemand();
+    grid->ExpectRays(0);
     grid->ExpectSpheres(0);
     int inserted = 0;
     for (hvpexLibBody* body : bodies) {

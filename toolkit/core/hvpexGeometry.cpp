@@ -179,12 +179,6 @@ int hvpexPointOnSegment(const hvpexVec3& a, const hvpexVec3& b, const hvpexVec3&
     return std::fabs(d) < kPositionTol ? 1 : 0;
 }
 
-int hvpexPointInBox(const hvpexVec3& p, const hvpexBox& box) {
-    for (int i = 0; i < 3; ++i)
-        if (!(box.Min(i) - kPositionTol < p[i] && p[i] < box.Max(i) + kPositionTol)) return 0;
-    return 1;
-}
-
 int hvpexBoxesOverlap(const hvpexBox& box1, const hvpexBox& box2) {
     for (int i = 0; i < 3; ++i)
         if (std::fabs(box2.Centre(i) - box1.Centre(i)) > 0.5 * box1.Extent(i) + 0.5 * box2.Extent(i))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hvpexBox.h"
+#include "hvpexTolerances.h"
 #include "hvpexVec3.h"
 
 class hvpexEntity;
@@ -38,7 +39,12 @@ int hvpexPlaneSide(const hvpexVec3& planePoint, const hvpexVec3& n, const hvpexV
 // 1 when p and q, moved 0.001 along u and v, come more than kZeroTol closer (a convex pair).
 int hvpexFacing(const hvpexVec3& p, const hvpexVec3& u, const hvpexVec3& q, const hvpexVec3& v);
 int hvpexPointOnSegment(const hvpexVec3& a, const hvpexVec3& b, const hvpexVec3& p);
-int hvpexPointInBox(const hvpexVec3& p, const hvpexBox& box);
+// Inline: the ray tests call it for every candidate.
+inline int hvpexPointInBox(const hvpexVec3& p, const hvpexBox& box) {
+    for (int i = 0; i < 3; ++i)
+        if (!(box.Min(i) - kSamePointTol < p[i] && p[i] < box.Max(i) + kSamePointTol)) return 0;
+    return 1;
+}
 int hvpexBoxesOverlap(const hvpexBox& box1, const hvpexBox& box2);
 void hvpexBoxUnion(const hvpexBox& box1, const hvpexBox& box2, hvpexBox& out);
 void hvpexEntitiesBox(hvpexEntity* const* entities, int count, hvpexBox& out);

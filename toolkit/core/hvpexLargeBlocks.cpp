@@ -12,17 +12,12 @@
 #include <unistd.h>
 #endif
 
-namespace {
-
-constexpr int kLargeBlockBytes = 1 << 20;
-
-} // namespace
-
 void hvpexReturnLargeBlocksToSystem() {
     static std::once_flag once;
     std::call_once(once, [] {
 #if defined(__GLIBC__)
-        if (!std::getenv("MALLOC_MMAP_THRESHOLD_")) mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+        if (!std::getenv("MALLOC_MMAP_THRESHOLD_"))
+            mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargeBlockBytes));
 #endif
     });
 }
@@ -36,12 +31,20 @@ void hvpexReturnFreeRoomToSystem() {
 void hvpexDiscardPages(const void* data, size_t bytes) {
 #if defined(__unix__)
     if (!data) return;
-    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t page = hvpexPageSize();
     const uintptr_t at = reinterpret_cast<uintptr_t>(data);
     const uintptr_t from = (at + page - 1) / page * page, to = (at + bytes) / page * page;
     // A refusal only leaves the pages resident until the block is freed.
     if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 #else
     (void)data, (void)bytes;
+#endif
+}
+
+size_t hvpexPageSize() {
+#if defined(__unix__)
+    return static_cast<size_t>(sysconf(_SC_PAGESIZE));
+#else
+    return 1;
 #endif
 }

@@ -2,6 +2,10 @@
 
 #include <cstddef>
 
+// Blocks from this size on come from the system, and arrays from this size on are worth handing back on
+// all threads.
+constexpr size_t kLargeBlockBytes = size_t(1) << 20;
+
 // Blocks of a megabyte and more come from the system and go back to it when freed, for the rest of the
 // process. The C library's default instead serves blocks up to the size of the largest one freed so far
 // from its heaps, one heap per thread: the large arrays that a read or a grid build makes and frees on
@@ -18,3 +22,6 @@ void hvpexReturnFreeRoomToSystem();
 // for a large block whose contents are no longer needed but which is freed only later: what was copied
 // out of it then stops counting while the copy is made. The contents of those pages read as zero after.
 void hvpexDiscardPages(const void* data, size_t bytes);
+
+// The system's page size; 1 where pages cannot be handed back.
+size_t hvpexPageSize();

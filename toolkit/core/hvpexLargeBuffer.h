@@ -5,15 +5,8 @@
 #include <memory>
 #include <type_traits>
 
-#if defined(__unix__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
-
+#include "hvpexLargeBlocks.h"
 #include "hvpexThreads.h"
-
-// Arrays from this size on are worth handing back on all threads.
-constexpr size_t kLargeBufferBytes = size_t(1) << 20;
 
 // Share t of team of the whole pages inside data .. data + bytes handed back to the system, called by every
 // thread of a region before the array is freed: freeing alone unmaps every page on the calling thread,
@@ -21,26 +14,21 @@ constexpr size_t kLargeBufferBytes = size_t(1) << 20;
 // The contents are gone; the allocator's own words around the array stay as they are. Small arrays are
 // left to the free.
 inline void hvpexReleasePageShare(const void* data, size_t bytes, int t, int team) {
-#if defined(__unix__)
-    if (!data || bytes < kLargeBufferBytes || team < 2) return;
-    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    if (!data || bytes < kLargeBlockBytes || team < 2) return;
+    const uintptr_t page = hvpexPageSize();
     const uintptr_t at = reinterpret_cast<uintptr_t>(data);
     const uintptr_t from = (at + page - 1) / page * page, to = (at + bytes) / page * page;
     const uintptr_t pages = to > from ? (to - from) / page : 0;
     const uintptr_t lo = pages * static_cast<uintptr_t>(t) / static_cast<uintptr_t>(team);
     const uintptr_t hi = pages * static_cast<uintptr_t>(t + 1) / static_cast<uintptr_t>(team);
-    // A refusal only leaves the pages to the free.
-    if (hi > lo) madvise(reinterpret_cast<void*>(from + lo * page), (hi - lo) * page, MADV_DONTNEED);
-#else
-    (void)data, (void)bytes, (void)t, (void)team;
-#endif
+    if (hi > lo) hvpexDiscardPages(reinterpret_cast<const void*>(from + lo * page), (hi - lo) * page);
 }
 
 // Frees a scratch array of n items, its pages handed back on all threads first.
 template <class T> void hvpexFreeLarge(std::unique_ptr<T[]>& data, size_t n) {
     static_assert(std::is_trivially_destructible_v<T>, "the items are gone before the array is freed");
     const size_t bytes = n * sizeof(T);
-    if (data && bytes >= kLargeBufferBytes && hvpexThreadCount() > 1) {
+    if (data && bytes >= kLargeBlockBytes && hvpexThreadCount() > 1) {
         const void* at = data.get();
 #pragma omp parallel num_threads(hvpexThreadCount())
         hvpexReleasePageShare(at, bytes, omp_get_thread_num(), omp_get_num_threads());

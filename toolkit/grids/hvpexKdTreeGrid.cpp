@@ -268,11 +268,6 @@ void hvpexKdTreeGrid::Insert(hvpexLibFacet* facet) {
     InsertItem(facet);
 }
 
-void hvpexKdTreeGrid::SplitEmpty() {
-    // As kdTree::Split, the items left for the caller to share out.
-    MakeChildren();
-}
-
 bool hvpexKdTreeGrid::TakeShare(std::vector<hvpexEntity*>& items) {
     if (items.empty()) return false;
     if (!IsLeaf()) return true;
@@ -284,7 +279,8 @@ bool hvpexKdTreeGrid::TakeShare(std::vector<hvpexEntity*>& items) {
         m_items.insert(m_items.end(), items.begin(), items.end());
     items.clear();
     if (!NeedsSplit()) return false;
-    SplitEmpty();
+    // As kdTree::Split, the items left for the caller to share out.
+    MakeChildren();
     items.swap(m_items);
     return true;
 }
@@ -439,7 +435,7 @@ void hvpexKdTreeGrid::BuildNodeBounds() {
             tight.m[a + 3] = -HUGE_VAL;
         }
         for (const hvpexKdTreeGrid* child : {node->First(), node->Second()}) {
-            if (child->IsLeaf() ? child->IsEmpty() : !child->m_hasTightBox) continue;
+            if (child->IsLeaf() && child->IsEmpty()) continue;
             const hvpexBox& box = child->SearchBox();
             for (int a = 0; a < 3; ++a) {
                 tight.m[a] = std::min(tight.m[a], box.m[a]);
@@ -756,11 +752,11 @@ void hvpexKdTreeGrid::Finalize(hvpexTraceHook) {
 }
 
 void hvpexKdTreeGrid::ExpectRays(int rays) {
-    if (!rays) {
-        m_raysOnDemand = 1;
-        return;
-    }
-    m_raysOnDemand = 0;
+    m_raysOnDemand = !rays;
+    if (rays) EnsureRayIndex();
+}
+
+void hvpexKdTreeGrid::EnsureRayIndex() {
     if (m_rays && m_tightened && !m_rays->ready.load(std::memory_order_acquire)) {
         std::lock_guard<std::mutex> lock(m_rays->build);
         if (!m_rays->ready.load(std::memory_order_relaxed)) BuildRayIndex();
@@ -879,10 +875,7 @@ hvpexLibFacet* hvpexKdTreeGrid::RayQuery(const hvpexVec3& o, const hvpexVec3& d,
     if (!HasLeafAt(o)) return done();
     const double len = d.Length();
     if (!(len > 0.0)) return done();
-    if (m_rays && m_raysOnDemand && m_tightened && !m_rays->ready.load(std::memory_order_acquire)) {
-        std::lock_guard<std::mutex> lock(m_rays->build);
-        if (!m_rays->ready.load(std::memory_order_relaxed)) BuildRayIndex();
-    }
+    if (m_raysOnDemand) EnsureRayIndex();
 
     if (!m_rays || !m_rays->ready.load(std::memory_order_acquire) || m_rays->root < 0) {
         // Not finalized: every leaf the ray meets, tested by the facets themselves.

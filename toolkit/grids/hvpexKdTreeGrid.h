@@ -40,11 +40,8 @@ public:
         m_fullBox = box;
     }
 
-    // The ray index is built at the first ray after a Finalize instead of by it, for a grid that casts
-    // few rays or none.
-    void BuildRaysOnDemand() { m_raysOnDemand = 1; }
     // A run that casts rays has a pending index built now, before its threads start; one that casts none
-    // leaves the index to the first ray.
+    // (or few) leaves the index to the first ray after a Finalize.
     void ExpectRays(int rays) override;
     // A run that searches spheres has the seeded search's hierarchy built now, before its threads start;
     // one that searches none leaves it out (a search without it walks the leaves).
@@ -254,7 +251,6 @@ private:
     // A leaf keeps the items, or splits and hands back all it holds; true when the items (then in order)
     // are to go on to the children.
     bool TakeShare(std::vector<hvpexEntity*>& items);
-    void SplitEmpty();
     int FacetInBox(hvpexLibFacet* f) const;
     void Untighten();
     int HasLeafAt(const hvpexVec3& point) const;
@@ -264,6 +260,8 @@ private:
     const hvpexNearestIndex& NearestIndex();
     // The ray index of the finished tree; on demand, under the index's lock.
     void BuildRayIndex();
+    // Builds the ray index of a finalized grid that lacks it, once, whichever thread asks first.
+    void EnsureRayIndex();
     void DropNearestIndex();
     int BlockedIn(const hvpexLibFacet* f, const hvpexVec3& c, double limit, double reach) const;
     hvpexLibFacet* RayQuery(const hvpexVec3& o, const hvpexVec3& d, hvpexLibFacet* exclude, int farthest,

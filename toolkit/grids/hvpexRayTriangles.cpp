@@ -273,13 +273,6 @@ inline bool hvpexRayTriangles::PlaneHit(const Record& r, const hvpexVec3& o, con
     return true;
 }
 
-inline bool hvpexRayTriangles::InBox(const hvpexVec3& p, const hvpexBox& box) {
-    // hvpexPointInBox's test, here where the compiler can inline it.
-    for (int i = 0; i < 3; ++i)
-        if (!(box.Min(i) - kSamePointTol < p[i] && p[i] < box.Max(i) + kSamePointTol)) return false;
-    return true;
-}
-
 inline int hvpexRayTriangles::Classify(const Record& r, const hvpexVec3& p) const {
     if (std::isnan(r.reach)) return 1;
     // Edge functions against the winding's own normal N: each is |N| x |edge| x the distance inside that
@@ -336,7 +329,7 @@ double hvpexRayTriangles::Nearer(int rec, const hvpexVec3& o, const hvpexVec3& d
     if (!PlaneHit(r, o, d, &t, &sq)) return -1.0;
     if (sq > best || (sq == best && (bestOrder < 0 || r.order >= bestOrder))) return -1.0;
     hvpexVec3 p = o + d * t;
-    if (box && !InBox(p, *box)) return -1.0;
+    if (box && !hvpexPointInBox(p, *box)) return -1.0;
     return Inside(r, p) ? sq : -1.0;
 }
 

@@ -43,7 +43,7 @@ public:
     void ReleaseRecordIndex() { decltype(m_recordOf)().swap(m_recordOf); }
 
     // By record position:
-    const hvpexLibFacet* RecordFacet(int rec) const { return m_facets[m_records[rec].order]; }
+    const hvpexLibFacet* RecordFacet(int rec) const { return RecordOwner(rec); }
     int RecordOrder(int rec) const { return m_records[rec].order; }
     double LongestEdge(int rec) const { return m_records[rec].longest; }
     hvpexLibFacet* RecordOwner(int rec) const { return m_facets[m_records[rec].order]; }
@@ -83,7 +83,6 @@ private:
     // 0 the facet's test refuses the point, 2 it accepts it, 1 it must be asked.
     int Classify(const Record& r, const hvpexVec3& p) const;
     bool Inside(const Record& r, const hvpexVec3& p) const;
-    static bool InBox(const hvpexVec3& p, const hvpexBox& box);
 
     hvpexFillVector<hvpexLibFacet*> m_facets;
     // Corner numbers by vertex id; false (nothing numbered) where the ids cannot tell the vertices apart.

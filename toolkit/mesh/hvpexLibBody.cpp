@@ -417,30 +417,23 @@ void hvpexLibBody::BuildGrid(int operation, const hvpexProgressContext& progress
         std::snprintf(text, sizeof text, "\n<FACTOR>%lf</FACTOR>", factor);
         trace(text);
     }
-    // The clearance test asks whether a sphere is free and never casts a ray.
-    const int rays = operation != hvpexOpClearance;
-    const int spheres = operation == hvpexOpSphere;
-    if (SelectGrid(cellSize, GridTypeFor(operation))) {
-        if (m_currentGrid) {
-            m_currentGrid->ExpectRays(rays);
-            m_currentGrid->ExpectSpheres(spheres);
-        }
-        return;
-    }
+    const bool kept = SelectGrid(cellSize, GridTypeFor(operation));
+    ExpectFor(operation);
+    if (!kept && m_currentGrid) FillCurrentGrid(&progress, cancel, trace);
+}
+
+void hvpexLibBody::ExpectFor(int operation) {
     if (!m_currentGrid) return;
-    m_currentGrid->ExpectRays(rays);
-    m_currentGrid->ExpectSpheres(spheres);
-    FillCurrentGrid(&progress, cancel, trace);
+    // The clearance test asks whether a sphere is free and never casts a ray.
+    m_currentGrid->ExpectRays(operation != hvpexOpClearance);
+    m_currentGrid->ExpectSpheres(operation == hvpexOpSphere);
 }
 
 int hvpexLibBody::PrepareGrid(int operation, double increment) {
     double cellSize = (hvpexCellSizeFactor(operation) + increment) * MeanLongestEdge();
     if (!SelectGrid(cellSize, GridTypeFor(operation)) && m_currentGrid)
         FillCurrentGrid(nullptr, nullptr, nullptr);
-    if (m_currentGrid) {
-        m_currentGrid->ExpectRays(operation != hvpexOpClearance);
-        m_currentGrid->ExpectSpheres(operation == hvpexOpSphere);
-    }
+    ExpectFor(operation);
     return m_currentGrid ? 0 : -1;
 }
 

@@ -120,6 +120,8 @@ private:
     hvpexLibFace* GetSectionFaceBase(int i) const;
     void ScaleSectionGeometry(double factor);
     void ScaleSectionResults(double factor);
+    // Tells the current grid whether the coming run casts rays and searches spheres.
+    void ExpectFor(int operation);
     void FillCurrentGrid(const hvpexProgressContext* progress, std::atomic<int>* cancel,
                          hvpexTraceHook trace);
 

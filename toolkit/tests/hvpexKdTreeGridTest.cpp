@@ -367,7 +367,7 @@ TEST(KdTreeGrid, RaysOnDemandAnswerAsTheFinishedTree) {
     auto body = hvpexTest::BuildBody(hvpexTest::Tube(5, 4, 6, 24, 6));
     auto eager = MakeKdTree(body.get());
     hvpexKdTreeGrid lazy(body.get());
-    lazy.BuildRaysOnDemand();
+    lazy.ExpectRays(0);
     const std::vector<hvpexLibFacet*> facets = Facets(body.get());
     for (hvpexLibFacet* f : facets)
         lazy.Insert(f);

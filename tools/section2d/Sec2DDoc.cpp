@@ -409,10 +409,6 @@ void Sec2DDoc::ReadImportData(hvpexImpExpData* data) {
     UpdateAllViews();
 }
 
-tvICriticalPanelFormView* Sec2DDoc::RegionPanel() const {
-    return GetTool() ? GetTool()->GetCriticalPanel(nullptr) : nullptr;
-}
-
 void Sec2DDoc::GetCriticalLimits(double& lo, double& hi) {
     // Method choice 0 is the ray method; every other choice measures by the rolling circle.
     tvSectionCriticalLimits(m_method->m_method == 0 ? tvSectionLimitsRow::Section2DRay

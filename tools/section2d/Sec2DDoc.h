@@ -80,8 +80,6 @@ private:
     void ComputeStats();
     void WriteDumps();
     void ClearProbes();
-    // This tool's critical-region panel (not whichever tool is current).
-    tvICriticalPanelFormView* RegionPanel() const;
 
     // Owned; made and deleted through the panel factories.
     tvICollapsiblePanel* m_sidePanel = nullptr;

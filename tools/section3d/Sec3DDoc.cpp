@@ -408,7 +408,3 @@ void Sec3DDoc::ReadImportData(hvpexImpExpData* data) {
     if (tvICriticalPanelFormView* panel = CriticalPanel()) panel->ReadRegionRecords(*data);
     UpdateAllViews();
 }
-
-tvICriticalPanelFormView* Sec3DDoc::RegionPanel() const {
-    return GetTool() ? GetTool()->GetCriticalPanel(nullptr) : nullptr;
-}

@@ -74,8 +74,6 @@ private:
     void WriteDump();
     void FreeColors() { m_facetColors.clear(); }
     void ClearProbes();
-    // The tool's own critical-region panel, which keeps the regions' facets while the section is rebuilt.
-    tvICriticalPanelFormView* RegionPanel() const;
     void SetShowCap(bool on);
     bool GetShowCap() const;
     void SaveShowCap();
