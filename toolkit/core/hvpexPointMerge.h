@@ -23,15 +23,19 @@
 //
 // point(i) gives point i of count. On success index[i] is the merged point of point i and first[k] the first
 // point of merged point k; false (both emptied) when the batch is not of that kind and the caller must merge
-// one by one.
+// one by one. room .. room + roomBytes (8-byte aligned), when given, is memory of the caller's that the merge
+// may use as scratch and leaves as it likes; scratch that does not fit comes from the system.
 class hvpexPointMerge {
 public:
     template <class PointFn>
-    static bool Merge(int count, PointFn point, std::unique_ptr<int[]>& index, std::vector<int>& first) {
+    static bool Merge(int count, PointFn point, std::unique_ptr<int[]>& index, std::vector<int>& first,
+                      void* room = nullptr, size_t roomBytes = 0) {
         // Left uninitialised: the threads that fill it touch its pages first.
         index.reset(new int[static_cast<size_t>(count > 0 ? count : 0)]);
         first.clear();
         Scratch scratch;
+        scratch.room = static_cast<std::byte*>(room);
+        scratch.roomBytes = room ? roomBytes : 0;
         if (!MergeIdentical(count, point, index.get(), first, scratch) ||
             !DistinctApart(point, first, scratch)) {
             index.reset();
@@ -49,12 +53,16 @@ public:
 
 private:
     // The block the identical merge's items leave to the near check's items and tables, so that the check
-    // writes into pages already in place; grown when the check needs more.
+    // writes into pages already in place; grown when the check needs more. The caller's room serves while
+    // the scratch fits in it.
     struct Scratch {
         std::unique_ptr<std::byte[]> block;
         size_t bytes = 0;
+        std::byte* room = nullptr;
+        size_t roomBytes = 0;
         // Room for n bytes at the start of the block, holding nothing yet.
         std::byte* Take(size_t n) {
+            if (n <= roomBytes && !block) return new (room) std::byte[n];
             if (n > bytes) {
                 block.reset();
                 block.reset(new std::byte[n]);

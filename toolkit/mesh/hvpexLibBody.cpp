@@ -105,7 +105,7 @@ hvpexLibFacet* hvpexLibBody::QueryGrid(const hvpexVec3& point, double* distance)
     return m_currentGrid ? m_currentGrid->FindNearestFacet(point, distance) : nullptr;
 }
 
-void hvpexLibBody::BuildTopology() {
+void hvpexLibBody::BuildTopology(std::unique_ptr<int[]> cornerIds) {
     const int n = GetFacetCount();
     std::unique_ptr<hvpexLibFacet*[]> facets(new hvpexLibFacet*[static_cast<size_t>(n)]);
     for (int i = 0, at = 0; i < m_faces.GetCount(); ++i) {
@@ -119,17 +119,20 @@ void hvpexLibBody::BuildTopology() {
     }
     const int vertexCount = m_vertices.GetCount();
     // Corner i of facet t as a body vertex id, -1 for a vertex the body does not list (face-local).
-    std::unique_ptr<int[]> ids(new int[3 * static_cast<size_t>(n)]); // first touched by the threads
+    std::unique_ptr<int[]> ids = std::move(cornerIds);
     int foreign = 0;
+    if (!ids) {
+        ids.reset(new int[3 * static_cast<size_t>(n)]); // first touched by the threads
 #pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(n)) reduction(| : foreign)
-    for (int t = 0; t < n; ++t)
-        for (int c = 0; c < 3; ++c) {
-            hvpexLibVertex* v = facets[t]->GetVertex(c);
-            int id = v->GetId();
-            bool listed = id >= 0 && id < vertexCount && GetVertex(id) == v;
-            ids[3 * size_t(t) + c] = listed ? id : -1;
-            foreign |= listed ? 0 : 1;
-        }
+        for (int t = 0; t < n; ++t)
+            for (int c = 0; c < 3; ++c) {
+                hvpexLibVertex* v = facets[t]->GetVertex(c);
+                int id = v->GetId();
+                bool listed = id >= 0 && id < vertexCount && GetVertex(id) == v;
+                ids[3 * size_t(t) + c] = listed ? id : -1;
+                foreign |= listed ? 0 : 1;
+            }
+    }
     // Lists still placed in the room of an earlier build move out of it before it goes.
     const std::unique_ptr<uint64_t[]> oldRoom = std::move(m_incidence);
     const uint64_t* oldEnd = oldRoom.get() + m_incidenceWords;

@@ -43,6 +43,12 @@ public:
     // The same with corner(k) giving corner k, so that a caller need not list them; it is called on many
     // threads.
     template <class CornerFn> int AddFacetsFrom(int n, CornerFn corner, int firstId, int tag);
+    // Room in which the next AddFacets(From) of at most n triples makes its facets: until then its
+    // FacetRoomBytes(n) bytes are the caller's scratch, so that the facets reuse the pages the scratch
+    // touched. A batch of more triples, DropFacetRoom or the face's end frees it.
+    void* ReserveFacetRoom(int n) { return m_facetStore.Reserve(n); }
+    static size_t FacetRoomBytes(int n) { return sizeof(hvpexLibFacet) * static_cast<size_t>(n > 0 ? n : 0); }
+    void DropFacetRoom() { m_facetStore.DropReserved(); }
     int GetFacetCount() override { return m_facets.GetCount(); }
     hvpexLibFacet* GetFacet(int i) const;
     int GetId() override { return m_id; }
