@@ -51,6 +51,8 @@ public:
     void DropFacetRoom() { m_facetStore.DropReserved(); }
     int GetFacetCount() override { return m_facets.GetCount(); }
     hvpexLibFacet* GetFacet(int i) const;
+    // The facet list's slots, GetFacetCount() of them, each a hvpexLibFacet*.
+    void* const* FacetSlots() const { return m_facets.GetBuffer(); }
     int GetId() override { return m_id; }
     int Id() const { return m_id; }
     hvpexLibBody* GetBody() const { return m_body; }
