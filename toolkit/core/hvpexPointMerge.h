@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "hvpexDefaultInit.h"
 #include "hvpexLargeBuffer.h"
 #include "hvpexThreads.h"
 #include "hvpexTolerances.h"
@@ -27,8 +28,11 @@
 // may use as scratch and leaves as it likes; scratch that does not fit comes from the system.
 class hvpexPointMerge {
 public:
+    // Filled on all threads once its size is known, not zeroed on one first.
+    using FirstPoints = hvpexFillVector<int>;
+
     template <class PointFn>
-    static bool Merge(int count, PointFn point, std::unique_ptr<int[]>& index, std::vector<int>& first,
+    static bool Merge(int count, PointFn point, std::unique_ptr<int[]>& index, FirstPoints& first,
                       void* room = nullptr, size_t roomBytes = 0) {
         // Left uninitialised: the threads that fill it touch its pages first.
         index.reset(new int[static_cast<size_t>(count > 0 ? count : 0)]);
@@ -178,8 +182,7 @@ private:
     // index[i] := the merged point of point i, first := the first point of each merged point; false when
     // two positions share a key.
     template <class PointFn>
-    static bool MergeIdentical(int count, PointFn& point, int* index, std::vector<int>& first,
-                               Scratch& scratch) {
+    static bool MergeIdentical(int count, PointFn& point, int* index, FirstPoints& first, Scratch& scratch) {
         const int threads = hvpexThreadCountFor(count);
         struct Item {
             uint64_t key;
@@ -295,7 +298,7 @@ private:
     // Positions are gathered by part of their cell's key, so a position mostly reads its own part's table
     // and neighbours: only one whose reach box crosses a cell border looks into other parts.
     template <class PointFn>
-    static bool DistinctApart(PointFn& point, const std::vector<int>& first, Scratch& scratch) {
+    static bool DistinctApart(PointFn& point, const FirstPoints& first, Scratch& scratch) {
         const int n = static_cast<int>(first.size());
         const int threads = hvpexThreadCountFor(n);
         // Plain coordinates, so that making the items does not zero them on one thread first.

@@ -274,13 +274,13 @@ private:
         // material.
         auto reversed = [](size_t i) { return i - i % 3 + 2 - i % 3; };
         std::unique_ptr<int[]> index;
-        std::vector<int> first;
+        hvpexPointMerge::FirstPoints first;
         if (m_body->GetVertexCount() == 0 &&
             hvpexPointMerge::Merge(count, point, index, first, m_scratch, m_scratchBytes)) {
             hvpexLibVertex* made = m_body->AppendVertices(static_cast<int>(first.size()), m_tag,
                                                           [&](int k) { return point(first[k]); });
             drop(); // the soup goes as soon as the body holds its vertices
-            std::vector<int>().swap(first);
+            hvpexPointMerge::FirstPoints().swap(first);
             // The facets take their corners from the merge's index: no list of corners beside the facets.
             const int* merged = index.get();
             const int facets = m_face->AddFacetsFrom(

@@ -346,13 +346,13 @@ void ExpectMergeAsHash(const MergeCase& c) {
     auto point = [&](int i) { return c.points[static_cast<size_t>(i)]; };
     const int n = static_cast<int>(c.points.size());
     std::unique_ptr<int[]> index;
-    std::vector<int> first;
+    hvpexPointMerge::FirstPoints first;
     bool merged = hvpexPointMerge::Merge(n, point, index, first);
     EXPECT_EQ(merged, !c.nearPair);
     {
         hvpexGridTest::ScopedEnv serial("TV_NUM_PROCESSORS", "1");
         std::unique_ptr<int[]> index1;
-        std::vector<int> first1;
+        hvpexPointMerge::FirstPoints first1;
         EXPECT_EQ(hvpexPointMerge::Merge(n, point, index1, first1), merged);
         if (merged) {
             EXPECT_TRUE(std::equal(index.get(), index.get() + n, index1.get()));
