@@ -174,7 +174,9 @@ template <class CornerFn> int hvpexLibFace::AddFacetsFrom(int n, CornerFn corner
     const int count = blockStart.back();
     m_facetStore.MakeBatch(count, [&](hvpexLibFacet* items) {
         void** listed = m_facets.AddSpace(count);
-#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(count))
+        // In blocks taken as threads come free: part of a reserved room may be in place and part not yet
+        // touched, which costs several times more to fill.
+#pragma omp parallel for schedule(dynamic, 2048) num_threads(hvpexThreadCountFor(count))
         for (int k = 0; k < count; ++k) {
             const size_t at = 3 * static_cast<size_t>(made.empty() ? k : made[k]);
             listed[k] = new (items + k)
