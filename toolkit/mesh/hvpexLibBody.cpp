@@ -105,31 +105,42 @@ hvpexLibFacet* hvpexLibBody::QueryGrid(const hvpexVec3& point, double* distance)
     return m_currentGrid ? m_currentGrid->FindNearestFacet(point, distance) : nullptr;
 }
 
-void hvpexLibBody::BuildTopology() {
+void hvpexLibBody::BuildTopology(std::unique_ptr<int[]> cornerIds) {
     const int n = GetFacetCount();
-    std::unique_ptr<hvpexLibFacet*[]> facets(new hvpexLibFacet*[static_cast<size_t>(n)]);
-    for (int i = 0, at = 0; i < m_faces.GetCount(); ++i) {
-        hvpexLibFace* face = m_faces.At<hvpexLibFace>(i);
-        face->ClearAdjacentFaces();
-        const int count = face->GetFacetCount();
+    // The facets in face order: a body of one face (an STL's) reads its face's own list.
+    for (int i = 0; i < m_faces.GetCount(); ++i)
+        m_faces.At<hvpexLibFace>(i)->ClearAdjacentFaces();
+    std::unique_ptr<void*[]> collected;
+    void* const* slots = m_faces.GetCount() == 1 ? m_faces.At<hvpexLibFace>(0)->FacetSlots() : nullptr;
+    if (!slots && n > 0) {
+        collected.reset(new void*[static_cast<size_t>(n)]);
+        for (int i = 0, at = 0; i < m_faces.GetCount(); ++i) {
+            hvpexLibFace* face = m_faces.At<hvpexLibFace>(i);
+            const int count = face->GetFacetCount();
 #pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(count))
-        for (int k = 0; k < count; ++k)
-            facets[at + k] = face->GetFacet(k);
-        at += count;
+            for (int k = 0; k < count; ++k)
+                collected[at + k] = face->GetFacet(k);
+            at += count;
+        }
+        slots = collected.get();
     }
+    auto facets = [slots](size_t t) { return static_cast<hvpexLibFacet*>(slots[t]); };
     const int vertexCount = m_vertices.GetCount();
     // Corner i of facet t as a body vertex id, -1 for a vertex the body does not list (face-local).
-    std::unique_ptr<int[]> ids(new int[3 * static_cast<size_t>(n)]); // first touched by the threads
+    std::unique_ptr<int[]> ids = std::move(cornerIds);
     int foreign = 0;
+    if (!ids) {
+        ids.reset(new int[3 * static_cast<size_t>(n)]); // first touched by the threads
 #pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(n)) reduction(| : foreign)
-    for (int t = 0; t < n; ++t)
-        for (int c = 0; c < 3; ++c) {
-            hvpexLibVertex* v = facets[t]->GetVertex(c);
-            int id = v->GetId();
-            bool listed = id >= 0 && id < vertexCount && GetVertex(id) == v;
-            ids[3 * size_t(t) + c] = listed ? id : -1;
-            foreign |= listed ? 0 : 1;
-        }
+        for (int t = 0; t < n; ++t)
+            for (int c = 0; c < 3; ++c) {
+                hvpexLibVertex* v = facets(t)->GetVertex(c);
+                int id = v->GetId();
+                bool listed = id >= 0 && id < vertexCount && GetVertex(id) == v;
+                ids[3 * size_t(t) + c] = listed ? id : -1;
+                foreign |= listed ? 0 : 1;
+            }
+    }
     // Lists still placed in the room of an earlier build move out of it before it goes.
     const std::unique_ptr<uint64_t[]> oldRoom = std::move(m_incidence);
     const uint64_t* oldEnd = oldRoom.get() + m_incidenceWords;
@@ -138,7 +149,7 @@ void hvpexLibBody::BuildTopology() {
         // Vertices the body does not number are shared by pointer only: one thread, in facet order.
         for (int t = 0; t < n; ++t)
             for (int c = 0; c < 3; ++c)
-                facets[t]->GetVertex(c)->ClearIncidentFacets();
+                facets(t)->GetVertex(c)->ClearIncidentFacets();
         std::vector<int> counts(vertexCount, 0);
         for (size_t k = 0; k < 3 * static_cast<size_t>(n); ++k)
             if (ids[k] >= 0) ++counts[ids[k]];
@@ -146,7 +157,7 @@ void hvpexLibBody::BuildTopology() {
             if (counts[i] > 0) GetVertex(i)->ReserveIncidentFacets(counts[i]);
         for (int t = 0; t < n; ++t)
             for (int c = 0; c < 3; ++c)
-                facets[t]->GetVertex(c)->AddIncidentFacet(facets[t]);
+                facets(t)->GetVertex(c)->AddIncidentFacet(facets(t));
     } else {
         // Each thread fills the lists of its own range of vertices, in facet order, so every list is the
         // serial one. Counted first, the lists are carved at their final size from one block of the body:
@@ -215,7 +226,7 @@ void hvpexLibBody::BuildTopology() {
                 room += hvpexCompactList<hvpexLibFacet>::BlockBytes(static_cast<uint32_t>(c)) / kWord;
             }
             for (size_t k = begin; k < end; ++k)
-                if (ids[k] >= lo && ids[k] < hi) GetVertex(ids[k])->AddIncidentFacet(facets[k / 3]);
+                if (ids[k] >= lo && ids[k] < hi) GetVertex(ids[k])->AddIncidentFacet(facets(k / 3));
         }
     }
     if (oldRoom) {
@@ -226,8 +237,8 @@ void hvpexLibBody::BuildTopology() {
     hvpexFreeLarge(ids, 3 * static_cast<size_t>(n));
 #pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(n))
     for (int t = 0; t < n; ++t)
-        facets[t]->ComputeNeighboursFromCorners();
-    hvpexFreeLarge(facets, static_cast<size_t>(n));
+        facets(t)->ComputeNeighboursFromCorners();
+    hvpexFreeLarge(collected, static_cast<size_t>(n));
     // Which vertices join three faces is asked on all threads; the faces are linked in vertex order. A body
     // of fewer faces (an STL's one) has no such vertex.
     const int asked = m_faces.GetCount() < 3 ? 0 : vertexCount;

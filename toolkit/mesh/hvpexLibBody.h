@@ -61,7 +61,10 @@ public:
     // Farthest facet hit of the current grid; the direction is normalised in place.
     int CastRay(const hvpexVec3& origin, hvpexVec3& direction, hvpexVec3& hit);
     hvpexLibFacet* QueryGrid(const hvpexVec3& point, double* distance);
-    void BuildTopology();
+    // cornerIds, when given, holds the ids of facet t's corners (the facets counted face by face) at 3t ..
+    // 3t + 2 in any order, every corner a vertex the body lists, as the build would read them from the
+    // facets; the build frees it.
+    void BuildTopology(std::unique_ptr<int[]> cornerIds = nullptr);
     void AlignCentroidTo(hvpexLibBody* other);
     int GetVertexCount() override { return m_vertices.GetCount(); }
     hvpexLibVertex* GetVertex(int i) const { return static_cast<hvpexLibVertex*>(m_vertices.GetAt(i)); }
