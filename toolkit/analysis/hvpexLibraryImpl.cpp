@@ -48,25 +48,32 @@ bool RunsSerially(int kind) {
     return kind == hvpexOpSection || hvpexSerialRequested();
 }
 
-// Pairs the forward unit scale of a run with its backward scale on every way out.
+// Pairs the forward unit scale of a run with its backward scale on every way out. The hits are classified on
+// the geometry as the scale gives it back, as they always were; then the model's own coordinates return.
 class ScaleGuard {
 public:
     ScaleGuard(hvpexLibraryImpl* impl, hvpexLibBody* body, bool active) : m_impl(impl), m_body(body) {
         if (!active) return;
         m_impl->ComputeUnitScale();
         m_impl->ApplyUnitScale(1, 0, m_body);
-        m_active = true;
+        m_scaled = m_kept = true;
     }
-    ~ScaleGuard() { Release(); }
+    ~ScaleGuard() { ReturnGeometry(); }
     void Release() {
-        if (m_active) m_impl->ApplyUnitScale(0, 1, m_body);
-        m_active = false;
+        if (m_scaled) m_impl->ScaleBack(1, m_body);
+        m_scaled = false;
+    }
+    void ReturnGeometry() {
+        Release();
+        if (m_kept) m_impl->ReturnGeometry(m_body);
+        m_kept = false;
     }
 
 private:
     hvpexLibraryImpl* m_impl;
     hvpexLibBody* m_body;
-    bool m_active = false;
+    bool m_scaled = false;
+    bool m_kept = false;
 };
 
 } // namespace
@@ -268,14 +275,44 @@ void hvpexLibraryImpl::ComputeUnitScale() {
 }
 
 void hvpexLibraryImpl::ApplyUnitScale(int forward, int withResults, hvpexLibBody* body) {
+    if (!forward) {
+        ScaleBack(withResults, body);
+        ReturnGeometry(body);
+        return;
+    }
     if (m_unitScale == 1.0 || m_unitScale <= 0.0) return;
-    double factor = forward ? m_unitScale : 1.0 / m_unitScale;
+    // Multiplied by the scale and then by its inverse, a coordinate need not come back bit for bit: the
+    // model-unit geometry is kept for the way back, so that every run measures the same model.
+    auto forwardOne = [this, withResults](hvpexLibBody* b) {
+        b->KeepGeometry();
+        b->Scale(withResults, m_unitScale);
+    };
+    if (body) {
+        forwardOne(body);
+        return;
+    }
+    for (int i = 0; i < m_bodies.GetCount(); ++i)
+        forwardOne(GetBody(i));
+}
+
+void hvpexLibraryImpl::ScaleBack(int withResults, hvpexLibBody* body) {
+    if (m_unitScale == 1.0 || m_unitScale <= 0.0) return;
+    const double factor = 1.0 / m_unitScale;
     if (body) {
         body->Scale(withResults, factor);
         return;
     }
     for (int i = 0; i < m_bodies.GetCount(); ++i)
         GetBody(i)->Scale(withResults, factor);
+}
+
+void hvpexLibraryImpl::ReturnGeometry(hvpexLibBody* body) {
+    if (body) {
+        body->ReturnKeptGeometry();
+        return;
+    }
+    for (int i = 0; i < m_bodies.GetCount(); ++i)
+        GetBody(i)->ReturnKeptGeometry();
 }
 
 void hvpexLibraryImpl::ScaleQuery(hvpexVec3* point, hvpexVec3* direction, double* length) const {
@@ -337,8 +374,8 @@ int hvpexLibraryImpl::RunAnalysis(hvpexLibrary* facade, const hvpexOperationPara
     }
 
     int result = hvpexOK;
+    ScaleGuard scale(this, body, !section);
     {
-        ScaleGuard scale(this, body, !section);
         // The clearance diameter is a length in model units like the geometry it is tried against: the run
         // tries it at the run's scale, and the blocked facets' values go back with the others.
         hvpexOperationParams scaledParams;
@@ -373,6 +410,7 @@ int hvpexLibraryImpl::RunAnalysis(hvpexLibrary* facade, const hvpexOperationPara
         scale.Release();
     }
     if (!section) facade->ClassifyFacetHits(run.kind == hvpexOp1Ray ? 0 : 2);
+    scale.ReturnGeometry();
     return result;
 }
 

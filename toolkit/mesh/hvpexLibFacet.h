@@ -125,6 +125,8 @@ public:
     int IsSelected() const { return Flag(kSelected); }
     void SetSelected(int s) { SetFlag(kSelected, s); }
     void ScaleCentroid(double factor);
+    // The centroid as it was kept before a scale; a measure point at the centroid goes with it.
+    void RestoreCentroid(const hvpexVec3& c) { m_centroid = c; }
     void ScaleResults(double factor);
     void ComputeNeighbours();
     // ComputeNeighbours where every vertex lists exactly the facets that have it as a corner, as the topology
