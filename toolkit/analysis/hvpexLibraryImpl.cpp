@@ -107,11 +107,14 @@ std::vector<hvpexLibFace*> FacesOf(hvpexLibBody* body) {
 }
 
 // The body's reset on all threads: each facet's own result and the values of its corners, which
-// neighbouring facets share and clear alike.
-void ResetBodyResults(hvpexLibBody* body) {
+// neighbouring facets share and clear alike. A run's reset also drops the opposite facets: the run names its
+// own where it finds them (a clearance run names none), and an earlier run's would be classified as this
+// run's hits and seed its sphere searches.
+void ResetBodyResults(hvpexLibBody* body, bool forRun = false) {
     const hvpexFacetRange range(FacesOf(body));
-    range.ForEach([](hvpexLibFacet* f, int) {
+    range.ForEach([forRun](hvpexLibFacet* f, int) {
         f->ResetOwnResult();
+        if (forRun) f->SetOppositeFacet(nullptr);
         hvpexLibVertex* const* corners = f->GetVertices();
         for (int k = 0; k < 3; ++k)
             corners[k]->ClearValueShared();
@@ -386,7 +389,7 @@ int hvpexLibraryImpl::RunAnalysis(hvpexLibrary* facade, const hvpexOperationPara
         }
         bool ready = true;
         if (!section) {
-            ResetBodyResults(body);
+            ResetBodyResults(body, true);
             body->BuildGrid(run.kind, run.progress, &run.cancel, nullptr, 0.0);
             if (!body->HasValidGrid()) {
                 result = hvpexNoValidGrid;
