@@ -53,6 +53,10 @@ public:
     double GetArea() override;
     void GetCentroid(hvpexVec3& out) override { out = m_centroid; }
     const hvpexVec3& Centroid() const { return m_centroid; }
+    // The mean of the three corners as they stand, formed as the centroid is made.
+    hvpexVec3 CornerMean() const {
+        return (m_vertices[0]->Position() + m_vertices[1]->Position() + m_vertices[2]->Position()) / 3.0;
+    }
     void GetAreaVector(hvpexVec3& out) override;
     int IsCutByPlane(const hvpexVec3& point, const hvpexVec3& normal);
     hvpexLibFacet* GetNeighbourAcrossEdge(hvpexLibVertex* a, hvpexLibVertex* b, hvpexLibVertex** other);
