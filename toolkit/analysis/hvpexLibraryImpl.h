@@ -36,7 +36,11 @@ public:
 
     void ComputeUnitScale();
     double GetUnitScale() const { return m_unitScale; }
+    // Forward keeps the model-unit geometry of the bodies scaled; back puts it back exactly.
     void ApplyUnitScale(int forward, int withResults, hvpexLibBody* body);
+    // The two halves of the way back, for a caller that reads the scaled-back geometry in between.
+    void ScaleBack(int withResults, hvpexLibBody* body);
+    void ReturnGeometry(hvpexLibBody* body);
     void ScaleQuery(hvpexVec3* point, hvpexVec3* direction, double* length) const;
 
     // One analysis run over the selected faces of one body (the facade's RunAnalysis).

@@ -5,10 +5,13 @@
 #include <vector>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <utility>
 
 #include "hvpexCell.h"
 #include "hvpexErrorCode.h"
+#include "hvpexFaceSurface.h"
 #include "hvpexGeometry.h"
 #include "hvpexLargeBlocks.h"
 #include "hvpexLargeBuffer.h"
@@ -250,6 +253,62 @@ void hvpexLibBody::BuildTopology(std::unique_ptr<int[]> cornerIds) {
         if (joins[i]) GetVertex(i)->LinkAdjacentFaces();
     // A complete body rarely takes more vertices; the hash is a large share of its memory.
     m_hash.reset();
+}
+
+struct hvpexLibBody::KeptGeometry {
+    std::vector<hvpexVec3> vertices;
+    // Centroids are made anew from the corners; only those that are not their corners' mean are kept, by
+    // their facet's place in face order.
+    std::vector<std::pair<size_t, hvpexVec3>> centroids;
+    std::vector<std::pair<int, hvpexFaceSurface>> surfaces; // of the faces that have one, by face index
+    std::unique_ptr<hvpexBox> box;
+    size_t facets = 0;
+    int faces = 0;
+};
+
+void hvpexLibBody::KeepGeometry() {
+    auto kept = std::make_unique<KeptGeometry>();
+    kept->vertices.reserve(static_cast<size_t>(m_vertices.GetCount()));
+    for (int i = 0; i < m_vertices.GetCount(); ++i)
+        kept->vertices.push_back(GetVertex(i)->Position());
+    kept->faces = m_faces.GetCount();
+    for (int i = 0; i < m_faces.GetCount(); ++i) {
+        hvpexLibFace* face = m_faces.At<hvpexLibFace>(i);
+        for (int k = 0; k < face->GetFacetCount(); ++k, ++kept->facets) {
+            const hvpexLibFacet* f = face->GetFacet(k);
+            const hvpexVec3 mean = f->CornerMean();
+            if (std::memcmp(&mean, &f->Centroid(), sizeof mean) != 0)
+                kept->centroids.emplace_back(kept->facets, f->Centroid());
+        }
+        if (face->GetSurface()) kept->surfaces.emplace_back(i, *face->GetSurface());
+    }
+    if (m_box) kept->box = std::make_unique<hvpexBox>(*m_box);
+    m_kept = std::move(kept);
+}
+
+void hvpexLibBody::ReturnKeptGeometry() {
+    const std::unique_ptr<KeptGeometry> kept = std::move(m_kept);
+    // A body that gained or lost vertices or facets meanwhile keeps the geometry it has.
+    if (!kept || kept->vertices.size() != static_cast<size_t>(m_vertices.GetCount()) ||
+        kept->facets != static_cast<size_t>(GetFacetCount()) || kept->faces != m_faces.GetCount())
+        return;
+    for (int i = 0; i < m_vertices.GetCount(); ++i)
+        GetVertex(i)->SetPosition(kept->vertices[static_cast<size_t>(i)]);
+    size_t at = 0;
+    auto own = kept->centroids.begin();
+    for (int i = 0; i < m_faces.GetCount(); ++i) {
+        hvpexLibFace* face = m_faces.At<hvpexLibFace>(i);
+        for (int k = 0; k < face->GetFacetCount(); ++k, ++at) {
+            hvpexLibFacet* f = face->GetFacet(k);
+            if (own != kept->centroids.end() && own->first == at)
+                f->RestoreCentroid((own++)->second);
+            else
+                f->RestoreCentroid(f->CornerMean());
+        }
+    }
+    for (const auto& [i, surface] : kept->surfaces)
+        if (hvpexFaceSurface* now = m_faces.At<hvpexLibFace>(i)->GetSurface()) *now = surface;
+    if (m_box && kept->box) *m_box = *kept->box;
 }
 
 hvpexVec3 hvpexLibBody::GetVertexCentroid() const {

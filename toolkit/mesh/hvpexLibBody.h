@@ -99,6 +99,11 @@ public:
     hvpexGrid* GetCurrentGrid() const { return m_currentGrid; }
     hvpexGrid* GetPickGrid() const { return m_pickGrid.get(); }
     void Scale(int withResults, double factor);
+    // The geometry as it stands (vertices, facet centroids, box, surface records), kept and later put back
+    // exactly: scaled there and back, coordinates move in their last bits, and a later run would measure a
+    // model moved by them. One copy at a time; returning without one does nothing.
+    void KeepGeometry();
+    void ReturnKeptGeometry();
     hvpexVec3 GetVertexCentroid() const;
     void MoveVertices(const hvpexVec3& offset);
 
@@ -128,6 +133,8 @@ private:
     void FillCurrentGrid(const hvpexProgressContext* progress, std::atomic<int>* cancel,
                          hvpexTraceHook trace);
 
+    struct KeptGeometry;
+    std::unique_ptr<KeptGeometry> m_kept;
     std::vector<std::unique_ptr<hvpexGrid>> m_grids; // one per type
     int m_id;
     hvpexLibBody* m_source;

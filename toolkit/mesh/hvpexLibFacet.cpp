@@ -60,7 +60,7 @@ hvpexLibFacet::hvpexLibFacet(hvpexLibVertex* a, hvpexLibVertex* b, hvpexLibVerte
                              hvpexLibFace* face, int tag)
     : m_face(face), m_vertices{a, b, c}, m_id(id), m_tag(tag) {
     const hvpexVec3 &pa = a->Position(), &pb = b->Position(), &pc = c->Position();
-    m_centroid = (pa + pb + pc) / 3.0;
+    m_centroid = CornerMean();
     hvpexVec3 n = hvpexCross(pb - pa, pc - pa);
     hvpexNormalize(n);
     m_normal = n;

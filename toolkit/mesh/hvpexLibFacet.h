@@ -53,6 +53,10 @@ public:
     double GetArea() override;
     void GetCentroid(hvpexVec3& out) override { out = m_centroid; }
     const hvpexVec3& Centroid() const { return m_centroid; }
+    // The mean of the three corners as they stand, formed as the centroid is made.
+    hvpexVec3 CornerMean() const {
+        return (m_vertices[0]->Position() + m_vertices[1]->Position() + m_vertices[2]->Position()) / 3.0;
+    }
     void GetAreaVector(hvpexVec3& out) override;
     int IsCutByPlane(const hvpexVec3& point, const hvpexVec3& normal);
     hvpexLibFacet* GetNeighbourAcrossEdge(hvpexLibVertex* a, hvpexLibVertex* b, hvpexLibVertex** other);
@@ -125,6 +129,8 @@ public:
     int IsSelected() const { return Flag(kSelected); }
     void SetSelected(int s) { SetFlag(kSelected, s); }
     void ScaleCentroid(double factor);
+    // The centroid as it was kept before a scale; a measure point at the centroid goes with it.
+    void RestoreCentroid(const hvpexVec3& c) { m_centroid = c; }
     void ScaleResults(double factor);
     void ComputeNeighbours();
     // ComputeNeighbours where every vertex lists exactly the facets that have it as a corner, as the topology
