@@ -242,11 +242,21 @@ void hvpexRayTriangles::Build() {
         r.w = hvpexDot(nrm, A);
         double longest = std::max({(B - A).Length(), (C - A).Length(), (C - B).Length()});
         r.longest = static_cast<float>(longest);
-        double area2 = hvpexCross(B - A, C - A).Length();
+        const hvpexVec3 N = hvpexCross(B - A, C - A);
+        double area2 = N.Length();
         // The angle-sum test accepts points up to about 0.00125 x the edge length outside an edge; the
         // margin here is eight times that, so nothing it accepts is dropped.
         r.reach = (0.01 * longest + 1e-7) * longest * area2;
-        if (!std::isfinite(r.reach) || !(area2 > 0.0)) r.reach = std::numeric_limits<double>::quiet_NaN();
+        r.unitNormal = 0;
+        if (!std::isfinite(r.reach) || !(area2 > 0.0)) {
+            r.reach = std::numeric_limits<double>::quiet_NaN();
+        } else if (std::fabs(nrm.x - N.x / area2) <= 1e-12 && std::fabs(nrm.y - N.y / area2) <= 1e-12 &&
+                   std::fabs(nrm.z - N.z / area2) <= 1e-12) {
+            // Against the unit normal every edge function is N's divided by |N| (to 1e-12 of the edge and
+            // of the point's distance), far within the margin.
+            r.reach = (0.01 * longest + 1e-7) * longest;
+            r.unitNormal = 1;
+        }
     }
     m_built = 1;
 }
@@ -276,14 +286,20 @@ inline bool hvpexRayTriangles::PlaneHit(const Record& r, const hvpexVec3& o, con
 inline int hvpexRayTriangles::Classify(const Record& r, const hvpexVec3& p) const {
     if (std::isnan(r.reach)) return 1;
     // Edge functions against the winding's own normal N: each is |N| x |edge| x the distance inside that
-    // edge. Clearly outside: the angle-sum test refuses it too. Clearly inside (by a hundredth of the
-    // longest edge from every edge, so far from the corners): its angles sum to 2 pi to rounding, and it
-    // accepts. Only what lies between needs that test itself.
+    // edge (|edge| x the distance against the unit normal). Clearly outside: the angle-sum test refuses it
+    // too. Clearly inside (by a hundredth of the longest edge from every edge, so far from the corners): its
+    // angles sum to 2 pi to rounding, and it accepts. Only what lies between needs that test itself.
     const hvpexVec3 &A = m_corners[r.corner[0]], &B = m_corners[r.corner[1]], &C = m_corners[r.corner[2]];
-    const double e1[3] = {B.x - A.x, B.y - A.y, B.z - A.z};
-    const double e2[3] = {C.x - A.x, C.y - A.y, C.z - A.z};
-    const double N[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
-                         e1[0] * e2[1] - e1[1] * e2[0]};
+    double winding[3];
+    const double* N = r.n;
+    if (!r.unitNormal) {
+        const double e1[3] = {B.x - A.x, B.y - A.y, B.z - A.z};
+        const double e2[3] = {C.x - A.x, C.y - A.y, C.z - A.z};
+        winding[0] = e1[1] * e2[2] - e1[2] * e2[1];
+        winding[1] = e1[2] * e2[0] - e1[0] * e2[2];
+        winding[2] = e1[0] * e2[1] - e1[1] * e2[0];
+        N = winding;
+    }
     auto edge = [&](const hvpexVec3& v, const hvpexVec3& w) {
         double e[3] = {w.x - v.x, w.y - v.y, w.z - v.z};
         double q[3] = {p.x - v.x, p.y - v.y, p.z - v.z};

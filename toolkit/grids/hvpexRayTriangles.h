@@ -70,12 +70,15 @@ private:
     struct Record {
         double n[3];
         double w; // n . a, as the facet's plane test forms it
-        // Allowed undershoot of the edge tests: 0.01 x longest edge (and a little) x |N| x longest; NaN
-        // where only the facet's own test can decide (a degenerate or huge triangle).
+        // Allowed undershoot of the edge tests: 0.01 x longest edge (and a little) x |N| x longest, |N|
+        // left out where the edges are measured against the unit normal; NaN where only the facet's own
+        // test can decide (a degenerate or huge triangle).
         double reach;
         int32_t corner[3]; // in m_corners
         int32_t order;     // insertion index: ties go to the earlier facet
         float longest;
+        // The facet's normal is the winding's own, normalised: the edge tests use it and need not form N.
+        int32_t unitNormal;
     };
     static_assert(sizeof(Record) == 64, "a record fills one cache line");
     // Plane parameter and squared distance as the facet's test computes them; false on no plane hit.
