@@ -133,21 +133,18 @@ bool HasNoPlane(const hvpexLibFacet* g) {
     return n.x == 0.0 && n.y == 0.0 && n.z == 0.0;
 }
 
-// What a record's quick rejection leaves beyond the leaf's own thresholds: relative and absolute, far above
-// the rounding of the tests and of the records' copy of the geometry, so that whatever the quick test
-// passes over the exact tests pass over too.
+// What a record's quick rejection leaves beyond the leaf's own thresholds, far above the rounding of the
+// tests and of the records' copy of the geometry, so that whatever the quick test passes over the exact tests
+// pass over too: a share of the radius, and a share of the coordinates' magnitude (the rounding of a dot
+// product with a point, or of a point copied, is a few units in the last place of its coordinates). An
+// absolute slack that does not shrink with the model would let the near-tangent facets around a contact of a
+// finely tessellated wall through, more of them the finer it is.
 constexpr double kSuspectRel = 1e-8;
-constexpr double kSuspectAbs = 1e-4;
+constexpr double kSuspectCoordinateShare = 1e-11;
 // How far a stored normal's squared length may stray from one for the distance from an axis along it, and
 // the share of the lengths involved that this and the rounding may take off that distance.
 constexpr double kUnitNormalTol = 1e-9;
 constexpr double kAsideMargin = 1e-8;
-
-// Each sphere of a smaller radius lies inside the one of radius r and its centre no farther than the radius
-// lost, so what lies beyond this reach of the sphere of radius r stays outside every later sphere too.
-double SuspectReach(double r) {
-    return (r * (1.0 + 1e-7) + 1e-7) * (1.0 + kSuspectRel) + kSuspectAbs;
-}
 
 // The direction of the summed normals of `count` facets, along which a curved patch strays least from a
 // plane; where they cancel out (a thin wall's two sides), the first facet's normal.
@@ -163,6 +160,12 @@ bool SameNormal(const hvpexVec3& a, const hvpexVec3& b) {
 }
 
 } // namespace
+
+// Each sphere of a smaller radius lies inside the one of radius r and its centre no farther than the radius
+// lost, so what lies beyond this reach of the sphere of radius r stays outside every later sphere too.
+double hvpexKdTreeGrid::SuspectReach(double r) const {
+    return (r * (1.0 + 1e-7) + 1e-7) * (1.0 + kSuspectRel) + m_roundingReach;
+}
 
 hvpexKdTreeGrid::hvpexKdTreeGrid(hvpexLibBody* body) : m_rays(new RayIndex) {
     if (!body) {
@@ -184,6 +187,7 @@ hvpexKdTreeGrid::hvpexKdTreeGrid(hvpexKdTreeGrid* parent) {
     m_denseFloor = parent->m_denseFloor;
     m_capacity = parent->m_capacity;
     m_depth = parent->m_depth + 1;
+    m_roundingReach = parent->m_roundingReach;
 }
 
 hvpexKdTreeGrid::~hvpexKdTreeGrid() = default;
@@ -392,6 +396,7 @@ void hvpexKdTreeGrid::TightenLeaf() {
 void hvpexKdTreeGrid::BuildLeafSphereRecords() {
     m_sphereRecords.clear();
     m_sphereRecords.reserve(GetItemCount());
+    hvpexVec3 magnitude(0.0, 0.0, 0.0);
     for (int i = 0; i < GetItemCount(); ++i) {
         hvpexLibFacet* g = static_cast<hvpexLibFacet*>(GetItem(i));
         SphereRecord rec;
@@ -402,8 +407,11 @@ void hvpexKdTreeGrid::BuildLeafSphereRecords() {
         rec.noPlane = HasNoPlane(g) ? 1 : 0;
         rec.plane.Set(g, rec.centroid);
         rec.plane.Finish();
+        for (int a = 0; a < 3; ++a)
+            magnitude[a] = std::max({magnitude[a], std::fabs(rec.lo[a]), std::fabs(rec.hi[a])});
         m_sphereRecords.push_back(rec);
     }
+    m_roundingReach = kSuspectCoordinateShare * (magnitude.x + magnitude.y + magnitude.z);
     BuildSphereGroups();
 }
 
@@ -428,6 +436,7 @@ void hvpexKdTreeGrid::BuildNodeBounds() {
         node->m_hasTightBox = 0;
         if (node->IsLeaf()) return node->m_sphereRecords.size();
         const size_t below = self(self, node->First()) + self(self, node->Second());
+        node->m_roundingReach = std::max(node->First()->m_roundingReach, node->Second()->m_roundingReach);
         if (below > 0 && below <= kBoundedNodeRecords) bounded.push_back(node);
         hvpexBox& tight = node->m_tightBox;
         for (int a = 0; a < 3; ++a) {

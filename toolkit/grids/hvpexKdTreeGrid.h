@@ -235,6 +235,9 @@ private:
     static constexpr size_t kBoundedNodeRecords = 1024;
     void BuildNodeBounds();
     void BoundSubtree();
+    // The distance beyond which a facet below lies outside the sphere of radius r and of every smaller one
+    // the search goes on to, with the margins the exact tests and the records' rounding need.
+    double SuspectReach(double r) const;
     // Whether a search may pass over this subtree: every facet below lies beyond reach of the centre.
     bool SubtreeBeyond(const hvpexVec3& centre, double reach) const {
         return m_bounded && m_spherePlane.Beyond(centre, reach);
@@ -277,7 +280,9 @@ private:
     std::vector<SphereRecord> m_sphereRecords; // a finalised leaf's, one per item in item order
     // A finalised leaf's first record's plane, widened to all of them; on a bounded inner node, to all below.
     SpherePlane m_spherePlane;
-    int m_bounded = 0;   // an inner node whose m_spherePlane holds
+    int m_bounded = 0; // an inner node whose m_spherePlane holds
+    // SuspectReach's share for the rounding of the coordinates of the facets below, set at Finalize.
+    double m_roundingReach = 0.0;
     hvpexBox m_tightBox; // see SearchBox
     int m_hasTightBox = 0;
     std::vector<SphereGroup> m_sphereGroups; // kGroupsPerBlock per block of records (fewer in the last)

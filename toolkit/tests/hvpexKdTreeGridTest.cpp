@@ -423,6 +423,8 @@ TEST(KdTreeGrid, SeededSphereSearchGivesTheWalksSphereAndFacet) {
         // Walls curving away from the sphere on both sides of it, finely tessellated: the near-tangent
         // facets around both contacts are passed over by the bounds of their groups and leaves.
         {"hollow sphere", hvpexTest::HollowSphere(10.0, 9.0, 20)},
+        // Far from the origin the coordinates' rounding outgrows the share of the radius the bounds leave.
+        {"hollow sphere far out", Translate(hvpexTest::HollowSphere(10.0, 9.0, 20), {3e4, -2e4, 1e4}, 0)},
         {"plate", hvpexTest::BoxPlate(6, 4, 1, 6, 4)},
         {"jittered plate", Jitter(hvpexTest::BoxPlate(6, 4, 1, 6, 4), 0.05)},
         {"tube", hvpexTest::Tube(5, 4, 6, 24, 6)},
