@@ -415,6 +415,24 @@ void hvpexKdTreeGrid::BuildLeafSphereRecords() {
     BuildSphereGroups();
 }
 
+template <class Each> bool hvpexKdTreeGrid::SpherePlane::Bound(Each each) {
+    // The axis passes through the mean of the centroids, which keeps the largest distance from it small.
+    hvpexVec3 normals(0.0, 0.0, 0.0), sum(0.0, 0.0, 0.0);
+    const hvpexLibFacet* first = nullptr;
+    int count = 0;
+    each([&](const hvpexLibFacet* g, const hvpexVec3& c) {
+        if (!first) first = g;
+        normals += g->Normal();
+        sum += c;
+        ++count;
+    });
+    if (!first) return false;
+    Set(first, MeanNormal(normals, count, first), sum / static_cast<double>(count));
+    each([&](const hvpexLibFacet* g, const hvpexVec3&) { Widen(g); });
+    Finish();
+    return true;
+}
+
 void hvpexKdTreeGrid::BuildSphereRecords() {
     // Each leaf is tightened and then given its records in one pass: one wait for all threads, not two.
     std::vector<hvpexKdTreeGrid*> leaves = Leaves();
@@ -462,27 +480,15 @@ void hvpexKdTreeGrid::BuildNodeBounds() {
 }
 
 void hvpexKdTreeGrid::BoundSubtree() {
-    const SphereRecord* first = nullptr;
-    hvpexVec3 sum(0.0, 0.0, 0.0), normals(0.0, 0.0, 0.0);
-    size_t records = 0;
-    auto all = [](const hvpexBox&) { return true; };
-    ForEachLeaf(all, [&](hvpexKdTreeGrid* leaf) {
-        for (const SphereRecord& rec : leaf->m_sphereRecords) {
-            if (!first) first = &rec;
-            sum += rec.centroid;
-            normals += rec.facet->Normal();
-            ++records;
-        }
-    });
-    if (!first) return;
-    m_spherePlane.Set(first->facet, MeanNormal(normals, static_cast<int>(records), first->facet),
-                      sum / static_cast<double>(records));
-    ForEachLeaf(all, [&](hvpexKdTreeGrid* leaf) {
-        for (const SphereRecord& rec : leaf->m_sphereRecords)
-            m_spherePlane.Widen(rec.facet);
-    });
-    m_spherePlane.Finish();
-    m_bounded = 1;
+    m_bounded = m_spherePlane.Bound([this](auto visit) {
+        ForEachLeaf([](const hvpexBox&) { return true; },
+                    [&](hvpexKdTreeGrid* leaf) {
+                        for (const SphereRecord& rec : leaf->m_sphereRecords)
+                            visit(rec.facet, rec.centroid);
+                    });
+    })
+                    ? 1
+                    : 0;
 }
 
 void hvpexKdTreeGrid::SpherePlane::Set(const hvpexLibFacet* g, const hvpexVec3& middle) {
@@ -563,29 +569,11 @@ uint32_t SpreadBits(uint32_t v) {
 void hvpexKdTreeGrid::BuildSphereGroups() {
     m_sphereGroups.clear();
     const int n = static_cast<int>(m_sphereRecords.size());
-    // The axes pass through the mean of the centroids, which keeps the largest distance from them small.
-    auto middle = [](auto first, auto last) {
-        hvpexVec3 sum(0.0, 0.0, 0.0);
-        int count = 0;
-        for (auto it = first; it != last; ++it, ++count)
-            sum += *it;
-        return count > 0 ? sum / static_cast<double>(count) : sum;
-    };
     m_spherePlane = SpherePlane();
-    if (n > 0) {
-        std::vector<hvpexVec3> centroids;
-        centroids.reserve(static_cast<size_t>(n));
-        hvpexVec3 normals(0.0, 0.0, 0.0);
-        for (const SphereRecord& rec : m_sphereRecords) {
-            centroids.push_back(rec.centroid);
-            normals += rec.facet->Normal();
-        }
-        const hvpexLibFacet* first = m_sphereRecords[0].facet;
-        m_spherePlane.Set(first, MeanNormal(normals, n, first), middle(centroids.begin(), centroids.end()));
-    }
-    for (const SphereRecord& rec : m_sphereRecords)
-        m_spherePlane.Widen(rec.facet);
-    m_spherePlane.Finish();
+    m_spherePlane.Bound([&](auto visit) {
+        for (const SphereRecord& rec : m_sphereRecords)
+            visit(rec.facet, rec.centroid);
+    });
     // Records of a block ordered along a Z curve through the leaf's box, then cut into groups.
     auto code = [this](const hvpexVec3& c) {
         uint32_t key = 0;
@@ -607,28 +595,23 @@ void hvpexKdTreeGrid::BuildSphereGroups() {
             const int end = std::min(count, g + kSphereGroup);
             SphereGroup group;
             group.members = 0;
-            hvpexVec3 centroids[kSphereGroup];
-            hvpexVec3 normals(0.0, 0.0, 0.0);
-            for (int k = g; k < end; ++k) {
-                const SphereRecord& rec = m_sphereRecords[b + order[k].second];
-                centroids[k - g] = rec.centroid;
-                normals += rec.facet->Normal();
-            }
             const SphereRecord& first = m_sphereRecords[b + order[g].second];
             group.lo = first.lo;
             group.hi = first.hi;
-            group.plane.Set(first.facet, MeanNormal(normals, end - g, first.facet),
-                            middle(centroids, centroids + (end - g)));
             for (int k = g; k < end; ++k) {
                 const SphereRecord& rec = m_sphereRecords[b + order[k].second];
                 for (int a = 0; a < 3; ++a) {
                     group.lo[a] = std::min(group.lo[a], rec.lo[a]);
                     group.hi[a] = std::max(group.hi[a], rec.hi[a]);
                 }
-                group.plane.Widen(rec.facet);
                 group.members |= uint64_t{1} << order[k].second;
             }
-            group.plane.Finish();
+            group.plane.Bound([&](auto visit) {
+                for (int k = g; k < end; ++k) {
+                    const SphereRecord& rec = m_sphereRecords[b + order[k].second];
+                    visit(rec.facet, rec.centroid);
+                }
+            });
             m_sphereGroups.push_back(group);
         }
     }
@@ -723,31 +706,81 @@ int32_t hvpexKdTreeGrid::BuildSeedNode(int32_t begin, int32_t end, std::vector<S
     return self;
 }
 
+template <class Each> bool hvpexKdTreeGrid::SphereFrame::Bound(Each each) {
+    // The mean normal and the centroids' spread, from their sums and second moments.
+    hvpexVec3 normals(0.0, 0.0, 0.0), sum(0.0, 0.0, 0.0);
+    double moments[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0}; // xx yy zz xy yz zx
+    const hvpexLibFacet* first = nullptr;
+    int count = 0;
+    each([&](const hvpexLibFacet* g, const hvpexVec3& c) {
+        if (!first) first = g;
+        normals += g->Normal();
+        sum += c;
+        moments[0] += c.x * c.x, moments[1] += c.y * c.y, moments[2] += c.z * c.z;
+        moments[3] += c.x * c.y, moments[4] += c.y * c.z, moments[5] += c.z * c.x;
+        ++count;
+    });
+    if (!first) return false;
+    hvpexVec3 n = MeanNormal(normals, count, first);
+    if (!hvpexNormalize(n)) return false;
+    // Any direction across n, then turned to the centroids' widest spread in the plane across n.
+    const int least = std::fabs(n.x) <= std::fabs(n.y) ? (std::fabs(n.x) <= std::fabs(n.z) ? 0 : 2)
+                                                       : (std::fabs(n.y) <= std::fabs(n.z) ? 1 : 2);
+    hvpexVec3 e(0.0, 0.0, 0.0);
+    e[least] = 1.0;
+    hvpexVec3 u = e - n * hvpexDot(n, e);
+    if (!hvpexNormalize(u)) return false;
+    hvpexVec3 v = hvpexCross(n, u);
+    const hvpexVec3 mean = sum / static_cast<double>(count);
+    auto covariance = [&](const hvpexVec3& a, const hvpexVec3& b) {
+        const double m = (a.x * b.x * moments[0] + a.y * b.y * moments[1] + a.z * b.z * moments[2] +
+                          (a.x * b.y + a.y * b.x) * moments[3] + (a.y * b.z + a.z * b.y) * moments[4] +
+                          (a.z * b.x + a.x * b.z) * moments[5]) /
+                         count;
+        return m - hvpexDot(a, mean) * hvpexDot(b, mean);
+    };
+    const double angle = 0.5 * std::atan2(2.0 * covariance(u, v), covariance(u, u) - covariance(v, v));
+    u = u * std::cos(angle) + v * std::sin(angle);
+    u = u - n * hvpexDot(n, u);
+    if (!hvpexNormalize(u)) return false;
+    v = hvpexCross(n, u);
+    axis[0] = n, axis[1] = u, axis[2] = v;
+    // The test takes the frame as orthonormal; one that strays by rounding's share is, to the test's margin.
+    for (int a = 0; a < 3; ++a)
+        for (int b = a; b < 3; ++b)
+            if (!(std::fabs(hvpexDot(axis[a], axis[b]) - (a == b ? 1.0 : 0.0)) <= 1e-12)) return false;
+    double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    each([&](const hvpexLibFacet* g, const hvpexVec3&) {
+        for (int k = 0; k < 3; ++k) {
+            const hvpexVec3& x = g->GetVertex(k)->Position();
+            for (int a = 0; a < 3; ++a) {
+                const double h = axis[a].x * x.x + axis[a].y * x.y + axis[a].z * x.z;
+                lo[a] = std::min(lo[a], h);
+                hi[a] = std::max(hi[a], h);
+            }
+        }
+    });
+    for (int a = 0; a < 3; ++a) {
+        middle[a] = 0.5 * (lo[a] + hi[a]);
+        half[a] = std::max(hi[a] - middle[a], middle[a] - lo[a]);
+    }
+    return true;
+}
+
 void hvpexKdTreeGrid::BoundSeedNode(SeedNode& node) const {
-    auto eachRecord = [&](auto visit) {
+    node.bounded = node.frame.Bound([&](auto visit) {
         for (int32_t i = node.begin; i < node.end; ++i) {
             const hvpexKdTreeGrid* leaf = m_seedGroups[i].leaf;
             const int gi = m_seedGroups[i].group;
             const SphereRecord* block = &leaf->m_sphereRecords[gi / kGroupsPerBlock * kSphereBlock];
-            for (uint64_t m = leaf->m_sphereGroups[gi].members; m; m &= m - 1)
-                visit(block[std::countr_zero(m)]);
+            for (uint64_t m = leaf->m_sphereGroups[gi].members; m; m &= m - 1) {
+                const SphereRecord& rec = block[std::countr_zero(m)];
+                visit(rec.facet, rec.centroid);
+            }
         }
-    };
-    const SphereRecord* first = nullptr;
-    hvpexVec3 sum(0.0, 0.0, 0.0), normals(0.0, 0.0, 0.0);
-    int records = 0;
-    eachRecord([&](const SphereRecord& rec) {
-        if (!first) first = &rec;
-        sum += rec.centroid;
-        normals += rec.facet->Normal();
-        ++records;
-    });
-    if (!first) return;
-    node.plane.Set(first->facet, MeanNormal(normals, records, first->facet),
-                   sum / static_cast<double>(records));
-    eachRecord([&](const SphereRecord& rec) { node.plane.Widen(rec.facet); });
-    node.plane.Finish();
-    node.bounded = 1;
+    })
+                       ? 1
+                       : 0;
 }
 
 void hvpexKdTreeGrid::Finalize(hvpexTraceHook) {
@@ -1216,7 +1249,7 @@ void hvpexKdTreeGrid::SearchSeedTree(const hvpexVec3& p, const hvpexVec3& s, hvp
         const hvpexVec3 lo(node.box.m[0], node.box.m[1], node.box.m[2]);
         const hvpexVec3 hi(node.box.m[3], node.box.m[4], node.box.m[5]);
         if (BoxBeyond(lo, hi, centre, reach * reach)) continue;
-        if (node.bounded && node.plane.Beyond(centre, reach)) continue;
+        if (node.bounded && node.frame.Beyond(centre, reach)) continue;
         if (node.second >= 0) {
             stack[top++] = node.second;
             stack[top++] = index + 1;

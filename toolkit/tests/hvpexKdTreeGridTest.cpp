@@ -71,6 +71,17 @@ double BruteSphere(const std::vector<hvpexLibFacet*>& all, hvpexLibFacet* f, con
     return -1.0;
 }
 
+// A finely split plate whose top rises along x (thickness 1 at x = 0, 3 at x = 8): the sphere on a bottom
+// facet touches the top off its normal's ray, mostly on another facet than the one the ray meets, and the
+// flat top's bounds come as near the sphere as the facet it touches.
+hvpexTest::Soup WedgePlate() {
+    hvpexTest::Soup soup = hvpexTest::BoxPlate(8, 4, 1, 16, 8);
+    for (auto& t : soup.triangles)
+        for (hvpexVec3& v : t)
+            v.z *= 1.0 + 0.25 * v.x;
+    return soup;
+}
+
 } // namespace
 
 TEST(KdTreeGrid, MinimumVolumeAndDenseFloor) {
@@ -426,6 +437,7 @@ TEST(KdTreeGrid, SeededSphereSearchGivesTheWalksSphereAndFacet) {
         // Far from the origin the coordinates' rounding outgrows the share of the radius the bounds leave.
         {"hollow sphere far out", Translate(hvpexTest::HollowSphere(10.0, 9.0, 20), {3e4, -2e4, 1e4}, 0)},
         {"plate", hvpexTest::BoxPlate(6, 4, 1, 6, 4)},
+        {"wedge plate", WedgePlate()},
         {"jittered plate", Jitter(hvpexTest::BoxPlate(6, 4, 1, 6, 4), 0.05)},
         {"tube", hvpexTest::Tube(5, 4, 6, 24, 6)},
         {"plate with hole", hvpexTest::PlateWithHole(5, 1, 2, 16)},
