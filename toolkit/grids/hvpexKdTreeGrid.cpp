@@ -606,7 +606,7 @@ void hvpexKdTreeGrid::BuildSphereGroups() {
                 }
                 group.members |= uint64_t{1} << order[k].second;
             }
-            group.plane.Bound([&](auto visit) {
+            group.frame.Bound([&](auto visit) {
                 for (int k = g; k < end; ++k) {
                     const SphereRecord& rec = m_sphereRecords[b + order[k].second];
                     visit(rec.facet, rec.centroid);
@@ -1018,7 +1018,7 @@ int hvpexKdTreeGrid::BlockedIn(const hvpexLibFacet* f, const hvpexVec3& c, doubl
     auto boxOut = [&](const hvpexVec3& lo, const hvpexVec3& hi) { return BoxBeyond(lo, hi, c, far2); };
     for (size_t gi = 0; gi < m_sphereGroups.size(); ++gi) {
         const SphereGroup& group = m_sphereGroups[gi];
-        if (boxOut(group.lo, group.hi) || group.plane.Beyond(c, far)) continue;
+        if (boxOut(group.lo, group.hi) || group.frame.Beyond(c, far)) continue;
         const SphereRecord* block = &m_sphereRecords[gi / kGroupsPerBlock * kSphereBlock];
         for (uint64_t m = group.members; m; m &= m - 1) {
             const SphereRecord& rec = block[std::countr_zero(m)];
@@ -1200,7 +1200,7 @@ uint64_t hvpexKdTreeGrid::GroupSuspects(int gi, const hvpexVec3& centre, double 
     const double reach2 = reach * reach;
     const SphereGroup& group = m_sphereGroups[gi];
     // A group's box holds its records' boxes, and the distance to it is no larger than to any of them.
-    if (BoxBeyond(group.lo, group.hi, centre, reach2) || group.plane.Beyond(centre, reach)) return 0;
+    if (BoxBeyond(group.lo, group.hi, centre, reach2) || group.frame.Beyond(centre, reach)) return 0;
     const SphereRecord* block = &m_sphereRecords[gi / kGroupsPerBlock * kSphereBlock];
     uint64_t left = 0;
     for (uint64_t m = group.members; m; m &= m - 1) {

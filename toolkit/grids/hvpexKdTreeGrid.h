@@ -174,12 +174,35 @@ private:
         hvpexLibFace* face;
         int noPlane;
     };
+    // An oriented box about some facets: three orthonormal directions, the first along their mean normal, the
+    // second along their widest spread across it; along each, the middle and half the width of their corners'
+    // heights. Tight to second order on a small curved patch, and without the corners an axis-aligned box
+    // of a tilted patch or a disc about it takes in.
+    struct SphereFrame {
+        hvpexVec3 axis[3];
+        // Until Bound, no bound: every test passes.
+        double middle[3] = {0.0, 0.0, 0.0}, half[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL};
+        // Builds the frame about the facets each(visit) hands over, as SpherePlane::Bound; false when there
+        // are none or it cannot be made orthonormal.
+        template <class Each> bool Bound(Each each);
+        // True when every point of the facets lies farther than reach from the centre.
+        bool Beyond(const hvpexVec3& centre, double reach) const {
+            double d2 = 0.0;
+            for (int a = 0; a < 3; ++a) {
+                const double d = std::fabs(axis[a].x * centre.x + axis[a].y * centre.y +
+                                           axis[a].z * centre.z - middle[a]) -
+                                 half[a];
+                d2 += d > 0.0 ? d * d : 0.0;
+            }
+            return d2 > reach * reach * (1.0 + 1e-9);
+        }
+    };
     // Up to eight records of one block of 64 that lie close together, under their corners' box: a group
     // that lies wholly outside the sphere is passed over whole.
     struct SphereGroup {
         hvpexVec3 lo, hi;
-        SpherePlane plane; // the first record's, widened to all of them
-        uint64_t members;  // bit k: record k of the block
+        SphereFrame frame;
+        uint64_t members; // bit k: record k of the block
     };
     static constexpr int kSphereBlock = 64;
     static constexpr int kSphereGroup = 8;
@@ -206,28 +229,6 @@ private:
         const hvpexKdTreeGrid* leaf;
         int32_t group;
     };
-    // An oriented box about some facets: three orthonormal directions, the first along their mean normal, the
-    // second along their widest spread across it; along each, the middle and half the width of their corners'
-    // heights. Tight to second order on a small curved patch, and without the corners an axis-aligned box
-    // of a tilted patch or a disc about it takes in.
-    struct SphereFrame {
-        hvpexVec3 axis[3];
-        double middle[3] = {0.0, 0.0, 0.0}, half[3] = {0.0, 0.0, 0.0};
-        // Builds the frame about the facets each(visit) hands over, as SpherePlane::Bound; false when there
-        // are none or it cannot be made orthonormal.
-        template <class Each> bool Bound(Each each);
-        // True when every point of the facets lies farther than reach from the centre.
-        bool Beyond(const hvpexVec3& centre, double reach) const {
-            double d2 = 0.0;
-            for (int a = 0; a < 3; ++a) {
-                const double d = std::fabs(axis[a].x * centre.x + axis[a].y * centre.y +
-                                           axis[a].z * centre.z - middle[a]) -
-                                 half[a];
-                d2 += d > 0.0 ? d * d : 0.0;
-            }
-            return d2 > reach * reach * (1.0 + 1e-9);
-        }
-    };
     struct SeedNode {
         hvpexBox box;               // the union of its groups' boxes
         SphereFrame frame;          // when bounded
@@ -238,7 +239,7 @@ private:
     static constexpr int kSeedLeafGroups = 4;
     // Nodes of up to this many facets are bounded by plane and axis too: on larger ones the bound seldom
     // passes over what the box does not, and costs more than it saves.
-    static constexpr size_t kSeedBoundedRecords = 128;
+    static constexpr size_t kSeedBoundedRecords = 256;
     // Halving from at most 2^31 groups down to kSeedLeafGroups: one entry per level and one more.
     static constexpr int kSeedStack = 40;
     void BuildSeedTree();
