@@ -569,6 +569,10 @@ uint32_t SpreadBits(uint32_t v) {
 void hvpexKdTreeGrid::BuildSphereGroups() {
     m_sphereGroups.clear();
     const int n = static_cast<int>(m_sphereRecords.size());
+    // Kept for the grid's life, one leaf's groups beside another's: no room to spare.
+    m_sphereGroups.shrink_to_fit();
+    m_sphereGroups.reserve(static_cast<size_t>(n / kSphereBlock * kGroupsPerBlock +
+                                               (n % kSphereBlock + kSphereGroup - 1) / kSphereGroup));
     m_spherePlane = SpherePlane();
     m_spherePlane.Bound([&](auto visit) {
         for (const SphereRecord& rec : m_sphereRecords)
