@@ -725,34 +725,41 @@ template <class Each> bool hvpexKdTreeGrid::SphereFrame::Bound(Each each) {
         ++count;
     });
     if (!first) return false;
-    hvpexVec3 n = MeanNormal(normals, count, first);
-    if (!hvpexNormalize(n)) return false;
-    // Any direction across n, then turned to the centroids' widest spread in the plane across n.
-    const int least = std::fabs(n.x) <= std::fabs(n.y) ? (std::fabs(n.x) <= std::fabs(n.z) ? 0 : 2)
-                                                       : (std::fabs(n.y) <= std::fabs(n.z) ? 1 : 2);
-    hvpexVec3 e(0.0, 0.0, 0.0);
-    e[least] = 1.0;
-    hvpexVec3 u = e - n * hvpexDot(n, e);
-    if (!hvpexNormalize(u)) return false;
-    hvpexVec3 v = hvpexCross(n, u);
-    const hvpexVec3 mean = sum / static_cast<double>(count);
-    auto covariance = [&](const hvpexVec3& a, const hvpexVec3& b) {
-        const double m = (a.x * b.x * moments[0] + a.y * b.y * moments[1] + a.z * b.z * moments[2] +
-                          (a.x * b.y + a.y * b.x) * moments[3] + (a.y * b.z + a.z * b.y) * moments[4] +
-                          (a.z * b.x + a.x * b.z) * moments[5]) /
-                         count;
-        return m - hvpexDot(a, mean) * hvpexDot(b, mean);
+    auto orient = [&]() {
+        hvpexVec3 n = MeanNormal(normals, count, first);
+        if (!hvpexNormalize(n)) return false;
+        // Any direction across n, then turned to the centroids' widest spread in the plane across n.
+        const int least = std::fabs(n.x) <= std::fabs(n.y) ? (std::fabs(n.x) <= std::fabs(n.z) ? 0 : 2)
+                                                           : (std::fabs(n.y) <= std::fabs(n.z) ? 1 : 2);
+        hvpexVec3 e(0.0, 0.0, 0.0);
+        e[least] = 1.0;
+        hvpexVec3 u = e - n * hvpexDot(n, e);
+        if (!hvpexNormalize(u)) return false;
+        hvpexVec3 v = hvpexCross(n, u);
+        const hvpexVec3 mean = sum / static_cast<double>(count);
+        auto covariance = [&](const hvpexVec3& a, const hvpexVec3& b) {
+            const double m = (a.x * b.x * moments[0] + a.y * b.y * moments[1] + a.z * b.z * moments[2] +
+                              (a.x * b.y + a.y * b.x) * moments[3] + (a.y * b.z + a.z * b.y) * moments[4] +
+                              (a.z * b.x + a.x * b.z) * moments[5]) /
+                             count;
+            return m - hvpexDot(a, mean) * hvpexDot(b, mean);
+        };
+        const double angle = 0.5 * std::atan2(2.0 * covariance(u, v), covariance(u, u) - covariance(v, v));
+        u = u * std::cos(angle) + v * std::sin(angle);
+        u = u - n * hvpexDot(n, u);
+        if (!hvpexNormalize(u)) return false;
+        v = hvpexCross(n, u);
+        axis[0] = n, axis[1] = u, axis[2] = v;
+        // The test takes the frame as orthonormal; one that strays by rounding's share is, to its margin.
+        for (int a = 0; a < 3; ++a)
+            for (int b = a; b < 3; ++b)
+                if (!(std::fabs(hvpexDot(axis[a], axis[b]) - (a == b ? 1.0 : 0.0)) <= 1e-12)) return false;
+        return true;
     };
-    const double angle = 0.5 * std::atan2(2.0 * covariance(u, v), covariance(u, u) - covariance(v, v));
-    u = u * std::cos(angle) + v * std::sin(angle);
-    u = u - n * hvpexDot(n, u);
-    if (!hvpexNormalize(u)) return false;
-    v = hvpexCross(n, u);
-    axis[0] = n, axis[1] = u, axis[2] = v;
-    // The test takes the frame as orthonormal; one that strays by rounding's share is, to the test's margin.
-    for (int a = 0; a < 3; ++a)
-        for (int b = a; b < 3; ++b)
-            if (!(std::fabs(hvpexDot(axis[a], axis[b]) - (a == b ? 1.0 : 0.0)) <= 1e-12)) return false;
+    // Where no mean normal holds (a thin wall's two sides), the corners' axis-aligned box.
+    if (!orient())
+        axis[0] = hvpexVec3(1.0, 0.0, 0.0), axis[1] = hvpexVec3(0.0, 1.0, 0.0),
+        axis[2] = hvpexVec3(0.0, 0.0, 1.0);
     double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
     each([&](const hvpexLibFacet* g, const hvpexVec3&) {
         for (int k = 0; k < 3; ++k) {
@@ -1022,7 +1029,7 @@ int hvpexKdTreeGrid::BlockedIn(const hvpexLibFacet* f, const hvpexVec3& c, doubl
     auto boxOut = [&](const hvpexVec3& lo, const hvpexVec3& hi) { return BoxBeyond(lo, hi, c, far2); };
     for (size_t gi = 0; gi < m_sphereGroups.size(); ++gi) {
         const SphereGroup& group = m_sphereGroups[gi];
-        if (boxOut(group.lo, group.hi) || group.frame.Beyond(c, far)) continue;
+        if (group.frame.Beyond(c, far)) continue;
         const SphereRecord* block = &m_sphereRecords[gi / kGroupsPerBlock * kSphereBlock];
         for (uint64_t m = group.members; m; m &= m - 1) {
             const SphereRecord& rec = block[std::countr_zero(m)];
@@ -1204,7 +1211,7 @@ uint64_t hvpexKdTreeGrid::GroupSuspects(int gi, const hvpexVec3& centre, double 
     const double reach2 = reach * reach;
     const SphereGroup& group = m_sphereGroups[gi];
     // A group's box holds its records' boxes, and the distance to it is no larger than to any of them.
-    if (BoxBeyond(group.lo, group.hi, centre, reach2) || group.frame.Beyond(centre, reach)) return 0;
+    if (group.frame.Beyond(centre, reach)) return 0;
     const SphereRecord* block = &m_sphereRecords[gi / kGroupsPerBlock * kSphereBlock];
     uint64_t left = 0;
     for (uint64_t m = group.members; m; m &= m - 1) {
@@ -1252,8 +1259,8 @@ void hvpexKdTreeGrid::SearchSeedTree(const hvpexVec3& p, const hvpexVec3& s, hvp
         const SeedNode& node = m_seedNodes[index];
         const hvpexVec3 lo(node.box.m[0], node.box.m[1], node.box.m[2]);
         const hvpexVec3 hi(node.box.m[3], node.box.m[4], node.box.m[5]);
-        if (BoxBeyond(lo, hi, centre, reach * reach)) continue;
-        if (node.bounded && node.frame.Beyond(centre, reach)) continue;
+        if (node.bounded ? node.frame.Beyond(centre, reach) : BoxBeyond(lo, hi, centre, reach * reach))
+            continue;
         if (node.second >= 0) {
             stack[top++] = node.second;
             stack[top++] = index + 1;

@@ -183,7 +183,7 @@ private:
         // Until Bound, no bound: every test passes.
         double middle[3] = {0.0, 0.0, 0.0}, half[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL};
         // Builds the frame about the facets each(visit) hands over, as SpherePlane::Bound; false when there
-        // are none or it cannot be made orthonormal.
+        // are none.
         template <class Each> bool Bound(Each each);
         // True when every point of the facets lies farther than reach from the centre.
         bool Beyond(const hvpexVec3& centre, double reach) const {

@@ -249,7 +249,8 @@ TEST(KdTreeGrid, SphereTestAgreesWithBruteForce) {
         {"plates 1 apart",
          Merge(hvpexTest::BoxPlate(10, 10, 1, 5, 5),
                Translate(hvpexTest::BoxPlate(10, 10, 1, 5, 5), {0, 0, 2}, 10)),
-         {0.4, 0.6, 1.0, 1.5}},
+         // 1.002: the other plate comes within a few thousandths of the radius.
+         {0.4, 0.6, 1.0, 1.002, 1.5}},
         // Facets far larger than the sphere: the walls that block it have their middles far from it.
         {"coarse plates 1 apart",
          Merge(hvpexTest::BoxPlate(10, 10, 1, 1, 1),
