@@ -524,17 +524,15 @@ int hvpexLibBody::HasValidGrid() const {
     return m_currentGrid ? m_currentGrid->IsValid() : 0;
 }
 
-void hvpexLibBody::Scale(int withResults, double factor) {
+void hvpexLibBody::Scale(hvpexResultScale results, double factor) {
     if (m_box)
         for (double& d : m_box->m)
             d *= factor;
     for (int i = 0; i < m_vertices.GetCount(); ++i)
         GetVertex(i)->ScaleBy(factor);
+    // A facet's results go with its centroid in one pass: a measure point at the centroid stays there.
     for (int i = 0; i < m_faces.GetCount(); ++i)
-        m_faces.At<hvpexLibFace>(i)->Scale(factor);
+        m_faces.At<hvpexLibFace>(i)->Scale(factor, results);
     ScaleSectionGeometry(factor);
-    if (!withResults) return;
-    for (int i = 0; i < m_faces.GetCount(); ++i)
-        m_faces.At<hvpexLibFace>(i)->ScaleResults(factor);
-    ScaleSectionResults(factor);
+    if (results == hvpexResultScale::Scale) ScaleSectionResults(factor);
 }

@@ -95,7 +95,10 @@ public:
     int HasValidGrid() const;
     hvpexGrid* GetCurrentGrid() const { return m_currentGrid; }
     hvpexGrid* GetPickGrid() const { return m_pickGrid.get(); }
-    void Scale(int withResults, double factor);
+    void Scale(int withResults, double factor) {
+        Scale(withResults ? hvpexResultScale::Scale : hvpexResultScale::Stay, factor);
+    }
+    void Scale(hvpexResultScale results, double factor);
     // The geometry as it stands (vertices, facet centroids, box, surface records), kept and later put back
     // exactly: scaled there and back, coordinates move in their last bits, and a later run would measure a
     // model moved by them. One copy at a time; returning without one does nothing.
