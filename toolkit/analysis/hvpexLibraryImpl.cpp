@@ -292,7 +292,7 @@ void hvpexLibraryImpl::ScaleForward(hvpexResultScale results, hvpexLibBody* body
     // Multiplied by the scale and then by its inverse, a coordinate need not come back bit for bit: the
     // model-unit geometry is kept for the way back, so that every run measures the same model.
     auto forwardOne = [this, results](hvpexLibBody* b) {
-        b->KeepGeometry();
+        b->KeepGeometry(m_unitScale);
         b->Scale(results, m_unitScale);
     };
     if (body) {

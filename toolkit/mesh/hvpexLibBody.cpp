@@ -245,7 +245,10 @@ void hvpexLibBody::BuildTopology() {
 }
 
 struct hvpexLibBody::KeptGeometry {
-    std::vector<hvpexVec3> vertices;
+    // Only the vertices that the way back would not bring back bit for bit, by index: coordinates read from
+    // single precision come back from a scale by ten, most others from many scales.
+    std::vector<std::pair<int, hvpexVec3>> vertices;
+    int vertexCount = 0;
     // Centroids are made anew from the corners; only those that are not their corners' mean are kept, by
     // their facet's place in face order.
     std::vector<std::pair<size_t, hvpexVec3>> centroids;
@@ -255,11 +258,17 @@ struct hvpexLibBody::KeptGeometry {
     int faces = 0;
 };
 
-void hvpexLibBody::KeepGeometry() {
+void hvpexLibBody::KeepGeometry(double factor) {
     auto kept = std::make_unique<KeptGeometry>();
-    kept->vertices.reserve(static_cast<size_t>(m_vertices.GetCount()));
-    for (int i = 0; i < m_vertices.GetCount(); ++i)
-        kept->vertices.push_back(GetVertex(i)->Position());
+    const double back = 1.0 / factor;
+    kept->vertexCount = m_vertices.GetCount();
+    for (int i = 0; i < m_vertices.GetCount(); ++i) {
+        const hvpexVec3& p = GetVertex(i)->Position();
+        hvpexVec3 there = p;
+        there *= factor;
+        there *= back;
+        if (std::memcmp(&there, &p, sizeof p) != 0) kept->vertices.emplace_back(i, p);
+    }
     kept->faces = m_faces.GetCount();
     for (int i = 0; i < m_faces.GetCount(); ++i) {
         hvpexLibFace* face = m_faces.At<hvpexLibFace>(i);
@@ -278,11 +287,11 @@ void hvpexLibBody::KeepGeometry() {
 void hvpexLibBody::ReturnKeptGeometry() {
     const std::unique_ptr<KeptGeometry> kept = std::move(m_kept);
     // A body that gained or lost vertices or facets meanwhile keeps the geometry it has.
-    if (!kept || kept->vertices.size() != static_cast<size_t>(m_vertices.GetCount()) ||
+    if (!kept || kept->vertexCount != m_vertices.GetCount() ||
         kept->facets != static_cast<size_t>(GetFacetCount()) || kept->faces != m_faces.GetCount())
         return;
-    for (int i = 0; i < m_vertices.GetCount(); ++i)
-        GetVertex(i)->SetPosition(kept->vertices[static_cast<size_t>(i)]);
+    for (const auto& [i, p] : kept->vertices)
+        GetVertex(i)->SetPosition(p);
     size_t at = 0;
     auto own = kept->centroids.begin();
     for (int i = 0; i < m_faces.GetCount(); ++i) {
