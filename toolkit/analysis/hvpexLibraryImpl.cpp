@@ -49,13 +49,14 @@ bool RunsSerially(int kind) {
 }
 
 // Pairs the forward unit scale of a run with its backward scale on every way out. The hits are classified on
-// the geometry as the scale gives it back, as they always were; then the model's own coordinates return.
+// the geometry as the scale gives it back, as they always were; then the model's own coordinates return. The
+// run resets the body's results once it is scaled, so the forward scale keeps no measure point in place.
 class ScaleGuard {
 public:
     ScaleGuard(hvpexLibraryImpl* impl, hvpexLibBody* body, bool active) : m_impl(impl), m_body(body) {
         if (!active) return;
         m_impl->ComputeUnitScale();
-        m_impl->ApplyUnitScale(1, 0, m_body);
+        m_impl->ScaleForward(hvpexResultScale::Reset, m_body);
         m_scaled = m_kept = true;
     }
     ~ScaleGuard() { ReturnGeometry(); }
@@ -283,12 +284,16 @@ void hvpexLibraryImpl::ApplyUnitScale(int forward, int withResults, hvpexLibBody
         ReturnGeometry(body);
         return;
     }
+    ScaleForward(withResults ? hvpexResultScale::Scale : hvpexResultScale::Stay, body);
+}
+
+void hvpexLibraryImpl::ScaleForward(hvpexResultScale results, hvpexLibBody* body) {
     if (m_unitScale == 1.0 || m_unitScale <= 0.0) return;
     // Multiplied by the scale and then by its inverse, a coordinate need not come back bit for bit: the
     // model-unit geometry is kept for the way back, so that every run measures the same model.
-    auto forwardOne = [this, withResults](hvpexLibBody* b) {
-        b->KeepGeometry();
-        b->Scale(withResults, m_unitScale);
+    auto forwardOne = [this, results](hvpexLibBody* b) {
+        b->KeepGeometry(m_unitScale);
+        b->Scale(results, m_unitScale);
     };
     if (body) {
         forwardOne(body);

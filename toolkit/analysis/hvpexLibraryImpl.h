@@ -11,6 +11,7 @@
 #include "hvpexPtrArray.h"
 #include "hvpexVec3.h"
 
+enum class hvpexResultScale;
 class hvpexLibBody;
 class hvpexLibFace;
 class hvpexLibFacet;
@@ -38,6 +39,8 @@ public:
     double GetUnitScale() const { return m_unitScale; }
     // Forward keeps the model-unit geometry of the bodies scaled; back puts it back exactly.
     void ApplyUnitScale(int forward, int withResults, hvpexLibBody* body);
+    // The forward half, with what it does to the results.
+    void ScaleForward(hvpexResultScale results, hvpexLibBody* body);
     // The two halves of the way back, for a caller that reads the scaled-back geometry in between.
     void ScaleBack(int withResults, hvpexLibBody* body);
     void ReturnGeometry(hvpexLibBody* body);

@@ -256,7 +256,10 @@ void hvpexLibBody::BuildTopology(std::unique_ptr<int[]> cornerIds) {
 }
 
 struct hvpexLibBody::KeptGeometry {
-    std::vector<hvpexVec3> vertices;
+    // Only the vertices that the way back would not bring back bit for bit, by index: coordinates read from
+    // single precision come back from a scale by ten, most others from many scales.
+    std::vector<std::pair<int, hvpexVec3>> vertices;
+    int vertexCount = 0;
     // Centroids are made anew from the corners; only those that are not their corners' mean are kept, by
     // their facet's place in face order.
     std::vector<std::pair<size_t, hvpexVec3>> centroids;
@@ -266,11 +269,17 @@ struct hvpexLibBody::KeptGeometry {
     int faces = 0;
 };
 
-void hvpexLibBody::KeepGeometry() {
+void hvpexLibBody::KeepGeometry(double factor) {
     auto kept = std::make_unique<KeptGeometry>();
-    kept->vertices.reserve(static_cast<size_t>(m_vertices.GetCount()));
-    for (int i = 0; i < m_vertices.GetCount(); ++i)
-        kept->vertices.push_back(GetVertex(i)->Position());
+    const double back = 1.0 / factor;
+    kept->vertexCount = m_vertices.GetCount();
+    for (int i = 0; i < m_vertices.GetCount(); ++i) {
+        const hvpexVec3& p = GetVertex(i)->Position();
+        hvpexVec3 there = p;
+        there *= factor;
+        there *= back;
+        if (std::memcmp(&there, &p, sizeof p) != 0) kept->vertices.emplace_back(i, p);
+    }
     kept->faces = m_faces.GetCount();
     for (int i = 0; i < m_faces.GetCount(); ++i) {
         hvpexLibFace* face = m_faces.At<hvpexLibFace>(i);
@@ -289,11 +298,11 @@ void hvpexLibBody::KeepGeometry() {
 void hvpexLibBody::ReturnKeptGeometry() {
     const std::unique_ptr<KeptGeometry> kept = std::move(m_kept);
     // A body that gained or lost vertices or facets meanwhile keeps the geometry it has.
-    if (!kept || kept->vertices.size() != static_cast<size_t>(m_vertices.GetCount()) ||
+    if (!kept || kept->vertexCount != m_vertices.GetCount() ||
         kept->facets != static_cast<size_t>(GetFacetCount()) || kept->faces != m_faces.GetCount())
         return;
-    for (int i = 0; i < m_vertices.GetCount(); ++i)
-        GetVertex(i)->SetPosition(kept->vertices[static_cast<size_t>(i)]);
+    for (const auto& [i, p] : kept->vertices)
+        GetVertex(i)->SetPosition(p);
     size_t at = 0;
     auto own = kept->centroids.begin();
     for (int i = 0; i < m_faces.GetCount(); ++i) {
@@ -535,17 +544,15 @@ int hvpexLibBody::HasValidGrid() const {
     return m_currentGrid ? m_currentGrid->IsValid() : 0;
 }
 
-void hvpexLibBody::Scale(int withResults, double factor) {
+void hvpexLibBody::Scale(hvpexResultScale results, double factor) {
     if (m_box)
         for (double& d : m_box->m)
             d *= factor;
     for (int i = 0; i < m_vertices.GetCount(); ++i)
         GetVertex(i)->ScaleBy(factor);
+    // A facet's results go with its centroid in one pass: a measure point at the centroid stays there.
     for (int i = 0; i < m_faces.GetCount(); ++i)
-        m_faces.At<hvpexLibFace>(i)->Scale(factor);
+        m_faces.At<hvpexLibFace>(i)->Scale(factor, results);
     ScaleSectionGeometry(factor);
-    if (!withResults) return;
-    for (int i = 0; i < m_faces.GetCount(); ++i)
-        m_faces.At<hvpexLibFace>(i)->ScaleResults(factor);
-    ScaleSectionResults(factor);
+    if (results == hvpexResultScale::Scale) ScaleSectionResults(factor);
 }

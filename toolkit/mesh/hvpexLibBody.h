@@ -98,11 +98,16 @@ public:
     int HasValidGrid() const;
     hvpexGrid* GetCurrentGrid() const { return m_currentGrid; }
     hvpexGrid* GetPickGrid() const { return m_pickGrid.get(); }
-    void Scale(int withResults, double factor);
-    // The geometry as it stands (vertices, facet centroids, box, surface records), kept and later put back
-    // exactly: scaled there and back, coordinates move in their last bits, and a later run would measure a
-    // model moved by them. One copy at a time; returning without one does nothing.
-    void KeepGeometry();
+    void Scale(int withResults, double factor) {
+        Scale(withResults ? hvpexResultScale::Scale : hvpexResultScale::Stay, factor);
+    }
+    void Scale(hvpexResultScale results, double factor);
+    // The geometry as it stands (vertices, facet centroids, box, surface records), kept before a scale by
+    // factor and put back exactly after the way back has scaled it by 1 / factor: scaled there and back,
+    // coordinates move in their last bits, and a later run would measure a model moved by them. Only what
+    // that way back does not bring back bit for bit is kept. One copy at a time; returning without one does
+    // nothing.
+    void KeepGeometry(double factor);
     void ReturnKeptGeometry();
     hvpexVec3 GetVertexCentroid() const;
     void MoveVertices(const hvpexVec3& offset);

@@ -112,7 +112,8 @@ public:
     int AddAdjacentFace(hvpexLibFace* face);
     int GetAdjacentFaceCount() const { return m_adjacent.GetCount(); }
     hvpexLibFace* GetAdjacentFace(int i) const { return static_cast<hvpexLibFace*>(m_adjacent.GetAt(i)); }
-    void Scale(double factor);
+    // The surface record and the facets' centroids; the facets' results as asked.
+    void Scale(double factor, hvpexResultScale results = hvpexResultScale::Stay);
     void ScaleResults(double factor);
     int GetVertexCount() const { return m_vertices.GetCount(); }
     hvpexLibVertex* GetLocalVertex(int i) const { return static_cast<hvpexLibVertex*>(m_vertices.GetAt(i)); }
