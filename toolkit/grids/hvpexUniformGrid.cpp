@@ -223,10 +223,6 @@ hvpexCell* hvpexUniformGrid::GetCell(int i, int j, int k) const {
     return CellAt(Linear(i, j, k));
 }
 
-void hvpexUniformGrid::GetCellBox(int i, int j, int k, hvpexBox* out) const {
-    hvpexCellIndex{m_origin, m_size, m_n}.CellBox(i, j, k, out);
-}
-
 void hvpexUniformGrid::CellBoxOf(int linear, hvpexBox* out) const {
     int k = linear % m_n[2];
     int j = (linear / m_n[2]) % m_n[1];
