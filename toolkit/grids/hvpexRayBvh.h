@@ -7,6 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "hvpexBox.h"
 #include "hvpexDefaultInit.h"
 #include "hvpexVec3.h"
@@ -94,12 +98,22 @@ public:
         bool ordered = false;
         // Where in a node the bound lies through which the ray enters, and leaves, each axis's slab.
         int nearAt[3] = {0, 0, 0}, farAt[3] = {0, 0, 0};
+        // Origin and inverse, each component twice, for the test of two sibling nodes at once.
+        alignas(16) double o2[3][2] = {}, inv2[3][2] = {};
         Ray() = default;
         Ray(const hvpexVec3& origin, const double inverse[3]);
     };
     // Whether the ray meets the node's box, and the parameters where it enters and leaves it.
     static bool Slab(const Node& n, const Ray& ray, double* tnear, double* tfar) {
         return ray.ordered ? OrderedSlab(n, ray, tnear, tfar) : Slab(n, ray.o, ray.inv, tnear, tfar);
+    }
+    // Slab of two sibling nodes (pair[0], pair[1]): bit k set where the ray meets pair[k], its entry
+    // parameter in tnear[k].
+    static int SlabPair(const Node* pair, const Ray& ray, double tnear[2]) {
+        if (ray.ordered) return OrderedSlabPair(pair, ray, tnear);
+        double far = 0.0;
+        return static_cast<int>(Slab(pair[0], ray, &tnear[0], &far)) |
+               static_cast<int>(Slab(pair[1], ray, &tnear[1], &far)) << 1;
     }
 
     // Visits the leaves the ray meets nearest first. leaf(items, count) searches them and returns the
@@ -171,6 +185,37 @@ private:
         *tfar = t1;
         return true;
     }
+    // Slab of both nodes of a sibling pair for an ordered ray: bit 0 set where the ray meets the first, bit 1
+    // the second, each one's entry parameter in tnear; the same answers and parameters, bit for bit.
+    static int OrderedSlabPair(const Node* pair, const Ray& ray, double tnear[2]) {
+#if defined(__SSE2__)
+        // The two nodes side by side in one register: max/min take their first operand only where it is
+        // strictly greater/less, as the single test's comparisons do, and no bound is NaN here.
+        const char* first = reinterpret_cast<const char*>(pair);
+        const char* second = first + sizeof(Node);
+        __m128d t0 = _mm_setzero_pd(), t1 = _mm_set1_pd(1e300);
+#pragma GCC unroll 3
+        for (int a = 0; a < 3; ++a) {
+            const __m128 near =
+                _mm_unpacklo_ps(_mm_load_ss(reinterpret_cast<const float*>(first + ray.nearAt[a])),
+                                _mm_load_ss(reinterpret_cast<const float*>(second + ray.nearAt[a])));
+            const __m128 far =
+                _mm_unpacklo_ps(_mm_load_ss(reinterpret_cast<const float*>(first + ray.farAt[a])),
+                                _mm_load_ss(reinterpret_cast<const float*>(second + ray.farAt[a])));
+            const __m128d o = _mm_load_pd(ray.o2[a]), inv = _mm_load_pd(ray.inv2[a]);
+            const __m128d enter = _mm_mul_pd(_mm_sub_pd(_mm_cvtps_pd(near), o), inv);
+            const __m128d leave = _mm_mul_pd(_mm_sub_pd(_mm_cvtps_pd(far), o), inv);
+            t0 = _mm_max_pd(enter, t0);
+            t1 = _mm_min_pd(leave, t1);
+        }
+        _mm_storeu_pd(tnear, t0);
+        return ~_mm_movemask_pd(_mm_cmpgt_pd(t0, t1)) & 3;
+#else
+        double far = 0.0;
+        return static_cast<int>(OrderedSlab(pair[0], ray, &tnear[0], &far)) |
+               static_cast<int>(OrderedSlab(pair[1], ray, &tnear[1], &far)) << 1;
+#endif
+    }
     template <bool Ordered> static bool SlabAs(const Node& n, const Ray& ray, double* tnear, double* tfar) {
         return Ordered ? OrderedSlab(n, ray, tnear, tfar) : Slab(n, ray.o, ray.inv, tnear, tfar);
     }
@@ -187,6 +232,8 @@ inline hvpexRayBvh::Ray::Ray(const hvpexVec3& origin, const double inverse[3]) :
         inv[a] = inverse[a];
         const int lo = static_cast<int>(offsetof(Node, lo) + a * sizeof(float)),
                   hi = static_cast<int>(offsetof(Node, hi) + a * sizeof(float));
+        o2[a][0] = o2[a][1] = origin[a];
+        inv2[a][0] = inv2[a][1] = inverse[a];
         nearAt[a] = inverse[a] < 0.0 ? hi : lo;
         farAt[a] = inverse[a] < 0.0 ? lo : hi;
         ordered = ordered && std::isfinite(origin[a]) && std::isfinite(inverse[a]) && inverse[a] != 0.0;
@@ -213,9 +260,20 @@ void hvpexRayBvh::NearestIn(int root, const Ray& ray, double best, Leaf leaf) co
             continue;
         }
         assert(top + 2 <= kStack);
-        double an = 0.0, af = 0.0, bn = 0.0, bf = 0.0;
-        bool ha = SlabAs<Ordered>(m_nodes[n.first], ray, &an, &af);
-        bool hb = SlabAs<Ordered>(m_nodes[n.first + 1], ray, &bn, &bf);
+        double an = 0.0, bn = 0.0;
+        bool ha, hb;
+        if constexpr (Ordered) {
+            double tnear[2];
+            const int hit = OrderedSlabPair(&m_nodes[n.first], ray, tnear);
+            ha = hit & 1;
+            hb = hit & 2;
+            an = tnear[0];
+            bn = tnear[1];
+        } else {
+            double af = 0.0, bf = 0.0;
+            ha = Slab(m_nodes[n.first], ray.o, ray.inv, &an, &af);
+            hb = Slab(m_nodes[n.first + 1], ray.o, ray.inv, &bn, &bf);
+        }
         if (ha && hb) {
             // The nearer child goes on top.
             if (an <= bn) {

@@ -59,6 +59,23 @@ public:
     // slack).
     double Nearer(int rec, const hvpexVec3& o, const hvpexVec3& d, const hvpexBox* box, double best,
                   int bestOrder) const;
+    // A box's bounds widened as hvpexPointInBox widens them, formed once for the many tests of one cell.
+    struct Window {
+        double lo[3], hi[3];
+        explicit Window(const hvpexBox& box) {
+            for (int a = 0; a < 3; ++a) {
+                lo[a] = box.Min(a) - kSamePointTol;
+                hi[a] = box.Max(a) + kSamePointTol;
+            }
+        }
+        // hvpexPointInBox's answer.
+        bool Holds(const hvpexVec3& p) const {
+            return lo[0] < p.x && p.x < hi[0] && lo[1] < p.y && p.y < hi[1] && lo[2] < p.z && p.z < hi[2];
+        }
+    };
+    // Nearer with the hit point in the window.
+    double Nearer(int rec, const hvpexVec3& o, const hvpexVec3& d, const Window& window, double best,
+                  int bestOrder) const;
     // The same for the farthest hit: farther, or as far and inserted earlier.
     double Farther(int rec, const hvpexVec3& o, const hvpexVec3& d, double best, int bestOrder) const;
 
@@ -89,6 +106,9 @@ private:
     // 0 the facet's test refuses the point, 2 it accepts it, 1 it must be asked.
     int Classify(const Record& r, const hvpexVec3& p) const;
     bool Inside(const Record& r, const hvpexVec3& p) const;
+    template <class InBox>
+    double NearerIn(int rec, const hvpexVec3& o, const hvpexVec3& d, InBox inBox, double best,
+                    int bestOrder) const;
 
     hvpexFillVector<hvpexLibFacet*> m_facets;
     // Corner numbers by vertex id; false (nothing numbered) where the ids cannot tell the vertices apart.
@@ -154,14 +174,29 @@ inline bool hvpexRayTriangles::Inside(const Record& r, const hvpexVec3& p) const
            0;
 }
 
-[[gnu::always_inline]] inline double hvpexRayTriangles::Nearer(int rec, const hvpexVec3& o,
-                                                               const hvpexVec3& d, const hvpexBox* box,
-                                                               double best, int bestOrder) const {
+template <class InBox>
+[[gnu::always_inline]] inline double hvpexRayTriangles::NearerIn(int rec, const hvpexVec3& o,
+                                                                 const hvpexVec3& d, InBox inBox, double best,
+                                                                 int bestOrder) const {
     const Record& r = m_records[rec];
     double t, sq;
     if (!PlaneHit(r, o, d, &t, &sq)) return -1.0;
     if (sq > best || (sq == best && (bestOrder < 0 || r.order >= bestOrder))) return -1.0;
     hvpexVec3 p = o + d * t;
-    if (box && !hvpexPointInBox(p, *box)) return -1.0;
+    if (!inBox(p)) return -1.0;
     return Inside(r, p) ? sq : -1.0;
+}
+
+[[gnu::always_inline]] inline double hvpexRayTriangles::Nearer(int rec, const hvpexVec3& o,
+                                                               const hvpexVec3& d, const hvpexBox* box,
+                                                               double best, int bestOrder) const {
+    return NearerIn(
+        rec, o, d, [box](const hvpexVec3& p) { return !box || hvpexPointInBox(p, *box); }, best, bestOrder);
+}
+
+[[gnu::always_inline]] inline double hvpexRayTriangles::Nearer(int rec, const hvpexVec3& o,
+                                                               const hvpexVec3& d, const Window& window,
+                                                               double best, int bestOrder) const {
+    return NearerIn(
+        rec, o, d, [&window](const hvpexVec3& p) { return window.Holds(p); }, best, bestOrder);
 }

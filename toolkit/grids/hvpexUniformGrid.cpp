@@ -223,10 +223,6 @@ hvpexCell* hvpexUniformGrid::GetCell(int i, int j, int k) const {
     return CellAt(Linear(i, j, k));
 }
 
-void hvpexUniformGrid::GetCellBox(int i, int j, int k, hvpexBox* out) const {
-    hvpexCellIndex{m_origin, m_size, m_n}.CellBox(i, j, k, out);
-}
-
 void hvpexUniformGrid::CellBoxOf(int linear, hvpexBox* out) const {
     int k = linear % m_n[2];
     int j = (linear / m_n[2]) % m_n[1];
@@ -546,38 +542,36 @@ void hvpexUniformGrid::NearestHitInCell(int linear, const Ray& ray, hvpexLibFace
         CellBoxOf(linear, &box);
     const hvpexVec3& o = ray.o;
     const hvpexVec3& d = ray.d;
-    if (m_ready && m_cellRoot[linear] >= 0) {
+    if (m_ready) {
         // The best hit's ray parameter, formed anew only when the hit changes.
         double bound = *bestFacet ? std::sqrt(*best) / ray.length : 1e300;
+        const hvpexRayTriangles::Window window(box);
         auto test = [&](const int32_t* items, int count) {
+            // The ray and the best hit in registers for the leaf: the stores of a new best cannot make the
+            // loop read them again.
+            const hvpexVec3 ro = o, rd = d;
+            double b = *best;
+            int bo = *bestOrder;
             for (int k = 0; k < count; ++k) {
                 int i = items[k];
                 // The test reads nothing but best, so the excluded facet is set aside only once it hits.
-                double sq = m_triangles.Nearer(i, o, d, &box, *best, *bestOrder);
+                double sq = m_triangles.Nearer(i, ro, rd, window, b, bo);
                 if (sq < 0.0) continue;
                 hvpexLibFacet* owner = m_triangles.RecordOwner(i);
                 if (owner == exclude) continue;
-                *best = sq;
-                *bestOrder = m_triangles.RecordOrder(i);
+                b = sq;
+                bo = m_triangles.RecordOrder(i);
                 *bestFacet = owner;
                 bound = std::sqrt(sq) / ray.length;
             }
+            *best = b;
+            *bestOrder = bo;
             return bound;
         };
-        m_cellTrees.Nearest(m_cellRoot[linear], ray.slabs, bound, test);
-        return;
-    }
-    if (m_ready) {
-        for (int r = m_cellStart[linear]; r < m_cellStart[linear + 1]; ++r) {
-            int i = m_cellFacets[r];
-            double sq = m_triangles.Nearer(i, o, d, &box, *best, *bestOrder);
-            if (sq < 0.0) continue;
-            hvpexLibFacet* owner = m_triangles.RecordOwner(i);
-            if (owner == exclude) continue;
-            *best = sq;
-            *bestOrder = m_triangles.RecordOrder(i);
-            *bestFacet = owner;
-        }
+        if (m_cellRoot[linear] >= 0)
+            m_cellTrees.Nearest(m_cellRoot[linear], ray.slabs, bound, test);
+        else
+            test(&m_cellFacets[m_cellStart[linear]], m_cellStart[linear + 1] - m_cellStart[linear]);
         return;
     }
     hvpexCell* cell = m_cells[linear].load(std::memory_order_acquire);

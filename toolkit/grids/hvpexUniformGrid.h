@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hvpexBox.h"
+#include "hvpexCellIndex.h"
 #include "hvpexDefaultInit.h"
 #include "hvpexGrid.h"
 #include "hvpexRayBvh.h"
@@ -170,6 +171,11 @@ inline double hvpexUniformGrid::PlaneParameter(int axis, const hvpexVec3& o, con
     // behind it.
     if (d[axis] == 0.0) return 1e9;
     return (m_origin[axis] + index * m_size - o[axis]) / d[axis];
+}
+
+// Asked for every cell a ray searches: inlined there.
+inline void hvpexUniformGrid::GetCellBox(int i, int j, int k, hvpexBox* out) const {
+    hvpexCellIndex{m_origin, m_size, m_n}.CellBox(i, j, k, out);
 }
 
 inline int hvpexUniformGrid::InnerCellAt(const hvpexVec3& p, int* linear, int ijk[3]) const {

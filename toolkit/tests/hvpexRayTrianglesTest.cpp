@@ -87,7 +87,7 @@ TEST(RayTriangles, CornersAreTheDistinctVerticesInFirstNamedOrder) {
 
 // The records' quick edge tests settle only what the facet's own test would: rays at points on, just
 // inside and just outside the edges and corners of triangles small and large, skinny, far from the origin,
-// and with a normal of their own (turned over), get the facet's own answer bit for bit.
+// and with a normal of their own (turned over), get the facet's own answer bit for bit, also inside a cell.
 TEST(RayTriangles, NearerIsTheFacetsOwnTest) {
     hvpexLibBody body{0, nullptr};
     hvpexLibFace* face = body.AddFace(0, 1);
@@ -115,7 +115,7 @@ TEST(RayTriangles, NearerIsTheFacetsOwnTest) {
     for (hvpexLibFacet* f : facets)
         tris.Add(f);
     tris.Build();
-    int hits = 0, misses = 0;
+    int hits = 0, misses = 0, cut = 0;
     for (size_t i = 0; i < facets.size(); ++i) {
         const hvpexLibFacet* f = facets[i];
         const hvpexVec3 &a = f->GetVertex(0)->Position(), &b = f->GetVertex(1)->Position(),
@@ -135,8 +135,25 @@ TEST(RayTriangles, NearerIsTheFacetsOwnTest) {
             const double got = tris.Nearer(tris.RecordOf(static_cast<int>(i)), o, d, nullptr, 1e300, -1);
             ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << "facet " << i << " ray " << k;
             (want >= 0.0 ? hits : misses)++;
+            // A cell whose walls pass close by the hit point, on either side.
+            hvpexBox cell;
+            for (int axis = 0; axis < 3; ++axis) {
+                cell.m[axis] = target[axis] + scale * uniform(-0.01, 0.004);
+                cell.m[axis + 3] = target[axis] + scale * uniform(-0.004, 0.01);
+            }
+            // Or a wall just a tolerance beyond the point where the facet's test finds the hit.
+            const double nd = hvpexDot(f->Normal(), d);
+            const hvpexVec3 hit = o + d * (-(hvpexDot(f->Normal(), o) - hvpexDot(f->Normal(), a)) / nd);
+            if (k % 4 == 1) cell.m[k % 3] = hit[k % 3] + kSamePointTol;
+            if (k % 4 == 2) cell.m[k % 3 + 3] = hit[k % 3] - kSamePointTol;
+            const double wantIn = hvpexRayTriangles::ExactHit(f, o, d, &cell);
+            const double gotIn = tris.Nearer(tris.RecordOf(static_cast<int>(i)), o, d,
+                                             hvpexRayTriangles::Window(cell), 1e300, -1);
+            ASSERT_EQ(std::memcmp(&gotIn, &wantIn, sizeof gotIn), 0) << "facet " << i << " ray " << k;
+            cut += want >= 0.0 && wantIn < 0.0;
         }
     }
     EXPECT_GT(hits, 20000);
     EXPECT_GT(misses, 20000);
+    EXPECT_GT(cut, 5000); // hits the cell's walls refuse
 }
