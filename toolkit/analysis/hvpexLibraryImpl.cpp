@@ -51,6 +51,7 @@ bool RunsSerially(int kind) {
 // Pairs the forward unit scale of a run with its backward scale on every way out. The hits are classified on
 // the geometry as the scale gives it back, as they always were; then the model's own coordinates return. The
 // run resets the body's results once it is scaled, so the forward scale keeps no measure point in place.
+// The run measures no section face: their results were never scaled forward and stay in model units.
 class ScaleGuard {
 public:
     ScaleGuard(hvpexLibraryImpl* impl, hvpexLibBody* body, bool active) : m_impl(impl), m_body(body) {
@@ -61,7 +62,7 @@ public:
     }
     ~ScaleGuard() { ReturnGeometry(); }
     void Release() {
-        if (m_scaled) m_impl->ScaleBack(1, m_body);
+        if (m_scaled) m_impl->ScaleBack(1, m_body, 0);
         m_scaled = false;
     }
     void ReturnGeometry() {
@@ -280,7 +281,7 @@ void hvpexLibraryImpl::ComputeUnitScale() {
 
 void hvpexLibraryImpl::ApplyUnitScale(int forward, int withResults, hvpexLibBody* body) {
     if (!forward) {
-        ScaleBack(withResults, body);
+        ScaleBack(withResults, body, withResults);
         ReturnGeometry(body);
         return;
     }
@@ -303,15 +304,16 @@ void hvpexLibraryImpl::ScaleForward(hvpexResultScale results, hvpexLibBody* body
         forwardOne(GetBody(i));
 }
 
-void hvpexLibraryImpl::ScaleBack(int withResults, hvpexLibBody* body) {
+void hvpexLibraryImpl::ScaleBack(int withResults, hvpexLibBody* body, int withSectionResults) {
     if (m_unitScale == 1.0 || m_unitScale <= 0.0) return;
     const double factor = 1.0 / m_unitScale;
+    const hvpexResultScale results = withResults ? hvpexResultScale::Scale : hvpexResultScale::Stay;
     if (body) {
-        body->Scale(withResults, factor);
+        body->Scale(results, factor, withSectionResults);
         return;
     }
     for (int i = 0; i < m_bodies.GetCount(); ++i)
-        GetBody(i)->Scale(withResults, factor);
+        GetBody(i)->Scale(results, factor, withSectionResults);
 }
 
 void hvpexLibraryImpl::ReturnGeometry(hvpexLibBody* body) {

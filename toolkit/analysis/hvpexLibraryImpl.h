@@ -42,7 +42,8 @@ public:
     // The forward half, with what it does to the results.
     void ScaleForward(hvpexResultScale results, hvpexLibBody* body);
     // The two halves of the way back, for a caller that reads the scaled-back geometry in between.
-    void ScaleBack(int withResults, hvpexLibBody* body);
+    // withSectionResults: also the section faces' results (a thickness run measured none of them).
+    void ScaleBack(int withResults, hvpexLibBody* body, int withSectionResults);
     void ReturnGeometry(hvpexLibBody* body);
     void ScaleQuery(hvpexVec3* point, hvpexVec3* direction, double* length) const;
 

@@ -544,7 +544,7 @@ int hvpexLibBody::HasValidGrid() const {
     return m_currentGrid ? m_currentGrid->IsValid() : 0;
 }
 
-void hvpexLibBody::Scale(hvpexResultScale results, double factor) {
+void hvpexLibBody::Scale(hvpexResultScale results, double factor, int withSectionResults) {
     if (m_box)
         for (double& d : m_box->m)
             d *= factor;
@@ -554,5 +554,5 @@ void hvpexLibBody::Scale(hvpexResultScale results, double factor) {
     for (int i = 0; i < m_faces.GetCount(); ++i)
         m_faces.At<hvpexLibFace>(i)->Scale(factor, results);
     ScaleSectionGeometry(factor);
-    if (results == hvpexResultScale::Scale) ScaleSectionResults(factor);
+    if (withSectionResults) ScaleSectionResults(factor);
 }

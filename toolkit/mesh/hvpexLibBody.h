@@ -101,7 +101,11 @@ public:
     void Scale(int withResults, double factor) {
         Scale(withResults ? hvpexResultScale::Scale : hvpexResultScale::Stay, factor);
     }
-    void Scale(hvpexResultScale results, double factor);
+    void Scale(hvpexResultScale results, double factor) {
+        Scale(results, factor, results == hvpexResultScale::Scale ? 1 : 0);
+    }
+    // withSectionResults: whether the section faces' results go with the geometry too.
+    void Scale(hvpexResultScale results, double factor, int withSectionResults);
     // The geometry as it stands (vertices, facet centroids, box, surface records), kept before a scale by
     // factor and put back exactly after the way back has scaled it by 1 / factor: scaled there and back,
     // coordinates move in their last bits, and a later run would measure a model moved by them. Only what
