@@ -48,25 +48,34 @@ bool RunsSerially(int kind) {
     return kind == hvpexOpSection || hvpexSerialRequested();
 }
 
-// Pairs the forward unit scale of a run with its backward scale on every way out.
+// Pairs the forward unit scale of a run with its backward scale on every way out. The hits are classified on
+// the geometry as the scale gives it back, as they always were; then the model's own coordinates return. The
+// run resets the body's results once it is scaled, so the forward scale keeps no measure point in place.
+// The run measures no section face: their results were never scaled forward and stay in model units.
 class ScaleGuard {
 public:
     ScaleGuard(hvpexLibraryImpl* impl, hvpexLibBody* body, bool active) : m_impl(impl), m_body(body) {
         if (!active) return;
         m_impl->ComputeUnitScale();
-        m_impl->ApplyUnitScale(1, 0, m_body);
-        m_active = true;
+        m_impl->ScaleForward(hvpexResultScale::Reset, m_body);
+        m_scaled = m_kept = true;
     }
-    ~ScaleGuard() { Release(); }
+    ~ScaleGuard() { ReturnGeometry(); }
     void Release() {
-        if (m_active) m_impl->ApplyUnitScale(0, 1, m_body);
-        m_active = false;
+        if (m_scaled) m_impl->ScaleBack(1, m_body, 0);
+        m_scaled = false;
+    }
+    void ReturnGeometry() {
+        Release();
+        if (m_kept) m_impl->ReturnGeometry(m_body);
+        m_kept = false;
     }
 
 private:
     hvpexLibraryImpl* m_impl;
     hvpexLibBody* m_body;
-    bool m_active = false;
+    bool m_scaled = false;
+    bool m_kept = false;
 };
 
 } // namespace
@@ -100,11 +109,14 @@ std::vector<hvpexLibFace*> FacesOf(hvpexLibBody* body) {
 }
 
 // The body's reset on all threads: each facet's own result and the values of its corners, which
-// neighbouring facets share and clear alike.
-void ResetBodyResults(hvpexLibBody* body) {
+// neighbouring facets share and clear alike. A run's reset also drops the opposite facets: the run names its
+// own where it finds them (a clearance run names none), and an earlier run's would be classified as this
+// run's hits and seed its sphere searches.
+void ResetBodyResults(hvpexLibBody* body, bool forRun = false) {
     const hvpexFacetRange range(FacesOf(body));
-    range.ForEach([](hvpexLibFacet* f, int) {
+    range.ForEach([forRun](hvpexLibFacet* f, int) {
         f->ResetOwnResult();
+        if (forRun) f->SetOppositeFacet(nullptr);
         hvpexLibVertex* const* corners = f->GetVertices();
         for (int k = 0; k < 3; ++k)
             corners[k]->ClearValueShared();
@@ -268,14 +280,49 @@ void hvpexLibraryImpl::ComputeUnitScale() {
 }
 
 void hvpexLibraryImpl::ApplyUnitScale(int forward, int withResults, hvpexLibBody* body) {
+    if (!forward) {
+        ScaleBack(withResults, body, withResults);
+        ReturnGeometry(body);
+        return;
+    }
+    ScaleForward(withResults ? hvpexResultScale::Scale : hvpexResultScale::Stay, body);
+}
+
+void hvpexLibraryImpl::ScaleForward(hvpexResultScale results, hvpexLibBody* body) {
     if (m_unitScale == 1.0 || m_unitScale <= 0.0) return;
-    double factor = forward ? m_unitScale : 1.0 / m_unitScale;
+    // Multiplied by the scale and then by its inverse, a coordinate need not come back bit for bit: the
+    // model-unit geometry is kept for the way back, so that every run measures the same model.
+    auto forwardOne = [this, results](hvpexLibBody* b) {
+        b->KeepGeometry(m_unitScale);
+        b->Scale(results, m_unitScale);
+    };
     if (body) {
-        body->Scale(withResults, factor);
+        forwardOne(body);
         return;
     }
     for (int i = 0; i < m_bodies.GetCount(); ++i)
-        GetBody(i)->Scale(withResults, factor);
+        forwardOne(GetBody(i));
+}
+
+void hvpexLibraryImpl::ScaleBack(int withResults, hvpexLibBody* body, int withSectionResults) {
+    if (m_unitScale == 1.0 || m_unitScale <= 0.0) return;
+    const double factor = 1.0 / m_unitScale;
+    const hvpexResultScale results = withResults ? hvpexResultScale::Scale : hvpexResultScale::Stay;
+    if (body) {
+        body->Scale(results, factor, withSectionResults);
+        return;
+    }
+    for (int i = 0; i < m_bodies.GetCount(); ++i)
+        GetBody(i)->Scale(results, factor, withSectionResults);
+}
+
+void hvpexLibraryImpl::ReturnGeometry(hvpexLibBody* body) {
+    if (body) {
+        body->ReturnKeptGeometry();
+        return;
+    }
+    for (int i = 0; i < m_bodies.GetCount(); ++i)
+        GetBody(i)->ReturnKeptGeometry();
 }
 
 void hvpexLibraryImpl::ScaleQuery(hvpexVec3* point, hvpexVec3* direction, double* length) const {
@@ -337,8 +384,8 @@ int hvpexLibraryImpl::RunAnalysis(hvpexLibrary* facade, const hvpexOperationPara
     }
 
     int result = hvpexOK;
+    ScaleGuard scale(this, body, !section);
     {
-        ScaleGuard scale(this, body, !section);
         // The clearance diameter is a length in model units like the geometry it is tried against: the run
         // tries it at the run's scale, and the blocked facets' values go back with the others.
         hvpexOperationParams scaledParams;
@@ -349,7 +396,7 @@ int hvpexLibraryImpl::RunAnalysis(hvpexLibrary* facade, const hvpexOperationPara
         }
         bool ready = true;
         if (!section) {
-            ResetBodyResults(body);
+            ResetBodyResults(body, true);
             body->BuildGrid(run.kind, run.progress, &run.cancel, nullptr, 0.0);
             if (!body->HasValidGrid()) {
                 result = hvpexNoValidGrid;
@@ -373,6 +420,7 @@ int hvpexLibraryImpl::RunAnalysis(hvpexLibrary* facade, const hvpexOperationPara
         scale.Release();
     }
     if (!section) facade->ClassifyFacetHits(run.kind == hvpexOp1Ray ? 0 : 2);
+    scale.ReturnGeometry();
     return result;
 }
 

@@ -11,6 +11,7 @@
 #include "hvpexPtrArray.h"
 #include "hvpexVec3.h"
 
+enum class hvpexResultScale;
 class hvpexLibBody;
 class hvpexLibFace;
 class hvpexLibFacet;
@@ -36,7 +37,14 @@ public:
 
     void ComputeUnitScale();
     double GetUnitScale() const { return m_unitScale; }
+    // Forward keeps the model-unit geometry of the bodies scaled; back puts it back exactly.
     void ApplyUnitScale(int forward, int withResults, hvpexLibBody* body);
+    // The forward half, with what it does to the results.
+    void ScaleForward(hvpexResultScale results, hvpexLibBody* body);
+    // The two halves of the way back, for a caller that reads the scaled-back geometry in between.
+    // withSectionResults: also the section faces' results (a thickness run measured none of them).
+    void ScaleBack(int withResults, hvpexLibBody* body, int withSectionResults);
+    void ReturnGeometry(hvpexLibBody* body);
     void ScaleQuery(hvpexVec3* point, hvpexVec3* direction, double* length) const;
 
     // One analysis run over the selected faces of one body (the facade's RunAnalysis).

@@ -124,21 +124,44 @@ public:
         return slot;
     }
     // n objects in one chunk of their own: construct(items) makes items[0] .. items[n - 1] with placement
-    // new, on as many threads as it likes. Returns items.
+    // new, on as many threads as it likes. Returns items. A reserved room that holds n objects is taken;
+    // otherwise it goes.
     template <class Fn> T* MakeBatch(int n, Fn construct) {
         if (n <= 0) return nullptr;
-        void* raw = ::operator new(sizeof(Chunk) + sizeof(T) * static_cast<size_t>(n));
-        Chunk* c = static_cast<Chunk*>(raw);
+        Chunk* c = m_reserved && m_reserved->capacity >= n ? m_reserved : nullptr;
+        if (c) {
+            m_reserved = nullptr;
+        } else {
+            DropReserved();
+            c = static_cast<Chunk*>(::operator new(sizeof(Chunk) + sizeof(T) * static_cast<size_t>(n)));
+            c->capacity = n;
+        }
         c->next = m_head;
         c->used = 0;
-        c->capacity = n;
         T* items = Items(c);
         construct(items);
         c->used = n;
         m_head = c;
         return items;
     }
+    // Room for a coming batch of at most n objects, in the chunk the batch will take: until then its bytes
+    // (sizeof(T) * n) are the caller's scratch, and the pages the scratch touched serve the batch. Replaces
+    // an earlier reserve; nullptr for n <= 0.
+    void* Reserve(int n) {
+        DropReserved();
+        if (n <= 0) return nullptr;
+        m_reserved = static_cast<Chunk*>(::operator new(sizeof(Chunk) + sizeof(T) * static_cast<size_t>(n)));
+        m_reserved->next = nullptr;
+        m_reserved->used = 0;
+        m_reserved->capacity = n;
+        return Items(m_reserved);
+    }
+    void DropReserved() {
+        ::operator delete(m_reserved);
+        m_reserved = nullptr;
+    }
     void Clear() {
+        DropReserved();
         while (m_head) {
             Chunk* next = m_head->next;
             T* items = Items(m_head);
@@ -159,4 +182,5 @@ private:
         return reinterpret_cast<T*>(reinterpret_cast<unsigned char*>(c) + sizeof(Chunk));
     }
     Chunk* m_head = nullptr;
+    Chunk* m_reserved = nullptr; // made by Reserve, not yet taken by a batch
 };

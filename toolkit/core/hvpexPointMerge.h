@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "hvpexDefaultInit.h"
 #include "hvpexLargeBuffer.h"
 #include "hvpexThreads.h"
 #include "hvpexTolerances.h"
@@ -23,15 +24,22 @@
 //
 // point(i) gives point i of count. On success index[i] is the merged point of point i and first[k] the first
 // point of merged point k; false (both emptied) when the batch is not of that kind and the caller must merge
-// one by one.
+// one by one. room .. room + roomBytes (8-byte aligned), when given, is memory of the caller's that the merge
+// may use as scratch and leaves as it likes; scratch that does not fit comes from the system.
 class hvpexPointMerge {
 public:
+    // Filled on all threads once its size is known, not zeroed on one first.
+    using FirstPoints = hvpexFillVector<int>;
+
     template <class PointFn>
-    static bool Merge(int count, PointFn point, std::unique_ptr<int[]>& index, std::vector<int>& first) {
+    static bool Merge(int count, PointFn point, std::unique_ptr<int[]>& index, FirstPoints& first,
+                      void* room = nullptr, size_t roomBytes = 0) {
         // Left uninitialised: the threads that fill it touch its pages first.
         index.reset(new int[static_cast<size_t>(count > 0 ? count : 0)]);
         first.clear();
         Scratch scratch;
+        scratch.room = static_cast<std::byte*>(room);
+        scratch.roomBytes = room ? roomBytes : 0;
         if (!MergeIdentical(count, point, index.get(), first, scratch) ||
             !DistinctApart(point, first, scratch)) {
             index.reset();
@@ -49,12 +57,16 @@ public:
 
 private:
     // The block the identical merge's items leave to the near check's items and tables, so that the check
-    // writes into pages already in place; grown when the check needs more.
+    // writes into pages already in place; grown when the check needs more. The caller's room serves while
+    // the scratch fits in it.
     struct Scratch {
         std::unique_ptr<std::byte[]> block;
         size_t bytes = 0;
+        std::byte* room = nullptr;
+        size_t roomBytes = 0;
         // Room for n bytes at the start of the block, holding nothing yet.
         std::byte* Take(size_t n) {
+            if (n <= roomBytes && !block) return new (room) std::byte[n];
             if (n > bytes) {
                 block.reset();
                 block.reset(new std::byte[n]);
@@ -170,8 +182,7 @@ private:
     // index[i] := the merged point of point i, first := the first point of each merged point; false when
     // two positions share a key.
     template <class PointFn>
-    static bool MergeIdentical(int count, PointFn& point, int* index, std::vector<int>& first,
-                               Scratch& scratch) {
+    static bool MergeIdentical(int count, PointFn& point, int* index, FirstPoints& first, Scratch& scratch) {
         const int threads = hvpexThreadCountFor(count);
         struct Item {
             uint64_t key;
@@ -287,7 +298,7 @@ private:
     // Positions are gathered by part of their cell's key, so a position mostly reads its own part's table
     // and neighbours: only one whose reach box crosses a cell border looks into other parts.
     template <class PointFn>
-    static bool DistinctApart(PointFn& point, const std::vector<int>& first, Scratch& scratch) {
+    static bool DistinctApart(PointFn& point, const FirstPoints& first, Scratch& scratch) {
         const int n = static_cast<int>(first.size());
         const int threads = hvpexThreadCountFor(n);
         // Plain coordinates, so that making the items does not zero them on one thread first.

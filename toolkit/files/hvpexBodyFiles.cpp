@@ -2,14 +2,18 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -130,7 +134,7 @@ class StlReader {
             while (r < hi) {
                 const size_t want = static_cast<size_t>(std::min<long long>(hi - r, kBlockRecords));
                 const size_t got = std::fread(block.get(), kRecord, want, f);
-                const size_t good = Decode(block.get(), got, m_binary.get() + 9 * static_cast<size_t>(r));
+                const size_t good = Decode(block.get(), got, m_binary + 9 * static_cast<size_t>(r));
                 r += static_cast<long long>(good);
                 if (good < want) break;
             }
@@ -172,10 +176,8 @@ public:
         if (!m_ascii.empty()) {
             Build(m_ascii.data(), m_ascii.size(), [&] { std::vector<double>().swap(m_ascii); });
         } else {
-            Build(m_binary.get(), m_binaryFloats, [&] {
-                hvpexFreeLarge(m_binary, m_binaryFloats);
-                m_binaryFloats = 0;
-            });
+            // A soup in the facets' room stays: the facets are made over it.
+            Build(m_binary, m_binaryFloats, [&] { hvpexFreeLarge(m_ownSoup, m_binaryFloats); });
         }
     }
 
@@ -219,7 +221,7 @@ public:
         std::fclose(f);
         if (!ok || size < 84) return 0;
         const long long records = (size - 84) / static_cast<long long>(kRecord);
-        m_binary.reset(new float[9 * static_cast<size_t>(records)]);
+        PlaceSoup(records);
         // The records before the first that is missing or has a corner that is not finite are kept.
         long long kept = records;
 #pragma omp parallel num_threads(hvpexThreadCountFor(records)) reduction(min : kept)
@@ -233,7 +235,34 @@ public:
         return kept == records && (size - 84) % static_cast<long long>(kRecord) == 0 ? 1 : 0;
     }
 
+    // The body vertex ids of facet t's corners at 3t .. 3t + 2, when the read made every facet of the body
+    // from merged corners (for BuildTopology); null otherwise.
+    std::unique_ptr<int[]> TakeCornerIds() {
+        return std::move(m_cornerIds);
+    }
+
 private:
+    // The soup of a file of n records goes into the room where its facets will be made, followed by the
+    // merge's scratch, so that the facets are made in pages these touched rather than in fresh ones (the
+    // first touch of a page costs more than filling it, and spreads badly over threads).
+    void PlaceSoup(long long records) {
+        const size_t floats = 9 * static_cast<size_t>(records);
+        if (records <= 0 || records > std::numeric_limits<int>::max() / 3) {
+            m_ownSoup.reset(new float[floats]);
+            m_binary = m_ownSoup.get();
+            return;
+        }
+        const int n = static_cast<int>(records);
+        std::byte* room = static_cast<std::byte*>(m_face->ReserveFacetRoom(n));
+        const size_t bytes = hvpexLibFace::FacetRoomBytes(n);
+        m_binary = new (room) float[floats];
+        const size_t at = (sizeof(float) * floats + 63) / 64 * 64;
+        if (at < bytes) {
+            m_scratch = room + at;
+            m_scratchBytes = bytes - at;
+        }
+    }
+
     // corners: three coordinates per corner, n in all; drop() frees them.
     template <class T, class Drop> void Build(const T* corners, size_t n, Drop drop) {
         const int count = static_cast<int>(n / 3);
@@ -245,17 +274,25 @@ private:
         // material.
         auto reversed = [](size_t i) { return i - i % 3 + 2 - i % 3; };
         std::unique_ptr<int[]> index;
-        std::vector<int> first;
-        if (m_body->GetVertexCount() == 0 && hvpexPointMerge::Merge(count, point, index, first)) {
+        hvpexPointMerge::FirstPoints first;
+        if (m_body->GetVertexCount() == 0 &&
+            hvpexPointMerge::Merge(count, point, index, first, m_scratch, m_scratchBytes)) {
             hvpexLibVertex* made = m_body->AppendVertices(static_cast<int>(first.size()), m_tag,
                                                           [&](int k) { return point(first[k]); });
             drop(); // the soup goes as soon as the body holds its vertices
-            std::vector<int>().swap(first);
+            hvpexPointMerge::FirstPoints().swap(first);
             // The facets take their corners from the merge's index: no list of corners beside the facets.
             const int* merged = index.get();
-            m_nextId += m_face->AddFacetsFrom(
+            const int facets = m_face->AddFacetsFrom(
                 count / 3, [made, merged, reversed](size_t k) { return made + merged[reversed(k)]; },
                 m_nextId, m_tag);
+            m_nextId += facets;
+            m_face->DropFacetRoom();
+            if (facets == count / 3 && m_body->GetFaceCount() == 1) {
+                // Every triangle made its facet: the index holds the corners of the body's facets.
+                m_cornerIds = std::move(index);
+                return;
+            }
             hvpexFreeLarge(index, static_cast<size_t>(count));
             return;
         }
@@ -266,13 +303,18 @@ private:
         }
         drop();
         m_nextId += m_face->AddFacets(count / 3, vertices.get(), m_nextId, m_tag);
+        m_face->DropFacetRoom();
     }
 
     hvpexLibBody* m_body;
     double m_scale;
     std::vector<double> m_ascii;
-    std::unique_ptr<float[]> m_binary;
+    float* m_binary = nullptr; // the soup, in the facets' room or m_ownSoup
+    std::unique_ptr<float[]> m_ownSoup;
     size_t m_binaryFloats = 0;
+    void* m_scratch = nullptr; // the rest of the facets' room, for the merge
+    size_t m_scratchBytes = 0;
+    std::unique_ptr<int[]> m_cornerIds;
     int m_tag = 0;
     hvpexLibFace* m_face;
     int m_nextId = 0;
@@ -369,7 +411,7 @@ int hvpexLibBody::ImportFile(const char* path, double scale) {
         StlReader reader(this, scale);
         int ok = binary ? reader.ReadBinary(path) : reader.ReadAscii(path);
         reader.Finish();
-        BuildTopology();
+        BuildTopology(reader.TakeCornerIds());
         return ok;
     }
     if (hvpexEndsWith(path, ".xml")) return ReadTriangleXml(this, path);

@@ -14,6 +14,7 @@ struct hvpexCellIndex {
 
     void CellBox(int i, int j, int k, hvpexBox* out) const {
         const int idx[3] = {i, j, k};
+#pragma GCC unroll 3
         for (int a = 0; a < 3; ++a) {
             out->m[a] = origin[a] + idx[a] * size;
             out->m[a + 3] = out->m[a] + size;

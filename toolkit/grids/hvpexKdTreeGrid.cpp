@@ -133,21 +133,18 @@ bool HasNoPlane(const hvpexLibFacet* g) {
     return n.x == 0.0 && n.y == 0.0 && n.z == 0.0;
 }
 
-// What a record's quick rejection leaves beyond the leaf's own thresholds: relative and absolute, far above
-// the rounding of the tests and of the records' copy of the geometry, so that whatever the quick test
-// passes over the exact tests pass over too.
+// What a record's quick rejection leaves beyond the leaf's own thresholds, far above the rounding of the
+// tests and of the records' copy of the geometry, so that whatever the quick test passes over the exact tests
+// pass over too: a share of the radius, and a share of the coordinates' magnitude (the rounding of a dot
+// product with a point, or of a point copied, is a few units in the last place of its coordinates). An
+// absolute slack that does not shrink with the model would let the near-tangent facets around a contact of a
+// finely tessellated wall through, more of them the finer it is.
 constexpr double kSuspectRel = 1e-8;
-constexpr double kSuspectAbs = 1e-4;
+constexpr double kSuspectCoordinateShare = 1e-11;
 // How far a stored normal's squared length may stray from one for the distance from an axis along it, and
 // the share of the lengths involved that this and the rounding may take off that distance.
 constexpr double kUnitNormalTol = 1e-9;
 constexpr double kAsideMargin = 1e-8;
-
-// Each sphere of a smaller radius lies inside the one of radius r and its centre no farther than the radius
-// lost, so what lies beyond this reach of the sphere of radius r stays outside every later sphere too.
-double SuspectReach(double r) {
-    return (r * (1.0 + 1e-7) + 1e-7) * (1.0 + kSuspectRel) + kSuspectAbs;
-}
 
 // The direction of the summed normals of `count` facets, along which a curved patch strays least from a
 // plane; where they cancel out (a thin wall's two sides), the first facet's normal.
@@ -163,6 +160,12 @@ bool SameNormal(const hvpexVec3& a, const hvpexVec3& b) {
 }
 
 } // namespace
+
+// Each sphere of a smaller radius lies inside the one of radius r and its centre no farther than the radius
+// lost, so what lies beyond this reach of the sphere of radius r stays outside every later sphere too.
+double hvpexKdTreeGrid::SuspectReach(double r) const {
+    return (r * (1.0 + 1e-7) + 1e-7) * (1.0 + kSuspectRel) + m_roundingReach;
+}
 
 hvpexKdTreeGrid::hvpexKdTreeGrid(hvpexLibBody* body) : m_rays(new RayIndex) {
     if (!body) {
@@ -184,6 +187,7 @@ hvpexKdTreeGrid::hvpexKdTreeGrid(hvpexKdTreeGrid* parent) {
     m_denseFloor = parent->m_denseFloor;
     m_capacity = parent->m_capacity;
     m_depth = parent->m_depth + 1;
+    m_roundingReach = parent->m_roundingReach;
 }
 
 hvpexKdTreeGrid::~hvpexKdTreeGrid() = default;
@@ -392,6 +396,7 @@ void hvpexKdTreeGrid::TightenLeaf() {
 void hvpexKdTreeGrid::BuildLeafSphereRecords() {
     m_sphereRecords.clear();
     m_sphereRecords.reserve(GetItemCount());
+    hvpexVec3 magnitude(0.0, 0.0, 0.0);
     for (int i = 0; i < GetItemCount(); ++i) {
         hvpexLibFacet* g = static_cast<hvpexLibFacet*>(GetItem(i));
         SphereRecord rec;
@@ -402,9 +407,30 @@ void hvpexKdTreeGrid::BuildLeafSphereRecords() {
         rec.noPlane = HasNoPlane(g) ? 1 : 0;
         rec.plane.Set(g, rec.centroid);
         rec.plane.Finish();
+        for (int a = 0; a < 3; ++a)
+            magnitude[a] = std::max({magnitude[a], std::fabs(rec.lo[a]), std::fabs(rec.hi[a])});
         m_sphereRecords.push_back(rec);
     }
+    m_roundingReach = kSuspectCoordinateShare * (magnitude.x + magnitude.y + magnitude.z);
     BuildSphereGroups();
+}
+
+template <class Each> bool hvpexKdTreeGrid::SpherePlane::Bound(Each each) {
+    // The axis passes through the mean of the centroids, which keeps the largest distance from it small.
+    hvpexVec3 normals(0.0, 0.0, 0.0), sum(0.0, 0.0, 0.0);
+    const hvpexLibFacet* first = nullptr;
+    int count = 0;
+    each([&](const hvpexLibFacet* g, const hvpexVec3& c) {
+        if (!first) first = g;
+        normals += g->Normal();
+        sum += c;
+        ++count;
+    });
+    if (!first) return false;
+    Set(first, MeanNormal(normals, count, first), sum / static_cast<double>(count));
+    each([&](const hvpexLibFacet* g, const hvpexVec3&) { Widen(g); });
+    Finish();
+    return true;
 }
 
 void hvpexKdTreeGrid::BuildSphereRecords() {
@@ -428,6 +454,7 @@ void hvpexKdTreeGrid::BuildNodeBounds() {
         node->m_hasTightBox = 0;
         if (node->IsLeaf()) return node->m_sphereRecords.size();
         const size_t below = self(self, node->First()) + self(self, node->Second());
+        node->m_roundingReach = std::max(node->First()->m_roundingReach, node->Second()->m_roundingReach);
         if (below > 0 && below <= kBoundedNodeRecords) bounded.push_back(node);
         hvpexBox& tight = node->m_tightBox;
         for (int a = 0; a < 3; ++a) {
@@ -453,27 +480,15 @@ void hvpexKdTreeGrid::BuildNodeBounds() {
 }
 
 void hvpexKdTreeGrid::BoundSubtree() {
-    const SphereRecord* first = nullptr;
-    hvpexVec3 sum(0.0, 0.0, 0.0), normals(0.0, 0.0, 0.0);
-    size_t records = 0;
-    auto all = [](const hvpexBox&) { return true; };
-    ForEachLeaf(all, [&](hvpexKdTreeGrid* leaf) {
-        for (const SphereRecord& rec : leaf->m_sphereRecords) {
-            if (!first) first = &rec;
-            sum += rec.centroid;
-            normals += rec.facet->Normal();
-            ++records;
-        }
-    });
-    if (!first) return;
-    m_spherePlane.Set(first->facet, MeanNormal(normals, static_cast<int>(records), first->facet),
-                      sum / static_cast<double>(records));
-    ForEachLeaf(all, [&](hvpexKdTreeGrid* leaf) {
-        for (const SphereRecord& rec : leaf->m_sphereRecords)
-            m_spherePlane.Widen(rec.facet);
-    });
-    m_spherePlane.Finish();
-    m_bounded = 1;
+    m_bounded = m_spherePlane.Bound([this](auto visit) {
+        ForEachLeaf([](const hvpexBox&) { return true; },
+                    [&](hvpexKdTreeGrid* leaf) {
+                        for (const SphereRecord& rec : leaf->m_sphereRecords)
+                            visit(rec.facet, rec.centroid);
+                    });
+    })
+                    ? 1
+                    : 0;
 }
 
 void hvpexKdTreeGrid::SpherePlane::Set(const hvpexLibFacet* g, const hvpexVec3& middle) {
@@ -554,29 +569,15 @@ uint32_t SpreadBits(uint32_t v) {
 void hvpexKdTreeGrid::BuildSphereGroups() {
     m_sphereGroups.clear();
     const int n = static_cast<int>(m_sphereRecords.size());
-    // The axes pass through the mean of the centroids, which keeps the largest distance from them small.
-    auto middle = [](auto first, auto last) {
-        hvpexVec3 sum(0.0, 0.0, 0.0);
-        int count = 0;
-        for (auto it = first; it != last; ++it, ++count)
-            sum += *it;
-        return count > 0 ? sum / static_cast<double>(count) : sum;
-    };
+    // Kept for the grid's life, one leaf's groups beside another's: no room to spare.
+    m_sphereGroups.shrink_to_fit();
+    m_sphereGroups.reserve(static_cast<size_t>(n / kSphereBlock * kGroupsPerBlock +
+                                               (n % kSphereBlock + kSphereGroup - 1) / kSphereGroup));
     m_spherePlane = SpherePlane();
-    if (n > 0) {
-        std::vector<hvpexVec3> centroids;
-        centroids.reserve(static_cast<size_t>(n));
-        hvpexVec3 normals(0.0, 0.0, 0.0);
-        for (const SphereRecord& rec : m_sphereRecords) {
-            centroids.push_back(rec.centroid);
-            normals += rec.facet->Normal();
-        }
-        const hvpexLibFacet* first = m_sphereRecords[0].facet;
-        m_spherePlane.Set(first, MeanNormal(normals, n, first), middle(centroids.begin(), centroids.end()));
-    }
-    for (const SphereRecord& rec : m_sphereRecords)
-        m_spherePlane.Widen(rec.facet);
-    m_spherePlane.Finish();
+    m_spherePlane.Bound([&](auto visit) {
+        for (const SphereRecord& rec : m_sphereRecords)
+            visit(rec.facet, rec.centroid);
+    });
     // Records of a block ordered along a Z curve through the leaf's box, then cut into groups.
     auto code = [this](const hvpexVec3& c) {
         uint32_t key = 0;
@@ -598,28 +599,23 @@ void hvpexKdTreeGrid::BuildSphereGroups() {
             const int end = std::min(count, g + kSphereGroup);
             SphereGroup group;
             group.members = 0;
-            hvpexVec3 centroids[kSphereGroup];
-            hvpexVec3 normals(0.0, 0.0, 0.0);
-            for (int k = g; k < end; ++k) {
-                const SphereRecord& rec = m_sphereRecords[b + order[k].second];
-                centroids[k - g] = rec.centroid;
-                normals += rec.facet->Normal();
-            }
             const SphereRecord& first = m_sphereRecords[b + order[g].second];
             group.lo = first.lo;
             group.hi = first.hi;
-            group.plane.Set(first.facet, MeanNormal(normals, end - g, first.facet),
-                            middle(centroids, centroids + (end - g)));
             for (int k = g; k < end; ++k) {
                 const SphereRecord& rec = m_sphereRecords[b + order[k].second];
                 for (int a = 0; a < 3; ++a) {
                     group.lo[a] = std::min(group.lo[a], rec.lo[a]);
                     group.hi[a] = std::max(group.hi[a], rec.hi[a]);
                 }
-                group.plane.Widen(rec.facet);
                 group.members |= uint64_t{1} << order[k].second;
             }
-            group.plane.Finish();
+            group.frame.Bound([&](auto visit) {
+                for (int k = g; k < end; ++k) {
+                    const SphereRecord& rec = m_sphereRecords[b + order[k].second];
+                    visit(rec.facet, rec.centroid);
+                }
+            });
             m_sphereGroups.push_back(group);
         }
     }
@@ -714,31 +710,88 @@ int32_t hvpexKdTreeGrid::BuildSeedNode(int32_t begin, int32_t end, std::vector<S
     return self;
 }
 
+template <class Each> bool hvpexKdTreeGrid::SphereFrame::Bound(Each each) {
+    // The mean normal and the centroids' spread, from their sums and second moments.
+    hvpexVec3 normals(0.0, 0.0, 0.0), sum(0.0, 0.0, 0.0);
+    double moments[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0}; // xx yy zz xy yz zx
+    const hvpexLibFacet* first = nullptr;
+    int count = 0;
+    each([&](const hvpexLibFacet* g, const hvpexVec3& c) {
+        if (!first) first = g;
+        normals += g->Normal();
+        sum += c;
+        moments[0] += c.x * c.x, moments[1] += c.y * c.y, moments[2] += c.z * c.z;
+        moments[3] += c.x * c.y, moments[4] += c.y * c.z, moments[5] += c.z * c.x;
+        ++count;
+    });
+    if (!first) return false;
+    auto orient = [&]() {
+        hvpexVec3 n = MeanNormal(normals, count, first);
+        if (!hvpexNormalize(n)) return false;
+        // Any direction across n, then turned to the centroids' widest spread in the plane across n.
+        const int least = std::fabs(n.x) <= std::fabs(n.y) ? (std::fabs(n.x) <= std::fabs(n.z) ? 0 : 2)
+                                                           : (std::fabs(n.y) <= std::fabs(n.z) ? 1 : 2);
+        hvpexVec3 e(0.0, 0.0, 0.0);
+        e[least] = 1.0;
+        hvpexVec3 u = e - n * hvpexDot(n, e);
+        if (!hvpexNormalize(u)) return false;
+        hvpexVec3 v = hvpexCross(n, u);
+        const hvpexVec3 mean = sum / static_cast<double>(count);
+        auto covariance = [&](const hvpexVec3& a, const hvpexVec3& b) {
+            const double m = (a.x * b.x * moments[0] + a.y * b.y * moments[1] + a.z * b.z * moments[2] +
+                              (a.x * b.y + a.y * b.x) * moments[3] + (a.y * b.z + a.z * b.y) * moments[4] +
+                              (a.z * b.x + a.x * b.z) * moments[5]) /
+                             count;
+            return m - hvpexDot(a, mean) * hvpexDot(b, mean);
+        };
+        const double angle = 0.5 * std::atan2(2.0 * covariance(u, v), covariance(u, u) - covariance(v, v));
+        u = u * std::cos(angle) + v * std::sin(angle);
+        u = u - n * hvpexDot(n, u);
+        if (!hvpexNormalize(u)) return false;
+        v = hvpexCross(n, u);
+        axis[0] = n, axis[1] = u, axis[2] = v;
+        // The test takes the frame as orthonormal; one that strays by rounding's share is, to its margin.
+        for (int a = 0; a < 3; ++a)
+            for (int b = a; b < 3; ++b)
+                if (!(std::fabs(hvpexDot(axis[a], axis[b]) - (a == b ? 1.0 : 0.0)) <= 1e-12)) return false;
+        return true;
+    };
+    // Where no mean normal holds (a thin wall's two sides), the corners' axis-aligned box.
+    if (!orient())
+        axis[0] = hvpexVec3(1.0, 0.0, 0.0), axis[1] = hvpexVec3(0.0, 1.0, 0.0),
+        axis[2] = hvpexVec3(0.0, 0.0, 1.0);
+    double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    each([&](const hvpexLibFacet* g, const hvpexVec3&) {
+        for (int k = 0; k < 3; ++k) {
+            const hvpexVec3& x = g->GetVertex(k)->Position();
+            for (int a = 0; a < 3; ++a) {
+                const double h = axis[a].x * x.x + axis[a].y * x.y + axis[a].z * x.z;
+                lo[a] = std::min(lo[a], h);
+                hi[a] = std::max(hi[a], h);
+            }
+        }
+    });
+    for (int a = 0; a < 3; ++a) {
+        middle[a] = 0.5 * (lo[a] + hi[a]);
+        half[a] = std::max(hi[a] - middle[a], middle[a] - lo[a]);
+    }
+    return true;
+}
+
 void hvpexKdTreeGrid::BoundSeedNode(SeedNode& node) const {
-    auto eachRecord = [&](auto visit) {
+    node.bounded = node.frame.Bound([&](auto visit) {
         for (int32_t i = node.begin; i < node.end; ++i) {
             const hvpexKdTreeGrid* leaf = m_seedGroups[i].leaf;
             const int gi = m_seedGroups[i].group;
             const SphereRecord* block = &leaf->m_sphereRecords[gi / kGroupsPerBlock * kSphereBlock];
-            for (uint64_t m = leaf->m_sphereGroups[gi].members; m; m &= m - 1)
-                visit(block[std::countr_zero(m)]);
+            for (uint64_t m = leaf->m_sphereGroups[gi].members; m; m &= m - 1) {
+                const SphereRecord& rec = block[std::countr_zero(m)];
+                visit(rec.facet, rec.centroid);
+            }
         }
-    };
-    const SphereRecord* first = nullptr;
-    hvpexVec3 sum(0.0, 0.0, 0.0), normals(0.0, 0.0, 0.0);
-    int records = 0;
-    eachRecord([&](const SphereRecord& rec) {
-        if (!first) first = &rec;
-        sum += rec.centroid;
-        normals += rec.facet->Normal();
-        ++records;
-    });
-    if (!first) return;
-    node.plane.Set(first->facet, MeanNormal(normals, records, first->facet),
-                   sum / static_cast<double>(records));
-    eachRecord([&](const SphereRecord& rec) { node.plane.Widen(rec.facet); });
-    node.plane.Finish();
-    node.bounded = 1;
+    })
+                       ? 1
+                       : 0;
 }
 
 void hvpexKdTreeGrid::Finalize(hvpexTraceHook) {
@@ -976,7 +1029,7 @@ int hvpexKdTreeGrid::BlockedIn(const hvpexLibFacet* f, const hvpexVec3& c, doubl
     auto boxOut = [&](const hvpexVec3& lo, const hvpexVec3& hi) { return BoxBeyond(lo, hi, c, far2); };
     for (size_t gi = 0; gi < m_sphereGroups.size(); ++gi) {
         const SphereGroup& group = m_sphereGroups[gi];
-        if (boxOut(group.lo, group.hi) || group.plane.Beyond(c, far)) continue;
+        if (group.frame.Beyond(c, far)) continue;
         const SphereRecord* block = &m_sphereRecords[gi / kGroupsPerBlock * kSphereBlock];
         for (uint64_t m = group.members; m; m &= m - 1) {
             const SphereRecord& rec = block[std::countr_zero(m)];
@@ -1158,7 +1211,7 @@ uint64_t hvpexKdTreeGrid::GroupSuspects(int gi, const hvpexVec3& centre, double 
     const double reach2 = reach * reach;
     const SphereGroup& group = m_sphereGroups[gi];
     // A group's box holds its records' boxes, and the distance to it is no larger than to any of them.
-    if (BoxBeyond(group.lo, group.hi, centre, reach2) || group.plane.Beyond(centre, reach)) return 0;
+    if (group.frame.Beyond(centre, reach)) return 0;
     const SphereRecord* block = &m_sphereRecords[gi / kGroupsPerBlock * kSphereBlock];
     uint64_t left = 0;
     for (uint64_t m = group.members; m; m &= m - 1) {
@@ -1206,8 +1259,8 @@ void hvpexKdTreeGrid::SearchSeedTree(const hvpexVec3& p, const hvpexVec3& s, hvp
         const SeedNode& node = m_seedNodes[index];
         const hvpexVec3 lo(node.box.m[0], node.box.m[1], node.box.m[2]);
         const hvpexVec3 hi(node.box.m[3], node.box.m[4], node.box.m[5]);
-        if (BoxBeyond(lo, hi, centre, reach * reach)) continue;
-        if (node.bounded && node.plane.Beyond(centre, reach)) continue;
+        if (node.bounded ? node.frame.Beyond(centre, reach) : BoxBeyond(lo, hi, centre, reach * reach))
+            continue;
         if (node.second >= 0) {
             stack[top++] = node.second;
             stack[top++] = index + 1;

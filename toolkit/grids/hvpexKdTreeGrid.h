@@ -153,6 +153,9 @@ private:
         // lateral and span hold squares.
         void Widen(const hvpexLibFacet* g);
         void Finish();
+        // The whole bound of the facets each(visit) hands over (each as visit(g, g's centroid)), along their
+        // mean normal and about their centroids' mean; false (every test passing) when there are none.
+        template <class Each> bool Bound(Each each);
         // True when every point of the facets lies farther than reach from the centre.
         bool Beyond(const hvpexVec3& centre, double reach) const {
             const double height =
@@ -171,12 +174,35 @@ private:
         hvpexLibFace* face;
         int noPlane;
     };
+    // An oriented box about some facets: three orthonormal directions, the first along their mean normal, the
+    // second along their widest spread across it; along each, the middle and half the width of their corners'
+    // heights. Tight to second order on a small curved patch, and without the corners an axis-aligned box
+    // of a tilted patch or a disc about it takes in.
+    struct SphereFrame {
+        hvpexVec3 axis[3];
+        // Until Bound, no bound: every test passes.
+        double middle[3] = {0.0, 0.0, 0.0}, half[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL};
+        // Builds the frame about the facets each(visit) hands over, as SpherePlane::Bound; false when there
+        // are none.
+        template <class Each> bool Bound(Each each);
+        // True when every point of the facets lies farther than reach from the centre.
+        bool Beyond(const hvpexVec3& centre, double reach) const {
+            double d2 = 0.0;
+            for (int a = 0; a < 3; ++a) {
+                const double d = std::fabs(axis[a].x * centre.x + axis[a].y * centre.y +
+                                           axis[a].z * centre.z - middle[a]) -
+                                 half[a];
+                d2 += d > 0.0 ? d * d : 0.0;
+            }
+            return d2 > reach * reach * (1.0 + 1e-9);
+        }
+    };
     // Up to eight records of one block of 64 that lie close together, under their corners' box: a group
     // that lies wholly outside the sphere is passed over whole.
     struct SphereGroup {
         hvpexVec3 lo, hi;
-        SpherePlane plane; // the first record's, widened to all of them
-        uint64_t members;  // bit k: record k of the block
+        SphereFrame frame;
+        uint64_t members; // bit k: record k of the block
     };
     static constexpr int kSphereBlock = 64;
     static constexpr int kSphereGroup = 8;
@@ -205,7 +231,7 @@ private:
     };
     struct SeedNode {
         hvpexBox box;               // the union of its groups' boxes
-        SpherePlane plane;          // when bounded
+        SphereFrame frame;          // when bounded
         int32_t begin = 0, end = 0; // its groups in m_seedGroups
         int32_t second = -1;        // an inner node's second child (its first follows it); -1 on a leaf
         int32_t bounded = 0;
@@ -235,6 +261,9 @@ private:
     static constexpr size_t kBoundedNodeRecords = 1024;
     void BuildNodeBounds();
     void BoundSubtree();
+    // The distance beyond which a facet below lies outside the sphere of radius r and of every smaller one
+    // the search goes on to, with the margins the exact tests and the records' rounding need.
+    double SuspectReach(double r) const;
     // Whether a search may pass over this subtree: every facet below lies beyond reach of the centre.
     bool SubtreeBeyond(const hvpexVec3& centre, double reach) const {
         return m_bounded && m_spherePlane.Beyond(centre, reach);
@@ -277,7 +306,9 @@ private:
     std::vector<SphereRecord> m_sphereRecords; // a finalised leaf's, one per item in item order
     // A finalised leaf's first record's plane, widened to all of them; on a bounded inner node, to all below.
     SpherePlane m_spherePlane;
-    int m_bounded = 0;   // an inner node whose m_spherePlane holds
+    int m_bounded = 0; // an inner node whose m_spherePlane holds
+    // SuspectReach's share for the rounding of the coordinates of the facets below, set at Finalize.
+    double m_roundingReach = 0.0;
     hvpexBox m_tightBox; // see SearchBox
     int m_hasTightBox = 0;
     std::vector<SphereGroup> m_sphereGroups; // kGroupsPerBlock per block of records (fewer in the last)

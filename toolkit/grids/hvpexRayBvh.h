@@ -2,8 +2,14 @@
 
 #include <cassert>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "hvpexBox.h"
 #include "hvpexDefaultInit.h"
@@ -83,10 +89,45 @@ public:
     // Append of every pool in turn, copied on all threads: the root r of pools[p] becomes r + offsets[p].
     void AppendAll(std::vector<hvpexRayBvh>& pools, std::vector<int>& offsets);
 
+    // A ray as the traversal reads it, formed once and reused over every node of every tree it visits.
+    struct Ray {
+        hvpexVec3 o;
+        double inv[3];
+        // Every inverse finite and non-zero and the origin finite: no slab bound can be NaN, so each axis's
+        // entry and exit planes follow from the direction's signs alone.
+        bool ordered = false;
+        // Where in a node the bound lies through which the ray enters, and leaves, each axis's slab.
+        int nearAt[3] = {0, 0, 0}, farAt[3] = {0, 0, 0};
+        // Origin and inverse, each component twice, for the test of two sibling nodes at once.
+        alignas(16) double o2[3][2] = {}, inv2[3][2] = {};
+        Ray() = default;
+        Ray(const hvpexVec3& origin, const double inverse[3]);
+    };
+    // Whether the ray meets the node's box, and the parameters where it enters and leaves it.
+    static bool Slab(const Node& n, const Ray& ray, double* tnear, double* tfar) {
+        return ray.ordered ? OrderedSlab(n, ray, tnear, tfar) : Slab(n, ray.o, ray.inv, tnear, tfar);
+    }
+    // Slab of two sibling nodes (pair[0], pair[1]): bit k set where the ray meets pair[k], its entry
+    // parameter in tnear[k].
+    static int SlabPair(const Node* pair, const Ray& ray, double tnear[2]) {
+        if (ray.ordered) return OrderedSlabPair(pair, ray, tnear);
+        double far = 0.0;
+        return static_cast<int>(Slab(pair[0], ray, &tnear[0], &far)) |
+               static_cast<int>(Slab(pair[1], ray, &tnear[1], &far)) << 1;
+    }
+
     // Visits the leaves the ray meets nearest first. leaf(items, count) searches them and returns the
     // parameter of the best hit so far (best, a huge value while there is none); nodes beyond it are skipped.
     template <class Leaf>
-    void Nearest(int root, const hvpexVec3& o, const double inv[3], double best, Leaf leaf) const;
+    void Nearest(int root, const hvpexVec3& o, const double inv[3], double best, Leaf leaf) const {
+        Nearest(root, Ray(o, inv), best, leaf);
+    }
+    template <class Leaf> void Nearest(int root, const Ray& ray, double best, Leaf leaf) const {
+        if (ray.ordered)
+            NearestIn<true>(root, ray, best, leaf);
+        else
+            NearestIn<false>(root, ray, best, leaf);
+    }
     // Visits every leaf the ray meets, farthest first; leaf(...) returns the parameter of the farthest
     // hit so far (negative while there is none); nodes wholly before it are skipped.
     template <class Leaf> void Farthest(int root, const hvpexVec3& o, const double inv[3], Leaf leaf) const;
@@ -124,13 +165,83 @@ private:
         *tfar = t1;
         return true;
     }
+    // Slab's answer, bit for bit, where no bound can be NaN: there an axis's two parameters come out in the
+    // order of the direction's sign (rounding keeps that order), so the comparison that sorts them goes.
+    static bool OrderedSlab(const Node& n, const Ray& ray, double* tnear, double* tfar) {
+        double t0 = 0.0, t1 = 1e300;
+        const char* bytes = reinterpret_cast<const char*>(&n);
+#pragma GCC unroll 3
+        for (int a = 0; a < 3; ++a) {
+            float near, far;
+            std::memcpy(&near, bytes + ray.nearAt[a], sizeof near);
+            std::memcpy(&far, bytes + ray.farAt[a], sizeof far);
+            const double enter = (static_cast<double>(near) - ray.o[a]) * ray.inv[a];
+            const double leave = (static_cast<double>(far) - ray.o[a]) * ray.inv[a];
+            t0 = enter > t0 ? enter : t0;
+            t1 = leave < t1 ? leave : t1;
+        }
+        if (t0 > t1) return false;
+        *tnear = t0;
+        *tfar = t1;
+        return true;
+    }
+    // Slab of both nodes of a sibling pair for an ordered ray: bit 0 set where the ray meets the first, bit 1
+    // the second, each one's entry parameter in tnear; the same answers and parameters, bit for bit.
+    static int OrderedSlabPair(const Node* pair, const Ray& ray, double tnear[2]) {
+#if defined(__SSE2__)
+        // The two nodes side by side in one register: max/min take their first operand only where it is
+        // strictly greater/less, as the single test's comparisons do, and no bound is NaN here.
+        const char* first = reinterpret_cast<const char*>(pair);
+        const char* second = first + sizeof(Node);
+        __m128d t0 = _mm_setzero_pd(), t1 = _mm_set1_pd(1e300);
+#pragma GCC unroll 3
+        for (int a = 0; a < 3; ++a) {
+            const __m128 near =
+                _mm_unpacklo_ps(_mm_load_ss(reinterpret_cast<const float*>(first + ray.nearAt[a])),
+                                _mm_load_ss(reinterpret_cast<const float*>(second + ray.nearAt[a])));
+            const __m128 far =
+                _mm_unpacklo_ps(_mm_load_ss(reinterpret_cast<const float*>(first + ray.farAt[a])),
+                                _mm_load_ss(reinterpret_cast<const float*>(second + ray.farAt[a])));
+            const __m128d o = _mm_load_pd(ray.o2[a]), inv = _mm_load_pd(ray.inv2[a]);
+            const __m128d enter = _mm_mul_pd(_mm_sub_pd(_mm_cvtps_pd(near), o), inv);
+            const __m128d leave = _mm_mul_pd(_mm_sub_pd(_mm_cvtps_pd(far), o), inv);
+            t0 = _mm_max_pd(enter, t0);
+            t1 = _mm_min_pd(leave, t1);
+        }
+        _mm_storeu_pd(tnear, t0);
+        return ~_mm_movemask_pd(_mm_cmpgt_pd(t0, t1)) & 3;
+#else
+        double far = 0.0;
+        return static_cast<int>(OrderedSlab(pair[0], ray, &tnear[0], &far)) |
+               static_cast<int>(OrderedSlab(pair[1], ray, &tnear[1], &far)) << 1;
+#endif
+    }
+    template <bool Ordered> static bool SlabAs(const Node& n, const Ray& ray, double* tnear, double* tfar) {
+        return Ordered ? OrderedSlab(n, ray, tnear, tfar) : Slab(n, ray.o, ray.inv, tnear, tfar);
+    }
+    template <bool Ordered, class Leaf>
+    void NearestIn(int root, const Ray& ray, double best, Leaf leaf) const;
 
     hvpexFillVector<Node> m_nodes;
     hvpexFillVector<int32_t> m_items;
 };
 
-template <class Leaf>
-void hvpexRayBvh::Nearest(int root, const hvpexVec3& o, const double inv[3], double best, Leaf leaf) const {
+inline hvpexRayBvh::Ray::Ray(const hvpexVec3& origin, const double inverse[3]) : o(origin) {
+    ordered = true;
+    for (int a = 0; a < 3; ++a) {
+        inv[a] = inverse[a];
+        const int lo = static_cast<int>(offsetof(Node, lo) + a * sizeof(float)),
+                  hi = static_cast<int>(offsetof(Node, hi) + a * sizeof(float));
+        o2[a][0] = o2[a][1] = origin[a];
+        inv2[a][0] = inv2[a][1] = inverse[a];
+        nearAt[a] = inverse[a] < 0.0 ? hi : lo;
+        farAt[a] = inverse[a] < 0.0 ? lo : hi;
+        ordered = ordered && std::isfinite(origin[a]) && std::isfinite(inverse[a]) && inverse[a] != 0.0;
+    }
+}
+
+template <bool Ordered, class Leaf>
+void hvpexRayBvh::NearestIn(int root, const Ray& ray, double best, Leaf leaf) const {
     if (root < 0) return;
     struct Entry {
         int32_t node;
@@ -138,7 +249,7 @@ void hvpexRayBvh::Nearest(int root, const hvpexVec3& o, const double inv[3], dou
     } stack[kStack];
     int top = 0;
     double tn = 0.0, tf = 0.0;
-    if (!Slab(m_nodes[root], o, inv, &tn, &tf)) return;
+    if (!SlabAs<Ordered>(m_nodes[root], ray, &tn, &tf)) return;
     stack[top++] = {root, tn};
     while (top > 0) {
         Entry e = stack[--top];
@@ -149,9 +260,20 @@ void hvpexRayBvh::Nearest(int root, const hvpexVec3& o, const double inv[3], dou
             continue;
         }
         assert(top + 2 <= kStack);
-        double an = 0.0, af = 0.0, bn = 0.0, bf = 0.0;
-        bool ha = Slab(m_nodes[n.first], o, inv, &an, &af);
-        bool hb = Slab(m_nodes[n.first + 1], o, inv, &bn, &bf);
+        double an = 0.0, bn = 0.0;
+        bool ha, hb;
+        if constexpr (Ordered) {
+            double tnear[2];
+            const int hit = OrderedSlabPair(&m_nodes[n.first], ray, tnear);
+            ha = hit & 1;
+            hb = hit & 2;
+            an = tnear[0];
+            bn = tnear[1];
+        } else {
+            double af = 0.0, bf = 0.0;
+            ha = Slab(m_nodes[n.first], ray.o, ray.inv, &an, &af);
+            hb = Slab(m_nodes[n.first + 1], ray.o, ray.inv, &bn, &bf);
+        }
         if (ha && hb) {
             // The nearer child goes on top.
             if (an <= bn) {

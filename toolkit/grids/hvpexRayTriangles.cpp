@@ -242,11 +242,21 @@ void hvpexRayTriangles::Build() {
         r.w = hvpexDot(nrm, A);
         double longest = std::max({(B - A).Length(), (C - A).Length(), (C - B).Length()});
         r.longest = static_cast<float>(longest);
-        double area2 = hvpexCross(B - A, C - A).Length();
+        const hvpexVec3 N = hvpexCross(B - A, C - A);
+        double area2 = N.Length();
         // The angle-sum test accepts points up to about 0.00125 x the edge length outside an edge; the
         // margin here is eight times that, so nothing it accepts is dropped.
         r.reach = (0.01 * longest + 1e-7) * longest * area2;
-        if (!std::isfinite(r.reach) || !(area2 > 0.0)) r.reach = std::numeric_limits<double>::quiet_NaN();
+        r.unitNormal = 0;
+        if (!std::isfinite(r.reach) || !(area2 > 0.0)) {
+            r.reach = std::numeric_limits<double>::quiet_NaN();
+        } else if (std::fabs(nrm.x - N.x / area2) <= 1e-12 && std::fabs(nrm.y - N.y / area2) <= 1e-12 &&
+                   std::fabs(nrm.z - N.z / area2) <= 1e-12) {
+            // Against the unit normal every edge function is N's divided by |N| (to 1e-12 of the edge and
+            // of the point's distance), far within the margin.
+            r.reach = (0.01 * longest + 1e-7) * longest;
+            r.unitNormal = 1;
+        }
     }
     m_built = 1;
 }
@@ -258,52 +268,6 @@ void hvpexRayTriangles::RecordBox(int rec, hvpexBox* out) const {
         out->m[a] = std::min({A[a], B[a], C[a]});
         out->m[a + 3] = std::max({A[a], B[a], C[a]});
     }
-}
-
-inline bool hvpexRayTriangles::PlaneHit(const Record& r, const hvpexVec3& o, const hvpexVec3& d, double* t,
-                                        double* sq) {
-    double nd = r.n[0] * d.x + r.n[1] * d.y + r.n[2] * d.z;
-    if (std::fabs(nd) < kZeroTol) return false;
-    double no = r.n[0] * o.x + r.n[1] * o.y + r.n[2] * o.z;
-    double tt = -(no - r.w) / nd;
-    if (tt <= kRayStartTol) return false;
-    hvpexVec3 td = d * tt;
-    *t = tt;
-    *sq = td.x * td.x + td.y * td.y + td.z * td.z;
-    return true;
-}
-
-inline int hvpexRayTriangles::Classify(const Record& r, const hvpexVec3& p) const {
-    if (std::isnan(r.reach)) return 1;
-    // Edge functions against the winding's own normal N: each is |N| x |edge| x the distance inside that
-    // edge. Clearly outside: the angle-sum test refuses it too. Clearly inside (by a hundredth of the
-    // longest edge from every edge, so far from the corners): its angles sum to 2 pi to rounding, and it
-    // accepts. Only what lies between needs that test itself.
-    const hvpexVec3 &A = m_corners[r.corner[0]], &B = m_corners[r.corner[1]], &C = m_corners[r.corner[2]];
-    const double e1[3] = {B.x - A.x, B.y - A.y, B.z - A.z};
-    const double e2[3] = {C.x - A.x, C.y - A.y, C.z - A.z};
-    const double N[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
-                         e1[0] * e2[1] - e1[1] * e2[0]};
-    auto edge = [&](const hvpexVec3& v, const hvpexVec3& w) {
-        double e[3] = {w.x - v.x, w.y - v.y, w.z - v.z};
-        double q[3] = {p.x - v.x, p.y - v.y, p.z - v.z};
-        double c0 = e[1] * q[2] - e[2] * q[1], c1 = e[2] * q[0] - e[0] * q[2], c2 = e[0] * q[1] - e[1] * q[0];
-        return N[0] * c0 + N[1] * c1 + N[2] * c2;
-    };
-    double ea = edge(A, B);
-    if (ea < -r.reach) return 0;
-    double eb = edge(B, C);
-    if (eb < -r.reach) return 0;
-    double ec = edge(C, A);
-    if (ec < -r.reach) return 0;
-    return ea > r.reach && eb > r.reach && ec > r.reach ? 2 : 1;
-}
-
-inline bool hvpexRayTriangles::Inside(const Record& r, const hvpexVec3& p) const {
-    int c = Classify(r, p);
-    if (c != 1) return c == 2;
-    return hvpexPointInTriangle(p, m_corners[r.corner[0]], m_corners[r.corner[1]], m_corners[r.corner[2]]) !=
-           0;
 }
 
 double hvpexRayTriangles::ExactHit(const hvpexLibFacet* facet, const hvpexVec3& o, const hvpexVec3& d,
@@ -320,17 +284,6 @@ double hvpexRayTriangles::ExactHit(const hvpexLibFacet* facet, const hvpexVec3& 
         return -1.0;
     hvpexVec3 td = d * t;
     return hvpexDot(td, td);
-}
-
-double hvpexRayTriangles::Nearer(int rec, const hvpexVec3& o, const hvpexVec3& d, const hvpexBox* box,
-                                 double best, int bestOrder) const {
-    const Record& r = m_records[rec];
-    double t, sq;
-    if (!PlaneHit(r, o, d, &t, &sq)) return -1.0;
-    if (sq > best || (sq == best && (bestOrder < 0 || r.order >= bestOrder))) return -1.0;
-    hvpexVec3 p = o + d * t;
-    if (box && !hvpexPointInBox(p, *box)) return -1.0;
-    return Inside(r, p) ? sq : -1.0;
 }
 
 double hvpexRayTriangles::Farther(int rec, const hvpexVec3& o, const hvpexVec3& d, double best,

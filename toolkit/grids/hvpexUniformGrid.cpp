@@ -223,10 +223,6 @@ hvpexCell* hvpexUniformGrid::GetCell(int i, int j, int k) const {
     return CellAt(Linear(i, j, k));
 }
 
-void hvpexUniformGrid::GetCellBox(int i, int j, int k, hvpexBox* out) const {
-    hvpexCellIndex{m_origin, m_size, m_n}.CellBox(i, j, k, out);
-}
-
 void hvpexUniformGrid::CellBoxOf(int linear, hvpexBox* out) const {
     int k = linear % m_n[2];
     int j = (linear / m_n[2]) % m_n[1];
@@ -484,23 +480,13 @@ void hvpexUniformGrid::BuildCellTree(int c, hvpexRayBvh& pool, std::vector<int32
 }
 
 int hvpexUniformGrid::CellsAt(const hvpexVec3& p, int out[8]) const {
-    if (m_cellCount == 0) return 0;
-    const double f[3] = {(p[0] - m_origin[0]) / m_size, (p[1] - m_origin[1]) / m_size,
-                         (p[2] - m_origin[2]) / m_size};
     // Away from every boundary plane, as nearly every point of a ray walk is: one cell, by the same tests
     // as the per-axis lists below.
-    int whole[3];
-    bool inner = true;
-    for (int a = 0; a < 3; ++a) {
-        if (!(f[a] <= m_n[a] + kCellBoundaryTol) || !(f[a] >= -kCellBoundaryTol)) return 0;
-        whole[a] = static_cast<int>(f[a]);
-        inner = inner && std::fabs(f[a] - whole[a]) >= kCellBoundaryTol;
-    }
-    if (inner) {
-        out[0] = Linear(std::min(whole[0], m_n[0] - 1), std::min(whole[1], m_n[1] - 1),
-                        std::min(whole[2], m_n[2] - 1));
-        return 1;
-    }
+    int ijk[3];
+    const int inner = InnerCellAt(p, &out[0], ijk);
+    if (inner >= 0) return inner;
+    const double f[3] = {(p[0] - m_origin[0]) / m_size, (p[1] - m_origin[1]) / m_size,
+                         (p[2] - m_origin[2]) / m_size};
     int idx[3][2], cnt[3];
     for (int a = 0; a < 3; ++a)
         cnt[a] = AxisCellsAt(f[a], m_n[a], idx[a]);
@@ -544,46 +530,48 @@ void hvpexUniformGrid::StartRayWalk(const hvpexVec3& origin, const hvpexVec3& di
 }
 
 void hvpexUniformGrid::NearestHitInCell(int linear, const Ray& ray, hvpexLibFacet* exclude, double* best,
-                                        int* bestOrder, hvpexLibFacet** bestFacet) const {
+                                        int* bestOrder, hvpexLibFacet** bestFacet,
+                                        const hvpexBox* cellBox) const {
     if (m_ready ? m_cellStart[linear] == m_cellStart[linear + 1]
                 : !m_cells[linear].load(std::memory_order_acquire))
         return;
     hvpexBox box;
-    CellBoxOf(linear, &box);
+    if (cellBox)
+        box = *cellBox;
+    else
+        CellBoxOf(linear, &box);
     const hvpexVec3& o = ray.o;
     const hvpexVec3& d = ray.d;
-    if (m_ready && m_cellRoot[linear] >= 0) {
+    if (m_ready) {
         // The best hit's ray parameter, formed anew only when the hit changes.
         double bound = *bestFacet ? std::sqrt(*best) / ray.length : 1e300;
+        const hvpexRayTriangles::Window window(box);
         auto test = [&](const int32_t* items, int count) {
+            // The ray and the best hit in registers for the leaf: the stores of a new best cannot make the
+            // loop read them again.
+            const hvpexVec3 ro = o, rd = d;
+            double b = *best;
+            int bo = *bestOrder;
             for (int k = 0; k < count; ++k) {
                 int i = items[k];
                 // The test reads nothing but best, so the excluded facet is set aside only once it hits.
-                double sq = m_triangles.Nearer(i, o, d, &box, *best, *bestOrder);
+                double sq = m_triangles.Nearer(i, ro, rd, window, b, bo);
                 if (sq < 0.0) continue;
                 hvpexLibFacet* owner = m_triangles.RecordOwner(i);
                 if (owner == exclude) continue;
-                *best = sq;
-                *bestOrder = m_triangles.RecordOrder(i);
+                b = sq;
+                bo = m_triangles.RecordOrder(i);
                 *bestFacet = owner;
                 bound = std::sqrt(sq) / ray.length;
             }
+            *best = b;
+            *bestOrder = bo;
             return bound;
         };
-        m_cellTrees.Nearest(m_cellRoot[linear], o, ray.inv, bound, test);
-        return;
-    }
-    if (m_ready) {
-        for (int r = m_cellStart[linear]; r < m_cellStart[linear + 1]; ++r) {
-            int i = m_cellFacets[r];
-            double sq = m_triangles.Nearer(i, o, d, &box, *best, *bestOrder);
-            if (sq < 0.0) continue;
-            hvpexLibFacet* owner = m_triangles.RecordOwner(i);
-            if (owner == exclude) continue;
-            *best = sq;
-            *bestOrder = m_triangles.RecordOrder(i);
-            *bestFacet = owner;
-        }
+        if (m_cellRoot[linear] >= 0)
+            m_cellTrees.Nearest(m_cellRoot[linear], ray.slabs, bound, test);
+        else
+            test(&m_cellFacets[m_cellStart[linear]], m_cellStart[linear + 1] - m_cellStart[linear]);
         return;
     }
     hvpexCell* cell = m_cells[linear].load(std::memory_order_acquire);
@@ -629,6 +617,7 @@ hvpexLibFacet* hvpexUniformGrid::CastRay(const hvpexVec3& origin, const hvpexVec
         ray.d = direction;
         ray.length = direction.Length();
         hvpexRayBvh::Inverse(direction, ray.inv);
+        ray.slabs = hvpexRayBvh::Ray(origin, ray.inv);
         const double len = ray.length;
         // A ray from outside the grid (a pick from the eye) walks from where it enters the grid's box; the
         // walk's parameters count from there.
@@ -649,8 +638,17 @@ hvpexLibFacet* hvpexUniformGrid::CastRay(const hvpexVec3& origin, const hvpexVec
             }
             if (found && bestT + 1e-7 < entry + w.previous) break;
             hvpexVec3 mid = start + direction * (0.5 * (w.previous + w.next));
-            int cells[8];
-            int n = CellsAt(mid, cells);
+            int cells[8], ijk[3];
+            const int inner = InnerCellAt(mid, &cells[0], ijk);
+            if (inner > 0) {
+                // Most cells a ray crosses inside a wall are empty: passed over without a call.
+                if (!m_ready || m_cellStart[cells[0]] != m_cellStart[cells[0] + 1]) {
+                    hvpexBox box;
+                    GetCellBox(ijk[0], ijk[1], ijk[2], &box);
+                    NearestHitInCell(cells[0], ray, exclude, &best, &bestOrder, &found, &box);
+                }
+            }
+            const int n = inner < 0 ? CellsAt(mid, cells) : 0;
             for (int c = 0; c < n; ++c) {
                 // Most cells a ray crosses inside a wall are empty: passed over without a call.
                 if (m_ready && m_cellStart[cells[c]] == m_cellStart[cells[c] + 1]) continue;

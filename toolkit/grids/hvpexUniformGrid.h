@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hvpexBox.h"
+#include "hvpexCellIndex.h"
 #include "hvpexDefaultInit.h"
 #include "hvpexGrid.h"
 #include "hvpexRayBvh.h"
@@ -68,6 +69,10 @@ public:
     static void StepPlaneIndex(hvpexRayWalk* w, int axis);
     // Cells at a point (one to eight, by the boundary rule of CollectCellsAt) as linear indices.
     int CellsAt(const hvpexVec3& point, int out[8]) const;
+    // CellsAt's first answer, inlined where a walk asks it once per cell: 1 with the one cell (and its
+    // indices) of a point away from every boundary plane, 0 for a point outside the grid, -1 for a point
+    // on a plane, whose cells only CellsAt lists.
+    int InnerCellAt(const hvpexVec3& point, int* linear, int ijk[3]) const;
 
     // Shared with the other cell grids. Cell indices on one axis at grid coordinate f (0 when outside).
     static int AxisCellsAt(double f, int n, int out[2]) {
@@ -126,9 +131,11 @@ private:
         hvpexVec3 o, d;
         double inv[3];
         double length;
+        hvpexRayBvh::Ray slabs;
     };
+    // The cell's box is passed where the caller has it.
     void NearestHitInCell(int linear, const Ray& ray, hvpexLibFacet* exclude, double* best, int* bestOrder,
-                          hvpexLibFacet** bestFacet) const;
+                          hvpexLibFacet** bestFacet, const hvpexBox* cellBox = nullptr) const;
 
     // [i][j][k], k fastest; null until the cell gets a facet or is asked for.
     std::unique_ptr<std::atomic<hvpexCell*>[]> m_cells;
@@ -164,6 +171,28 @@ inline double hvpexUniformGrid::PlaneParameter(int axis, const hvpexVec3& o, con
     // behind it.
     if (d[axis] == 0.0) return 1e9;
     return (m_origin[axis] + index * m_size - o[axis]) / d[axis];
+}
+
+// Asked for every cell a ray searches: inlined there.
+inline void hvpexUniformGrid::GetCellBox(int i, int j, int k, hvpexBox* out) const {
+    hvpexCellIndex{m_origin, m_size, m_n}.CellBox(i, j, k, out);
+}
+
+inline int hvpexUniformGrid::InnerCellAt(const hvpexVec3& p, int* linear, int ijk[3]) const {
+    if (m_cellCount == 0) return 0;
+    const double f[3] = {(p[0] - m_origin[0]) / m_size, (p[1] - m_origin[1]) / m_size,
+                         (p[2] - m_origin[2]) / m_size};
+    bool inner = true;
+#pragma GCC unroll 3
+    for (int a = 0; a < 3; ++a) {
+        if (!(f[a] <= m_n[a] + kCellBoundaryTol) || !(f[a] >= -kCellBoundaryTol)) return 0;
+        const int whole = static_cast<int>(f[a]);
+        inner = inner && std::fabs(f[a] - whole) >= kCellBoundaryTol;
+        ijk[a] = std::min(whole, m_n[a] - 1);
+    }
+    if (!inner) return -1;
+    *linear = Linear(ijk[0], ijk[1], ijk[2]);
+    return 1;
 }
 
 inline int hvpexUniformGrid::NearestPlane(const hvpexRayWalk* w) {

@@ -5,10 +5,13 @@
 #include <vector>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <utility>
 
 #include "hvpexCell.h"
 #include "hvpexErrorCode.h"
+#include "hvpexFaceSurface.h"
 #include "hvpexGeometry.h"
 #include "hvpexLargeBlocks.h"
 #include "hvpexLargeBuffer.h"
@@ -105,31 +108,42 @@ hvpexLibFacet* hvpexLibBody::QueryGrid(const hvpexVec3& point, double* distance)
     return m_currentGrid ? m_currentGrid->FindNearestFacet(point, distance) : nullptr;
 }
 
-void hvpexLibBody::BuildTopology() {
+void hvpexLibBody::BuildTopology(std::unique_ptr<int[]> cornerIds) {
     const int n = GetFacetCount();
-    std::unique_ptr<hvpexLibFacet*[]> facets(new hvpexLibFacet*[static_cast<size_t>(n)]);
-    for (int i = 0, at = 0; i < m_faces.GetCount(); ++i) {
-        hvpexLibFace* face = m_faces.At<hvpexLibFace>(i);
-        face->ClearAdjacentFaces();
-        const int count = face->GetFacetCount();
+    // The facets in face order: a body of one face (an STL's) reads its face's own list.
+    for (int i = 0; i < m_faces.GetCount(); ++i)
+        m_faces.At<hvpexLibFace>(i)->ClearAdjacentFaces();
+    std::unique_ptr<void*[]> collected;
+    void* const* slots = m_faces.GetCount() == 1 ? m_faces.At<hvpexLibFace>(0)->FacetSlots() : nullptr;
+    if (!slots && n > 0) {
+        collected.reset(new void*[static_cast<size_t>(n)]);
+        for (int i = 0, at = 0; i < m_faces.GetCount(); ++i) {
+            hvpexLibFace* face = m_faces.At<hvpexLibFace>(i);
+            const int count = face->GetFacetCount();
 #pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(count))
-        for (int k = 0; k < count; ++k)
-            facets[at + k] = face->GetFacet(k);
-        at += count;
+            for (int k = 0; k < count; ++k)
+                collected[at + k] = face->GetFacet(k);
+            at += count;
+        }
+        slots = collected.get();
     }
+    auto facets = [slots](size_t t) { return static_cast<hvpexLibFacet*>(slots[t]); };
     const int vertexCount = m_vertices.GetCount();
     // Corner i of facet t as a body vertex id, -1 for a vertex the body does not list (face-local).
-    std::unique_ptr<int[]> ids(new int[3 * static_cast<size_t>(n)]); // first touched by the threads
+    std::unique_ptr<int[]> ids = std::move(cornerIds);
     int foreign = 0;
+    if (!ids) {
+        ids.reset(new int[3 * static_cast<size_t>(n)]); // first touched by the threads
 #pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(n)) reduction(| : foreign)
-    for (int t = 0; t < n; ++t)
-        for (int c = 0; c < 3; ++c) {
-            hvpexLibVertex* v = facets[t]->GetVertex(c);
-            int id = v->GetId();
-            bool listed = id >= 0 && id < vertexCount && GetVertex(id) == v;
-            ids[3 * size_t(t) + c] = listed ? id : -1;
-            foreign |= listed ? 0 : 1;
-        }
+        for (int t = 0; t < n; ++t)
+            for (int c = 0; c < 3; ++c) {
+                hvpexLibVertex* v = facets(t)->GetVertex(c);
+                int id = v->GetId();
+                bool listed = id >= 0 && id < vertexCount && GetVertex(id) == v;
+                ids[3 * size_t(t) + c] = listed ? id : -1;
+                foreign |= listed ? 0 : 1;
+            }
+    }
     // Lists still placed in the room of an earlier build move out of it before it goes.
     const std::unique_ptr<uint64_t[]> oldRoom = std::move(m_incidence);
     const uint64_t* oldEnd = oldRoom.get() + m_incidenceWords;
@@ -138,7 +152,7 @@ void hvpexLibBody::BuildTopology() {
         // Vertices the body does not number are shared by pointer only: one thread, in facet order.
         for (int t = 0; t < n; ++t)
             for (int c = 0; c < 3; ++c)
-                facets[t]->GetVertex(c)->ClearIncidentFacets();
+                facets(t)->GetVertex(c)->ClearIncidentFacets();
         std::vector<int> counts(vertexCount, 0);
         for (size_t k = 0; k < 3 * static_cast<size_t>(n); ++k)
             if (ids[k] >= 0) ++counts[ids[k]];
@@ -146,7 +160,7 @@ void hvpexLibBody::BuildTopology() {
             if (counts[i] > 0) GetVertex(i)->ReserveIncidentFacets(counts[i]);
         for (int t = 0; t < n; ++t)
             for (int c = 0; c < 3; ++c)
-                facets[t]->GetVertex(c)->AddIncidentFacet(facets[t]);
+                facets(t)->GetVertex(c)->AddIncidentFacet(facets(t));
     } else {
         // Each thread fills the lists of its own range of vertices, in facet order, so every list is the
         // serial one. Counted first, the lists are carved at their final size from one block of the body:
@@ -215,7 +229,7 @@ void hvpexLibBody::BuildTopology() {
                 room += hvpexCompactList<hvpexLibFacet>::BlockBytes(static_cast<uint32_t>(c)) / kWord;
             }
             for (size_t k = begin; k < end; ++k)
-                if (ids[k] >= lo && ids[k] < hi) GetVertex(ids[k])->AddIncidentFacet(facets[k / 3]);
+                if (ids[k] >= lo && ids[k] < hi) GetVertex(ids[k])->AddIncidentFacet(facets(k / 3));
         }
     }
     if (oldRoom) {
@@ -226,8 +240,8 @@ void hvpexLibBody::BuildTopology() {
     hvpexFreeLarge(ids, 3 * static_cast<size_t>(n));
 #pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(n))
     for (int t = 0; t < n; ++t)
-        facets[t]->ComputeNeighboursFromCorners();
-    hvpexFreeLarge(facets, static_cast<size_t>(n));
+        facets(t)->ComputeNeighboursFromCorners();
+    hvpexFreeLarge(collected, static_cast<size_t>(n));
     // Which vertices join three faces is asked on all threads; the faces are linked in vertex order. A body
     // of fewer faces (an STL's one) has no such vertex.
     const int asked = m_faces.GetCount() < 3 ? 0 : vertexCount;
@@ -239,6 +253,71 @@ void hvpexLibBody::BuildTopology() {
         if (joins[i]) GetVertex(i)->LinkAdjacentFaces();
     // A complete body rarely takes more vertices; the hash is a large share of its memory.
     m_hash.reset();
+}
+
+struct hvpexLibBody::KeptGeometry {
+    // Only the vertices that the way back would not bring back bit for bit, by index: coordinates read from
+    // single precision come back from a scale by ten, most others from many scales.
+    std::vector<std::pair<int, hvpexVec3>> vertices;
+    int vertexCount = 0;
+    // Centroids are made anew from the corners; only those that are not their corners' mean are kept, by
+    // their facet's place in face order.
+    std::vector<std::pair<size_t, hvpexVec3>> centroids;
+    std::vector<std::pair<int, hvpexFaceSurface>> surfaces; // of the faces that have one, by face index
+    std::unique_ptr<hvpexBox> box;
+    size_t facets = 0;
+    int faces = 0;
+};
+
+void hvpexLibBody::KeepGeometry(double factor) {
+    auto kept = std::make_unique<KeptGeometry>();
+    const double back = 1.0 / factor;
+    kept->vertexCount = m_vertices.GetCount();
+    for (int i = 0; i < m_vertices.GetCount(); ++i) {
+        const hvpexVec3& p = GetVertex(i)->Position();
+        hvpexVec3 there = p;
+        there *= factor;
+        there *= back;
+        if (std::memcmp(&there, &p, sizeof p) != 0) kept->vertices.emplace_back(i, p);
+    }
+    kept->faces = m_faces.GetCount();
+    for (int i = 0; i < m_faces.GetCount(); ++i) {
+        hvpexLibFace* face = m_faces.At<hvpexLibFace>(i);
+        for (int k = 0; k < face->GetFacetCount(); ++k, ++kept->facets) {
+            const hvpexLibFacet* f = face->GetFacet(k);
+            const hvpexVec3 mean = f->CornerMean();
+            if (std::memcmp(&mean, &f->Centroid(), sizeof mean) != 0)
+                kept->centroids.emplace_back(kept->facets, f->Centroid());
+        }
+        if (face->GetSurface()) kept->surfaces.emplace_back(i, *face->GetSurface());
+    }
+    if (m_box) kept->box = std::make_unique<hvpexBox>(*m_box);
+    m_kept = std::move(kept);
+}
+
+void hvpexLibBody::ReturnKeptGeometry() {
+    const std::unique_ptr<KeptGeometry> kept = std::move(m_kept);
+    // A body that gained or lost vertices or facets meanwhile keeps the geometry it has.
+    if (!kept || kept->vertexCount != m_vertices.GetCount() ||
+        kept->facets != static_cast<size_t>(GetFacetCount()) || kept->faces != m_faces.GetCount())
+        return;
+    for (const auto& [i, p] : kept->vertices)
+        GetVertex(i)->SetPosition(p);
+    size_t at = 0;
+    auto own = kept->centroids.begin();
+    for (int i = 0; i < m_faces.GetCount(); ++i) {
+        hvpexLibFace* face = m_faces.At<hvpexLibFace>(i);
+        for (int k = 0; k < face->GetFacetCount(); ++k, ++at) {
+            hvpexLibFacet* f = face->GetFacet(k);
+            if (own != kept->centroids.end() && own->first == at)
+                f->RestoreCentroid((own++)->second);
+            else
+                f->RestoreCentroid(f->CornerMean());
+        }
+    }
+    for (const auto& [i, surface] : kept->surfaces)
+        if (hvpexFaceSurface* now = m_faces.At<hvpexLibFace>(i)->GetSurface()) *now = surface;
+    if (m_box && kept->box) *m_box = *kept->box;
 }
 
 hvpexVec3 hvpexLibBody::GetVertexCentroid() const {
@@ -465,17 +544,15 @@ int hvpexLibBody::HasValidGrid() const {
     return m_currentGrid ? m_currentGrid->IsValid() : 0;
 }
 
-void hvpexLibBody::Scale(int withResults, double factor) {
+void hvpexLibBody::Scale(hvpexResultScale results, double factor, int withSectionResults) {
     if (m_box)
         for (double& d : m_box->m)
             d *= factor;
     for (int i = 0; i < m_vertices.GetCount(); ++i)
         GetVertex(i)->ScaleBy(factor);
+    // A facet's results go with its centroid in one pass: a measure point at the centroid stays there.
     for (int i = 0; i < m_faces.GetCount(); ++i)
-        m_faces.At<hvpexLibFace>(i)->Scale(factor);
+        m_faces.At<hvpexLibFace>(i)->Scale(factor, results);
     ScaleSectionGeometry(factor);
-    if (!withResults) return;
-    for (int i = 0; i < m_faces.GetCount(); ++i)
-        m_faces.At<hvpexLibFace>(i)->ScaleResults(factor);
-    ScaleSectionResults(factor);
+    if (withSectionResults) ScaleSectionResults(factor);
 }

@@ -61,7 +61,10 @@ public:
     // Farthest facet hit of the current grid; the direction is normalised in place.
     int CastRay(const hvpexVec3& origin, hvpexVec3& direction, hvpexVec3& hit);
     hvpexLibFacet* QueryGrid(const hvpexVec3& point, double* distance);
-    void BuildTopology();
+    // cornerIds, when given, holds the ids of facet t's corners (the facets counted face by face) at 3t ..
+    // 3t + 2 in any order, every corner a vertex the body lists, as the build would read them from the
+    // facets; the build frees it.
+    void BuildTopology(std::unique_ptr<int[]> cornerIds = nullptr);
     void AlignCentroidTo(hvpexLibBody* other);
     int GetVertexCount() override { return m_vertices.GetCount(); }
     hvpexLibVertex* GetVertex(int i) const { return static_cast<hvpexLibVertex*>(m_vertices.GetAt(i)); }
@@ -95,7 +98,21 @@ public:
     int HasValidGrid() const;
     hvpexGrid* GetCurrentGrid() const { return m_currentGrid; }
     hvpexGrid* GetPickGrid() const { return m_pickGrid.get(); }
-    void Scale(int withResults, double factor);
+    void Scale(int withResults, double factor) {
+        Scale(withResults ? hvpexResultScale::Scale : hvpexResultScale::Stay, factor);
+    }
+    void Scale(hvpexResultScale results, double factor) {
+        Scale(results, factor, results == hvpexResultScale::Scale ? 1 : 0);
+    }
+    // withSectionResults: whether the section faces' results go with the geometry too.
+    void Scale(hvpexResultScale results, double factor, int withSectionResults);
+    // The geometry as it stands (vertices, facet centroids, box, surface records), kept before a scale by
+    // factor and put back exactly after the way back has scaled it by 1 / factor: scaled there and back,
+    // coordinates move in their last bits, and a later run would measure a model moved by them. Only what
+    // that way back does not bring back bit for bit is kept. One copy at a time; returning without one does
+    // nothing.
+    void KeepGeometry(double factor);
+    void ReturnKeptGeometry();
     hvpexVec3 GetVertexCentroid() const;
     void MoveVertices(const hvpexVec3& offset);
 
@@ -125,6 +142,8 @@ private:
     void FillCurrentGrid(const hvpexProgressContext* progress, std::atomic<int>* cancel,
                          hvpexTraceHook trace);
 
+    struct KeptGeometry;
+    std::unique_ptr<KeptGeometry> m_kept;
     std::vector<std::unique_ptr<hvpexGrid>> m_grids; // one per type
     int m_id;
     hvpexLibBody* m_source;

@@ -157,7 +157,7 @@ int hvpexLibFace::AddAdjacentFace(hvpexLibFace* face) {
     return at >= 0 ? at : m_adjacent.Add(face);
 }
 
-void hvpexLibFace::Scale(double factor) {
+void hvpexLibFace::Scale(double factor, hvpexResultScale results) {
     if (m_surface && m_surface->scaleSwitch != 0 && m_surface->type == 2) {
         for (double& d : m_surface->axis)
             d *= factor;
@@ -168,7 +168,7 @@ void hvpexLibFace::Scale(double factor) {
         if (m_surface->spineRadius > 0.0) m_surface->spineRadius *= factor;
     }
     for (int i = 0; i < m_facets.GetCount(); ++i)
-        m_facets.At<hvpexLibFacet>(i)->ScaleCentroid(factor);
+        m_facets.At<hvpexLibFacet>(i)->Scale(factor, results);
 }
 
 void hvpexLibFace::ScaleResults(double factor) {

@@ -43,8 +43,16 @@ public:
     // The same with corner(k) giving corner k, so that a caller need not list them; it is called on many
     // threads.
     template <class CornerFn> int AddFacetsFrom(int n, CornerFn corner, int firstId, int tag);
+    // Room in which the next AddFacets(From) of at most n triples makes its facets: until then its
+    // FacetRoomBytes(n) bytes are the caller's scratch, so that the facets reuse the pages the scratch
+    // touched. A batch of more triples, DropFacetRoom or the face's end frees it.
+    void* ReserveFacetRoom(int n) { return m_facetStore.Reserve(n); }
+    static size_t FacetRoomBytes(int n) { return sizeof(hvpexLibFacet) * static_cast<size_t>(n > 0 ? n : 0); }
+    void DropFacetRoom() { m_facetStore.DropReserved(); }
     int GetFacetCount() override { return m_facets.GetCount(); }
     hvpexLibFacet* GetFacet(int i) const;
+    // The facet list's slots, GetFacetCount() of them, each a hvpexLibFacet*.
+    void* const* FacetSlots() const { return m_facets.GetBuffer(); }
     int GetId() override { return m_id; }
     int Id() const { return m_id; }
     hvpexLibBody* GetBody() const { return m_body; }
@@ -104,7 +112,8 @@ public:
     int AddAdjacentFace(hvpexLibFace* face);
     int GetAdjacentFaceCount() const { return m_adjacent.GetCount(); }
     hvpexLibFace* GetAdjacentFace(int i) const { return static_cast<hvpexLibFace*>(m_adjacent.GetAt(i)); }
-    void Scale(double factor);
+    // The surface record and the facets' centroids; the facets' results as asked.
+    void Scale(double factor, hvpexResultScale results = hvpexResultScale::Stay);
     void ScaleResults(double factor);
     int GetVertexCount() const { return m_vertices.GetCount(); }
     hvpexLibVertex* GetLocalVertex(int i) const { return static_cast<hvpexLibVertex*>(m_vertices.GetAt(i)); }
@@ -166,7 +175,9 @@ template <class CornerFn> int hvpexLibFace::AddFacetsFrom(int n, CornerFn corner
     const int count = blockStart.back();
     m_facetStore.MakeBatch(count, [&](hvpexLibFacet* items) {
         void** listed = m_facets.AddSpace(count);
-#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(count))
+        // In blocks taken as threads come free: part of a reserved room may be in place and part not yet
+        // touched, which costs several times more to fill.
+#pragma omp parallel for schedule(dynamic, 2048) num_threads(hvpexThreadCountFor(count))
         for (int k = 0; k < count; ++k) {
             const size_t at = 3 * static_cast<size_t>(made.empty() ? k : made[k]);
             listed[k] = new (items + k)

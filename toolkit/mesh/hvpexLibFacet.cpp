@@ -60,7 +60,7 @@ hvpexLibFacet::hvpexLibFacet(hvpexLibVertex* a, hvpexLibVertex* b, hvpexLibVerte
                              hvpexLibFace* face, int tag)
     : m_face(face), m_vertices{a, b, c}, m_id(id), m_tag(tag) {
     const hvpexVec3 &pa = a->Position(), &pb = b->Position(), &pc = c->Position();
-    m_centroid = (pa + pb + pc) / 3.0;
+    m_centroid = CornerMean();
     hvpexVec3 n = hvpexCross(pb - pa, pc - pa);
     hvpexNormalize(n);
     m_normal = n;
@@ -155,13 +155,25 @@ void hvpexLibFacet::SetVariations(double thickness, double contact) {
     TrimExtras();
 }
 
-void hvpexLibFacet::ScaleCentroid(double factor) {
-    // The measure point keeps its place: only ScaleResults moves it.
-    if (!Flag(kMeasureAway)) {
+void hvpexLibFacet::Scale(double factor, hvpexResultScale results) {
+    const bool atCentroid = !Flag(kMeasureAway);
+    // Kept in place, a measure point at the centroid needs a record of its own; going with the centroid,
+    // or reset next, it needs none.
+    if (atCentroid && results == hvpexResultScale::Stay) {
         GetExtras().measurePoint = m_centroid;
         SetFlag(kMeasureAway, 1);
     }
     m_centroid *= factor;
+    if (results != hvpexResultScale::Scale) return;
+    if (m_value > 0.0) m_value *= factor;
+    if (m_contact > 0.0) m_contact *= factor;
+    if (!atCentroid) SetMeasurePoint(m_extras->measurePoint * factor);
+}
+
+void hvpexLibFacet::RestoreCentroid(const hvpexVec3& c) {
+    m_centroid = c;
+    // A measure point that kept its place through the scale is the centroid again.
+    if (Flag(kMeasureAway) && SameBits(m_extras->measurePoint, c)) ResetMeasurePoint();
 }
 
 double hvpexLibFacet::GetArea() {

@@ -13,6 +13,13 @@ class hvpexLibFace;
 class hvpexPtrArray;
 struct hvpexDisplayRecord;
 
+// What a scale of the geometry does with the facets' results.
+enum class hvpexResultScale {
+    Stay,  // the results keep their place, measure points included
+    Scale, // the results go with the geometry
+    Reset, // the results are reset next: a measure point at the centroid may go with it
+};
+
 // One triangle of a face with its whole per-facet result.
 class hvpexLibFacet : public hvpexFacet {
 public:
@@ -53,6 +60,10 @@ public:
     double GetArea() override;
     void GetCentroid(hvpexVec3& out) override { out = m_centroid; }
     const hvpexVec3& Centroid() const { return m_centroid; }
+    // The mean of the three corners as they stand, formed as the centroid is made.
+    hvpexVec3 CornerMean() const {
+        return (m_vertices[0]->Position() + m_vertices[1]->Position() + m_vertices[2]->Position()) / 3.0;
+    }
     void GetAreaVector(hvpexVec3& out) override;
     int IsCutByPlane(const hvpexVec3& point, const hvpexVec3& normal);
     hvpexLibFacet* GetNeighbourAcrossEdge(hvpexLibVertex* a, hvpexLibVertex* b, hvpexLibVertex** other);
@@ -124,7 +135,10 @@ public:
     double GetLongestEdge() const;
     int IsSelected() const { return Flag(kSelected); }
     void SetSelected(int s) { SetFlag(kSelected, s); }
-    void ScaleCentroid(double factor);
+    // The centroid and, as asked, the results.
+    void Scale(double factor, hvpexResultScale results);
+    // The centroid as it was kept before a scale; a measure point at the centroid goes with it.
+    void RestoreCentroid(const hvpexVec3& c);
     void ScaleResults(double factor);
     void ComputeNeighbours();
     // ComputeNeighbours where every vertex lists exactly the facets that have it as a corner, as the topology

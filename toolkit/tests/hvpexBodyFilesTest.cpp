@@ -346,13 +346,13 @@ void ExpectMergeAsHash(const MergeCase& c) {
     auto point = [&](int i) { return c.points[static_cast<size_t>(i)]; };
     const int n = static_cast<int>(c.points.size());
     std::unique_ptr<int[]> index;
-    std::vector<int> first;
+    hvpexPointMerge::FirstPoints first;
     bool merged = hvpexPointMerge::Merge(n, point, index, first);
     EXPECT_EQ(merged, !c.nearPair);
     {
         hvpexGridTest::ScopedEnv serial("TV_NUM_PROCESSORS", "1");
         std::unique_ptr<int[]> index1;
-        std::vector<int> first1;
+        hvpexPointMerge::FirstPoints first1;
         EXPECT_EQ(hvpexPointMerge::Merge(n, point, index1, first1), merged);
         if (merged) {
             EXPECT_TRUE(std::equal(index.get(), index.get() + n, index1.get()));
@@ -471,4 +471,79 @@ TEST_F(BodyFiles, BinaryRecordsAcrossBlocks) {
     hvpexLibBody part(2, nullptr);
     EXPECT_EQ(part.ImportFile(nan.c_str(), 1.0), 0);
     EXPECT_EQ(part.GetFacetCount(), static_cast<int>(bad));
+}
+
+// A binary STL read into a body gives the body built triangle by triangle through the vertex hash, with its
+// topology built from the facets: vertices, corners, incidence lists and neighbours. The read hands its
+// merged corners to the topology only when they are every facet's corners; a dropped triangle, or a face
+// before the file's, takes the build's own numbering.
+TEST_F(BodyFiles, BinaryStlBodyIsTheTriangleByTriangleBody) {
+    // Enough facets for the read to run on several threads.
+    const hvpexTest::Soup shell = hvpexTest::HollowSphere(10.0, 8.0, 33);
+    hvpexTest::Soup dropped = shell;
+    dropped.triangles[5][1] = dropped.triangles[5][0];
+    const hvpexTest::Soup small = hvpexTest::HollowSphere(3.0, 2.0, 8);
+    struct Case {
+        const char* name;
+        const hvpexTest::Soup* soup;
+        const hvpexTest::Soup* before; // read into the body first
+        bool emptyFace;                // a face without facets before the file's
+    } cases[] = {
+        {"shell", &shell, nullptr, false},
+        {"a triangle dropped", &dropped, nullptr, false},
+        {"after an empty face", &shell, nullptr, true},
+        {"after another file", &shell, &small, false},
+    };
+    std::string first = Path("first.stl"), path = Path("shell.stl");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBinaryStl(path, *c.soup, 0);
+        hvpexLibBody read(0, nullptr), oracle(1, nullptr);
+        auto addOneByOne = [&oracle](const hvpexTest::Soup& soup) {
+            hvpexLibFace* face = oracle.AddFace(oracle.GetFaceCount(), 0);
+            int id = 0;
+            for (const auto& t : soup.triangles) {
+                hvpexLibVertex* v[3];
+                for (int k = 0; k < 3; ++k) {
+                    const float x = static_cast<float>(t[k].x), y = static_cast<float>(t[k].y),
+                                z = static_cast<float>(t[k].z);
+                    v[k] = oracle.AddVertex(x, y, z, 0);
+                }
+                if (face->AddFacet(v[2], v[1], v[0], id, 0)) ++id;
+            }
+        };
+        if (c.emptyFace) {
+            read.AddFace(0, 0);
+            oracle.AddFace(0, 0);
+        }
+        if (c.before) {
+            WriteBinaryStl(first, *c.before, 0);
+            ASSERT_EQ(read.ImportFile(first.c_str(), 1.0), 1);
+            addOneByOne(*c.before);
+        }
+        ASSERT_EQ(read.ImportFile(path.c_str(), 1.0), 1);
+        addOneByOne(*c.soup);
+        oracle.BuildTopology();
+        ASSERT_EQ(read.GetVertexCount(), oracle.GetVertexCount());
+        auto where = [](hvpexLibFacet* f) {
+            return f ? std::make_pair(f->GetFace()->Id(), f->Id()) : std::make_pair(-1, -1);
+        };
+        for (int i = 0; i < read.GetVertexCount(); ++i) {
+            hvpexLibVertex *a = read.GetVertex(i), *b = oracle.GetVertex(i);
+            ASSERT_EQ(a->Position(), b->Position()) << i;
+            ASSERT_EQ(a->IncidentCount(), b->IncidentCount()) << i;
+            for (int k = 0; k < a->IncidentCount(); ++k)
+                EXPECT_EQ(where(a->IncidentFacet(k)), where(b->IncidentFacet(k))) << i;
+        }
+        ASSERT_EQ(read.GetFaceCount(), oracle.GetFaceCount());
+        for (int f = 0; f < read.GetFaceCount(); ++f) {
+            hvpexLibFace *a = read.GetFace(f), *b = oracle.GetFace(f);
+            ASSERT_EQ(a->GetFacetCount(), b->GetFacetCount());
+            for (int i = 0; i < a->GetFacetCount(); ++i)
+                for (int k = 0; k < 3; ++k) {
+                    EXPECT_EQ(a->GetFacet(i)->GetVertex(k)->Id(), b->GetFacet(i)->GetVertex(k)->Id());
+                    EXPECT_EQ(where(a->GetFacet(i)->GetNeighbour(k)), where(b->GetFacet(i)->GetNeighbour(k)));
+                }
+        }
+    }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "hvpexCompactList.h"
 #include "hvpexCursorList.h"
 #include "hvpexDoubleArray.h"
@@ -260,6 +262,44 @@ TEST(CompactList, PlacedListsStayInTheirRoomUntilTheyLeaveIt) {
     d.Add(&items[0]);
     d.Clear(); // leaves the room alone
     EXPECT_EQ(d.Count(), 0u);
+}
+
+// A batch is made in the room reserved for it, whose bytes were the caller's until then; single objects
+// fill the room's rest. A room that a batch does not take is freed by the next batch, the next reserve or
+// the arena's end (the sanitizer build reports a leak or a double free).
+TEST(Arena, BatchTakesTheRoomReservedForIt) {
+    static int alive = 0;
+    struct Item {
+        explicit Item(int v) : value(v) { ++alive; }
+        ~Item() { --alive; }
+        int value;
+    };
+    {
+        hvpexArena<Item> arena;
+        void* room = arena.Reserve(100);
+        ASSERT_NE(room, nullptr);
+        std::memset(room, 0xAB, 100 * sizeof(Item));
+        auto make = [](int n) {
+            return [n](Item* items) {
+                for (int k = 0; k < n; ++k)
+                    new (items + k) Item(k);
+            };
+        };
+        Item* batch = arena.MakeBatch(60, make(60));
+        EXPECT_EQ(static_cast<void*>(batch), room);
+        EXPECT_EQ(batch[59].value, 59);
+        EXPECT_EQ(arena.Make(7), batch + 60);
+        void* small = arena.Reserve(10);
+        Item* larger = arena.MakeBatch(20, make(20));
+        EXPECT_NE(static_cast<void*>(larger), small);
+        EXPECT_EQ(larger[19].value, 19);
+        arena.Reserve(5);
+        arena.Reserve(8);
+        EXPECT_EQ(arena.Reserve(0), nullptr);
+        arena.Reserve(3);
+        EXPECT_EQ(alive, 81);
+    }
+    EXPECT_EQ(alive, 0);
 }
 
 // Arrays on either side of the size handed back on all threads, of sizes that end inside a page: each is

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <omp.h>
@@ -272,12 +275,12 @@ TEST(Driver, SphereAfterClearanceOnTheSameGridMeasuresAsAlone) {
 
         hvpexLibrary shared;
         AddSolid(shared, shape);
-        // A clearance run names no opposite facets: it leaves those of an earlier run.
-        EXPECT_EQ(run(shared, &hvpexLibrary::OpSphereClearance).values, clearance.values);
+        EXPECT_EQ(run(shared, &hvpexLibrary::OpSphereClearance), clearance);
         const Result after = run(shared, &hvpexLibrary::OpSphereThickness);
         EXPECT_EQ(after.values, sphere.values);
         EXPECT_EQ(after.opposite, sphere.opposite);
-        EXPECT_EQ(run(shared, &hvpexLibrary::OpSphereClearance).values, clearance.values);
+        // A clearance run names no opposite facets, nor keeps those of the sphere run before it.
+        EXPECT_EQ(run(shared, &hvpexLibrary::OpSphereClearance), clearance);
     }
     omp_set_num_threads(savedThreads);
 }
@@ -340,8 +343,9 @@ TEST(Driver, SphereFloodsOfLargeFacesAgreeBitForBitWithTheSerialRun) {
 // What a run leaves in a facet, with its display record, and in its corners.
 struct FacetResult {
     double value, contact, recordValue;
-    int opposite, edge, steep, selected, visited, direction;
+    int opposite, edge, steep, selected, visited, direction, mark;
     double corners[3];
+    double measurePoint[3];
     bool operator==(const FacetResult&) const = default;
 };
 
@@ -360,9 +364,82 @@ std::vector<FacetResult> Results(hvpexLibBody* body) {
                  f->IsSelected(),
                  f->IsVisited(),
                  r ? r->directionIndex : -9,
-                 {f->GetVertex(0)->GetValue(), f->GetVertex(1)->GetValue(), f->GetVertex(2)->GetValue()}});
+                 f->GetMark(),
+                 {f->GetVertex(0)->GetValue(), f->GetVertex(1)->GetValue(), f->GetVertex(2)->GetValue()},
+                 {f->MeasurePoint().x, f->MeasurePoint().y, f->MeasurePoint().z}});
         });
     return out;
+}
+
+// The first facet whose results differ and how, empty when none does.
+std::string FirstDifference(const std::vector<FacetResult>& got, const std::vector<FacetResult>& want) {
+    if (got.size() != want.size()) return "facet counts differ";
+    for (size_t i = 0; i < got.size(); ++i) {
+        if (got[i] == want[i]) continue;
+        const FacetResult &a = got[i], &b = want[i];
+        char text[400];
+        std::snprintf(
+            text, sizeof text,
+            "facet %zu: value %.17g / %.17g, contact %.17g / %.17g, record %.17g / %.17g, opposite "
+            "%d / %d, edge %d / %d, steep %d / %d, mark %d / %d, point (%.17g %.17g) / (%.17g %.17g)",
+            i, a.value, b.value, a.contact, b.contact, a.recordValue, b.recordValue, a.opposite, b.opposite,
+            a.edge, b.edge, a.steep, b.steep, a.mark, b.mark, a.measurePoint[0], a.measurePoint[1],
+            b.measurePoint[0], b.measurePoint[1]);
+        return text;
+    }
+    return "";
+}
+
+// Every run's results depend only on the model and on the run's own method and parameters: one run after
+// another on the same library (the grids kept, the facets reset) measures every facet as that method alone
+// on a fresh library, bit for bit, on one thread and on several. The chain of methods holds every ordered
+// pair of them. The L bracket's concave edge moves measure points and marks facets (the sphere's retry);
+// the off-centre shell makes the sphere touch facets beside the one its ray meets.
+TEST(Driver, EveryRunMeasuresAsAloneWhateverRanBefore) {
+    const hvpexOperationFn methods[] = {&hvpexLibrary::Op1RayThickness, &hvpexLibrary::Op5RayThickness,
+                                        &hvpexLibrary::OpSphereThickness, &hvpexLibrary::OpSphereClearance};
+    const char* names[] = {"1ray", "5ray", "sphere", "clearance"};
+    const int chain[] = {2, 3, 2, 2, 0, 2, 1, 2, 3, 3, 0, 0, 1, 1, 3, 1, 0, 3, 2};
+    hvpexTest::Soup offCentre = hvpexTest::HollowSphere(10.0, 8.0, 24);
+    for (size_t i = 0; i < offCentre.Size(); ++i)
+        if (offCentre.faceIds[i] == 1)
+            for (hvpexVec3& p : offCentre.triangles[i])
+                p += hvpexVec3(0.7, 0.2, 0.0);
+    const struct {
+        const char* name;
+        hvpexTest::Soup soup;
+    } shapes[] = {
+        {"L bracket", hvpexTest::Prism({{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 4}, {0, 4}}, 2.0, 0.5, 0.5)},
+        {"hollow sphere", hvpexTest::HollowSphere(10.0, 8.0, 24)},
+        {"off-centre hollow sphere", offCentre},
+    };
+    hvpexOperationParams params;
+    params.detail = 1;
+    params.clearanceDiameter = 1.5;
+    const int savedThreads = omp_get_max_threads();
+    omp_set_num_threads(4);
+    for (const char* threads : {"1", "4"}) {
+        ScopedEnv e("TV_NUM_PROCESSORS", threads[0] == '1' ? "1" : nullptr);
+        for (const auto& shape : shapes) {
+            SCOPED_TRACE(std::string(shape.name) + " on " + threads + " thread(s)");
+            std::vector<FacetResult> alone[4];
+            for (int m = 0; m < 4; ++m) {
+                hvpexLibrary lib;
+                hvpexLibBody* body = AddSolid(lib, shape.soup);
+                ASSERT_EQ(lib.RunAnalysis(&params, methods[m], 0, 0, nullptr, nullptr, 0), 0);
+                alone[m] = Results(body);
+            }
+            hvpexLibrary lib;
+            hvpexLibBody* body = AddSolid(lib, shape.soup);
+            for (size_t k = 0; k < std::size(chain); ++k) {
+                const int m = chain[k];
+                ASSERT_EQ(lib.RunAnalysis(&params, methods[m], 0, 0, nullptr, nullptr, 0), 0);
+                EXPECT_EQ(FirstDifference(Results(body), alone[m]), "")
+                    << names[m] << " after " << (k ? names[chain[k - 1]] : "nothing") << " (run " << k << ")";
+            }
+        }
+    }
+    omp_set_num_threads(savedThreads);
 }
 
 // The run's stage-2 counts (reported by the calling thread) and how many stage-3 reports came.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "hvpexEdge.h"
 #include "hvpexLibBody.h"
@@ -99,6 +100,79 @@ TEST(Facade, SectionRunLeavesOrdinaryResultsInModelUnits) {
     body->GetSectionFace(0)->GetOuterLoop()->GetBoundingBox(box);
     EXPECT_NEAR(box[0], 5.0, 1e-6);
     EXPECT_NEAR(box[5], 2.0, 1e-6);
+}
+
+// The section faces' results (loop edges' thickness and contact, facet values and contacts) and the points
+// that go with them (edge ends, mesh corners, facet centroids and measure points).
+struct SectionState {
+    std::vector<double> results, points;
+};
+
+SectionState SectionsOf(hvpexLibBody* body) {
+    SectionState st;
+    auto put = [&st](const hvpexVec3& p) { st.points.insert(st.points.end(), {p.x, p.y, p.z}); };
+    for (int i = 0; i < body->GetSectionFaceCount(); ++i) {
+        hvpexSectionFace* face = body->GetSectionFace(i);
+        auto loop = [&](hvpexLoop* l) {
+            for (int k = 0; l && k < l->GetEdgeCount(); ++k) {
+                hvpexEdge* e = l->GetEdge(k);
+                st.results.insert(st.results.end(), {e->GetStoredThickness(), e->GetContactDistance()});
+                put(e->GetStart());
+                put(e->GetEnd());
+            }
+        };
+        loop(face->GetOuterLoop());
+        for (int k = 0; k < face->GetInnerLoopCount(); ++k)
+            loop(face->GetInnerLoop(k));
+        for (int k = 0; k < face->GetVertexCount(); ++k)
+            put(face->GetLocalVertex(k)->Position());
+        for (int k = 0; k < face->GetFacetCount(); ++k) {
+            hvpexLibFacet* f = face->GetFacet(k);
+            st.results.insert(st.results.end(), {f->GetThickness(), f->GetContactDistance()});
+            put(f->Centroid());
+            put(f->MeasurePoint());
+        }
+    }
+    return st;
+}
+
+// Results bit for bit ("no value" marks included); the points may move in their last bits, as the section
+// geometry is scaled there and back.
+void ExpectSameSections(const SectionState& now, const SectionState& before) {
+    EXPECT_EQ(now.results, before.results);
+    ASSERT_EQ(now.points.size(), before.points.size());
+    for (size_t i = 0; i < now.points.size(); ++i)
+        EXPECT_NEAR(now.points[i], before.points[i], 1e-13) << i;
+}
+
+// A thickness run measures the ordinary faces only: the section results made before it (in model units
+// after the section run's own way back) come out of it as they went in, whatever the unit scale.
+TEST(Facade, ThicknessRunLeavesEarlierSectionResultsAsTheyWere) {
+    const struct {
+        double size;
+        double scale;
+    } models[] = {{10, 10.0}, {100, 1.0}};
+    for (const auto& m : models)
+        for (int threeD = 0; threeD < 2; ++threeD) {
+            SCOPED_TRACE(testing::Message() << (threeD ? "3D " : "2D ") << m.size);
+            hvpexLibrary lib;
+            hvpexLibBody* body = AddSolid(lib, hvpexTest::BoxPlate(m.size, m.size, m.size / 5, 2, 2));
+            ASSERT_EQ(lib.BuildSphereGrids(), 0);
+            const hvpexVec3 point(m.size / 2, m.size / 2, m.size / 10);
+            ASSERT_EQ(threeD ? lib.RunSection3D(point, {1, 0, 0}, m.size / 10, nullptr)
+                             : lib.RunSection2D(point, {1, 0, 0}, m.size / 20, 0, nullptr),
+                      0);
+            ASSERT_EQ(lib.GetImpl()->GetUnitScale(), m.scale);
+            ASSERT_GT(body->GetSectionFaceCount(), 0);
+            const SectionState sections = SectionsOf(body);
+            hvpexOperationParams params;
+            ASSERT_EQ(lib.RunAnalysis(&params, &hvpexLibrary::Op1RayThickness, 0, 0, nullptr, nullptr, 0), 0);
+            ExpectSameSections(SectionsOf(body), sections);
+            // The public pair without results, forward and back, leaves them too.
+            lib.ApplyUnitScale(body);
+            lib.UndoUnitScale(0, body);
+            ExpectSameSections(SectionsOf(body), sections);
+        }
 }
 
 TEST(Facade, StoreResetsEveryValueKeepingNoOpposite) {

@@ -71,6 +71,17 @@ double BruteSphere(const std::vector<hvpexLibFacet*>& all, hvpexLibFacet* f, con
     return -1.0;
 }
 
+// A finely split plate whose top rises along x (thickness 1 at x = 0, 3 at x = 8): the sphere on a bottom
+// facet touches the top off its normal's ray, mostly on another facet than the one the ray meets, and the
+// flat top's bounds come as near the sphere as the facet it touches.
+hvpexTest::Soup WedgePlate() {
+    hvpexTest::Soup soup = hvpexTest::BoxPlate(8, 4, 1, 16, 8);
+    for (auto& t : soup.triangles)
+        for (hvpexVec3& v : t)
+            v.z *= 1.0 + 0.25 * v.x;
+    return soup;
+}
+
 } // namespace
 
 TEST(KdTreeGrid, MinimumVolumeAndDenseFloor) {
@@ -238,7 +249,8 @@ TEST(KdTreeGrid, SphereTestAgreesWithBruteForce) {
         {"plates 1 apart",
          Merge(hvpexTest::BoxPlate(10, 10, 1, 5, 5),
                Translate(hvpexTest::BoxPlate(10, 10, 1, 5, 5), {0, 0, 2}, 10)),
-         {0.4, 0.6, 1.0, 1.5}},
+         // 1.002: the other plate comes within a few thousandths of the radius.
+         {0.4, 0.6, 1.0, 1.002, 1.5}},
         // Facets far larger than the sphere: the walls that block it have their middles far from it.
         {"coarse plates 1 apart",
          Merge(hvpexTest::BoxPlate(10, 10, 1, 1, 1),
@@ -423,7 +435,10 @@ TEST(KdTreeGrid, SeededSphereSearchGivesTheWalksSphereAndFacet) {
         // Walls curving away from the sphere on both sides of it, finely tessellated: the near-tangent
         // facets around both contacts are passed over by the bounds of their groups and leaves.
         {"hollow sphere", hvpexTest::HollowSphere(10.0, 9.0, 20)},
+        // Far from the origin the coordinates' rounding outgrows the share of the radius the bounds leave.
+        {"hollow sphere far out", Translate(hvpexTest::HollowSphere(10.0, 9.0, 20), {3e4, -2e4, 1e4}, 0)},
         {"plate", hvpexTest::BoxPlate(6, 4, 1, 6, 4)},
+        {"wedge plate", WedgePlate()},
         {"jittered plate", Jitter(hvpexTest::BoxPlate(6, 4, 1, 6, 4), 0.05)},
         {"tube", hvpexTest::Tube(5, 4, 6, 24, 6)},
         {"plate with hole", hvpexTest::PlateWithHole(5, 1, 2, 16)},

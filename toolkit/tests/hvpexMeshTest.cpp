@@ -807,6 +807,39 @@ TEST(Face, ScalingKeepsSpineMarkers) {
     EXPECT_NEAR(face->GetSurface()->radius, 3.0, 1e-12);
 }
 
+// A scale keeps the results where they are, takes them along, or (the results being reset next) lets a
+// measure point at the centroid go with it while one away from it keeps its place.
+TEST(Facet, ScaleTreatsTheResultsAsAsked) {
+    const struct {
+        const char* name;
+        hvpexResultScale results;
+        bool away;
+        hvpexVec3 point;
+        double value, contact;
+    } cases[] = {
+        {"stay, at the centroid", hvpexResultScale::Stay, false, {1, 1, 0}, 2, 3},
+        {"stay, away", hvpexResultScale::Stay, true, {1.5, 0.5, 0}, 2, 3},
+        {"scale, at the centroid", hvpexResultScale::Scale, false, {2, 2, 0}, 4, 6},
+        {"scale, away", hvpexResultScale::Scale, true, {3, 1, 0}, 4, 6},
+        {"reset, at the centroid", hvpexResultScale::Reset, false, {2, 2, 0}, 2, 3},
+        {"reset, away", hvpexResultScale::Reset, true, {1.5, 0.5, 0}, 2, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hvpexLibBody body(0, nullptr);
+        hvpexLibFacet* f = body.AddFace(0, 1)->AddFacet(
+            body.AddVertex(0, 0, 0, 0), body.AddVertex(3, 0, 0, 0), body.AddVertex(0, 3, 0, 0), 0, 0);
+        f->SetThickness(2.0);
+        f->SetContactDistance(3.0);
+        if (c.away) f->SetMeasurePoint(hvpexVec3(1.5, 0.5, 0));
+        body.Scale(c.results, 2.0);
+        EXPECT_EQ(f->Centroid(), hvpexVec3(2, 2, 0));
+        EXPECT_EQ(f->MeasurePoint(), c.point);
+        EXPECT_EQ(f->GetThickness(), c.value);
+        EXPECT_EQ(f->GetContactDistance(), c.contact);
+    }
+}
+
 TEST(Facet, FlippedFacetIsMarkedNoOppositeWall) {
     auto soup = hvpexTest::BoxPlate(2, 2, 1, 2, 2);
     std::swap(soup.triangles[3][1], soup.triangles[3][2]); // one facet turned around

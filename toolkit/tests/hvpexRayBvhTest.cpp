@@ -95,3 +95,129 @@ TEST(RayBvh, AppendAllIsAppendingEachPoolInTurn) {
             EXPECT_EQ(p.NodeCount() + p.ItemCount(), 0u);
     }
 }
+
+namespace {
+
+// The slab test as it was before a ray's direction signs were formed once: each axis's two parameters
+// sorted by a comparison, a NaN parameter moving neither bound.
+bool SortedSlab(const hvpexRayBvh::Node& n, const hvpexVec3& o, const double inv[3], double* tnear,
+                double* tfar) {
+    double t0 = 0.0, t1 = 1e300;
+    for (int a = 0; a < 3; ++a) {
+        if (inv[a] == 0.0) {
+            if (o[a] < static_cast<double>(n.lo[a]) || o[a] > static_cast<double>(n.hi[a])) return false;
+            continue;
+        }
+        const double ta = (static_cast<double>(n.lo[a]) - o[a]) * inv[a];
+        const double tb = (static_cast<double>(n.hi[a]) - o[a]) * inv[a];
+        const double enter = ta > tb ? tb : ta, leave = ta > tb ? ta : tb;
+        t0 = enter > t0 ? enter : t0;
+        t1 = leave < t1 ? leave : t1;
+    }
+    if (t0 > t1) return false;
+    *tnear = t0;
+    *tfar = t1;
+    return true;
+}
+
+} // namespace
+
+// Every node and ray gets the sorted test's answer and the same two parameters, bit for bit: origins on a
+// box's faces, directions along axes, so small that their inverse overflows, or huge, boxes flat or
+// reaching infinity.
+TEST(RayBvh, SlabOfAFormedRayIsTheSortedSlab) {
+    const float bounds[] = {-3.0f, -1.0f, -0.5f, 0.0f, 0.25f, 1.0f, 2.0f, 3.4e38f, -HUGE_VALF, HUGE_VALF};
+    const double parts[] = {0.0, -0.0, 1.0, -1.0, 0.3, -0.7, 1e-310, -1e-310, 1e-300, -1e300, 5e-324};
+    const double origins[] = {-3.0, -1.0, 0.0, 0.25, 0.6, 1.0, 2.5, 1e30, -1e30};
+    unsigned state = 12345u;
+    auto next = [&](unsigned m) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % m;
+    };
+    int met = 0, missed = 0, ordered = 0;
+    for (int trial = 0; trial < 400000; ++trial) {
+        hvpexRayBvh::Node n{};
+        for (int a = 0; a < 3; ++a) {
+            float x = bounds[next(std::size(bounds))], y = bounds[next(std::size(bounds))];
+            n.lo[a] = std::min(x, y);
+            n.hi[a] = std::max(x, y);
+        }
+        hvpexVec3 o, d;
+        for (int a = 0; a < 3; ++a) {
+            // Half the origins lie on one of the box's bounds.
+            o[a] = next(2) ? static_cast<double>(next(2) ? n.lo[a] : n.hi[a])
+                           : origins[next(std::size(origins))];
+            if (!std::isfinite(o[a])) o[a] = origins[next(std::size(origins))];
+            d[a] = parts[next(std::size(parts))];
+        }
+        double inv[3];
+        hvpexRayBvh::Inverse(d, inv);
+        const hvpexRayBvh::Ray ray(o, inv);
+        ordered += ray.ordered;
+        double en = -7.0, ef = -7.0, gn = -7.0, gf = -7.0;
+        const bool expected = SortedSlab(n, o, inv, &en, &ef);
+        const bool got = hvpexRayBvh::Slab(n, ray, &gn, &gf);
+        ASSERT_EQ(got, expected) << trial;
+        ASSERT_EQ(std::memcmp(&gn, &en, sizeof en), 0) << trial;
+        ASSERT_EQ(std::memcmp(&gf, &ef, sizeof ef), 0) << trial;
+        (expected ? met : missed)++;
+    }
+    // Both answers and both forms of the test are exercised.
+    EXPECT_GT(met, 10000);
+    EXPECT_GT(missed, 10000);
+    EXPECT_GT(ordered, 10000);
+    EXPECT_GT(400000 - ordered, 10000);
+}
+
+// The test of two sibling nodes at once answers for each as the sorted test does, entry parameter bit for
+// bit, whether the pair's boxes are alike, nested, apart or flat, for ordered rays and all others.
+TEST(RayBvh, SlabOfAPairIsTheSortedSlabOfEach) {
+    const float bounds[] = {-3.0f, -1.0f, -0.5f,   -0.0f,      0.0f,     0.25f,
+                            1.0f,  2.0f,  3.4e38f, -HUGE_VALF, HUGE_VALF};
+    const double parts[] = {0.0, -0.0, 1.0, -1.0, 0.3, -0.7, 1e-310, 1e-300, -1e300, 5e-324, 2.0};
+    const double origins[] = {-3.0, -1.0, 0.0, -0.0, 0.25, 0.6, 1.0, 2.5, 1e30, -1e30};
+    unsigned state = 777u;
+    auto next = [&](unsigned m) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % m;
+    };
+    int hits[4] = {0, 0, 0, 0}, ordered = 0;
+    for (int trial = 0; trial < 400000; ++trial) {
+        hvpexRayBvh::Node pair[2] = {};
+        for (hvpexRayBvh::Node& n : pair)
+            for (int a = 0; a < 3; ++a) {
+                float x = bounds[next(std::size(bounds))], y = bounds[next(std::size(bounds))];
+                n.lo[a] = std::min(x, y);
+                n.hi[a] = std::max(x, y);
+            }
+        if (next(4) == 0) pair[1] = pair[0]; // the same box twice: a tie between the two
+        hvpexVec3 o, d;
+        for (int a = 0; a < 3; ++a) {
+            const hvpexRayBvh::Node& n = pair[next(2)];
+            o[a] = next(2) ? static_cast<double>(next(2) ? n.lo[a] : n.hi[a])
+                           : origins[next(std::size(origins))];
+            if (!std::isfinite(o[a])) o[a] = origins[next(std::size(origins))];
+            d[a] = parts[next(std::size(parts))] * (next(2) ? 1.0 : -1.0);
+        }
+        double inv[3];
+        hvpexRayBvh::Inverse(d, inv);
+        const hvpexRayBvh::Ray ray(o, inv);
+        ordered += ray.ordered;
+        double got[2] = {-7.0, -7.0};
+        const int mask = hvpexRayBvh::SlabPair(pair, ray, got);
+        for (int k = 0; k < 2; ++k) {
+            double en = -7.0, ef = -7.0;
+            const bool expected = SortedSlab(pair[k], o, inv, &en, &ef);
+            ASSERT_EQ((mask >> k & 1) != 0, expected) << trial << " node " << k;
+            if (expected) {
+                ASSERT_EQ(std::memcmp(&got[k], &en, sizeof en), 0) << trial << " node " << k;
+            }
+        }
+        ++hits[mask & 3];
+    }
+    // Neither, either and both met; ordered rays and others.
+    for (int m = 0; m < 4; ++m)
+        EXPECT_GT(hits[m], 5000) << m;
+    EXPECT_GT(ordered, 10000);
+    EXPECT_GT(400000 - ordered, 10000);
+}

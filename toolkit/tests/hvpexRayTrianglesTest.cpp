@@ -84,3 +84,76 @@ TEST(RayTriangles, CornersAreTheDistinctVerticesInFirstNamedOrder) {
     }
     omp_set_num_threads(saved);
 }
+
+// The records' quick edge tests settle only what the facet's own test would: rays at points on, just
+// inside and just outside the edges and corners of triangles small and large, skinny, far from the origin,
+// and with a normal of their own (turned over), get the facet's own answer bit for bit, also inside a cell.
+TEST(RayTriangles, NearerIsTheFacetsOwnTest) {
+    hvpexLibBody body{0, nullptr};
+    hvpexLibFace* face = body.AddFace(0, 1);
+    unsigned state = 2024u;
+    auto uniform = [&](double lo, double hi) {
+        state = state * 1664525u + 1013904223u;
+        return lo + (hi - lo) * (state >> 8) / 16777216.0;
+    };
+    std::vector<hvpexLibFacet*> facets;
+    for (int i = 0; i < 400; ++i) {
+        const double size = std::pow(10.0, uniform(-3.0, 1.0)), far = i % 4 == 0 ? 1e4 : 1.0;
+        hvpexVec3 c(uniform(-far, far), uniform(-far, far), uniform(-far, far));
+        hvpexVec3 p[3];
+        for (hvpexVec3& v : p)
+            v = c + hvpexVec3(uniform(-size, size), uniform(-size, size), uniform(-size, size));
+        if (i % 5 == 0) p[2] = p[0] + (p[1] - p[0]) * 0.5 + hvpexVec3(0.0, 0.0, 0.02 * size); // skinny
+        hvpexLibVertex* v[3];
+        for (int k = 0; k < 3; ++k)
+            v[k] = body.AddVertex(p[k].x, p[k].y, p[k].z, 0);
+        hvpexLibFacet* f = face->AddFacet(v[0], v[1], v[2], i, 0);
+        if (i % 7 == 0) f->SetNormal(f->Normal() * -1.0);
+        facets.push_back(f);
+    }
+    hvpexRayTriangles tris;
+    for (hvpexLibFacet* f : facets)
+        tris.Add(f);
+    tris.Build();
+    int hits = 0, misses = 0, cut = 0;
+    for (size_t i = 0; i < facets.size(); ++i) {
+        const hvpexLibFacet* f = facets[i];
+        const hvpexVec3 &a = f->GetVertex(0)->Position(), &b = f->GetVertex(1)->Position(),
+                        &c = f->GetVertex(2)->Position();
+        const double scale = (b - a).Length() + (c - a).Length();
+        for (int k = 0; k < 300; ++k) {
+            // Barycentric weights on an edge or corner and up to a few thousandths beyond either side.
+            double u = uniform(-0.02, 1.02), w = uniform(-0.02, 1.02);
+            if (k % 3 == 0) u = uniform(-0.004, 0.004);
+            if (k % 6 == 0) w = 1.0 - u + uniform(-0.004, 0.004);
+            if (k % 9 == 0) u = w = 0.0;
+            const hvpexVec3 target = a + (b - a) * u + (c - a) * w;
+            const hvpexVec3 o = target + f->Normal() * (scale * uniform(-2.0, 2.0)) +
+                                hvpexVec3(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)) * (0.3 * scale);
+            const hvpexVec3 d = (target - o) * uniform(0.5, 2.0);
+            const double want = hvpexRayTriangles::ExactHit(f, o, d, nullptr);
+            const double got = tris.Nearer(tris.RecordOf(static_cast<int>(i)), o, d, nullptr, 1e300, -1);
+            ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << "facet " << i << " ray " << k;
+            (want >= 0.0 ? hits : misses)++;
+            // A cell whose walls pass close by the hit point, on either side.
+            hvpexBox cell;
+            for (int axis = 0; axis < 3; ++axis) {
+                cell.m[axis] = target[axis] + scale * uniform(-0.01, 0.004);
+                cell.m[axis + 3] = target[axis] + scale * uniform(-0.004, 0.01);
+            }
+            // Or a wall just a tolerance beyond the point where the facet's test finds the hit.
+            const double nd = hvpexDot(f->Normal(), d);
+            const hvpexVec3 hit = o + d * (-(hvpexDot(f->Normal(), o) - hvpexDot(f->Normal(), a)) / nd);
+            if (k % 4 == 1) cell.m[k % 3] = hit[k % 3] + kSamePointTol;
+            if (k % 4 == 2) cell.m[k % 3 + 3] = hit[k % 3] - kSamePointTol;
+            const double wantIn = hvpexRayTriangles::ExactHit(f, o, d, &cell);
+            const double gotIn = tris.Nearer(tris.RecordOf(static_cast<int>(i)), o, d,
+                                             hvpexRayTriangles::Window(cell), 1e300, -1);
+            ASSERT_EQ(std::memcmp(&gotIn, &wantIn, sizeof gotIn), 0) << "facet " << i << " ray " << k;
+            cut += want >= 0.0 && wantIn < 0.0;
+        }
+    }
+    EXPECT_GT(hits, 20000);
+    EXPECT_GT(misses, 20000);
+    EXPECT_GT(cut, 5000); // hits the cell's walls refuse
+}

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
+#include "hvpexFaceSurface.h"
 #include "hvpexLibBody.h"
 #include "hvpexLibrary.h"
 #include "hvpexLibraryImpl.h"
@@ -39,6 +43,76 @@ TEST(UnitScale, SmallestExtentIntoTensLargestOutOfThousands) {
         EXPECT_NEAR(body->GetVertex(1)->Position().x, before.x * c.scale, 1e-9 * c.sx * c.scale);
         lib.UndoUnitScale(0, nullptr);
         EXPECT_NEAR((body->GetVertex(1)->Position() - before).Length(), 0.0, 1e-12 * c.sx);
+    }
+}
+
+// The model's own coordinates, bit for bit: corners, facet centroids, the body's box and a revolved face's
+// surface record.
+std::vector<double> Geometry(hvpexLibBody* body) {
+    std::vector<double> g;
+    for (int i = 0; i < body->GetVertexCount(); ++i) {
+        const hvpexVec3& p = body->GetVertex(i)->Position();
+        g.insert(g.end(), {p.x, p.y, p.z});
+    }
+    for (int i = 0; i < body->GetFaceCount(); ++i) {
+        hvpexLibFace* face = body->GetFace(i);
+        for (int k = 0; k < face->GetFacetCount(); ++k) {
+            const hvpexVec3& c = face->GetFacet(k)->Centroid();
+            g.insert(g.end(), {c.x, c.y, c.z});
+        }
+        if (const hvpexFaceSurface* s = face->GetSurface())
+            g.insert(g.end(), {s->axis[0], s->axis[1], s->axis[2], s->centre[0], s->centre[1], s->centre[2],
+                               s->radius, s->spineRadius});
+    }
+    hvpexBox box;
+    body->GetBoundingBox(box);
+    g.insert(g.end(), std::begin(box.m), std::end(box.m));
+    return g;
+}
+
+// Multiplied by ten and then by a tenth, coordinates such as 4.4 / 3 do not come back bit for bit: whatever
+// scales the model for its work and back (runs of every method, the sphere grids, a snapshot's restore)
+// leaves the model exactly as it was, so that a later run measures the same model. Also where a corner was
+// moved after its facets were made, so that their centroids are no longer their corners' mean.
+TEST(UnitScale, EveryScaledPassLeavesTheModelBitForBit) {
+    hvpexTest::Soup bracket =
+        hvpexTest::Prism({{0, 0}, {4.4, 0}, {4.4, 1.1}, {1.1, 1.1}, {1.1, 4.4}, {0, 4.4}}, 2.2, 0.55, 0.55);
+    for (auto& t : bracket.triangles)
+        for (hvpexVec3& p : t)
+            p = p * (1.0 / 3.0) + hvpexVec3(0.1, 0.2, 0.3);
+    for (bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "a corner moved" : "as built");
+        hvpexLibrary lib;
+        hvpexLibBody* body = lib.AddBody(0, nullptr, nullptr, 1.0);
+        hvpexTest::FillBody(*body, bracket);
+        if (moved) body->GetVertex(3)->SetPosition(body->GetVertex(3)->Position() + hvpexVec3(1e-3, 0, 0));
+        hvpexFaceSurface revolved;
+        revolved.type = 2;
+        revolved.scaleSwitch = 1;
+        revolved.radius = 0.7 / 3.0;
+        revolved.spineRadius = 1.1 / 3.0;
+        for (int a = 0; a < 3; ++a) {
+            revolved.axis[a] = 0.1 * (a + 1) / 3.0;
+            revolved.centre[a] = 0.3 * (a + 1) / 7.0;
+        }
+        body->GetFace(2)->SetSurface(revolved);
+        const std::vector<double> model = Geometry(body);
+        hvpexOperationParams params;
+        for (hvpexOperationFn op : {&hvpexLibrary::Op1RayThickness, &hvpexLibrary::Op5RayThickness,
+                                    &hvpexLibrary::OpSphereThickness, &hvpexLibrary::OpSphereClearance}) {
+            ASSERT_EQ(lib.RunAnalysis(&params, op, 0, 0, nullptr, nullptr, 0), 0);
+            ASSERT_EQ(Geometry(body), model);
+        }
+        EXPECT_DOUBLE_EQ(lib.GetImpl()->GetUnitScale(), 100.0);
+        EXPECT_EQ(lib.BuildSphereGrids(), 0);
+        EXPECT_EQ(Geometry(body), model);
+        EXPECT_EQ(lib.StoreResults(0), 0);
+        EXPECT_EQ(lib.RestoreResults(0, nullptr, nullptr, 0.0), 0);
+        EXPECT_EQ(Geometry(body), model);
+        lib.ApplyUnitScale(body);
+        EXPECT_NE(Geometry(body), model);
+        lib.UndoUnitScale(1, body);
+        EXPECT_EQ(Geometry(body), model);
     }
 }
 

@@ -5,11 +5,13 @@
 #include "hvpexImpExp.h"
 #include "hvpexLibFace.h"
 #include "hvpexLibFacet.h"
+#include "hvpexLibVertex.h"
 #include "tvProgressModel.h"
 #include "uiMessageSink.h"
 
 #include <cstring>
 #include <regex>
+#include <vector>
 
 namespace {
 constexpr double kTol = 1e-6;
@@ -137,6 +139,61 @@ TEST_F(tckFixture, TwoPartModelMeasuresEveryBodyByItsPosition) {
         for (int k = 0; k < top->GetFacetCount(); ++k)
             EXPECT_NEAR(top->GetFacet(k)->GetThickness(), want[b], kTol);
     }
+}
+
+namespace {
+// What a method leaves in the facets, as the checker shows and filters them.
+struct tckFacetState {
+    double value, display, contact;
+    int opposite, visited, edge, steep;
+    double x, y, z; // the first corner
+    bool operator==(const tckFacetState&) const = default;
+};
+
+std::vector<tckFacetState> FacetStates(hvpexLibBody* body) {
+    std::vector<tckFacetState> out;
+    for (int i = 0; i < body->GetFaceCount(); ++i)
+        for (int k = 0; k < body->GetFace(i)->GetFacetCount(); ++k) {
+            hvpexLibFacet* f = body->GetFace(i)->GetFacet(k);
+            const hvpexVec3& p = f->GetVertex(0)->Position();
+            out.push_back({f->GetThickness(), f->GetDisplayValue(), f->GetContactDistance(),
+                           f->GetOppositeFacet() ? f->GetOppositeFacet()->Id() : -1, f->IsVisited(),
+                           f->GetEdgeFlag(), f->GetSteepFlag(), p.x, p.y, p.z});
+        }
+    return out;
+}
+} // namespace
+
+// The checker measures one document by one method after another, and ends and starts again with kept
+// results: the sphere's results come back bit for bit whatever was measured in between. The bracket is 2
+// high, so every run measures it at ten times its size and scales it back.
+TEST_F(tckFixture, MethodsOneAfterAnotherMeasureAsTheFirstRun) {
+    hvpexLibBody* body =
+        AddBody(hvpexTest::Prism({{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 4}, {0, 4}}, 2.0, 0.5, 0.5), 0);
+    tckDoc* doc = Open();
+    tvSelectMethodDlg& dialog = *doc->GetMethodDialog();
+    dialog.m_method = static_cast<int>(tvMethod::Sphere);
+    dialog.m_ignoreEdges = 1;
+    dialog.m_thresholdText = "1";
+    Run();
+    ASSERT_TRUE(doc->AreResultsValid());
+    const std::vector<tckFacetState> first = FacetStates(body);
+    const tvMethod order[] = {tvMethod::Ray, tvMethod::MultiRay, tvMethod::Sphere, tvMethod::Ray,
+                              tvMethod::Sphere};
+    for (tvMethod method : order) {
+        dialog.m_method = static_cast<int>(method);
+        ASSERT_EQ(doc->ApplyMethodChange(), 1);
+    }
+    EXPECT_TRUE(FacetStates(body) == first);
+    doc->EndAnalysis();
+    Run();
+    ASSERT_TRUE(doc->IsRunning());
+    EXPECT_EQ(FacetStates(body)[0].x, first[0].x);
+    dialog.m_method = static_cast<int>(tvMethod::Ray);
+    ASSERT_EQ(doc->ApplyMethodChange(), 1);
+    dialog.m_method = static_cast<int>(tvMethod::Sphere);
+    ASSERT_EQ(doc->ApplyMethodChange(), 1);
+    EXPECT_TRUE(FacetStates(body) == first);
 }
 
 TEST_F(tckFixture, ToolkitFailureIsReportedAndNotTakenAsResults) {
