@@ -60,15 +60,13 @@ public:
         m_impl->ScaleForward(hvpexResultScale::Reset, m_body);
         m_scaled = m_kept = true;
     }
-    ~ScaleGuard() { ReturnGeometry(); }
+    ~ScaleGuard() {
+        Release();
+        if (m_kept) m_impl->ReturnGeometry(m_body);
+    }
     void Release() {
         if (m_scaled) m_impl->ScaleBack(1, m_body, 0);
         m_scaled = false;
-    }
-    void ReturnGeometry() {
-        Release();
-        if (m_kept) m_impl->ReturnGeometry(m_body);
-        m_kept = false;
     }
 
 private:
@@ -292,37 +290,21 @@ void hvpexLibraryImpl::ScaleForward(hvpexResultScale results, hvpexLibBody* body
     if (m_unitScale == 1.0 || m_unitScale <= 0.0) return;
     // Multiplied by the scale and then by its inverse, a coordinate need not come back bit for bit: the
     // model-unit geometry is kept for the way back, so that every run measures the same model.
-    auto forwardOne = [this, results](hvpexLibBody* b) {
+    OnBodies(body, [&](hvpexLibBody* b) {
         b->KeepGeometry(m_unitScale);
         b->Scale(results, m_unitScale);
-    };
-    if (body) {
-        forwardOne(body);
-        return;
-    }
-    for (int i = 0; i < m_bodies.GetCount(); ++i)
-        forwardOne(GetBody(i));
+    });
 }
 
 void hvpexLibraryImpl::ScaleBack(int withResults, hvpexLibBody* body, int withSectionResults) {
     if (m_unitScale == 1.0 || m_unitScale <= 0.0) return;
     const double factor = 1.0 / m_unitScale;
     const hvpexResultScale results = withResults ? hvpexResultScale::Scale : hvpexResultScale::Stay;
-    if (body) {
-        body->Scale(results, factor, withSectionResults);
-        return;
-    }
-    for (int i = 0; i < m_bodies.GetCount(); ++i)
-        GetBody(i)->Scale(results, factor, withSectionResults);
+    OnBodies(body, [&](hvpexLibBody* b) { b->Scale(results, factor, withSectionResults); });
 }
 
 void hvpexLibraryImpl::ReturnGeometry(hvpexLibBody* body) {
-    if (body) {
-        body->ReturnKeptGeometry();
-        return;
-    }
-    for (int i = 0; i < m_bodies.GetCount(); ++i)
-        GetBody(i)->ReturnKeptGeometry();
+    OnBodies(body, [](hvpexLibBody* b) { b->ReturnKeptGeometry(); });
 }
 
 void hvpexLibraryImpl::ScaleQuery(hvpexVec3* point, hvpexVec3* direction, double* length) const {
@@ -420,7 +402,6 @@ int hvpexLibraryImpl::RunAnalysis(hvpexLibrary* facade, const hvpexOperationPara
         scale.Release();
     }
     if (!section) facade->ClassifyFacetHits(run.kind == hvpexOp1Ray ? 0 : 2);
-    scale.ReturnGeometry();
     return result;
 }
 

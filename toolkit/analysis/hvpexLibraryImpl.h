@@ -80,6 +80,15 @@ public:
     void DiscardReadBodies(int first);
 
 private:
+    // f on the given body, or on every body when none is given.
+    template <class F> void OnBodies(hvpexLibBody* body, F f) {
+        if (body) {
+            f(body);
+            return;
+        }
+        for (int i = 0; i < m_bodies.GetCount(); ++i)
+            f(GetBody(i));
+    }
     struct Run;
     int CollectFaces(Run& run, int count, const int* indices, hvpexLibBody* body);
     void MeasureFaces(Run& run);

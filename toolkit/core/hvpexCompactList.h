@@ -111,11 +111,9 @@ public:
     template <class... Args> T* Make(Args&&... args) {
         if (!m_head || m_head->used == m_head->capacity) {
             int capacity = m_head ? (m_head->capacity * 2 > MaxChunk ? MaxChunk : m_head->capacity * 2) : 8;
-            void* raw = ::operator new(sizeof(Chunk) + sizeof(T) * static_cast<size_t>(capacity));
-            Chunk* c = static_cast<Chunk*>(raw);
+            Chunk* c = NewChunk(capacity);
             c->next = m_head;
             c->used = 0;
-            c->capacity = capacity;
             m_head = c;
         }
         T* slot = Items(m_head) + m_head->used;
@@ -133,8 +131,7 @@ public:
             m_reserved = nullptr;
         } else {
             DropReserved();
-            c = static_cast<Chunk*>(::operator new(sizeof(Chunk) + sizeof(T) * static_cast<size_t>(n)));
-            c->capacity = n;
+            c = NewChunk(n);
         }
         c->next = m_head;
         c->used = 0;
@@ -150,10 +147,7 @@ public:
     void* Reserve(int n) {
         DropReserved();
         if (n <= 0) return nullptr;
-        m_reserved = static_cast<Chunk*>(::operator new(sizeof(Chunk) + sizeof(T) * static_cast<size_t>(n)));
-        m_reserved->next = nullptr;
-        m_reserved->used = 0;
-        m_reserved->capacity = n;
+        m_reserved = NewChunk(n);
         return Items(m_reserved);
     }
     void DropReserved() {
@@ -180,6 +174,13 @@ private:
     };
     static T* Items(Chunk* c) {
         return reinterpret_cast<T*>(reinterpret_cast<unsigned char*>(c) + sizeof(Chunk));
+    }
+    // Room for capacity objects; next and used are the taker's to set.
+    static Chunk* NewChunk(int capacity) {
+        Chunk* c =
+            static_cast<Chunk*>(::operator new(sizeof(Chunk) + sizeof(T) * static_cast<size_t>(capacity)));
+        c->capacity = capacity;
+        return c;
     }
     Chunk* m_head = nullptr;
     Chunk* m_reserved = nullptr; // made by Reserve, not yet taken by a batch

@@ -38,8 +38,8 @@ public:
         index.reset(new int[static_cast<size_t>(count > 0 ? count : 0)]);
         first.clear();
         Scratch scratch;
-        scratch.room = static_cast<std::byte*>(room);
-        scratch.roomBytes = room ? roomBytes : 0;
+        scratch.at = static_cast<std::byte*>(room);
+        scratch.bytes = room ? roomBytes : 0;
         if (!MergeIdentical(count, point, index.get(), first, scratch) ||
             !DistinctApart(point, first, scratch)) {
             index.reset();
@@ -60,19 +60,18 @@ private:
     // writes into pages already in place; grown when the check needs more. The caller's room serves while
     // the scratch fits in it.
     struct Scratch {
-        std::unique_ptr<std::byte[]> block;
+        std::byte* at = nullptr; // the caller's room, or block once the room is outgrown
         size_t bytes = 0;
-        std::byte* room = nullptr;
-        size_t roomBytes = 0;
-        // Room for n bytes at the start of the block, holding nothing yet.
+        std::unique_ptr<std::byte[]> block;
+        // Room for n bytes at the start of the scratch, holding nothing yet.
         std::byte* Take(size_t n) {
-            if (n <= roomBytes && !block) return new (room) std::byte[n];
             if (n > bytes) {
                 block.reset();
                 block.reset(new std::byte[n]);
+                at = block.get();
                 bytes = n;
             }
-            return new (block.get()) std::byte[n];
+            return new (at) std::byte[n];
         }
     };
 
@@ -406,9 +405,11 @@ private:
                             }
                 }
             }
-            // Done with the items and tables, each thread hands back its share of the block's pages.
-            hvpexReleasePageShare(scratch.block.get(), scratch.bytes, omp_get_thread_num(),
-                                  omp_get_num_threads());
+            // Done with the items and tables, each thread hands back its share of the block's pages (the
+            // caller's room is the caller's to keep).
+            if (scratch.block)
+                hvpexReleasePageShare(scratch.block.get(), scratch.bytes, omp_get_thread_num(),
+                                      omp_get_num_threads());
         }
         scratch.block.reset();
         return near == 0;

@@ -179,6 +179,7 @@ public:
             // A soup in the facets' room stays: the facets are made over it.
             Build(m_binary, m_binaryFloats, [&] { hvpexFreeLarge(m_ownSoup, m_binaryFloats); });
         }
+        m_face->DropFacetRoom(); // a room no batch took
     }
 
     int ReadAscii(const char* path) {
@@ -287,7 +288,6 @@ private:
                 count / 3, [made, merged, reversed](size_t k) { return made + merged[reversed(k)]; },
                 m_nextId, m_tag);
             m_nextId += facets;
-            m_face->DropFacetRoom();
             if (facets == count / 3 && m_body->GetFaceCount() == 1) {
                 // Every triangle made its facet: the index holds the corners of the body's facets.
                 m_cornerIds = std::move(index);
@@ -303,7 +303,6 @@ private:
         }
         drop();
         m_nextId += m_face->AddFacets(count / 3, vertices.get(), m_nextId, m_tag);
-        m_face->DropFacetRoom();
     }
 
     hvpexLibBody* m_body;

@@ -187,7 +187,6 @@ hvpexKdTreeGrid::hvpexKdTreeGrid(hvpexKdTreeGrid* parent) {
     m_denseFloor = parent->m_denseFloor;
     m_capacity = parent->m_capacity;
     m_depth = parent->m_depth + 1;
-    m_roundingReach = parent->m_roundingReach;
 }
 
 hvpexKdTreeGrid::~hvpexKdTreeGrid() = default;
@@ -1210,7 +1209,8 @@ uint64_t hvpexKdTreeGrid::GroupSuspects(int gi, const hvpexVec3& centre, double 
     const double reach = SuspectReach(r);
     const double reach2 = reach * reach;
     const SphereGroup& group = m_sphereGroups[gi];
-    // A group's box holds its records' boxes, and the distance to it is no larger than to any of them.
+    // A group's frame holds every corner of its records, so the distance to it is no larger than to any of
+    // them.
     if (group.frame.Beyond(centre, reach)) return 0;
     const SphereRecord* block = &m_sphereRecords[gi / kGroupsPerBlock * kSphereBlock];
     uint64_t left = 0;

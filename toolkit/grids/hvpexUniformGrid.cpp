@@ -616,8 +616,9 @@ hvpexLibFacet* hvpexUniformGrid::CastRay(const hvpexVec3& origin, const hvpexVec
         ray.o = origin;
         ray.d = direction;
         ray.length = direction.Length();
-        hvpexRayBvh::Inverse(direction, ray.inv);
-        ray.slabs = hvpexRayBvh::Ray(origin, ray.inv);
+        double inv[3];
+        hvpexRayBvh::Inverse(direction, inv);
+        ray.slabs = hvpexRayBvh::Ray(origin, inv);
         const double len = ray.length;
         // A ray from outside the grid (a pick from the eye) walks from where it enters the grid's box; the
         // walk's parameters count from there.

@@ -129,7 +129,6 @@ private:
                        hvpexRayBvh::Scratch& scratch);
     struct Ray {
         hvpexVec3 o, d;
-        double inv[3];
         double length;
         hvpexRayBvh::Ray slabs;
     };
