@@ -216,9 +216,6 @@ private:
                static_cast<int>(OrderedSlab(pair[1], ray, &tnear[1], &far)) << 1;
 #endif
     }
-    template <bool Ordered> static bool SlabAs(const Node& n, const Ray& ray, double* tnear, double* tfar) {
-        return Ordered ? OrderedSlab(n, ray, tnear, tfar) : Slab(n, ray.o, ray.inv, tnear, tfar);
-    }
     template <bool Ordered, class Leaf>
     void NearestIn(int root, const Ray& ray, double best, Leaf leaf) const;
 
@@ -249,7 +246,7 @@ void hvpexRayBvh::NearestIn(int root, const Ray& ray, double best, Leaf leaf) co
     } stack[kStack];
     int top = 0;
     double tn = 0.0, tf = 0.0;
-    if (!SlabAs<Ordered>(m_nodes[root], ray, &tn, &tf)) return;
+    if (!Slab(m_nodes[root], ray, &tn, &tf)) return;
     stack[top++] = {root, tn};
     while (top > 0) {
         Entry e = stack[--top];

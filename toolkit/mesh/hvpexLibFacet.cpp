@@ -165,8 +165,7 @@ void hvpexLibFacet::Scale(double factor, hvpexResultScale results) {
     }
     m_centroid *= factor;
     if (results != hvpexResultScale::Scale) return;
-    if (m_value > 0.0) m_value *= factor;
-    if (m_contact > 0.0) m_contact *= factor;
+    ScaleValues(factor);
     if (!atCentroid) SetMeasurePoint(m_extras->measurePoint * factor);
 }
 
@@ -462,8 +461,7 @@ double hvpexLibFacet::GetLongestEdge() const {
 }
 
 void hvpexLibFacet::ScaleResults(double factor) {
-    if (m_value > 0.0) m_value *= factor;
-    if (m_contact > 0.0) m_contact *= factor;
+    ScaleValues(factor);
     SetMeasurePoint(MeasurePoint() * factor);
 }
 

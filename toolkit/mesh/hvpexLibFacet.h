@@ -157,6 +157,11 @@ public:
     double RayHit(const hvpexVec3& origin, const hvpexVec3& direction) const;
 
 private:
+    // Lengths only: the marks of no value (0 and below) stay.
+    void ScaleValues(double factor) {
+        if (m_value > 0.0) m_value *= factor;
+        if (m_contact > 0.0) m_contact *= factor;
+    }
     // What only some runs and tools give a facet, kept apart so that a large body pays for it only where
     // it is set: a measure point away from the centroid, the variations, the display record.
     struct Extras {

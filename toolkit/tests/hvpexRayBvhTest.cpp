@@ -29,6 +29,19 @@ void Boxes(int n, std::vector<int32_t>* items, std::vector<hvpexBox>* boxes) {
     }
 }
 
+// The two pools hold the same nodes, byte for byte, and the same items.
+::testing::AssertionResult SamePool(const hvpexRayBvh& a, const hvpexRayBvh& b) {
+    if (a.NodeCount() != b.NodeCount() || a.ItemCount() != b.ItemCount())
+        return ::testing::AssertionFailure() << "nodes " << a.NodeCount() << " / " << b.NodeCount()
+                                             << ", items " << a.ItemCount() << " / " << b.ItemCount();
+    for (size_t i = 0; i < a.NodeCount(); ++i)
+        if (std::memcmp(&a.GetNode(i), &b.GetNode(i), sizeof(hvpexRayBvh::Node)) != 0)
+            return ::testing::AssertionFailure() << "node " << i;
+    for (size_t i = 0; i < a.ItemCount(); ++i)
+        if (a.GetItem(i) != b.GetItem(i)) return ::testing::AssertionFailure() << "item " << i;
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST(RayBvh, ManyThreadsBuildTheOneThreadTree) {
@@ -50,12 +63,7 @@ TEST(RayBvh, ManyThreadsBuildTheOneThreadTree) {
         rootMany = many.Build(items, boxes);
     }
     EXPECT_EQ(rootOne, rootMany);
-    ASSERT_EQ(one.NodeCount(), many.NodeCount());
-    ASSERT_EQ(one.ItemCount(), many.ItemCount());
-    for (size_t i = 0; i < one.NodeCount(); ++i)
-        ASSERT_EQ(std::memcmp(&one.GetNode(i), &many.GetNode(i), sizeof(hvpexRayBvh::Node)), 0) << i;
-    for (size_t i = 0; i < one.ItemCount(); ++i)
-        ASSERT_EQ(one.GetItem(i), many.GetItem(i)) << i;
+    ASSERT_TRUE(SamePool(one, many));
 }
 
 // Joining pools on all threads numbers and lays out every tree as appending them one after the other does,
@@ -85,12 +93,7 @@ TEST(RayBvh, AppendAllIsAppendingEachPoolInTurn) {
         std::vector<int> offsets;
         all.AppendAll(b, offsets);
         EXPECT_EQ(offsets, expected);
-        ASSERT_EQ(inTurn.NodeCount(), all.NodeCount());
-        ASSERT_EQ(inTurn.ItemCount(), all.ItemCount());
-        for (size_t i = 0; i < all.NodeCount(); ++i)
-            ASSERT_EQ(std::memcmp(&inTurn.GetNode(i), &all.GetNode(i), sizeof(hvpexRayBvh::Node)), 0) << i;
-        for (size_t i = 0; i < all.ItemCount(); ++i)
-            ASSERT_EQ(inTurn.GetItem(i), all.GetItem(i)) << i;
+        ASSERT_TRUE(SamePool(inTurn, all));
         for (const hvpexRayBvh& p : b)
             EXPECT_EQ(p.NodeCount() + p.ItemCount(), 0u);
     }
