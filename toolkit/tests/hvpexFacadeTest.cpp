@@ -136,13 +136,10 @@ SectionState SectionsOf(hvpexLibBody* body) {
     return st;
 }
 
-// Results bit for bit ("no value" marks included); the points may move in their last bits, as the section
-// geometry is scaled there and back.
+// Results ("no value" marks included) and points bit for bit.
 void ExpectSameSections(const SectionState& now, const SectionState& before) {
     EXPECT_EQ(now.results, before.results);
-    ASSERT_EQ(now.points.size(), before.points.size());
-    for (size_t i = 0; i < now.points.size(); ++i)
-        EXPECT_NEAR(now.points[i], before.points[i], 1e-13) << i;
+    EXPECT_EQ(now.points, before.points);
 }
 
 // A thickness run measures the ordinary faces only: the section results made before it (in model units
