@@ -3,13 +3,12 @@
 #include <iterator>
 #include <vector>
 
-#include "hvpexEdge.h"
 #include "hvpexFaceSurface.h"
 #include "hvpexLibBody.h"
 #include "hvpexLibrary.h"
 #include "hvpexLibraryImpl.h"
-#include "hvpexLoop.h"
 #include "hvpexSectionFace.h"
+#include "hvpexTestSections.h"
 #include "hvpexTestSolids.h"
 
 namespace {
@@ -73,45 +72,6 @@ std::vector<double> Geometry(hvpexLibBody* body) {
     return g;
 }
 
-// The section faces' geometry and results, bit for bit: loop points and boxes, edge ends and measure points,
-// edge thickness and contact distance, mesh corners, facet centroids, measure points, values and contacts.
-std::vector<double> Sections(hvpexLibBody* body) {
-    std::vector<double> g;
-    auto put = [&g](const hvpexVec3& p) { g.insert(g.end(), {p.x, p.y, p.z}); };
-    auto loop = [&](hvpexLoop* l) {
-        if (!l) return;
-        for (int k = 0; k < l->GetPointCount(); ++k)
-            put(l->GetPointVec(k));
-        double box[6];
-        l->GetBoundingBox(box);
-        g.insert(g.end(), std::begin(box), std::end(box));
-        for (int k = 0; k < l->GetEdgeCount(); ++k) {
-            const hvpexEdge* e = l->GetEdge(k);
-            hvpexVec3 m;
-            e->GetMeasurePoint(m);
-            put(e->GetStart());
-            put(e->GetEnd());
-            put(m);
-            g.insert(g.end(), {e->GetStoredThickness(), e->GetContactDistance()});
-        }
-    };
-    for (int i = 0; i < body->GetSectionFaceCount(); ++i) {
-        hvpexSectionFace* face = body->GetSectionFace(i);
-        loop(face->GetOuterLoop());
-        for (int k = 0; k < face->GetInnerLoopCount(); ++k)
-            loop(face->GetInnerLoop(k));
-        for (int k = 0; k < face->GetVertexCount(); ++k)
-            put(face->GetLocalVertex(k)->Position());
-        for (int k = 0; k < face->GetFacetCount(); ++k) {
-            hvpexLibFacet* f = face->GetFacet(k);
-            put(f->Centroid());
-            put(f->MeasurePoint());
-            g.insert(g.end(), {f->GetThickness(), f->GetContactDistance()});
-        }
-    }
-    return g;
-}
-
 // Multiplied by ten and then by a tenth, coordinates such as 4.4 / 3 do not come back bit for bit: whatever
 // scales the model for its work and back (runs of every method, the sphere grids, a snapshot's restore)
 // leaves the model exactly as it was, so that a later run measures the same model. Also where a corner was
@@ -153,7 +113,7 @@ TEST(UnitScale, EveryScaledPassLeavesTheModelBitForBit) {
                         ASSERT_GT(body->GetSectionFace(0)->GetFacetCount(), 0);
                     }
                 }
-                const std::vector<double> sections = Sections(body);
+                const hvpexTest::SectionState sections = hvpexTest::SectionStateOf(body);
                 hvpexFaceSurface revolved;
                 revolved.type = 2;
                 revolved.scaleSwitch = 1;
@@ -171,22 +131,22 @@ TEST(UnitScale, EveryScaledPassLeavesTheModelBitForBit) {
                       &hvpexLibrary::OpSphereThickness, &hvpexLibrary::OpSphereClearance}) {
                     ASSERT_EQ(lib.RunAnalysis(&params, op, 0, 0, nullptr, nullptr, 0), 0);
                     ASSERT_EQ(Geometry(body), model);
-                    ASSERT_EQ(Sections(body), sections);
+                    ASSERT_EQ(hvpexTest::SectionStateOf(body), sections);
                 }
                 EXPECT_DOUBLE_EQ(lib.GetImpl()->GetUnitScale(), shape.scale);
                 EXPECT_EQ(lib.BuildSphereGrids(), 0);
                 EXPECT_EQ(Geometry(body), model);
-                EXPECT_EQ(Sections(body), sections);
+                EXPECT_EQ(hvpexTest::SectionStateOf(body), sections);
                 EXPECT_EQ(lib.StoreResults(0), 0);
                 EXPECT_EQ(lib.RestoreResults(0, nullptr, nullptr, 0.0), 0);
                 EXPECT_EQ(Geometry(body), model);
-                EXPECT_EQ(Sections(body), sections);
+                EXPECT_EQ(hvpexTest::SectionStateOf(body), sections);
                 // Without results both ways, the section results stay in model units too.
                 lib.ApplyUnitScale(body);
                 EXPECT_NE(Geometry(body), model);
                 lib.UndoUnitScale(0, body);
                 EXPECT_EQ(Geometry(body), model);
-                EXPECT_EQ(Sections(body), sections);
+                EXPECT_EQ(hvpexTest::SectionStateOf(body), sections);
                 lib.ApplyUnitScale(body);
                 lib.UndoUnitScale(1, body);
                 EXPECT_EQ(Geometry(body), model);
