@@ -106,15 +106,22 @@ std::vector<hvpexLibFace*> FacesOf(hvpexLibBody* body) {
     return faces;
 }
 
+// What a reset does with the opposite facets. A run's reset drops them all: the run names its own where it
+// finds them (a clearance run names none), and an earlier run's would be classified as this run's hits and
+// seed its sphere searches. A run that ends without results drops those of every facet it puts back to not
+// measured, or a viewer or an exchange file would pair the facet with a hit of the abandoned pass; a -2
+// stands through resets and keeps its own. The facade's reset and a snapshot's keep them all.
+enum class OppositeReset { Keep, Drop, DropUnmeasured };
+
 // The body's reset on all threads: each facet's own result and the values of its corners, which
-// neighbouring facets share and clear alike. A run's reset also drops the opposite facets: the run names its
-// own where it finds them (a clearance run names none), and an earlier run's would be classified as this
-// run's hits and seed its sphere searches.
-void ResetBodyResults(hvpexLibBody* body, bool forRun = false) {
+// neighbouring facets share and clear alike.
+void ResetBodyResults(hvpexLibBody* body, OppositeReset opposite = OppositeReset::Keep) {
     const hvpexFacetRange range(FacesOf(body));
-    range.ForEach([forRun](hvpexLibFacet* f, int) {
+    range.ForEach([opposite](hvpexLibFacet* f, int) {
         f->ResetOwnResult();
-        if (forRun) f->SetOppositeFacet(nullptr);
+        if (opposite == OppositeReset::Drop ||
+            (opposite == OppositeReset::DropUnmeasured && f->GetThickness() == hvpexValueNotMeasured))
+            f->SetOppositeFacet(nullptr);
         hvpexLibVertex* const* corners = f->GetVertices();
         for (int k = 0; k < 3; ++k)
             corners[k]->ClearValueShared();
@@ -319,6 +326,11 @@ void hvpexLibraryImpl::ResetAllResults() {
         ResetBodyResults(GetBody(i));
 }
 
+void hvpexLibraryImpl::ResetAfterFailedRun() {
+    for (int i = 0; i < m_bodies.GetCount(); ++i)
+        ResetBodyResults(GetBody(i), OppositeReset::DropUnmeasured);
+}
+
 int hvpexLibraryImpl::CollectFaces(Run& run, int count, const int* indices, hvpexLibBody* body) {
     bool section = run.kind == hvpexOpSection;
     int available = section ? body->GetSectionFaceCount() : body->GetFaceCount();
@@ -378,11 +390,11 @@ int hvpexLibraryImpl::RunAnalysis(hvpexLibrary* facade, const hvpexOperationPara
         }
         bool ready = true;
         if (!section) {
-            ResetBodyResults(body, true);
+            ResetBodyResults(body, OppositeReset::Drop);
             body->BuildGrid(run.kind, run.progress, &run.cancel, nullptr, 0.0);
             if (!body->HasValidGrid()) {
                 result = hvpexNoValidGrid;
-                ResetAllResults();
+                ResetAfterFailedRun();
                 ready = false;
             }
         }
@@ -395,7 +407,7 @@ int hvpexLibraryImpl::RunAnalysis(hvpexLibrary* facade, const hvpexOperationPara
             if (!run.cancel.load()) RunDeferredRetries(run);
             if (run.cancel.load()) {
                 result = hvpexCancelled;
-                ResetAllResults();
+                ResetAfterFailedRun();
             }
             if (!section) SelectFacets(FacesOf(body), 0);
         }

@@ -54,6 +54,9 @@ public:
                        const hvpexProgressContext& progress, std::atomic<int>* cancel);
 
     void ResetAllResults();
+    // Every body's results after a run that ended without them (cancelled, no grid): a facet put back to
+    // not measured names no opposite facet.
+    void ResetAfterFailedRun();
 
     // The operation callbacks' bodies.
     static int Run1Ray(hvpexLibFacet* facet, const hvpexOperationParams* params);

@@ -15,6 +15,7 @@
 #include "hvpexGeometry.h"
 #include "hvpexLargeBlocks.h"
 #include "hvpexLargeBuffer.h"
+#include "hvpexScaleRoundTrip.h"
 #include "kdTree.h"
 #include "hvpexThreads.h"
 #include "hvpexTolerances.h"
@@ -271,14 +272,11 @@ struct hvpexLibBody::KeptGeometry {
 
 void hvpexLibBody::KeepGeometry(double factor) {
     auto kept = std::make_unique<KeptGeometry>();
-    const double back = 1.0 / factor;
+    const hvpexScaleRoundTrip trip(factor);
     kept->vertexCount = m_vertices.GetCount();
     for (int i = 0; i < m_vertices.GetCount(); ++i) {
         const hvpexVec3& p = GetVertex(i)->Position();
-        hvpexVec3 there = p;
-        there *= factor;
-        there *= back;
-        if (std::memcmp(&there, &p, sizeof p) != 0) kept->vertices.emplace_back(i, p);
+        if (!trip.ComesBack(p)) kept->vertices.emplace_back(i, p);
     }
     kept->faces = m_faces.GetCount();
     for (int i = 0; i < m_faces.GetCount(); ++i) {
@@ -293,9 +291,12 @@ void hvpexLibBody::KeepGeometry(double factor) {
     }
     if (m_box) kept->box = std::make_unique<hvpexBox>(*m_box);
     m_kept = std::move(kept);
+    KeepSectionGeometry(factor);
 }
 
 void hvpexLibBody::ReturnKeptGeometry() {
+    // Section faces keep their own copies: a face made meanwhile has none, one deleted took its copy along.
+    ReturnSectionGeometry();
     const std::unique_ptr<KeptGeometry> kept = std::move(m_kept);
     // A body that gained or lost vertices or facets meanwhile keeps the geometry it has.
     if (!kept || kept->vertexCount != m_vertices.GetCount() ||
