@@ -12,6 +12,7 @@
 #include "hvpexEntity.h"
 #include "hvpexFaceSurface.h"
 #include "hvpexGeometry.h"
+#include "hvpexLargeBuffer.h"
 #include "hvpexLibBody.h"
 #include "hvpexLibFace.h"
 #include "hvpexLibFacet.h"
@@ -913,6 +914,13 @@ void hvpexKdTreeGrid::BuildRayIndex() {
     r.bvh.Clear();
     hvpexRayBvh::Scratch scratch;
     r.root = r.bvh.Build(items.data(), boxes.get(), static_cast<int>(count), scratch);
+    // The build's lists' pages handed back on all threads, not unmapped by this one alone.
+#pragma omp parallel num_threads(threads)
+    hvpexReleasePageShare(boxes.get(), count * sizeof(hvpexBox), omp_get_thread_num(), omp_get_num_threads());
+    hvpexFreeLargeList(index);
+    hvpexFreeLargeList(items);
+    hvpexFreeLargeList(scratch.order);
+    hvpexFreeLargeList(scratch.centre);
     r.Flatten(this);
     r.ready.store(true, std::memory_order_release);
 }
