@@ -49,8 +49,9 @@ template <class V> void hvpexFreeLargeList(V& list) {
     V().swap(list);
 }
 
-// Touches every page of a large fresh block on all threads, so that a list then constructed in it on one
-// thread takes none of the page faults. The block's bytes are left as they are.
+// Writes to every page of a large fresh block on all threads, so that a list then constructed in it on one
+// thread takes none of the page faults. For room whose contents do not matter yet: a byte of every page is
+// zeroed (a read first would fault each page twice).
 inline void hvpexTouchPages(void* data, size_t bytes) {
     const int threads = hvpexThreadCount();
     if (!data || bytes < kLargeBlockBytes || threads < 2) return;
@@ -60,6 +61,6 @@ inline void hvpexTouchPages(void* data, size_t bytes) {
 #pragma omp parallel for schedule(static) num_threads(threads)
     for (long long p = 0; p < pages; ++p) {
         const size_t k = static_cast<size_t>(p) * page;
-        at[k] = at[k];
+        at[k] = 0;
     }
 }

@@ -850,7 +850,18 @@ void hvpexKdTreeGrid::BuildRayIndex() {
 #pragma omp parallel for schedule(static, 4096) num_threads(threads)
     for (long long i = 0; i < n; ++i)
         index[i] = {keyOf(r.triangles.Facet(static_cast<int>(i))), static_cast<int32_t>(i)};
-    hvpexSortDistinctPairs(index, n > 0 ? std::bit_width(highest - lowest) : 0);
+    const int bits = n > 0 ? std::bit_width(highest - lowest) : 0;
+    hvpexSortDistinctPairs(index, bits);
+    // Where each value of the keys' top bits starts in the sorted list: a search looks only there.
+    constexpr int kTopBits = 12;
+    const int shift = std::max(0, bits - kTopBits);
+    std::vector<int32_t> topStart((size_t(1) << kTopBits) + 1, static_cast<int32_t>(n));
+#pragma omp parallel for schedule(static, 4096) num_threads(threads)
+    for (long long i = 0; i < n; ++i)
+        if (i == 0 || index[i].first >> shift != index[i - 1].first >> shift)
+            topStart[index[i].first >> shift] = static_cast<int32_t>(i);
+    for (int t = (1 << kTopBits) - 1; t >= 0; --t)
+        topStart[t] = std::min(topStart[t], topStart[t + 1]);
     hvpexFillVector<unsigned char> stored(static_cast<size_t>(n));
 #pragma omp parallel for schedule(static, 4096) num_threads(threads)
     for (long long i = 0; i < n; ++i)
@@ -862,11 +873,13 @@ void hvpexKdTreeGrid::BuildRayIndex() {
         const hvpexKdTreeGrid* node = leaves[l];
         for (int i = 0; i < node->GetItemCount(); ++i) {
             const hvpexLibFacet* f = static_cast<const hvpexLibFacet*>(node->GetItem(i));
-            if (reinterpret_cast<uintptr_t>(f) < lowest) continue;
+            if (reinterpret_cast<uintptr_t>(f) < lowest || reinterpret_cast<uintptr_t>(f) > highest) continue;
             const uint64_t key = keyOf(f);
-            auto it = std::lower_bound(index.begin(), index.end(), key,
+            const size_t top = static_cast<size_t>(key >> shift);
+            auto end = index.begin() + topStart[top + 1];
+            auto it = std::lower_bound(index.begin() + topStart[top], end, key,
                                        [](const FacetKey& k, uint64_t v) { return k.first < v; });
-            if (it != index.end() && it->first == key)
+            if (it != end && it->first == key)
                 std::atomic_ref<unsigned char>(stored[it->second]).store(1, std::memory_order_relaxed);
         }
     }
