@@ -87,17 +87,18 @@ int hvpexRayBvh::Build(const int32_t* items, const hvpexBox* boxes, int n, Scrat
         if (team <= 1) {
             bound(t.begin, t.end, &all, &cb);
         } else {
+            // Each thread bounds a stretch of its own; the stretches' bounds are joined after.
+            std::vector<Bin> part(2 * static_cast<size_t>(team));
 #pragma omp parallel num_threads(team)
             {
-                Bin a, c;
-#pragma omp for schedule(static) nowait
-                for (int i = t.begin; i < t.end; ++i)
-                    bound(i, i + 1, &a, &c);
-#pragma omp critical
-                {
-                    all.Grow(a);
-                    cb.Grow(c);
-                }
+                const int k = omp_get_thread_num(), of = omp_get_num_threads();
+                bound(t.begin + static_cast<int>(static_cast<long long>(count) * k / of),
+                      t.begin + static_cast<int>(static_cast<long long>(count) * (k + 1) / of), &part[2 * k],
+                      &part[2 * k + 1]);
+            }
+            for (int k = 0; k < team; ++k) {
+                all.Grow(part[2 * k]);
+                cb.Grow(part[2 * k + 1]);
             }
         }
         Node& node = *out;
@@ -130,16 +131,17 @@ int hvpexRayBvh::Build(const int32_t* items, const hvpexBox* boxes, int n, Scrat
             if (team <= 1) {
                 fill(t.begin, t.end, bins);
             } else {
+                std::vector<Bin> part(static_cast<size_t>(team) * kBins);
 #pragma omp parallel num_threads(team)
                 {
-                    Bin mine[kBins];
-#pragma omp for schedule(static) nowait
-                    for (int i = t.begin; i < t.end; ++i)
-                        fill(i, i + 1, mine);
-#pragma omp critical
-                    for (int k = 0; k < kBins; ++k)
-                        bins[k].Grow(mine[k]);
+                    const int k = omp_get_thread_num(), of = omp_get_num_threads();
+                    fill(t.begin + static_cast<int>(static_cast<long long>(count) * k / of),
+                         t.begin + static_cast<int>(static_cast<long long>(count) * (k + 1) / of),
+                         &part[static_cast<size_t>(k) * kBins]);
                 }
+                for (int k = 0; k < team; ++k)
+                    for (int b = 0; b < kBins; ++b)
+                        bins[b].Grow(part[static_cast<size_t>(k) * kBins + b]);
             }
             double left[kBins], bestCost = 1e300;
             int bestSplit = -1;
