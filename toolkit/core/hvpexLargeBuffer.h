@@ -35,3 +35,32 @@ template <class T> void hvpexFreeLarge(std::unique_ptr<T[]>& data, size_t n) {
     }
     data.reset();
 }
+
+// Frees a large list (a vector of trivially destructible items) the same way.
+template <class V> void hvpexFreeLargeList(V& list) {
+    static_assert(std::is_trivially_destructible_v<typename V::value_type>,
+                  "the items are gone before the list is freed");
+    const size_t bytes = list.capacity() * sizeof(typename V::value_type);
+    if (bytes >= kLargeBlockBytes && hvpexThreadCount() > 1) {
+        const void* at = list.data();
+#pragma omp parallel num_threads(hvpexThreadCount())
+        hvpexReleasePageShare(at, bytes, omp_get_thread_num(), omp_get_num_threads());
+    }
+    V().swap(list);
+}
+
+// Writes to every page of a large fresh block on all threads, so that a list then constructed in it on one
+// thread takes none of the page faults. For room whose contents do not matter yet: a byte of every page is
+// zeroed (a read first would fault each page twice).
+inline void hvpexTouchPages(void* data, size_t bytes) {
+    const int threads = hvpexThreadCount();
+    if (!data || bytes < kLargeBlockBytes || threads < 2) return;
+    volatile unsigned char* at = static_cast<unsigned char*>(data);
+    constexpr size_t page = 4096; // at most a page apart on every system
+    const long long pages = static_cast<long long>((bytes + page - 1) / page);
+#pragma omp parallel for schedule(static) num_threads(threads)
+    for (long long p = 0; p < pages; ++p) {
+        const size_t k = static_cast<size_t>(p) * page;
+        at[k] = 0;
+    }
+}

@@ -12,6 +12,7 @@
 #include "hvpexEntity.h"
 #include "hvpexFaceSurface.h"
 #include "hvpexGeometry.h"
+#include "hvpexLargeBuffer.h"
 #include "hvpexLibBody.h"
 #include "hvpexLibFace.h"
 #include "hvpexLibFacet.h"
@@ -823,15 +824,48 @@ void hvpexKdTreeGrid::ExpectSpheres(int spheres) {
 void hvpexKdTreeGrid::BuildRayIndex() {
     RayIndex& r = *m_rays;
     r.triangles.Build();
-    // The facets the leaves hold, once each: a facet inserted twice counts at its first insertion.
+    // The facets the leaves hold, once each: a facet inserted twice counts at its first insertion. Facets
+    // are found by their address, counted from the lowest one so that the sort can split the keys by their
+    // top bits; the keys keep the addresses' order.
     const long long n = r.triangles.Count();
     const int threads = hvpexThreadCountFor(n);
-    std::vector<std::pair<const hvpexLibFacet*, int32_t>> index(static_cast<size_t>(n));
+    struct FacetKey {
+        uint64_t first;
+        int32_t second; // insertion index
+        bool operator<(const FacetKey& o) const {
+            return first < o.first || (first == o.first && second < o.second);
+        }
+    };
+    uintptr_t lowest = UINTPTR_MAX, highest = 0;
+#pragma omp parallel for num_threads(threads) reduction(min : lowest) reduction(max : highest)
+    for (long long i = 0; i < n; ++i) {
+        const uintptr_t at = reinterpret_cast<uintptr_t>(r.triangles.Facet(static_cast<int>(i)));
+        lowest = std::min(lowest, at);
+        highest = std::max(highest, at);
+    }
+    auto keyOf = [lowest](const hvpexLibFacet* f) {
+        return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(f) - lowest);
+    };
+    hvpexFillVector<FacetKey> index(static_cast<size_t>(n));
 #pragma omp parallel for schedule(static, 4096) num_threads(threads)
     for (long long i = 0; i < n; ++i)
-        index[i] = {r.triangles.Facet(static_cast<int>(i)), static_cast<int32_t>(i)};
-    hvpexSortDistinct(index);
-    std::vector<unsigned char> stored(static_cast<size_t>(n), 0);
+        index[i] = {keyOf(r.triangles.Facet(static_cast<int>(i))), static_cast<int32_t>(i)};
+    const int bits = n > 0 ? std::bit_width(highest - lowest) : 0;
+    hvpexSortDistinctPairs(index, bits);
+    // Where each value of the keys' top bits starts in the sorted list: a search looks only there.
+    constexpr int kTopBits = 12;
+    const int shift = std::max(0, bits - kTopBits);
+    std::vector<int32_t> topStart((size_t(1) << kTopBits) + 1, static_cast<int32_t>(n));
+#pragma omp parallel for schedule(static, 4096) num_threads(threads)
+    for (long long i = 0; i < n; ++i)
+        if (i == 0 || index[i].first >> shift != index[i - 1].first >> shift)
+            topStart[index[i].first >> shift] = static_cast<int32_t>(i);
+    for (int t = (1 << kTopBits) - 1; t >= 0; --t)
+        topStart[t] = std::min(topStart[t], topStart[t + 1]);
+    hvpexFillVector<unsigned char> stored(static_cast<size_t>(n));
+#pragma omp parallel for schedule(static, 4096) num_threads(threads)
+    for (long long i = 0; i < n; ++i)
+        stored[i] = 0;
     std::vector<hvpexKdTreeGrid*> leaves = Leaves();
     const long long leafCount = static_cast<long long>(leaves.size());
 #pragma omp parallel for schedule(dynamic, 64) num_threads(threads)
@@ -839,34 +873,67 @@ void hvpexKdTreeGrid::BuildRayIndex() {
         const hvpexKdTreeGrid* node = leaves[l];
         for (int i = 0; i < node->GetItemCount(); ++i) {
             const hvpexLibFacet* f = static_cast<const hvpexLibFacet*>(node->GetItem(i));
-            auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(f, int32_t{-1}));
-            if (it != index.end() && it->first == f)
+            if (reinterpret_cast<uintptr_t>(f) < lowest || reinterpret_cast<uintptr_t>(f) > highest) continue;
+            const uint64_t key = keyOf(f);
+            const size_t top = static_cast<size_t>(key >> shift);
+            auto end = index.begin() + topStart[top + 1];
+            auto it = std::lower_bound(index.begin() + topStart[top], end, key,
+                                       [](const FacetKey& k, uint64_t v) { return k.first < v; });
+            if (it != end && it->first == key)
                 std::atomic_ref<unsigned char>(stored[it->second]).store(1, std::memory_order_relaxed);
         }
     }
-    std::vector<hvpexBox> all(static_cast<size_t>(n));
-#pragma omp parallel for schedule(static, 4096) num_threads(threads)
-    for (long long i = 0; i < n; ++i) {
-        if (!stored[i]) continue;
-        int rec = r.triangles.RecordOf(static_cast<int>(i));
-        hvpexBox& b = all[i];
-        r.triangles.RecordBox(rec, &b);
-        // The angle-sum hit test accepts points up to about 0.00125 x an edge outside the triangle.
-        double margin = 0.002 * r.triangles.LongestEdge(rec) + kBoxSlack;
-        for (int a = 0; a < 3; ++a) {
-            b.m[a] -= margin;
-            b.m[a + 3] += margin;
+    // The stored facets' records and boxes in insertion order, each stretch's written in place from the
+    // counts of the stretches before it.
+    const long long stretch = 1 << 14, stretches = (n + stretch - 1) / stretch;
+    std::vector<int32_t> placed(static_cast<size_t>(stretches) + 1, 0);
+#pragma omp parallel for schedule(static) num_threads(threads)
+    for (long long c = 0; c < stretches; ++c) {
+        int32_t count = 0;
+        for (long long i = c * stretch; i < std::min(n, (c + 1) * stretch); ++i)
+            count += stored[i];
+        placed[c + 1] = count;
+    }
+    for (long long c = 0; c < stretches; ++c)
+        placed[c + 1] += placed[c];
+    const size_t count = static_cast<size_t>(placed[stretches]);
+    hvpexFillVector<int32_t> items(count);
+    // Raw room: a box's own constructor would zero the whole list on one thread first.
+    struct Room {
+        hvpexBox* at;
+        size_t size;
+        hvpexBox* get() const { return at; }
+        ~Room() {
+            if (at) std::allocator<hvpexBox>().deallocate(at, size);
+        }
+    } boxes{count ? std::allocator<hvpexBox>().allocate(count) : nullptr, count};
+#pragma omp parallel for schedule(static) num_threads(threads)
+    for (long long c = 0; c < stretches; ++c) {
+        int32_t at = placed[c];
+        for (long long i = c * stretch; i < std::min(n, (c + 1) * stretch); ++i) {
+            if (!stored[i]) continue;
+            const int rec = r.triangles.RecordOf(static_cast<int>(i));
+            hvpexBox* b = ::new (boxes.get() + at) hvpexBox;
+            r.triangles.RecordBox(rec, b);
+            // The angle-sum hit test accepts points up to about 0.00125 x an edge outside the triangle.
+            double margin = 0.002 * r.triangles.LongestEdge(rec) + kBoxSlack;
+            for (int a = 0; a < 3; ++a) {
+                b->m[a] -= margin;
+                b->m[a + 3] += margin;
+            }
+            items[at++] = rec;
         }
     }
-    std::vector<int32_t> items;
-    std::vector<hvpexBox> boxes;
-    for (long long i = 0; i < n; ++i) {
-        if (!stored[i]) continue;
-        items.push_back(r.triangles.RecordOf(static_cast<int>(i)));
-        boxes.push_back(all[i]);
-    }
     r.bvh.Clear();
-    r.root = r.bvh.Build(items, boxes);
+    hvpexRayBvh::Scratch scratch;
+    r.root = r.bvh.Build(items.data(), boxes.get(), static_cast<int>(count), scratch);
+    // The build's lists' pages handed back on all threads, not unmapped by this one alone.
+#pragma omp parallel num_threads(threads)
+    hvpexReleasePageShare(boxes.get(), count * sizeof(hvpexBox), omp_get_thread_num(), omp_get_num_threads());
+    hvpexFreeLargeList(index);
+    hvpexFreeLargeList(items);
+    hvpexFreeLargeList(scratch.order);
+    hvpexFreeLargeList(scratch.centre);
     r.Flatten(this);
     r.ready.store(true, std::memory_order_release);
 }
