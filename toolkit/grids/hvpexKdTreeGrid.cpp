@@ -9,6 +9,7 @@
 
 #include "hvpexCursorList.h"
 #include "hvpexCutFacetsIntoLoops.h"
+#include "hvpexDefaultInit.h"
 #include "hvpexEntity.h"
 #include "hvpexFaceSurface.h"
 #include "hvpexGeometry.h"
@@ -233,12 +234,16 @@ int hvpexKdTreeGrid::Contains(hvpexEntity* item) {
 }
 
 int hvpexKdTreeGrid::NeedsSplit() {
-    if (m_depth >= kMaxDepth || GetItemCount() <= m_capacity) return 0;
+    return SplitsWith(m_items.size()) ? 1 : 0;
+}
+
+bool hvpexKdTreeGrid::SplitsWith(size_t count) const {
+    if (m_depth >= kMaxDepth || count <= static_cast<size_t>(m_capacity)) return false;
     double v = GetVolume();
     // A box without volume cannot be split into smaller ones: every item would land in both halves.
-    if (!(v > 0.0)) return 0;
-    if (v >= m_minVolume) return 1;
-    return GetItemCount() > kDenseFactor * m_capacity && v >= m_denseFloor && m_denseFloor > 0.0;
+    if (!(v > 0.0)) return false;
+    if (v >= m_minVolume) return true;
+    return count > static_cast<size_t>(kDenseFactor * m_capacity) && v >= m_denseFloor && m_denseFloor > 0.0;
 }
 
 void hvpexKdTreeGrid::Untighten() {
@@ -302,6 +307,28 @@ void hvpexKdTreeGrid::Distribute(std::vector<hvpexEntity*> items) {
     second->Distribute(std::move(toSecond));
 }
 
+bool hvpexKdTreeGrid::OpenShare(ShareItems& items) {
+    if (!IsLeaf()) return true;
+    // As TakeShare, without moving the items through the leaf when it is empty and splits.
+    const bool empty = m_items.empty();
+    if (empty && !SplitsWith(items.size())) {
+        m_items.assign(items.begin(), items.end());
+        items = {};
+        return false;
+    }
+    if (!empty) {
+        m_items.insert(m_items.end(), items.begin(), items.end());
+        if (!NeedsSplit()) {
+            items = {};
+            return false;
+        }
+        items.assign(m_items.begin(), m_items.end());
+        std::vector<hvpexEntity*>().swap(m_items);
+    }
+    MakeChildren();
+    return true;
+}
+
 void hvpexKdTreeGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
     const int threads = hvpexThreadCountFor(count);
     if (threads <= 1) {
@@ -314,60 +341,115 @@ void hvpexKdTreeGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
         Untighten();
         m_tightened = 0;
     }
-    std::vector<hvpexEntity*> items;
-    items.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        if (!facets[i]) continue;
-        items.push_back(facets[i]);
-        if (m_rays) m_rays->triangles.Add(facets[i]);
+    long long missing = 0;
+#pragma omp parallel for schedule(static) reduction(+ : missing) num_threads(threads)
+    for (int i = 0; i < count; ++i)
+        missing += facets[i] ? 0 : 1;
+    ShareItems items(static_cast<size_t>(count - missing));
+    const int slot = m_rays ? m_rays->triangles.AddSlots(static_cast<int>(items.size())) : 0;
+    if (missing == 0) {
+#pragma omp parallel for schedule(static) num_threads(threads)
+        for (int i = 0; i < count; ++i) {
+            items[i] = facets[i];
+            if (m_rays) m_rays->triangles.SetSlot(slot + i, facets[i]);
+        }
+    } else {
+        size_t at = 0;
+        for (int i = 0; i < count; ++i) {
+            if (!facets[i]) continue;
+            items[at] = facets[i];
+            if (m_rays) m_rays->triangles.SetSlot(slot + static_cast<int>(at), facets[i]);
+            ++at;
+        }
     }
     if (m_rays) m_rays->ready.store(false, std::memory_order_relaxed);
     // The top levels split each node's share on all threads; once the shares are small enough to keep the
     // threads busy, each share's subtree is built on one thread. The shares are disjoint subtrees.
     const size_t serialBelow = std::max<size_t>(4096, items.size() / (16 * static_cast<size_t>(threads)));
-    // A level's large shares are split between their nodes' children in one parallel pass over all their
-    // items: one wait for the threads per level, not one per node.
+    // A level's large shares are split between their nodes' children in parallel passes over runs of their
+    // items: one pass finds where each item goes and counts the runs' items for each child, the next copies
+    // them there, each child's in its share's order.
+    struct Run {
+        size_t share, begin, end;
+        size_t first = 0, second = 0; // counts, then where the run's items start in each child's share
+    };
+    constexpr size_t kRunItems = 4096;
     std::vector<Share> level, small;
-    level.emplace_back(this, std::move(items));
+    level.push_back({this, std::move(items)});
     while (!level.empty()) {
         std::vector<Share> large;
         for (Share& share : level) {
-            if (share.second.size() < serialBelow)
+            if (share.items.size() < serialBelow)
                 small.push_back(std::move(share));
-            else if (share.first->TakeShare(share.second))
+            else if (share.node->OpenShare(share.items))
                 large.push_back(std::move(share));
         }
-        std::vector<size_t> begin(large.size() + 1, 0);
-        for (size_t k = 0; k < large.size(); ++k)
-            begin[k + 1] = begin[k] + large[k].second.size();
-        const long long total = static_cast<long long>(begin.back());
-        std::vector<unsigned char> where(static_cast<size_t>(total));
-#pragma omp parallel for schedule(static, 4096) num_threads(hvpexThreadCountFor(total))
-        for (long long j = 0; j < total; ++j) {
-            const size_t k = static_cast<size_t>(
-                std::upper_bound(begin.begin(), begin.end(), static_cast<size_t>(j)) - begin.begin() - 1);
-            hvpexEntity* item = large[k].second[static_cast<size_t>(j) - begin[k]];
-            where[j] = static_cast<unsigned char>((large[k].first->First()->Contains(item) ? 1 : 0) |
-                                                  (large[k].first->Second()->Contains(item) ? 2 : 0));
-        }
-        std::vector<Share> next;
+        std::vector<Run> runs;
+        std::vector<size_t> base(large.size() + 1, 0);
         for (size_t k = 0; k < large.size(); ++k) {
-            std::vector<hvpexEntity*> toFirst, toSecond;
-            const std::vector<hvpexEntity*>& share = large[k].second;
-            for (size_t i = 0; i < share.size(); ++i) {
-                if (where[begin[k] + i] & 1) toFirst.push_back(share[i]);
-                if (where[begin[k] + i] & 2) toSecond.push_back(share[i]);
-            }
-            large[k].second = {};
-            next.emplace_back(large[k].first->First(), std::move(toFirst));
-            next.emplace_back(large[k].first->Second(), std::move(toSecond));
+            const size_t size = large[k].items.size();
+            for (size_t b = 0; b < size; b += kRunItems)
+                runs.push_back({k, b, std::min(size, b + kRunItems)});
+            base[k + 1] = base[k] + size;
         }
+        hvpexFillVector<unsigned char> where(base.back());
+        const long long runCount = static_cast<long long>(runs.size());
+        const int levelThreads = hvpexThreadCountFor(static_cast<long long>(base.back()));
+#pragma omp parallel for schedule(dynamic, 1) num_threads(levelThreads)
+        for (long long r = 0; r < runCount; ++r) {
+            Run& run = runs[r];
+            const hvpexKdTreeGrid* node = large[run.share].node;
+            const ShareItems& share = large[run.share].items;
+            unsigned char* to = where.data() + base[run.share];
+            for (size_t i = run.begin; i < run.end; ++i) {
+                const unsigned char w =
+                    static_cast<unsigned char>((node->First()->Contains(share[i]) ? 1 : 0) |
+                                               (node->Second()->Contains(share[i]) ? 2 : 0));
+                to[i] = w;
+                run.first += w & 1;
+                run.second += w >> 1;
+            }
+        }
+        std::vector<Share> next(2 * large.size());
+        for (size_t k = 0, r = 0; k < large.size(); ++k) {
+            size_t first = 0, second = 0;
+            for (; r < runs.size() && runs[r].share == k; ++r) {
+                const size_t f = runs[r].first, s = runs[r].second;
+                runs[r].first = first;
+                runs[r].second = second;
+                first += f;
+                second += s;
+            }
+            next[2 * k].node = large[k].node->First();
+            next[2 * k + 1].node = large[k].node->Second();
+            next[2 * k].items.resize(first);
+            next[2 * k + 1].items.resize(second);
+        }
+#pragma omp parallel for schedule(dynamic, 1) num_threads(levelThreads)
+        for (long long r = 0; r < runCount; ++r) {
+            const Run& run = runs[r];
+            const ShareItems& share = large[run.share].items;
+            const unsigned char* from = where.data() + base[run.share];
+            hvpexEntity** toFirst = next[2 * run.share].items.data() + run.first;
+            hvpexEntity** toSecond = next[2 * run.share + 1].items.data() + run.second;
+            for (size_t i = run.begin; i < run.end; ++i) {
+                if (from[i] & 1) *toFirst++ = share[i];
+                if (from[i] & 2) *toSecond++ = share[i];
+            }
+        }
+        large.clear();
         level.swap(next);
     }
+    // The largest subtrees first, so that no thread is left with a large one at the end.
+    std::stable_sort(small.begin(), small.end(),
+                     [](const Share& a, const Share& b) { return a.items.size() > b.items.size(); });
     const long long n = static_cast<long long>(small.size());
 #pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
-    for (long long i = 0; i < n; ++i)
-        small[i].first->Distribute(std::move(small[i].second));
+    for (long long i = 0; i < n; ++i) {
+        ShareItems& share = small[i].items;
+        small[i].node->Distribute(std::vector<hvpexEntity*>(share.begin(), share.end()));
+        share = {};
+    }
 }
 
 std::vector<hvpexKdTreeGrid*> hvpexKdTreeGrid::Leaves() {
@@ -624,40 +706,66 @@ void hvpexKdTreeGrid::BuildSeedTree() {
     m_seedNodes.clear();
     m_seedGroups.clear();
     m_seeded = 1;
-    ForEachLeaf([](const hvpexBox&) { return true; },
-                [&](hvpexKdTreeGrid* leaf) {
-                    for (size_t g = 0; g < leaf->m_sphereGroups.size(); ++g)
-                        m_seedGroups.push_back({leaf, static_cast<int32_t>(g)});
-                });
-    if (m_seedGroups.empty()) return;
-    const int32_t count = static_cast<int32_t>(m_seedGroups.size());
+    std::vector<hvpexKdTreeGrid*> leaves = Leaves();
+    const long long leafCount = static_cast<long long>(leaves.size());
+    const int threads = hvpexThreadCountFor(leafCount * 16);
+    // Each leaf's groups in the leaves' order, and their middles.
+    std::vector<int32_t> firstGroup(leaves.size() + 1, 0);
+#pragma omp parallel for schedule(static, 1024) num_threads(threads)
+    for (long long l = 0; l < leafCount; ++l)
+        firstGroup[l + 1] = static_cast<int32_t>(leaves[l]->m_sphereGroups.size());
+    for (size_t l = 0; l < leaves.size(); ++l)
+        firstGroup[l + 1] += firstGroup[l];
+    const int32_t count = firstGroup.back();
+    if (count == 0) return;
+    std::vector<SeedGroup> groups(static_cast<size_t>(count));
     std::vector<SeedItem> items(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) {
-        const SphereGroup& group = m_seedGroups[i].leaf->m_sphereGroups[m_seedGroups[i].group];
-        items[i] = {(group.lo + group.hi) * 0.5, i};
+#pragma omp parallel for schedule(static, 1024) num_threads(threads)
+    for (long long l = 0; l < leafCount; ++l) {
+        const hvpexKdTreeGrid* leaf = leaves[l];
+        for (int32_t g = 0, i = firstGroup[l]; i < firstGroup[l + 1]; ++g, ++i) {
+            const SphereGroup& group = leaf->m_sphereGroups[g];
+            groups[i] = {leaf, g};
+            items[i] = {(group.lo + group.hi) * 0.5, i};
+        }
     }
-    m_seedNodes.reserve(static_cast<size_t>(count) / kSeedLeafGroups * 2 + 1);
-    std::vector<int32_t> bounded;
-    size_t records = 0;
-    BuildSeedNode(0, count, items, &bounded, &records);
+    // The nodes' places are known before they are built: each subtree is a run of the depth-first order
+    // as long as its number of groups makes it.
+    SeedCounts counts;
+    counts.Fill(count);
+    m_seedNodes.resize(static_cast<size_t>(counts.Of(count)));
+#pragma omp parallel num_threads(threads)
+#pragma omp single
+    BuildSeedNode(0, 0, count, counts, items, groups);
     // The groups in the order the halving left them, each node's a run.
-    std::vector<SeedGroup> sorted(static_cast<size_t>(count));
+    m_seedGroups.resize(static_cast<size_t>(count));
+#pragma omp parallel for schedule(static, 4096) num_threads(threads)
     for (int32_t i = 0; i < count; ++i)
-        sorted[i] = m_seedGroups[items[i].order];
-    m_seedGroups.swap(sorted);
-    const long long n = static_cast<long long>(bounded.size());
-#pragma omp parallel for schedule(dynamic, 16) num_threads(hvpexThreadCountFor(n * 64))
-    for (long long i = 0; i < n; ++i)
-        BoundSeedNode(m_seedNodes[bounded[i]]);
+        m_seedGroups[i] = groups[items[i].order];
 }
 
-int32_t hvpexKdTreeGrid::BuildSeedNode(int32_t begin, int32_t end, std::vector<SeedItem>& items,
-                                       std::vector<int32_t>* bounded, size_t* records) {
-    const int32_t self = static_cast<int32_t>(m_seedNodes.size());
-    m_seedNodes.emplace_back();
+void hvpexKdTreeGrid::SeedCounts::Fill(int32_t groups) {
+    if (Find(groups) >= 0) return;
+    int32_t nodes = 1;
+    if (groups > kSeedLeafGroups) {
+        Fill(groups / 2);
+        Fill(groups - groups / 2);
+        nodes += Of(groups / 2) + Of(groups - groups / 2);
+    }
+    known.push_back({groups, nodes});
+}
+
+int32_t hvpexKdTreeGrid::SeedCounts::Find(int32_t groups) const {
+    for (const auto& [n, nodes] : known)
+        if (n == groups) return nodes;
+    return -1;
+}
+
+size_t hvpexKdTreeGrid::BuildSeedNode(int32_t self, int32_t begin, int32_t end, const SeedCounts& counts,
+                                      std::vector<SeedItem>& items, const std::vector<SeedGroup>& groups) {
     hvpexBox box;
     int32_t second = -1;
-    *records = 0;
+    size_t records = 0;
     if (end - begin > kSeedLeafGroups) {
         // Halved across the longest extent of the groups' middles; a node's box is its halves' union.
         hvpexVec3 lo(HUGE_VAL, HUGE_VAL, HUGE_VAL), hi(-HUGE_VAL, -HUGE_VAL, -HUGE_VAL);
@@ -675,10 +783,19 @@ int32_t hvpexKdTreeGrid::BuildSeedNode(int32_t begin, int32_t end, std::vector<S
                              return a.middle[axis] < b.middle[axis] ||
                                     (a.middle[axis] == b.middle[axis] && a.order < b.order);
                          });
-        size_t below = 0;
-        BuildSeedNode(begin, middle, items, bounded, &below);
-        second = BuildSeedNode(middle, end, items, bounded, records);
-        *records += below;
+        second = self + 1 + counts.Of(middle - begin);
+        size_t below = 0, above = 0;
+        // The halves are disjoint runs of items and of nodes: large ones are built side by side.
+        if (end - begin >= kSeedTaskGroups) {
+#pragma omp task default(shared)
+            below = BuildSeedNode(self + 1, begin, middle, counts, items, groups);
+            above = BuildSeedNode(second, middle, end, counts, items, groups);
+#pragma omp taskwait
+        } else {
+            below = BuildSeedNode(self + 1, begin, middle, counts, items, groups);
+            above = BuildSeedNode(second, middle, end, counts, items, groups);
+        }
+        records = below + above;
         const hvpexBox& a = m_seedNodes[self + 1].box;
         const hvpexBox& b = m_seedNodes[second].box;
         for (int k = 0; k < 3; ++k) {
@@ -691,13 +808,13 @@ int32_t hvpexKdTreeGrid::BuildSeedNode(int32_t begin, int32_t end, std::vector<S
             box.m[a + 3] = -HUGE_VAL;
         }
         for (int32_t i = begin; i < end; ++i) {
-            const SeedGroup& sg = m_seedGroups[items[i].order];
+            const SeedGroup& sg = groups[items[i].order];
             const SphereGroup& group = sg.leaf->m_sphereGroups[sg.group];
             for (int a = 0; a < 3; ++a) {
                 box.m[a] = std::min(box.m[a], group.lo[a]);
                 box.m[a + 3] = std::max(box.m[a + 3], group.hi[a]);
             }
-            *records += static_cast<size_t>(std::popcount(group.members));
+            records += static_cast<size_t>(std::popcount(group.members));
         }
     }
     SeedNode& node = m_seedNodes[self];
@@ -705,8 +822,9 @@ int32_t hvpexKdTreeGrid::BuildSeedNode(int32_t begin, int32_t end, std::vector<S
     node.begin = begin;
     node.end = end;
     node.second = second;
-    if (*records <= kSeedBoundedRecords) bounded->push_back(self);
-    return self;
+    // The node's groups lie in their final order now: only its own halving moved them.
+    if (records <= kSeedBoundedRecords) BoundSeedNode(node, items, groups);
+    return records;
 }
 
 template <class Each> bool hvpexKdTreeGrid::SphereFrame::Bound(Each each) {
@@ -777,13 +895,13 @@ template <class Each> bool hvpexKdTreeGrid::SphereFrame::Bound(Each each) {
     return true;
 }
 
-void hvpexKdTreeGrid::BoundSeedNode(SeedNode& node) const {
+void hvpexKdTreeGrid::BoundSeedNode(SeedNode& node, const std::vector<SeedItem>& items,
+                                    const std::vector<SeedGroup>& groups) const {
     node.bounded = node.frame.Bound([&](auto visit) {
         for (int32_t i = node.begin; i < node.end; ++i) {
-            const hvpexKdTreeGrid* leaf = m_seedGroups[i].leaf;
-            const int gi = m_seedGroups[i].group;
-            const SphereRecord* block = &leaf->m_sphereRecords[gi / kGroupsPerBlock * kSphereBlock];
-            for (uint64_t m = leaf->m_sphereGroups[gi].members; m; m &= m - 1) {
+            const SeedGroup& sg = groups[items[i].order];
+            const SphereRecord* block = &sg.leaf->m_sphereRecords[sg.group / kGroupsPerBlock * kSphereBlock];
+            for (uint64_t m = sg.leaf->m_sphereGroups[sg.group].members; m; m &= m - 1) {
                 const SphereRecord& rec = block[std::countr_zero(m)];
                 visit(rec.facet, rec.centroid);
             }

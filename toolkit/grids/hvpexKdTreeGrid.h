@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "hvpexDefaultInit.h"
 #include "kdTree.h"
 
 class hvpexLibFace;
@@ -248,9 +249,20 @@ private:
         hvpexVec3 middle;
         int32_t order;
     };
-    int32_t BuildSeedNode(int32_t begin, int32_t end, std::vector<SeedItem>& items,
-                          std::vector<int32_t>* bounded, size_t* records);
-    void BoundSeedNode(SeedNode& node) const;
+    // How many nodes the halving of so many groups makes, for the sizes one halving meets (two a level).
+    struct SeedCounts {
+        std::vector<std::pair<int32_t, int32_t>> known; // groups, nodes
+        void Fill(int32_t groups);
+        int32_t Find(int32_t groups) const;
+        int32_t Of(int32_t groups) const { return Find(groups); }
+    };
+    // Halvings of at least this many groups build their two halves as tasks side by side.
+    static constexpr int32_t kSeedTaskGroups = 2048;
+    // Builds node self over items [begin, end) and its subtree after it; returns the records below.
+    size_t BuildSeedNode(int32_t self, int32_t begin, int32_t end, const SeedCounts& counts,
+                         std::vector<SeedItem>& items, const std::vector<SeedGroup>& groups);
+    void BoundSeedNode(SeedNode& node, const std::vector<SeedItem>& items,
+                       const std::vector<SeedGroup>& groups) const;
     void SearchSeedTree(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f, double* r,
                         SphereBest* best) const;
     explicit hvpexKdTreeGrid(hvpexKdTreeGrid* parent);
@@ -274,7 +286,16 @@ private:
     const hvpexBox& SearchBox() const { return m_hasTightBox ? m_tightBox : m_box; }
     void TightenLeaf();
     void BuildLeafSphereRecords();
-    using Share = std::pair<hvpexKdTreeGrid*, std::vector<hvpexEntity*>>;
+    // A node's share of a batch while the top levels are split on all threads.
+    using ShareItems = hvpexFillVector<hvpexEntity*>;
+    struct Share {
+        hvpexKdTreeGrid* node = nullptr;
+        ShareItems items;
+    };
+    // TakeShare for such a share: the items stay with the caller when the node splits.
+    bool OpenShare(ShareItems& items);
+    // Whether a leaf holding this many items splits.
+    bool SplitsWith(size_t count) const;
     // Appends these items (in order) below this node as InsertItem would one after the other.
     void Distribute(std::vector<hvpexEntity*> items);
     // A leaf keeps the items, or splits and hands back all it holds; true when the items (then in order)
