@@ -203,17 +203,20 @@ void hvpexKdTreeGrid::CreateChildren(kdTree* parent) {
 }
 
 int hvpexKdTreeGrid::FacetInBox(hvpexLibFacet* f) const {
-    // The facet's own overlap test (triangle-box with the box widened by kOverlapSlack) decides; boxes
-    // clearly apart or clearly nested give its answer without it.
     hvpexBox fb;
     f->GetBoundingBox(fb);
+    return FacetInBox(f, fb.m);
+}
+
+int hvpexKdTreeGrid::FacetInBox(hvpexLibFacet* f, const double* fb) const {
+    // The facet's own overlap test (triangle-box with the box widened by kOverlapSlack) decides; boxes
+    // clearly apart or clearly nested give its answer without it.
     bool inside = true;
     for (int a = 0; a < 3; ++a) {
-        if (fb.Min(a) > m_box.Max(a) + kOverlapSlack + kApartTol ||
-            fb.Max(a) < m_box.Min(a) - kOverlapSlack - kApartTol)
+        if (fb[a] > m_box.Max(a) + kOverlapSlack + kApartTol ||
+            fb[a + 3] < m_box.Min(a) - kOverlapSlack - kApartTol)
             return 0;
-        if (fb.Min(a) < m_box.Min(a) - kOverlapSlack || fb.Max(a) > m_box.Max(a) + kOverlapSlack)
-            inside = false;
+        if (fb[a] < m_box.Min(a) - kOverlapSlack || fb[a + 3] > m_box.Max(a) + kOverlapSlack) inside = false;
     }
     if (inside) return 1;
     // A corner inside the widened box: they overlap, as the triangle-box test also finds.
@@ -307,26 +310,61 @@ void hvpexKdTreeGrid::Distribute(std::vector<hvpexEntity*> items) {
     second->Distribute(std::move(toSecond));
 }
 
-bool hvpexKdTreeGrid::OpenShare(ShareItems& items) {
+int32_t hvpexKdTreeGrid::Batch::Join(hvpexEntity* item) {
+    hvpexLibFacet* f = static_cast<hvpexLibFacet*>(item);
+    hvpexBox box;
+    f->GetBoundingBox(box);
+    facets.push_back(f);
+    boxes.emplace_back();
+    std::copy(box.m, box.m + 6, boxes.back().m);
+    return static_cast<int32_t>(facets.size() - 1);
+}
+
+bool hvpexKdTreeGrid::OpenShare(ShareItems& items, Batch& batch) {
     if (!IsLeaf()) return true;
-    // As TakeShare, without moving the items through the leaf when it is empty and splits.
-    const bool empty = m_items.empty();
-    if (empty && !SplitsWith(items.size())) {
-        m_items.assign(items.begin(), items.end());
+    // As TakeShare, the items staying with the caller when the leaf splits.
+    if (!SplitsWith(m_items.size() + items.size())) {
+        m_items.reserve(m_items.size() + items.size());
+        for (int32_t i : items)
+            m_items.push_back(batch.facets[i]);
         items = {};
         return false;
     }
-    if (!empty) {
-        m_items.insert(m_items.end(), items.begin(), items.end());
-        if (!NeedsSplit()) {
-            items = {};
-            return false;
-        }
-        items.assign(m_items.begin(), m_items.end());
+    if (!m_items.empty()) {
+        ShareItems all;
+        all.reserve(m_items.size() + items.size());
+        for (hvpexEntity* item : m_items)
+            all.push_back(batch.Join(item));
+        all.insert(all.end(), items.begin(), items.end());
+        items.swap(all);
         std::vector<hvpexEntity*>().swap(m_items);
     }
     MakeChildren();
     return true;
+}
+
+void hvpexKdTreeGrid::DistributeShare(ShareItems items, const Batch& batch) {
+    if (items.empty()) return;
+    if (IsLeaf()) {
+        if (!m_items.empty() || !SplitsWith(items.size())) {
+            std::vector<hvpexEntity*> facets(items.size());
+            for (size_t i = 0; i < items.size(); ++i)
+                facets[i] = batch.facets[items[i]];
+            Distribute(std::move(facets));
+            return;
+        }
+        MakeChildren();
+    }
+    hvpexKdTreeGrid* first = First();
+    hvpexKdTreeGrid* second = Second();
+    ShareItems toFirst, toSecond;
+    for (int32_t i : items) {
+        if (first->FacetInBox(batch.facets[i], batch.boxes[i].m)) toFirst.push_back(i);
+        if (second->FacetInBox(batch.facets[i], batch.boxes[i].m)) toSecond.push_back(i);
+    }
+    items = {};
+    first->DistributeShare(std::move(toFirst), batch);
+    second->DistributeShare(std::move(toSecond), batch);
 }
 
 void hvpexKdTreeGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
@@ -345,22 +383,28 @@ void hvpexKdTreeGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
 #pragma omp parallel for schedule(static) reduction(+ : missing) num_threads(threads)
     for (int i = 0; i < count; ++i)
         missing += facets[i] ? 0 : 1;
-    ShareItems items(static_cast<size_t>(count - missing));
-    const int slot = m_rays ? m_rays->triangles.AddSlots(static_cast<int>(items.size())) : 0;
+    const int total = count - static_cast<int>(missing);
+    // Each facet's box is found once here, not at every level by each node's test.
+    Batch batch;
+    batch.facets.resize(static_cast<size_t>(total));
+    batch.boxes.resize(static_cast<size_t>(total));
+    ShareItems items(static_cast<size_t>(total));
     if (missing == 0) {
 #pragma omp parallel for schedule(static) num_threads(threads)
-        for (int i = 0; i < count; ++i) {
-            items[i] = facets[i];
-            if (m_rays) m_rays->triangles.SetSlot(slot + i, facets[i]);
-        }
+        for (int i = 0; i < count; ++i)
+            batch.facets[i] = facets[i];
     } else {
-        size_t at = 0;
-        for (int i = 0; i < count; ++i) {
-            if (!facets[i]) continue;
-            items[at] = facets[i];
-            if (m_rays) m_rays->triangles.SetSlot(slot + static_cast<int>(at), facets[i]);
-            ++at;
-        }
+        for (int i = 0, at = 0; i < count; ++i)
+            if (facets[i]) batch.facets[at++] = facets[i];
+    }
+    const int slot = m_rays ? m_rays->triangles.AddSlots(total) : 0;
+#pragma omp parallel for schedule(static) num_threads(threads)
+    for (int i = 0; i < total; ++i) {
+        items[i] = i;
+        hvpexBox box;
+        batch.facets[i]->GetBoundingBox(box);
+        std::copy(box.m, box.m + 6, batch.boxes[i].m);
+        if (m_rays) m_rays->triangles.SetSlot(slot + i, batch.facets[i]);
     }
     if (m_rays) m_rays->ready.store(false, std::memory_order_relaxed);
     // The top levels split each node's share on all threads; once the shares are small enough to keep the
@@ -381,7 +425,7 @@ void hvpexKdTreeGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
         for (Share& share : level) {
             if (share.items.size() < serialBelow)
                 small.push_back(std::move(share));
-            else if (share.node->OpenShare(share.items))
+            else if (share.node->OpenShare(share.items, batch))
                 large.push_back(std::move(share));
         }
         std::vector<Run> runs;
@@ -398,13 +442,15 @@ void hvpexKdTreeGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
 #pragma omp parallel for schedule(dynamic, 1) num_threads(levelThreads)
         for (long long r = 0; r < runCount; ++r) {
             Run& run = runs[r];
-            const hvpexKdTreeGrid* node = large[run.share].node;
+            const hvpexKdTreeGrid* first = large[run.share].node->First();
+            const hvpexKdTreeGrid* second = large[run.share].node->Second();
             const ShareItems& share = large[run.share].items;
             unsigned char* to = where.data() + base[run.share];
             for (size_t i = run.begin; i < run.end; ++i) {
-                const unsigned char w =
-                    static_cast<unsigned char>((node->First()->Contains(share[i]) ? 1 : 0) |
-                                               (node->Second()->Contains(share[i]) ? 2 : 0));
+                hvpexLibFacet* f = batch.facets[share[i]];
+                const double* box = batch.boxes[share[i]].m;
+                const unsigned char w = static_cast<unsigned char>((first->FacetInBox(f, box) ? 1 : 0) |
+                                                                   (second->FacetInBox(f, box) ? 2 : 0));
                 to[i] = w;
                 run.first += w & 1;
                 run.second += w >> 1;
@@ -430,8 +476,8 @@ void hvpexKdTreeGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
             const Run& run = runs[r];
             const ShareItems& share = large[run.share].items;
             const unsigned char* from = where.data() + base[run.share];
-            hvpexEntity** toFirst = next[2 * run.share].items.data() + run.first;
-            hvpexEntity** toSecond = next[2 * run.share + 1].items.data() + run.second;
+            int32_t* toFirst = next[2 * run.share].items.data() + run.first;
+            int32_t* toSecond = next[2 * run.share + 1].items.data() + run.second;
             for (size_t i = run.begin; i < run.end; ++i) {
                 if (from[i] & 1) *toFirst++ = share[i];
                 if (from[i] & 2) *toSecond++ = share[i];
@@ -445,11 +491,8 @@ void hvpexKdTreeGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
                      [](const Share& a, const Share& b) { return a.items.size() > b.items.size(); });
     const long long n = static_cast<long long>(small.size());
 #pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
-    for (long long i = 0; i < n; ++i) {
-        ShareItems& share = small[i].items;
-        small[i].node->Distribute(std::vector<hvpexEntity*>(share.begin(), share.end()));
-        share = {};
-    }
+    for (long long i = 0; i < n; ++i)
+        small[i].node->DistributeShare(std::move(small[i].items), batch);
 }
 
 std::vector<hvpexKdTreeGrid*> hvpexKdTreeGrid::Leaves() {

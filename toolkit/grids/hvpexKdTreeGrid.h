@@ -286,14 +286,26 @@ private:
     const hvpexBox& SearchBox() const { return m_hasTightBox ? m_tightBox : m_box; }
     void TightenLeaf();
     void BuildLeafSphereRecords();
-    // A node's share of a batch while the top levels are split on all threads.
-    using ShareItems = hvpexFillVector<hvpexEntity*>;
+    // A batch's facets with their boxes, read at every level of the split; a share's items are positions in
+    // them. Facets a leaf held from an earlier batch join it when their leaf takes a share and splits.
+    // A box's corners as hvpexBox::m holds them, left unset until written.
+    struct FacetBox {
+        double m[6];
+    };
+    struct Batch {
+        hvpexFillVector<hvpexLibFacet*> facets;
+        hvpexFillVector<FacetBox> boxes;
+        int32_t Join(hvpexEntity* item);
+    };
+    using ShareItems = hvpexFillVector<int32_t>;
     struct Share {
         hvpexKdTreeGrid* node = nullptr;
         ShareItems items;
     };
-    // TakeShare for such a share: the items stay with the caller when the node splits.
-    bool OpenShare(ShareItems& items);
+    // TakeShare for a share of a batch.
+    bool OpenShare(ShareItems& items, Batch& batch);
+    // Distribute for a share of a batch; a leaf that holds facets of an earlier batch goes on by Distribute.
+    void DistributeShare(ShareItems items, const Batch& batch);
     // Whether a leaf holding this many items splits.
     bool SplitsWith(size_t count) const;
     // Appends these items (in order) below this node as InsertItem would one after the other.
@@ -301,6 +313,8 @@ private:
     // A leaf keeps the items, or splits and hands back all it holds; true when the items (then in order)
     // are to go on to the children.
     bool TakeShare(std::vector<hvpexEntity*>& items);
+    // Contains for a facet whose box (lows, then highs) is given.
+    int FacetInBox(hvpexLibFacet* f, const double* fb) const;
     int FacetInBox(hvpexLibFacet* f) const;
     void Untighten();
     int HasLeafAt(const hvpexVec3& point) const;
