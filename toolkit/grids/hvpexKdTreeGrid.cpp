@@ -558,49 +558,51 @@ template <class Each> bool hvpexKdTreeGrid::SpherePlane::Bound(Each each) {
 }
 
 void hvpexKdTreeGrid::BuildSphereRecords() {
-    // Each leaf is tightened and then given its records in one pass: one wait for all threads, not two.
-    std::vector<hvpexKdTreeGrid*> leaves = Leaves();
-    const long long n = static_cast<long long>(leaves.size());
-#pragma omp parallel for schedule(dynamic, 64) num_threads(hvpexThreadCountFor(n * 16))
-    for (long long i = 0; i < n; ++i) {
-        leaves[i]->TightenLeaf();
-        leaves[i]->BuildLeafSphereRecords();
-    }
+    // One walk does it all: a node is finished right after its subtree, whose records are still in the
+    // cache, and no thread waits for the others between the steps.
+    const int threads = hvpexThreadCountFor(m_rays ? m_rays->triangles.Count() : 0);
+#pragma omp parallel num_threads(threads)
+#pragma omp single
+    FinishSubtree();
 }
 
-void hvpexKdTreeGrid::BuildNodeBounds() {
-    std::vector<hvpexKdTreeGrid*> bounded;
-    // Records below each node, depth first; the nodes small enough to bound are listed. Inner nodes take the
-    // union of their children's boxes, leaves without facets left out: with none below, a box that holds
+size_t hvpexKdTreeGrid::FinishSubtree() {
+    m_bounded = 0;
+    m_hasTightBox = 0;
+    if (IsLeaf()) {
+        TightenLeaf();
+        BuildLeafSphereRecords();
+        return m_sphereRecords.size();
+    }
+    size_t first = 0, second = 0;
+    if (m_depth < kFinishTaskDepth) {
+#pragma omp task default(shared)
+        first = First()->FinishSubtree();
+        second = Second()->FinishSubtree();
+#pragma omp taskwait
+    } else {
+        first = First()->FinishSubtree();
+        second = Second()->FinishSubtree();
+    }
+    const size_t below = first + second;
+    m_roundingReach = std::max(First()->m_roundingReach, Second()->m_roundingReach);
+    // The union of the children's boxes, leaves without facets left out: with none below, a box that holds
     // nothing.
-    auto count = [&bounded](auto&& self, hvpexKdTreeGrid* node) -> size_t {
-        node->m_bounded = 0;
-        node->m_hasTightBox = 0;
-        if (node->IsLeaf()) return node->m_sphereRecords.size();
-        const size_t below = self(self, node->First()) + self(self, node->Second());
-        node->m_roundingReach = std::max(node->First()->m_roundingReach, node->Second()->m_roundingReach);
-        if (below > 0 && below <= kBoundedNodeRecords) bounded.push_back(node);
-        hvpexBox& tight = node->m_tightBox;
+    for (int a = 0; a < 3; ++a) {
+        m_tightBox.m[a] = HUGE_VAL;
+        m_tightBox.m[a + 3] = -HUGE_VAL;
+    }
+    for (const hvpexKdTreeGrid* child : {First(), Second()}) {
+        if (child->IsLeaf() && child->IsEmpty()) continue;
+        const hvpexBox& box = child->SearchBox();
         for (int a = 0; a < 3; ++a) {
-            tight.m[a] = HUGE_VAL;
-            tight.m[a + 3] = -HUGE_VAL;
+            m_tightBox.m[a] = std::min(m_tightBox.m[a], box.m[a]);
+            m_tightBox.m[a + 3] = std::max(m_tightBox.m[a + 3], box.m[a + 3]);
         }
-        for (const hvpexKdTreeGrid* child : {node->First(), node->Second()}) {
-            if (child->IsLeaf() && child->IsEmpty()) continue;
-            const hvpexBox& box = child->SearchBox();
-            for (int a = 0; a < 3; ++a) {
-                tight.m[a] = std::min(tight.m[a], box.m[a]);
-                tight.m[a + 3] = std::max(tight.m[a + 3], box.m[a + 3]);
-            }
-        }
-        node->m_hasTightBox = 1;
-        return below;
-    };
-    count(count, this);
-    const long long n = static_cast<long long>(bounded.size());
-#pragma omp parallel for schedule(dynamic, 16) num_threads(hvpexThreadCountFor(n * 64))
-    for (long long i = 0; i < n; ++i)
-        bounded[i]->BoundSubtree();
+    }
+    m_hasTightBox = 1;
+    if (below > 0 && below <= kBoundedNodeRecords) BoundSubtree();
+    return below;
 }
 
 void hvpexKdTreeGrid::BoundSubtree() {
@@ -957,7 +959,6 @@ void hvpexKdTreeGrid::BoundSeedNode(SeedNode& node, const std::vector<SeedItem>&
 void hvpexKdTreeGrid::Finalize(hvpexTraceHook) {
     DropNearestIndex();
     BuildSphereRecords();
-    BuildNodeBounds();
     m_seeded = 0;
     if (!m_seedsOnDemand) BuildSeedTree();
     m_tightened = 1;

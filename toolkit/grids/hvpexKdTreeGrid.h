@@ -266,12 +266,16 @@ private:
     void SearchSeedTree(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f, double* r,
                         SphereBest* best) const;
     explicit hvpexKdTreeGrid(hvpexKdTreeGrid* parent);
-    // Tightens every leaf and builds its sphere records.
-    void BuildSphereRecords();
-    // On the inner nodes that hold at most kBoundedNodeRecords records below them, the bound of all those
-    // facets, as a leaf's: a whole subtree near a curved wall's contact is passed over by one test.
+    // Tightens every leaf and builds its sphere records; then, children before their parent, each inner
+    // node's search box and rounding reach, and on the inner nodes that hold at most kBoundedNodeRecords
+    // records below them, the bound of all those facets, as a leaf's: a whole subtree near a curved wall's
+    // contact is passed over by one test.
     static constexpr size_t kBoundedNodeRecords = 1024;
-    void BuildNodeBounds();
+    void BuildSphereRecords();
+    // Subtrees from the root down to this depth are finished as tasks side by side.
+    static constexpr int kFinishTaskDepth = 12;
+    // BuildSphereRecords below this node; returns the records below it.
+    size_t FinishSubtree();
     void BoundSubtree();
     // The distance beyond which a facet below lies outside the sphere of radius r and of every smaller one
     // the search goes on to, with the margins the exact tests and the records' rounding need.
