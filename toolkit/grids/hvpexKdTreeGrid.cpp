@@ -202,13 +202,7 @@ void hvpexKdTreeGrid::CreateChildren(kdTree* parent) {
     m_second = CreateNode(p);
 }
 
-int hvpexKdTreeGrid::FacetInBox(hvpexLibFacet* f) const {
-    hvpexBox fb;
-    f->GetBoundingBox(fb);
-    return FacetInBox(f, fb.m);
-}
-
-int hvpexKdTreeGrid::FacetInBox(hvpexLibFacet* f, const double* fb) const {
+[[gnu::always_inline]] inline int hvpexKdTreeGrid::FacetInBox(hvpexLibFacet* f, const double* fb) const {
     // The facet's own overlap test (triangle-box with the box widened by kOverlapSlack) decides; boxes
     // clearly apart or clearly nested give its answer without it.
     bool inside = true;
@@ -231,22 +225,29 @@ int hvpexKdTreeGrid::FacetInBox(hvpexLibFacet* f, const double* fb) const {
     return f->OverlapsBox(m_box);
 }
 
+int hvpexKdTreeGrid::FacetInBox(hvpexLibFacet* f) const {
+    hvpexBox fb;
+    f->GetBoundingBox(fb);
+    return FacetInBox(f, fb.m);
+}
+
 int hvpexKdTreeGrid::Contains(hvpexEntity* item) {
     if (item->GetPointCoords()) return item->IsInBox(m_box);
     return FacetInBox(static_cast<hvpexLibFacet*>(item));
 }
 
-int hvpexKdTreeGrid::NeedsSplit() {
-    return SplitsWith(m_items.size()) ? 1 : 0;
-}
-
-bool hvpexKdTreeGrid::SplitsWith(size_t count) const {
+// Inlined into NeedsSplit: the facet-by-facet insertion asks it at every leaf it fills.
+[[gnu::always_inline]] inline bool hvpexKdTreeGrid::SplitsWith(size_t count) const {
     if (m_depth >= kMaxDepth || count <= static_cast<size_t>(m_capacity)) return false;
     double v = GetVolume();
     // A box without volume cannot be split into smaller ones: every item would land in both halves.
     if (!(v > 0.0)) return false;
     if (v >= m_minVolume) return true;
     return count > static_cast<size_t>(kDenseFactor * m_capacity) && v >= m_denseFloor && m_denseFloor > 0.0;
+}
+
+int hvpexKdTreeGrid::NeedsSplit() {
+    return SplitsWith(m_items.size()) ? 1 : 0;
 }
 
 void hvpexKdTreeGrid::Untighten() {
