@@ -1,6 +1,9 @@
 #include "hvpexLibraryImpl.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -422,6 +425,118 @@ template <class Floods> void hvpexLibraryImpl::FloodTree::Grow(hvpexLibFacet* st
     }
 }
 
+bool hvpexLibraryImpl::FloodTree::GrowOverFace(hvpexLibFace* face, hvpexLibFacet* start) {
+    const int n = face->GetFacetCount();
+    const int threads = hvpexThreadCountFor(n);
+    if (threads <= 1) return false;
+    const int base = face->GetFacet(0)->Id();
+    int sound = 1;
+#pragma omp parallel for schedule(static) num_threads(threads) reduction(&& : sound)
+    for (int k = 0; k < n; ++k)
+        sound = sound && face->GetFacet(k)->Id() - base == k;
+    if (!sound) return false;
+    // Level by level, as the queue takes them: a facet is queued by the first of the level before that
+    // reaches it, at the first of its neighbours that does. Each level's facets claim the ones they reach
+    // with their place in the queue (and the neighbour's number), the lowest claim wins, and the winners
+    // are queued in their claimers' order. A claim is never cleared: the facet it won is visited from then
+    // on.
+    std::unique_ptr<std::atomic<uint64_t>[]> claim(new std::atomic<uint64_t>[static_cast<size_t>(n)]);
+#pragma omp parallel for schedule(static) num_threads(threads)
+    for (int k = 0; k < n; ++k)
+        claim[k].store(UINT64_MAX, std::memory_order_relaxed);
+    auto position = [face, base](const hvpexLibFacet* nb) -> long long {
+        return nb && nb->GetFace() == face ? static_cast<long long>(nb->Id()) - base : -1;
+    };
+    // Below this many facets a level costs less on one thread than the threads' waits.
+    constexpr size_t kParallelLevel = 64;
+    order.reserve(order.size() + static_cast<size_t>(n));
+    childBegin.reserve(childBegin.size() + static_cast<size_t>(n));
+    childEnd.reserve(childEnd.size() + static_cast<size_t>(n));
+    roots.push_back(order.size());
+    order.push_back(start);
+    start->SetVisited(1);
+    size_t lo = roots.back(), hi = order.size();
+    std::vector<unsigned char> won;
+#pragma omp parallel num_threads(threads)
+    for (;;) {
+        // Every thread reads the level before any of them moves on to the next.
+        const size_t levelBegin = lo, levelEnd = hi;
+#pragma omp barrier
+        if (levelBegin >= levelEnd) break;
+        if (levelEnd - levelBegin < kParallelLevel) {
+#pragma omp single
+            {
+                for (size_t q = lo; q < hi; ++q) {
+                    childBegin.push_back(order.size());
+                    for (int k = 0; k < 3; ++k) {
+                        hvpexLibFacet* nb = order[q]->GetNeighbour(k);
+                        if (FloodsInto(nb, face)) {
+                            order.push_back(nb);
+                            nb->SetVisited(1);
+                        }
+                    }
+                    childEnd.push_back(order.size());
+                }
+                lo = hi;
+                hi = order.size();
+            }
+            continue;
+        }
+        const long long from = static_cast<long long>(levelBegin), to = static_cast<long long>(levelEnd);
+#pragma omp for schedule(static)
+        for (long long q = from; q < to; ++q)
+            for (int k = 0; k < 3; ++k) {
+                hvpexLibFacet* nb = order[q]->GetNeighbour(k);
+                if (!FloodsInto(nb, face)) continue;
+                std::atomic<uint64_t>& c = claim[position(nb)];
+                const uint64_t key = 3 * static_cast<uint64_t>(q) + static_cast<uint64_t>(k);
+                uint64_t held = c.load(std::memory_order_relaxed);
+                while (key < held && !c.compare_exchange_weak(held, key, std::memory_order_relaxed)) {
+                }
+            }
+#pragma omp single
+        won.assign(levelEnd - levelBegin, 0);
+#pragma omp for schedule(static)
+        for (long long q = from; q < to; ++q) {
+            unsigned char bits = 0;
+            for (int k = 0; k < 3; ++k) {
+                const long long at = position(order[q]->GetNeighbour(k));
+                const uint64_t key = 3 * static_cast<uint64_t>(q) + static_cast<uint64_t>(k);
+                if (at >= 0 && claim[at].load(std::memory_order_relaxed) == key) bits |= 1u << k;
+            }
+            won[static_cast<size_t>(q - from)] = bits;
+        }
+#pragma omp single
+        {
+            childBegin.resize(hi);
+            childEnd.resize(hi);
+            size_t at = hi;
+            for (size_t q = lo; q < hi; ++q) {
+                childBegin[q] = at;
+                at += static_cast<size_t>(std::popcount(static_cast<unsigned>(won[q - lo])));
+                childEnd[q] = at;
+            }
+            order.resize(at);
+        }
+#pragma omp for schedule(static)
+        for (long long q = from; q < to; ++q) {
+            size_t at = childBegin[q];
+            for (int k = 0; k < 3; ++k) {
+                if (!(won[static_cast<size_t>(q - from)] & (1u << k))) continue;
+                hvpexLibFacet* nb = order[q]->GetNeighbour(k);
+                order[at++] = nb;
+                nb->SetVisited(1);
+            }
+        }
+#pragma omp single
+        {
+            lo = hi;
+            hi = order.size();
+        }
+    }
+    return true;
+}
+
 void hvpexLibraryImpl::MeasureFaces(Run& run) {
     const int n = static_cast<int>(run.faces.size());
     if (run.serial) {
@@ -444,7 +559,7 @@ void hvpexLibraryImpl::MeasureFaces(Run& run) {
         hvpexLibFace* face = run.faces[i];
         FloodTree tree;
         tree.sliversApart = true;
-        if (hvpexLibFacet* first = FirstUnvisited(face))
+        if (hvpexLibFacet* first = FirstUnvisited(face); first && !tree.GrowOverFace(face, first))
             tree.Grow(first, [face](const hvpexLibFacet* nb) { return FloodsInto(nb, face); });
         MeasureFloodInTasks(run, tree, run.measured, run.retries[i]);
     }
