@@ -429,94 +429,109 @@ bool hvpexLibraryImpl::FloodTree::GrowOverFace(hvpexLibFace* face, hvpexLibFacet
     const int n = face->GetFacetCount();
     const int threads = hvpexThreadCountFor(n);
     if (threads <= 1) return false;
-    const int base = face->GetFacet(0)->Id();
-    int sound = 1;
-#pragma omp parallel for schedule(static) num_threads(threads) reduction(&& : sound)
-    for (int k = 0; k < n; ++k)
-        sound = sound && face->GetFacet(k)->Id() - base == k;
-    if (!sound) return false;
     // Level by level, as the queue takes them: a facet is queued by the first of the level before that
     // reaches it, at the first of its neighbours that does. Each level's facets claim the ones they reach
     // with their place in the queue (and the neighbour's number), the lowest claim wins, and the winners
     // are queued in their claimers' order. A claim is never cleared: the facet it won is visited from then
-    // on.
-    std::unique_ptr<std::atomic<uint64_t>[]> claim(new std::atomic<uint64_t>[static_cast<size_t>(n)]);
+    // on, and later floods of the tree claim with later places.
+    if (claimsFace != face) {
+        claimsFace = face;
+        claims.reset();
+        const int base = face->GetFacet(0)->Id();
+        int sound = 1;
+#pragma omp parallel for schedule(static) num_threads(threads) reduction(&& : sound)
+        for (int k = 0; k < n; ++k)
+            sound = sound && face->GetFacet(k)->Id() - base == k;
+        if (!sound) return false;
+        claims.reset(new std::atomic<uint64_t>[static_cast<size_t>(n)]);
 #pragma omp parallel for schedule(static) num_threads(threads)
-    for (int k = 0; k < n; ++k)
-        claim[k].store(UINT64_MAX, std::memory_order_relaxed);
+        for (int k = 0; k < n; ++k)
+            claims[k].store(UINT64_MAX, std::memory_order_relaxed);
+    }
+    if (!claims) return false;
+    const int base = face->GetFacet(0)->Id();
     auto position = [face, base](const hvpexLibFacet* nb) -> long long {
         return nb && nb->GetFace() == face ? static_cast<long long>(nb->Id()) - base : -1;
     };
-    // Below this many facets a level costs less on one thread than the threads' waits.
-    constexpr size_t kParallelLevel = 64;
-    order.reserve(order.size() + static_cast<size_t>(n));
-    childBegin.reserve(childBegin.size() + static_cast<size_t>(n));
-    childEnd.reserve(childEnd.size() + static_cast<size_t>(n));
+    auto key = [](long long q, int k) { return 3 * static_cast<uint64_t>(q) + static_cast<uint64_t>(k); };
     roots.push_back(order.size());
     order.push_back(start);
     start->SetVisited(1);
+    // Below this many facets a level costs less on one thread than the threads' waits: a small flood
+    // never starts them.
+    constexpr size_t kParallelLevel = 64;
     size_t lo = roots.back(), hi = order.size();
-    std::vector<unsigned char> won;
+    auto serialLevel = [&] {
+        for (size_t q = lo; q < hi; ++q) {
+            childBegin.push_back(order.size());
+            for (int k = 0; k < 3; ++k) {
+                hvpexLibFacet* nb = order[q]->GetNeighbour(k);
+                if (FloodsInto(nb, face)) {
+                    order.push_back(nb);
+                    nb->SetVisited(1);
+                }
+            }
+            childEnd.push_back(order.size());
+        }
+        lo = hi;
+        hi = order.size();
+    };
+    while (lo < hi && hi - lo < kParallelLevel)
+        serialLevel();
+    if (lo == hi) return true;
+    // Each level's bounds by its parity: one thread writes the next level's while the others still read
+    // this one's.
+    size_t bounds[2][2] = {{lo, hi}, {0, 0}};
+    std::vector<unsigned char> won(static_cast<size_t>(n));
 #pragma omp parallel num_threads(threads)
-    for (;;) {
-        // Every thread reads the level before any of them moves on to the next.
-        const size_t levelBegin = lo, levelEnd = hi;
-#pragma omp barrier
+    for (int level = 0;; ++level) {
+        const size_t levelBegin = bounds[level & 1][0], levelEnd = bounds[level & 1][1];
         if (levelBegin >= levelEnd) break;
+        const long long from = static_cast<long long>(levelBegin), to = static_cast<long long>(levelEnd);
         if (levelEnd - levelBegin < kParallelLevel) {
 #pragma omp single
             {
-                for (size_t q = lo; q < hi; ++q) {
-                    childBegin.push_back(order.size());
-                    for (int k = 0; k < 3; ++k) {
-                        hvpexLibFacet* nb = order[q]->GetNeighbour(k);
-                        if (FloodsInto(nb, face)) {
-                            order.push_back(nb);
-                            nb->SetVisited(1);
-                        }
-                    }
-                    childEnd.push_back(order.size());
-                }
-                lo = hi;
-                hi = order.size();
+                lo = levelBegin;
+                hi = levelEnd;
+                serialLevel();
+                bounds[(level + 1) & 1][0] = lo;
+                bounds[(level + 1) & 1][1] = hi;
             }
             continue;
         }
-        const long long from = static_cast<long long>(levelBegin), to = static_cast<long long>(levelEnd);
 #pragma omp for schedule(static)
         for (long long q = from; q < to; ++q)
             for (int k = 0; k < 3; ++k) {
                 hvpexLibFacet* nb = order[q]->GetNeighbour(k);
                 if (!FloodsInto(nb, face)) continue;
-                std::atomic<uint64_t>& c = claim[position(nb)];
-                const uint64_t key = 3 * static_cast<uint64_t>(q) + static_cast<uint64_t>(k);
+                std::atomic<uint64_t>& c = claims[position(nb)];
                 uint64_t held = c.load(std::memory_order_relaxed);
-                while (key < held && !c.compare_exchange_weak(held, key, std::memory_order_relaxed)) {
+                while (key(q, k) < held &&
+                       !c.compare_exchange_weak(held, key(q, k), std::memory_order_relaxed)) {
                 }
             }
-#pragma omp single
-        won.assign(levelEnd - levelBegin, 0);
 #pragma omp for schedule(static)
         for (long long q = from; q < to; ++q) {
             unsigned char bits = 0;
             for (int k = 0; k < 3; ++k) {
                 const long long at = position(order[q]->GetNeighbour(k));
-                const uint64_t key = 3 * static_cast<uint64_t>(q) + static_cast<uint64_t>(k);
-                if (at >= 0 && claim[at].load(std::memory_order_relaxed) == key) bits |= 1u << k;
+                if (at >= 0 && claims[at].load(std::memory_order_relaxed) == key(q, k)) bits |= 1u << k;
             }
             won[static_cast<size_t>(q - from)] = bits;
         }
 #pragma omp single
         {
-            childBegin.resize(hi);
-            childEnd.resize(hi);
-            size_t at = hi;
-            for (size_t q = lo; q < hi; ++q) {
+            childBegin.resize(levelEnd);
+            childEnd.resize(levelEnd);
+            size_t at = levelEnd;
+            for (size_t q = levelBegin; q < levelEnd; ++q) {
                 childBegin[q] = at;
-                at += static_cast<size_t>(std::popcount(static_cast<unsigned>(won[q - lo])));
+                at += static_cast<size_t>(std::popcount(static_cast<unsigned>(won[q - levelBegin])));
                 childEnd[q] = at;
             }
             order.resize(at);
+            bounds[(level + 1) & 1][0] = levelEnd;
+            bounds[(level + 1) & 1][1] = at;
         }
 #pragma omp for schedule(static)
         for (long long q = from; q < to; ++q) {
@@ -527,11 +542,6 @@ bool hvpexLibraryImpl::FloodTree::GrowOverFace(hvpexLibFace* face, hvpexLibFacet
                 order[at++] = nb;
                 nb->SetVisited(1);
             }
-        }
-#pragma omp single
-        {
-            lo = hi;
-            hi = order.size();
         }
     }
     return true;
@@ -803,8 +813,10 @@ int hvpexLibraryImpl::MeasureRemainingFacets(Run& run) {
     }
     if (SpheresInTasks(run)) {
         FloodTree forest;
+        // On a body of one face every neighbour lies in it: the face's flood is this one.
+        hvpexLibFace* only = run.faces.size() == 1 && run.body->GetFaceCount() == 1 ? run.faces[0] : nullptr;
         for (hvpexLibFacet* start : left)
-            if (!start->IsVisited())
+            if (!start->IsVisited() && !(only && forest.GrowOverFace(only, start)))
                 forest.Grow(start, [](const hvpexLibFacet* nb) {
                     return nb && !nb->IsVisited() && nb->IsSelected();
                 });

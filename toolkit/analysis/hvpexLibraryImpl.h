@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -91,6 +93,9 @@ public:
         // Grow into the face's selected, unvisited facets, the same tree built on all threads; false, with
         // nothing changed, when the face's facet ids do not number its facets.
         bool GrowOverFace(hvpexLibFace* face, hvpexLibFacet* start);
+        // GrowOverFace's claims on claimsFace's facets, by position; none when its ids do not number them.
+        const hvpexLibFace* claimsFace = nullptr;
+        std::unique_ptr<std::atomic<uint64_t>[]> claims;
     };
 
 private:

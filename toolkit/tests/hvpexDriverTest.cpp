@@ -509,7 +509,8 @@ TEST(Driver, OneFaceBodyOnAllThreadsAgreesBitForBitWithTheSerialRun) {
 }
 
 // The face flood's tree grown on all threads is the one a queue grows: the same facets in the same order,
-// each queued by the same facet, also where several facets of a level reach one facet.
+// each queued by the same facet, also where several facets of a level reach one facet, and for a second
+// flood of the same tree (the other shell).
 TEST(Driver, FaceFloodTreeOnAllThreadsIsTheQueuesTree) {
     hvpexTest::Soup soup = hvpexTest::HollowSphere(10.0, 8.0, 64);
     for (int& f : soup.faceIds)
@@ -525,30 +526,41 @@ TEST(Driver, FaceFloodTreeOnAllThreadsIsTheQueuesTree) {
             face->GetFacet(k)->SetSelected(k % 101 != 50);
         }
     };
-    hvpexLibFacet* start = face->GetFacet(0);
+    auto nextStart = [&]() -> hvpexLibFacet* {
+        for (int k = 0; k < n; ++k)
+            if (face->GetFacet(k)->IsSelected() && !face->GetFacet(k)->IsVisited()) return face->GetFacet(k);
+        return nullptr;
+    };
     reset();
-    std::vector<hvpexLibFacet*> order{start};
-    std::vector<size_t> begin, end;
-    start->SetVisited(1);
-    for (size_t q = 0; q < order.size(); ++q) {
-        begin.push_back(order.size());
-        for (int k = 0; k < 3; ++k) {
-            hvpexLibFacet* nb = order[q]->GetNeighbour(k);
-            if (nb && nb->GetFace() == face && nb->IsSelected() && !nb->IsVisited()) {
-                order.push_back(nb);
-                nb->SetVisited(1);
+    std::vector<hvpexLibFacet*> order;
+    std::vector<size_t> roots, begin, end;
+    for (int flood = 0; flood < 2; ++flood) {
+        hvpexLibFacet* start = nextStart();
+        ASSERT_NE(start, nullptr);
+        roots.push_back(order.size());
+        order.push_back(start);
+        start->SetVisited(1);
+        for (size_t q = roots.back(); q < order.size(); ++q) {
+            begin.push_back(order.size());
+            for (int k = 0; k < 3; ++k) {
+                hvpexLibFacet* nb = order[q]->GetNeighbour(k);
+                if (nb && nb->GetFace() == face && nb->IsSelected() && !nb->IsVisited()) {
+                    order.push_back(nb);
+                    nb->SetVisited(1);
+                }
             }
+            end.push_back(order.size());
         }
-        end.push_back(order.size());
+        ASSERT_GT(order.size() - roots.back(), 8192u);
     }
-    ASSERT_GT(order.size(), 8192u);
     reset();
     const int savedThreads = omp_get_max_threads();
     omp_set_num_threads(4);
     hvpexLibraryImpl::FloodTree tree;
-    ASSERT_TRUE(tree.GrowOverFace(face, start));
+    for (int flood = 0; flood < 2; ++flood)
+        ASSERT_TRUE(tree.GrowOverFace(face, nextStart()));
     omp_set_num_threads(savedThreads);
-    EXPECT_EQ(tree.roots, std::vector<size_t>{0});
+    EXPECT_TRUE(tree.roots == roots);
     EXPECT_TRUE(tree.order == order);
     EXPECT_TRUE(tree.childBegin == begin);
     EXPECT_TRUE(tree.childEnd == end);
