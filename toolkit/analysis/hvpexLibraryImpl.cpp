@@ -1,6 +1,9 @@
 #include "hvpexLibraryImpl.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -434,6 +437,128 @@ template <class Floods> void hvpexLibraryImpl::FloodTree::Grow(hvpexLibFacet* st
     }
 }
 
+bool hvpexLibraryImpl::FloodTree::GrowOverFace(hvpexLibFace* face, hvpexLibFacet* start) {
+    const int n = face->GetFacetCount();
+    const int threads = hvpexThreadCountFor(n);
+    if (threads <= 1) return false;
+    // Level by level, as the queue takes them: a facet is queued by the first of the level before that
+    // reaches it, at the first of its neighbours that does. Each level's facets claim the ones they reach
+    // with their place in the queue (and the neighbour's number), the lowest claim wins, and the winners
+    // are queued in their claimers' order. A claim is never cleared: the facet it won is visited from then
+    // on, and later floods of the tree claim with later places.
+    if (claimsFace != face) {
+        claimsFace = face;
+        claims.reset();
+        const int base = face->GetFacet(0)->Id();
+        int sound = 1;
+#pragma omp parallel for schedule(static) num_threads(threads) reduction(&& : sound)
+        for (int k = 0; k < n; ++k)
+            sound = sound && face->GetFacet(k)->Id() - base == k;
+        if (!sound) return false;
+        claims.reset(new std::atomic<uint64_t>[static_cast<size_t>(n)]);
+#pragma omp parallel for schedule(static) num_threads(threads)
+        for (int k = 0; k < n; ++k)
+            claims[k].store(UINT64_MAX, std::memory_order_relaxed);
+    }
+    if (!claims) return false;
+    const int base = face->GetFacet(0)->Id();
+    auto position = [face, base](const hvpexLibFacet* nb) -> long long {
+        return nb && nb->GetFace() == face ? static_cast<long long>(nb->Id()) - base : -1;
+    };
+    auto key = [](long long q, int k) { return 3 * static_cast<uint64_t>(q) + static_cast<uint64_t>(k); };
+    roots.push_back(order.size());
+    order.push_back(start);
+    start->SetVisited(1);
+    // Below this many facets a level costs less on one thread than the threads' waits: a small flood
+    // never starts them.
+    constexpr size_t kParallelLevel = 64;
+    size_t lo = roots.back(), hi = order.size();
+    auto serialLevel = [&] {
+        for (size_t q = lo; q < hi; ++q) {
+            childBegin.push_back(order.size());
+            for (int k = 0; k < 3; ++k) {
+                hvpexLibFacet* nb = order[q]->GetNeighbour(k);
+                if (FloodsInto(nb, face)) {
+                    order.push_back(nb);
+                    nb->SetVisited(1);
+                }
+            }
+            childEnd.push_back(order.size());
+        }
+        lo = hi;
+        hi = order.size();
+    };
+    while (lo < hi && hi - lo < kParallelLevel)
+        serialLevel();
+    if (lo == hi) return true;
+    // Each level's bounds by its parity: one thread writes the next level's while the others still read
+    // this one's.
+    size_t bounds[2][2] = {{lo, hi}, {0, 0}};
+    std::vector<unsigned char> won(static_cast<size_t>(n));
+#pragma omp parallel num_threads(threads)
+    for (int level = 0;; ++level) {
+        const size_t levelBegin = bounds[level & 1][0], levelEnd = bounds[level & 1][1];
+        if (levelBegin >= levelEnd) break;
+        const long long from = static_cast<long long>(levelBegin), to = static_cast<long long>(levelEnd);
+        if (levelEnd - levelBegin < kParallelLevel) {
+#pragma omp single
+            {
+                lo = levelBegin;
+                hi = levelEnd;
+                serialLevel();
+                bounds[(level + 1) & 1][0] = lo;
+                bounds[(level + 1) & 1][1] = hi;
+            }
+            continue;
+        }
+#pragma omp for schedule(static)
+        for (long long q = from; q < to; ++q)
+            for (int k = 0; k < 3; ++k) {
+                hvpexLibFacet* nb = order[q]->GetNeighbour(k);
+                if (!FloodsInto(nb, face)) continue;
+                std::atomic<uint64_t>& c = claims[position(nb)];
+                uint64_t held = c.load(std::memory_order_relaxed);
+                while (key(q, k) < held &&
+                       !c.compare_exchange_weak(held, key(q, k), std::memory_order_relaxed)) {
+                }
+            }
+#pragma omp for schedule(static)
+        for (long long q = from; q < to; ++q) {
+            unsigned char bits = 0;
+            for (int k = 0; k < 3; ++k) {
+                const long long at = position(order[q]->GetNeighbour(k));
+                if (at >= 0 && claims[at].load(std::memory_order_relaxed) == key(q, k)) bits |= 1u << k;
+            }
+            won[static_cast<size_t>(q - from)] = bits;
+        }
+#pragma omp single
+        {
+            childBegin.resize(levelEnd);
+            childEnd.resize(levelEnd);
+            size_t at = levelEnd;
+            for (size_t q = levelBegin; q < levelEnd; ++q) {
+                childBegin[q] = at;
+                at += static_cast<size_t>(std::popcount(static_cast<unsigned>(won[q - levelBegin])));
+                childEnd[q] = at;
+            }
+            order.resize(at);
+            bounds[(level + 1) & 1][0] = levelEnd;
+            bounds[(level + 1) & 1][1] = at;
+        }
+#pragma omp for schedule(static)
+        for (long long q = from; q < to; ++q) {
+            size_t at = childBegin[q];
+            for (int k = 0; k < 3; ++k) {
+                if (!(won[static_cast<size_t>(q - from)] & (1u << k))) continue;
+                hvpexLibFacet* nb = order[q]->GetNeighbour(k);
+                order[at++] = nb;
+                nb->SetVisited(1);
+            }
+        }
+    }
+    return true;
+}
+
 void hvpexLibraryImpl::MeasureFaces(Run& run) {
     const int n = static_cast<int>(run.faces.size());
     if (run.serial) {
@@ -456,7 +581,7 @@ void hvpexLibraryImpl::MeasureFaces(Run& run) {
         hvpexLibFace* face = run.faces[i];
         FloodTree tree;
         tree.sliversApart = true;
-        if (hvpexLibFacet* first = FirstUnvisited(face))
+        if (hvpexLibFacet* first = FirstUnvisited(face); first && !tree.GrowOverFace(face, first))
             tree.Grow(first, [face](const hvpexLibFacet* nb) { return FloodsInto(nb, face); });
         MeasureFloodInTasks(run, tree, run.measured, run.retries[i]);
     }
@@ -700,8 +825,10 @@ int hvpexLibraryImpl::MeasureRemainingFacets(Run& run) {
     }
     if (SpheresInTasks(run)) {
         FloodTree forest;
+        // On a body of one face every neighbour lies in it: the face's flood is this one.
+        hvpexLibFace* only = run.faces.size() == 1 && run.body->GetFaceCount() == 1 ? run.faces[0] : nullptr;
         for (hvpexLibFacet* start : left)
-            if (!start->IsVisited())
+            if (!start->IsVisited() && !(only && forest.GrowOverFace(only, start)))
                 forest.Grow(start, [](const hvpexLibFacet* nb) {
                     return nb && !nb->IsVisited() && nb->IsSelected();
                 });
