@@ -883,6 +883,7 @@ void hvpexKdTreeGrid::BuildRayIndex() {
                 std::atomic_ref<unsigned char>(stored[it->second]).store(1, std::memory_order_relaxed);
         }
     }
+    hvpexFreeLargeList(index);
     // The stored facets' records and boxes in insertion order, each stretch's written in place from the
     // counts of the stretches before it.
     const long long stretch = 1 << 14, stretches = (n + stretch - 1) / stretch;
@@ -930,7 +931,6 @@ void hvpexKdTreeGrid::BuildRayIndex() {
         r.bvh.Clear();
         hvpexRayBvh::Scratch scratch;
         r.root = r.bvh.Build(items.data(), boxes.at, static_cast<int>(count), scratch);
-        hvpexFreeLargeList(index);
         hvpexFreeLargeList(items);
         hvpexFreeLargeList(scratch.order);
         hvpexFreeLargeList(scratch.centre);
