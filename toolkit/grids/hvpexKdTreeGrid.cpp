@@ -932,8 +932,7 @@ void hvpexKdTreeGrid::BuildRayIndex() {
         hvpexRayBvh::Scratch scratch;
         r.root = r.bvh.Build(items.data(), boxes.at, static_cast<int>(count), scratch);
         hvpexFreeLargeList(items);
-        hvpexFreeLargeList(scratch.order);
-        hvpexFreeLargeList(scratch.centre);
+        scratch.Release();
     }
     r.Flatten(this);
     r.ready.store(true, std::memory_order_release);
