@@ -887,16 +887,8 @@ void hvpexKdTreeGrid::BuildRayIndex() {
     // The stored facets' records and boxes in insertion order, each stretch's written in place from the
     // counts of the stretches before it.
     const long long stretch = 1 << 14, stretches = (n + stretch - 1) / stretch;
-    std::vector<int32_t> placed(static_cast<size_t>(stretches) + 1, 0);
-#pragma omp parallel for schedule(static) num_threads(threads)
-    for (long long c = 0; c < stretches; ++c) {
-        int32_t count = 0;
-        for (long long i = c * stretch; i < std::min(n, (c + 1) * stretch); ++i)
-            count += stored[i];
-        placed[c + 1] = count;
-    }
-    for (long long c = 0; c < stretches; ++c)
-        placed[c + 1] += placed[c];
+    const std::vector<int32_t> placed =
+        hvpexStretchStarts(n, stretch, threads, [&](long long i) { return int32_t{stored[i]}; });
     const size_t count = static_cast<size_t>(placed[stretches]);
     {
         hvpexFillVector<int32_t> items(count);
