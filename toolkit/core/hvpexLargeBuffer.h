@@ -24,15 +24,17 @@ inline void hvpexReleasePageShare(const void* data, size_t bytes, int t, int tea
     if (hi > lo) hvpexDiscardPages(reinterpret_cast<const void*>(from + lo * page), (hi - lo) * page);
 }
 
+// Hands the whole pages of a large array back on all threads, just before the array is freed.
+inline void hvpexReleasePages(const void* data, size_t bytes) {
+    if (!data || bytes < kLargeBlockBytes || hvpexThreadCount() < 2) return;
+#pragma omp parallel num_threads(hvpexThreadCount())
+    hvpexReleasePageShare(data, bytes, omp_get_thread_num(), omp_get_num_threads());
+}
+
 // Frees a scratch array of n items, its pages handed back on all threads first.
 template <class T> void hvpexFreeLarge(std::unique_ptr<T[]>& data, size_t n) {
     static_assert(std::is_trivially_destructible_v<T>, "the items are gone before the array is freed");
-    const size_t bytes = n * sizeof(T);
-    if (data && bytes >= kLargeBlockBytes && hvpexThreadCount() > 1) {
-        const void* at = data.get();
-#pragma omp parallel num_threads(hvpexThreadCount())
-        hvpexReleasePageShare(at, bytes, omp_get_thread_num(), omp_get_num_threads());
-    }
+    hvpexReleasePages(data.get(), n * sizeof(T));
     data.reset();
 }
 
@@ -40,12 +42,7 @@ template <class T> void hvpexFreeLarge(std::unique_ptr<T[]>& data, size_t n) {
 template <class V> void hvpexFreeLargeList(V& list) {
     static_assert(std::is_trivially_destructible_v<typename V::value_type>,
                   "the items are gone before the list is freed");
-    const size_t bytes = list.capacity() * sizeof(typename V::value_type);
-    if (bytes >= kLargeBlockBytes && hvpexThreadCount() > 1) {
-        const void* at = list.data();
-#pragma omp parallel num_threads(hvpexThreadCount())
-        hvpexReleasePageShare(at, bytes, omp_get_thread_num(), omp_get_num_threads());
-    }
+    hvpexReleasePages(list.data(), list.capacity() * sizeof(typename V::value_type));
     V().swap(list);
 }
 

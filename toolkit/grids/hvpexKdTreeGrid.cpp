@@ -1046,57 +1046,49 @@ void hvpexKdTreeGrid::BuildRayIndex() {
                 std::atomic_ref<unsigned char>(stored[it->second]).store(1, std::memory_order_relaxed);
         }
     }
+    hvpexFreeLargeList(index);
     // The stored facets' records and boxes in insertion order, each stretch's written in place from the
     // counts of the stretches before it.
     const long long stretch = 1 << 14, stretches = (n + stretch - 1) / stretch;
-    std::vector<int32_t> placed(static_cast<size_t>(stretches) + 1, 0);
-#pragma omp parallel for schedule(static) num_threads(threads)
-    for (long long c = 0; c < stretches; ++c) {
-        int32_t count = 0;
-        for (long long i = c * stretch; i < std::min(n, (c + 1) * stretch); ++i)
-            count += stored[i];
-        placed[c + 1] = count;
-    }
-    for (long long c = 0; c < stretches; ++c)
-        placed[c + 1] += placed[c];
+    const std::vector<int32_t> placed =
+        hvpexStretchStarts(n, stretch, threads, [&](long long i) { return int32_t{stored[i]}; });
     const size_t count = static_cast<size_t>(placed[stretches]);
-    hvpexFillVector<int32_t> items(count);
-    // Raw room: a box's own constructor would zero the whole list on one thread first.
-    struct Room {
-        hvpexBox* at;
-        size_t size;
-        hvpexBox* get() const { return at; }
-        ~Room() {
-            if (at) std::allocator<hvpexBox>().deallocate(at, size);
-        }
-    } boxes{count ? std::allocator<hvpexBox>().allocate(count) : nullptr, count};
-#pragma omp parallel for schedule(static) num_threads(threads)
-    for (long long c = 0; c < stretches; ++c) {
-        int32_t at = placed[c];
-        for (long long i = c * stretch; i < std::min(n, (c + 1) * stretch); ++i) {
-            if (!stored[i]) continue;
-            const int rec = r.triangles.RecordOf(static_cast<int>(i));
-            hvpexBox* b = ::new (boxes.get() + at) hvpexBox;
-            r.triangles.RecordBox(rec, b);
-            // The angle-sum hit test accepts points up to about 0.00125 x an edge outside the triangle.
-            double margin = 0.002 * r.triangles.LongestEdge(rec) + kBoxSlack;
-            for (int a = 0; a < 3; ++a) {
-                b->m[a] -= margin;
-                b->m[a + 3] += margin;
+    {
+        hvpexFillVector<int32_t> items(count);
+        // Raw room: a box's own constructor would zero the whole list on one thread first. Freed before the
+        // flat copy is made, its pages handed back on all threads.
+        struct Room {
+            hvpexBox* at;
+            size_t size;
+            ~Room() {
+                if (!at) return;
+                hvpexReleasePages(at, size * sizeof(hvpexBox));
+                std::allocator<hvpexBox>().deallocate(at, size);
             }
-            items[at++] = rec;
+        } boxes{count ? std::allocator<hvpexBox>().allocate(count) : nullptr, count};
+#pragma omp parallel for schedule(static) num_threads(threads)
+        for (long long c = 0; c < stretches; ++c) {
+            int32_t at = placed[c];
+            for (long long i = c * stretch; i < std::min(n, (c + 1) * stretch); ++i) {
+                if (!stored[i]) continue;
+                const int rec = r.triangles.RecordOf(static_cast<int>(i));
+                hvpexBox* b = ::new (boxes.at + at) hvpexBox;
+                r.triangles.RecordBox(rec, b);
+                // The angle-sum hit test accepts points up to about 0.00125 x an edge outside the triangle.
+                double margin = 0.002 * r.triangles.LongestEdge(rec) + kBoxSlack;
+                for (int a = 0; a < 3; ++a) {
+                    b->m[a] -= margin;
+                    b->m[a + 3] += margin;
+                }
+                items[at++] = rec;
+            }
         }
+        r.bvh.Clear();
+        hvpexRayBvh::Scratch scratch;
+        r.root = r.bvh.Build(items.data(), boxes.at, static_cast<int>(count), scratch);
+        hvpexFreeLargeList(items);
+        scratch.Release();
     }
-    r.bvh.Clear();
-    hvpexRayBvh::Scratch scratch;
-    r.root = r.bvh.Build(items.data(), boxes.get(), static_cast<int>(count), scratch);
-    // The build's lists' pages handed back on all threads, not unmapped by this one alone.
-#pragma omp parallel num_threads(threads)
-    hvpexReleasePageShare(boxes.get(), count * sizeof(hvpexBox), omp_get_thread_num(), omp_get_num_threads());
-    hvpexFreeLargeList(index);
-    hvpexFreeLargeList(items);
-    hvpexFreeLargeList(scratch.order);
-    hvpexFreeLargeList(scratch.centre);
     r.Flatten(this);
     r.ready.store(true, std::memory_order_release);
 }

@@ -77,6 +77,15 @@ int hvpexRayBvh::Build(const int32_t* items, const hvpexBox* boxes, int n, Scrat
     auto binOf = [&](int item, int axis, double lo, double extent) {
         return std::clamp(static_cast<int>(kBins * (centre[item][axis] - lo) / extent), 0, kBins - 1);
     };
+    // Splits [t.begin, t.end) into one stretch per thread of a team and calls f(begin, end, thread) on each.
+    auto onTeam = [](const Task& t, int team, auto f) {
+        const long long c = t.end - t.begin;
+#pragma omp parallel num_threads(team)
+        {
+            const int k = omp_get_thread_num(), of = omp_get_num_threads();
+            f(t.begin + static_cast<int>(c * k / of), t.begin + static_cast<int>(c * (k + 1) / of), k);
+        }
+    };
     // One node over order[begin, end): its box, and where its range splits (-1: a leaf). Reorders only
     // that range, so disjoint ranges may be worked on at once; a team of threads works on a large one
     // together, to the same answer.
@@ -89,13 +98,8 @@ int hvpexRayBvh::Build(const int32_t* items, const hvpexBox* boxes, int n, Scrat
         } else {
             // Each thread bounds a stretch of its own; the stretches' bounds are joined after.
             std::vector<Bin> part(2 * static_cast<size_t>(team));
-#pragma omp parallel num_threads(team)
-            {
-                const int k = omp_get_thread_num(), of = omp_get_num_threads();
-                bound(t.begin + static_cast<int>(static_cast<long long>(count) * k / of),
-                      t.begin + static_cast<int>(static_cast<long long>(count) * (k + 1) / of), &part[2 * k],
-                      &part[2 * k + 1]);
-            }
+            onTeam(t, team,
+                   [&](int begin, int end, int k) { bound(begin, end, &part[2 * k], &part[2 * k + 1]); });
             for (int k = 0; k < team; ++k) {
                 all.Grow(part[2 * k]);
                 cb.Grow(part[2 * k + 1]);
@@ -132,13 +136,9 @@ int hvpexRayBvh::Build(const int32_t* items, const hvpexBox* boxes, int n, Scrat
                 fill(t.begin, t.end, bins);
             } else {
                 std::vector<Bin> part(static_cast<size_t>(team) * kBins);
-#pragma omp parallel num_threads(team)
-                {
-                    const int k = omp_get_thread_num(), of = omp_get_num_threads();
-                    fill(t.begin + static_cast<int>(static_cast<long long>(count) * k / of),
-                         t.begin + static_cast<int>(static_cast<long long>(count) * (k + 1) / of),
-                         &part[static_cast<size_t>(k) * kBins]);
-                }
+                onTeam(t, team, [&](int begin, int end, int k) {
+                    fill(begin, end, &part[static_cast<size_t>(k) * kBins]);
+                });
                 for (int k = 0; k < team; ++k)
                     for (int b = 0; b < kBins; ++b)
                         bins[b].Grow(part[static_cast<size_t>(k) * kBins + b]);

@@ -17,6 +17,7 @@
 
 #include "hvpexBox.h"
 #include "hvpexDefaultInit.h"
+#include "hvpexLargeBuffer.h"
 #include "hvpexVec3.h"
 
 // Bounding-volume trees over item indices, all kept in one pool, for ordered ray traversal. The grids use it
@@ -55,6 +56,14 @@ public:
         // sides.
         hvpexFillVector<unsigned char> side;
         hvpexFillVector<int32_t> leftMoves, rightMoves;
+        // Frees every list, their pages handed back on all threads.
+        void Release() {
+            hvpexFreeLargeList(order);
+            hvpexFreeLargeList(centre);
+            hvpexFreeLargeList(side);
+            hvpexFreeLargeList(leftMoves);
+            hvpexFreeLargeList(rightMoves);
+        }
     };
     // Builds a tree over the items (their boxes given alongside); returns its root, -1 for no items.
     int Build(const std::vector<int32_t>& items, const std::vector<hvpexBox>& boxes) {

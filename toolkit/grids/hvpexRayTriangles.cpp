@@ -151,16 +151,9 @@ bool hvpexRayTriangles::NumberCornersById(hvpexFillVector<int32_t>& numberOf) {
     hvpexFreeLargeList(owner);
     // A corner position opens a new number where it is its vertex's first; numbers follow those positions.
     const long long chunk = 1 << 14, chunks = (corners + chunk - 1) / chunk;
-    std::vector<int32_t> opened(static_cast<size_t>(chunks) + 1, 0);
-#pragma omp parallel for schedule(static) num_threads(threads)
-    for (long long c = 0; c < chunks; ++c) {
-        int32_t count = 0;
-        for (long long p = c * chunk; p < std::min(corners, (c + 1) * chunk); ++p)
-            count += first[m_facets[p / 3]->GetVertex(static_cast<int>(p % 3))->Id()] == p;
-        opened[c + 1] = count;
-    }
-    for (long long c = 0; c < chunks; ++c)
-        opened[c + 1] += opened[c];
+    const std::vector<int32_t> opened = hvpexStretchStarts(corners, chunk, threads, [&](long long p) {
+        return int32_t{first[m_facets[p / 3]->GetVertex(static_cast<int>(p % 3))->Id()] == p};
+    });
     const size_t count = static_cast<size_t>(opened[chunks]);
     if (m_corners.capacity() < count) {
         // Fresh room: its pages faulted in on all threads, not while one thread zeroes the list.

@@ -5,7 +5,6 @@
 #include <vector>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -283,8 +282,7 @@ void hvpexLibBody::KeepGeometry(double factor) {
         hvpexLibFace* face = m_faces.At<hvpexLibFace>(i);
         for (int k = 0; k < face->GetFacetCount(); ++k, ++kept->facets) {
             const hvpexLibFacet* f = face->GetFacet(k);
-            const hvpexVec3 mean = f->CornerMean();
-            if (std::memcmp(&mean, &f->Centroid(), sizeof mean) != 0)
+            if (!hvpexScaleRoundTrip::SameBits(f->CornerMean(), f->Centroid()))
                 kept->centroids.emplace_back(kept->facets, f->Centroid());
         }
         if (face->GetSurface()) kept->surfaces.emplace_back(i, *face->GetSurface());
