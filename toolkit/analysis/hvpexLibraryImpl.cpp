@@ -1,6 +1,9 @@
 #include "hvpexLibraryImpl.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -106,15 +109,22 @@ std::vector<hvpexLibFace*> FacesOf(hvpexLibBody* body) {
     return faces;
 }
 
+// What a reset does with the opposite facets. A run's reset drops them all: the run names its own where it
+// finds them (a clearance run names none), and an earlier run's would be classified as this run's hits and
+// seed its sphere searches. A run that ends without results drops those of every facet it puts back to not
+// measured, or a viewer or an exchange file would pair the facet with a hit of the abandoned pass; a -2
+// stands through resets and keeps its own. The facade's reset and a snapshot's keep them all.
+enum class OppositeReset { Keep, Drop, DropUnmeasured };
+
 // The body's reset on all threads: each facet's own result and the values of its corners, which
-// neighbouring facets share and clear alike. A run's reset also drops the opposite facets: the run names its
-// own where it finds them (a clearance run names none), and an earlier run's would be classified as this
-// run's hits and seed its sphere searches.
-void ResetBodyResults(hvpexLibBody* body, bool forRun = false) {
+// neighbouring facets share and clear alike.
+void ResetBodyResults(hvpexLibBody* body, OppositeReset opposite = OppositeReset::Keep) {
     const hvpexFacetRange range(FacesOf(body));
-    range.ForEach([forRun](hvpexLibFacet* f, int) {
+    range.ForEach([opposite](hvpexLibFacet* f, int) {
         f->ResetOwnResult();
-        if (forRun) f->SetOppositeFacet(nullptr);
+        if (opposite == OppositeReset::Drop ||
+            (opposite == OppositeReset::DropUnmeasured && f->GetThickness() == hvpexValueNotMeasured))
+            f->SetOppositeFacet(nullptr);
         hvpexLibVertex* const* corners = f->GetVertices();
         for (int k = 0; k < 3; ++k)
             corners[k]->ClearValueShared();
@@ -319,6 +329,11 @@ void hvpexLibraryImpl::ResetAllResults() {
         ResetBodyResults(GetBody(i));
 }
 
+void hvpexLibraryImpl::ResetAfterFailedRun() {
+    for (int i = 0; i < m_bodies.GetCount(); ++i)
+        ResetBodyResults(GetBody(i), OppositeReset::DropUnmeasured);
+}
+
 int hvpexLibraryImpl::CollectFaces(Run& run, int count, const int* indices, hvpexLibBody* body) {
     bool section = run.kind == hvpexOpSection;
     int available = section ? body->GetSectionFaceCount() : body->GetFaceCount();
@@ -378,11 +393,11 @@ int hvpexLibraryImpl::RunAnalysis(hvpexLibrary* facade, const hvpexOperationPara
         }
         bool ready = true;
         if (!section) {
-            ResetBodyResults(body, true);
+            ResetBodyResults(body, OppositeReset::Drop);
             body->BuildGrid(run.kind, run.progress, &run.cancel, nullptr, 0.0);
             if (!body->HasValidGrid()) {
                 result = hvpexNoValidGrid;
-                ResetAllResults();
+                ResetAfterFailedRun();
                 ready = false;
             }
         }
@@ -395,7 +410,7 @@ int hvpexLibraryImpl::RunAnalysis(hvpexLibrary* facade, const hvpexOperationPara
             if (!run.cancel.load()) RunDeferredRetries(run);
             if (run.cancel.load()) {
                 result = hvpexCancelled;
-                ResetAllResults();
+                ResetAfterFailedRun();
             }
             if (!section) SelectFacets(FacesOf(body), 0);
         }
@@ -422,6 +437,128 @@ template <class Floods> void hvpexLibraryImpl::FloodTree::Grow(hvpexLibFacet* st
     }
 }
 
+bool hvpexLibraryImpl::FloodTree::GrowOverFace(hvpexLibFace* face, hvpexLibFacet* start) {
+    const int n = face->GetFacetCount();
+    const int threads = hvpexThreadCountFor(n);
+    if (threads <= 1) return false;
+    // Level by level, as the queue takes them: a facet is queued by the first of the level before that
+    // reaches it, at the first of its neighbours that does. Each level's facets claim the ones they reach
+    // with their place in the queue (and the neighbour's number), the lowest claim wins, and the winners
+    // are queued in their claimers' order. A claim is never cleared: the facet it won is visited from then
+    // on, and later floods of the tree claim with later places.
+    if (claimsFace != face) {
+        claimsFace = face;
+        claims.reset();
+        const int base = face->GetFacet(0)->Id();
+        int sound = 1;
+#pragma omp parallel for schedule(static) num_threads(threads) reduction(&& : sound)
+        for (int k = 0; k < n; ++k)
+            sound = sound && face->GetFacet(k)->Id() - base == k;
+        if (!sound) return false;
+        claims.reset(new std::atomic<uint64_t>[static_cast<size_t>(n)]);
+#pragma omp parallel for schedule(static) num_threads(threads)
+        for (int k = 0; k < n; ++k)
+            claims[k].store(UINT64_MAX, std::memory_order_relaxed);
+    }
+    if (!claims) return false;
+    const int base = face->GetFacet(0)->Id();
+    auto position = [face, base](const hvpexLibFacet* nb) -> long long {
+        return nb && nb->GetFace() == face ? static_cast<long long>(nb->Id()) - base : -1;
+    };
+    auto key = [](long long q, int k) { return 3 * static_cast<uint64_t>(q) + static_cast<uint64_t>(k); };
+    roots.push_back(order.size());
+    order.push_back(start);
+    start->SetVisited(1);
+    // Below this many facets a level costs less on one thread than the threads' waits: a small flood
+    // never starts them.
+    constexpr size_t kParallelLevel = 64;
+    size_t lo = roots.back(), hi = order.size();
+    auto serialLevel = [&] {
+        for (size_t q = lo; q < hi; ++q) {
+            childBegin.push_back(order.size());
+            for (int k = 0; k < 3; ++k) {
+                hvpexLibFacet* nb = order[q]->GetNeighbour(k);
+                if (FloodsInto(nb, face)) {
+                    order.push_back(nb);
+                    nb->SetVisited(1);
+                }
+            }
+            childEnd.push_back(order.size());
+        }
+        lo = hi;
+        hi = order.size();
+    };
+    while (lo < hi && hi - lo < kParallelLevel)
+        serialLevel();
+    if (lo == hi) return true;
+    // Each level's bounds by its parity: one thread writes the next level's while the others still read
+    // this one's.
+    size_t bounds[2][2] = {{lo, hi}, {0, 0}};
+    std::vector<unsigned char> won(static_cast<size_t>(n));
+#pragma omp parallel num_threads(threads)
+    for (int level = 0;; ++level) {
+        const size_t levelBegin = bounds[level & 1][0], levelEnd = bounds[level & 1][1];
+        if (levelBegin >= levelEnd) break;
+        const long long from = static_cast<long long>(levelBegin), to = static_cast<long long>(levelEnd);
+        if (levelEnd - levelBegin < kParallelLevel) {
+#pragma omp single
+            {
+                lo = levelBegin;
+                hi = levelEnd;
+                serialLevel();
+                bounds[(level + 1) & 1][0] = lo;
+                bounds[(level + 1) & 1][1] = hi;
+            }
+            continue;
+        }
+#pragma omp for schedule(static)
+        for (long long q = from; q < to; ++q)
+            for (int k = 0; k < 3; ++k) {
+                hvpexLibFacet* nb = order[q]->GetNeighbour(k);
+                if (!FloodsInto(nb, face)) continue;
+                std::atomic<uint64_t>& c = claims[position(nb)];
+                uint64_t held = c.load(std::memory_order_relaxed);
+                while (key(q, k) < held &&
+                       !c.compare_exchange_weak(held, key(q, k), std::memory_order_relaxed)) {
+                }
+            }
+#pragma omp for schedule(static)
+        for (long long q = from; q < to; ++q) {
+            unsigned char bits = 0;
+            for (int k = 0; k < 3; ++k) {
+                const long long at = position(order[q]->GetNeighbour(k));
+                if (at >= 0 && claims[at].load(std::memory_order_relaxed) == key(q, k)) bits |= 1u << k;
+            }
+            won[static_cast<size_t>(q - from)] = bits;
+        }
+#pragma omp single
+        {
+            childBegin.resize(levelEnd);
+            childEnd.resize(levelEnd);
+            size_t at = levelEnd;
+            for (size_t q = levelBegin; q < levelEnd; ++q) {
+                childBegin[q] = at;
+                at += static_cast<size_t>(std::popcount(static_cast<unsigned>(won[q - levelBegin])));
+                childEnd[q] = at;
+            }
+            order.resize(at);
+            bounds[(level + 1) & 1][0] = levelEnd;
+            bounds[(level + 1) & 1][1] = at;
+        }
+#pragma omp for schedule(static)
+        for (long long q = from; q < to; ++q) {
+            size_t at = childBegin[q];
+            for (int k = 0; k < 3; ++k) {
+                if (!(won[static_cast<size_t>(q - from)] & (1u << k))) continue;
+                hvpexLibFacet* nb = order[q]->GetNeighbour(k);
+                order[at++] = nb;
+                nb->SetVisited(1);
+            }
+        }
+    }
+    return true;
+}
+
 void hvpexLibraryImpl::MeasureFaces(Run& run) {
     const int n = static_cast<int>(run.faces.size());
     if (run.serial) {
@@ -444,7 +581,7 @@ void hvpexLibraryImpl::MeasureFaces(Run& run) {
         hvpexLibFace* face = run.faces[i];
         FloodTree tree;
         tree.sliversApart = true;
-        if (hvpexLibFacet* first = FirstUnvisited(face))
+        if (hvpexLibFacet* first = FirstUnvisited(face); first && !tree.GrowOverFace(face, first))
             tree.Grow(first, [face](const hvpexLibFacet* nb) { return FloodsInto(nb, face); });
         MeasureFloodInTasks(run, tree, run.measured, run.retries[i]);
     }
@@ -688,8 +825,10 @@ int hvpexLibraryImpl::MeasureRemainingFacets(Run& run) {
     }
     if (SpheresInTasks(run)) {
         FloodTree forest;
+        // On a body of one face every neighbour lies in it: the face's flood is this one.
+        hvpexLibFace* only = run.faces.size() == 1 && run.body->GetFaceCount() == 1 ? run.faces[0] : nullptr;
         for (hvpexLibFacet* start : left)
-            if (!start->IsVisited())
+            if (!start->IsVisited() && !(only && forest.GrowOverFace(only, start)))
                 forest.Grow(start, [](const hvpexLibFacet* nb) {
                     return nb && !nb->IsVisited() && nb->IsSelected();
                 });

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -54,6 +56,9 @@ public:
                        const hvpexProgressContext& progress, std::atomic<int>* cancel);
 
     void ResetAllResults();
+    // Every body's results after a run that ended without them (cancelled, no grid): a facet put back to
+    // not measured names no opposite facet.
+    void ResetAfterFailedRun();
 
     // The operation callbacks' bodies.
     static int Run1Ray(hvpexLibFacet* facet, const hvpexOperationParams* params);
@@ -79,6 +84,23 @@ public:
     // Deletes the bodies from this index on.
     void DiscardReadBodies(int first);
 
+    // Floods in flood order: order[q] queued order[childBegin[q]] to order[childEnd[q] - 1]; one flood
+    // from each root.
+    struct FloodTree {
+        std::vector<hvpexLibFacet*> order;
+        std::vector<size_t> roots, childBegin, childEnd;
+        std::vector<char> done, thin;
+        bool sliversApart = false; // the face flood's rule: a sliver gets its mark, no measuring, no report
+        // Adds the flood from start into every neighbour floods() accepts, marking them visited.
+        template <class Floods> void Grow(hvpexLibFacet* start, Floods floods);
+        // Grow into the face's selected, unvisited facets, the same tree built on all threads; false, with
+        // nothing changed, when the face's facet ids do not number its facets.
+        bool GrowOverFace(hvpexLibFace* face, hvpexLibFacet* start);
+        // GrowOverFace's claims on claimsFace's facets, by position; none when its ids do not number them.
+        const hvpexLibFace* claimsFace = nullptr;
+        std::unique_ptr<std::atomic<uint64_t>[]> claims;
+    };
+
 private:
     // f on the given body, or on every body when none is given.
     template <class F> void OnBodies(hvpexLibBody* body, F f) {
@@ -94,16 +116,6 @@ private:
     void MeasureFaces(Run& run);
     void MeasureFace(Run& run, int faceIndex);
     void MeasureFacesByFacet(Run& run);
-    // Floods in flood order: order[q] queued order[childBegin[q]] to order[childEnd[q] - 1]; one flood
-    // from each root.
-    struct FloodTree {
-        std::vector<hvpexLibFacet*> order;
-        std::vector<size_t> roots, childBegin, childEnd;
-        std::vector<char> done, thin;
-        bool sliversApart = false; // the face flood's rule: a sliver gets its mark, no measuring, no report
-        // Adds the flood from start into every neighbour floods() accepts, marking them visited.
-        template <class Floods> void Grow(hvpexLibFacet* start, Floods floods);
-    };
     static bool SpheresInTasks(const Run& run);
     void MeasureFloodInTasks(Run& run, FloodTree& tree, std::atomic<int>& counter,
                              std::vector<hvpexLibFacet*>& retries);

@@ -24,14 +24,40 @@ inline void hvpexReleasePageShare(const void* data, size_t bytes, int t, int tea
     if (hi > lo) hvpexDiscardPages(reinterpret_cast<const void*>(from + lo * page), (hi - lo) * page);
 }
 
+// Hands the whole pages of a large array back on all threads, just before the array is freed.
+inline void hvpexReleasePages(const void* data, size_t bytes) {
+    if (!data || bytes < kLargeBlockBytes || hvpexThreadCount() < 2) return;
+#pragma omp parallel num_threads(hvpexThreadCount())
+    hvpexReleasePageShare(data, bytes, omp_get_thread_num(), omp_get_num_threads());
+}
+
 // Frees a scratch array of n items, its pages handed back on all threads first.
 template <class T> void hvpexFreeLarge(std::unique_ptr<T[]>& data, size_t n) {
     static_assert(std::is_trivially_destructible_v<T>, "the items are gone before the array is freed");
-    const size_t bytes = n * sizeof(T);
-    if (data && bytes >= kLargeBlockBytes && hvpexThreadCount() > 1) {
-        const void* at = data.get();
-#pragma omp parallel num_threads(hvpexThreadCount())
-        hvpexReleasePageShare(at, bytes, omp_get_thread_num(), omp_get_num_threads());
-    }
+    hvpexReleasePages(data.get(), n * sizeof(T));
     data.reset();
+}
+
+// Frees a large list (a vector of trivially destructible items) the same way.
+template <class V> void hvpexFreeLargeList(V& list) {
+    static_assert(std::is_trivially_destructible_v<typename V::value_type>,
+                  "the items are gone before the list is freed");
+    hvpexReleasePages(list.data(), list.capacity() * sizeof(typename V::value_type));
+    V().swap(list);
+}
+
+// Writes to every page of a large fresh block on all threads, so that a list then constructed in it on one
+// thread takes none of the page faults. For room whose contents do not matter yet: a byte of every page is
+// zeroed (a read first would fault each page twice).
+inline void hvpexTouchPages(void* data, size_t bytes) {
+    const int threads = hvpexThreadCount();
+    if (!data || bytes < kLargeBlockBytes || threads < 2) return;
+    volatile unsigned char* at = static_cast<unsigned char*>(data);
+    constexpr size_t page = 4096; // at most a page apart on every system
+    const long long pages = static_cast<long long>((bytes + page - 1) / page);
+#pragma omp parallel for schedule(static) num_threads(threads)
+    for (long long p = 0; p < pages; ++p) {
+        const size_t k = static_cast<size_t>(p) * page;
+        at[k] = 0;
+    }
 }

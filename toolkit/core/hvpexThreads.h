@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <omp.h>
 
@@ -21,4 +24,23 @@ inline int hvpexThreadCount() {
 // than the loop.
 inline int hvpexThreadCountFor(long long n) {
     return n < 8192 ? 1 : hvpexThreadCount();
+}
+
+// Where each stretch of [0, n) (stretch places long) starts among the places that count (counts(i) is 0
+// or 1), counted on all threads: starts[c] places count before stretch c, starts.back() in all. A second
+// loop over the same stretches can then write them in place, each stretch on its own.
+template <class Counts>
+std::vector<int32_t> hvpexStretchStarts(long long n, long long stretch, int threads, Counts counts) {
+    const long long stretches = (n + stretch - 1) / stretch;
+    std::vector<int32_t> starts(static_cast<size_t>(stretches) + 1, 0);
+#pragma omp parallel for schedule(static) num_threads(threads)
+    for (long long c = 0; c < stretches; ++c) {
+        int32_t count = 0;
+        for (long long i = c * stretch; i < std::min(n, (c + 1) * stretch); ++i)
+            count += counts(i);
+        starts[c + 1] = count;
+    }
+    for (long long c = 0; c < stretches; ++c)
+        starts[c + 1] += starts[c];
+    return starts;
 }

@@ -9,9 +9,11 @@
 
 #include "hvpexCursorList.h"
 #include "hvpexCutFacetsIntoLoops.h"
+#include "hvpexDefaultInit.h"
 #include "hvpexEntity.h"
 #include "hvpexFaceSurface.h"
 #include "hvpexGeometry.h"
+#include "hvpexLargeBuffer.h"
 #include "hvpexLibBody.h"
 #include "hvpexLibFace.h"
 #include "hvpexLibFacet.h"
@@ -201,18 +203,15 @@ void hvpexKdTreeGrid::CreateChildren(kdTree* parent) {
     m_second = CreateNode(p);
 }
 
-int hvpexKdTreeGrid::FacetInBox(hvpexLibFacet* f) const {
+[[gnu::always_inline]] inline int hvpexKdTreeGrid::FacetInBox(hvpexLibFacet* f, const double* fb) const {
     // The facet's own overlap test (triangle-box with the box widened by kOverlapSlack) decides; boxes
     // clearly apart or clearly nested give its answer without it.
-    hvpexBox fb;
-    f->GetBoundingBox(fb);
     bool inside = true;
     for (int a = 0; a < 3; ++a) {
-        if (fb.Min(a) > m_box.Max(a) + kOverlapSlack + kApartTol ||
-            fb.Max(a) < m_box.Min(a) - kOverlapSlack - kApartTol)
+        if (fb[a] > m_box.Max(a) + kOverlapSlack + kApartTol ||
+            fb[a + 3] < m_box.Min(a) - kOverlapSlack - kApartTol)
             return 0;
-        if (fb.Min(a) < m_box.Min(a) - kOverlapSlack || fb.Max(a) > m_box.Max(a) + kOverlapSlack)
-            inside = false;
+        if (fb[a] < m_box.Min(a) - kOverlapSlack || fb[a + 3] > m_box.Max(a) + kOverlapSlack) inside = false;
     }
     if (inside) return 1;
     // A corner inside the widened box: they overlap, as the triangle-box test also finds.
@@ -227,18 +226,29 @@ int hvpexKdTreeGrid::FacetInBox(hvpexLibFacet* f) const {
     return f->OverlapsBox(m_box);
 }
 
+int hvpexKdTreeGrid::FacetInBox(hvpexLibFacet* f) const {
+    hvpexBox fb;
+    f->GetBoundingBox(fb);
+    return FacetInBox(f, fb.m);
+}
+
 int hvpexKdTreeGrid::Contains(hvpexEntity* item) {
     if (item->GetPointCoords()) return item->IsInBox(m_box);
     return FacetInBox(static_cast<hvpexLibFacet*>(item));
 }
 
-int hvpexKdTreeGrid::NeedsSplit() {
-    if (m_depth >= kMaxDepth || GetItemCount() <= m_capacity) return 0;
+// Inlined into NeedsSplit: the facet-by-facet insertion asks it at every leaf it fills.
+[[gnu::always_inline]] inline bool hvpexKdTreeGrid::SplitsWith(size_t count) const {
+    if (m_depth >= kMaxDepth || count <= static_cast<size_t>(m_capacity)) return false;
     double v = GetVolume();
     // A box without volume cannot be split into smaller ones: every item would land in both halves.
-    if (!(v > 0.0)) return 0;
-    if (v >= m_minVolume) return 1;
-    return GetItemCount() > kDenseFactor * m_capacity && v >= m_denseFloor && m_denseFloor > 0.0;
+    if (!(v > 0.0)) return false;
+    if (v >= m_minVolume) return true;
+    return count > static_cast<size_t>(kDenseFactor * m_capacity) && v >= m_denseFloor && m_denseFloor > 0.0;
+}
+
+int hvpexKdTreeGrid::NeedsSplit() {
+    return SplitsWith(m_items.size()) ? 1 : 0;
 }
 
 void hvpexKdTreeGrid::Untighten() {
@@ -302,6 +312,63 @@ void hvpexKdTreeGrid::Distribute(std::vector<hvpexEntity*> items) {
     second->Distribute(std::move(toSecond));
 }
 
+int32_t hvpexKdTreeGrid::Batch::Join(hvpexEntity* item) {
+    hvpexLibFacet* f = static_cast<hvpexLibFacet*>(item);
+    hvpexBox box;
+    f->GetBoundingBox(box);
+    facets.push_back(f);
+    boxes.emplace_back();
+    std::copy(box.m, box.m + 6, boxes.back().m);
+    return static_cast<int32_t>(facets.size() - 1);
+}
+
+bool hvpexKdTreeGrid::OpenShare(ShareItems& items, Batch& batch) {
+    if (!IsLeaf()) return true;
+    // As TakeShare, the items staying with the caller when the leaf splits.
+    if (!SplitsWith(m_items.size() + items.size())) {
+        m_items.reserve(m_items.size() + items.size());
+        for (int32_t i : items)
+            m_items.push_back(batch.facets[i]);
+        items = {};
+        return false;
+    }
+    if (!m_items.empty()) {
+        ShareItems all;
+        all.reserve(m_items.size() + items.size());
+        for (hvpexEntity* item : m_items)
+            all.push_back(batch.Join(item));
+        all.insert(all.end(), items.begin(), items.end());
+        items.swap(all);
+        std::vector<hvpexEntity*>().swap(m_items);
+    }
+    MakeChildren();
+    return true;
+}
+
+void hvpexKdTreeGrid::DistributeShare(ShareItems items, const Batch& batch) {
+    if (items.empty()) return;
+    if (IsLeaf()) {
+        if (!m_items.empty() || !SplitsWith(items.size())) {
+            std::vector<hvpexEntity*> facets(items.size());
+            for (size_t i = 0; i < items.size(); ++i)
+                facets[i] = batch.facets[items[i]];
+            Distribute(std::move(facets));
+            return;
+        }
+        MakeChildren();
+    }
+    hvpexKdTreeGrid* first = First();
+    hvpexKdTreeGrid* second = Second();
+    ShareItems toFirst, toSecond;
+    for (int32_t i : items) {
+        if (first->FacetInBox(batch.facets[i], batch.boxes[i].m)) toFirst.push_back(i);
+        if (second->FacetInBox(batch.facets[i], batch.boxes[i].m)) toSecond.push_back(i);
+    }
+    items = {};
+    first->DistributeShare(std::move(toFirst), batch);
+    second->DistributeShare(std::move(toSecond), batch);
+}
+
 void hvpexKdTreeGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
     const int threads = hvpexThreadCountFor(count);
     if (threads <= 1) {
@@ -314,60 +381,120 @@ void hvpexKdTreeGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
         Untighten();
         m_tightened = 0;
     }
-    std::vector<hvpexEntity*> items;
-    items.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        if (!facets[i]) continue;
-        items.push_back(facets[i]);
-        if (m_rays) m_rays->triangles.Add(facets[i]);
+    long long missing = 0;
+#pragma omp parallel for schedule(static) reduction(+ : missing) num_threads(threads)
+    for (int i = 0; i < count; ++i)
+        missing += facets[i] ? 0 : 1;
+    const int total = count - static_cast<int>(missing);
+    // Each facet's box is found once here, not at every level by each node's test.
+    Batch batch;
+    batch.facets.resize(static_cast<size_t>(total));
+    batch.boxes.resize(static_cast<size_t>(total));
+    ShareItems items(static_cast<size_t>(total));
+    if (missing == 0) {
+#pragma omp parallel for schedule(static) num_threads(threads)
+        for (int i = 0; i < count; ++i)
+            batch.facets[i] = facets[i];
+    } else {
+        for (int i = 0, at = 0; i < count; ++i)
+            if (facets[i]) batch.facets[at++] = facets[i];
+    }
+    const int slot = m_rays ? m_rays->triangles.AddSlots(total) : 0;
+#pragma omp parallel for schedule(static) num_threads(threads)
+    for (int i = 0; i < total; ++i) {
+        items[i] = i;
+        hvpexBox box;
+        batch.facets[i]->GetBoundingBox(box);
+        std::copy(box.m, box.m + 6, batch.boxes[i].m);
+        if (m_rays) m_rays->triangles.SetSlot(slot + i, batch.facets[i]);
     }
     if (m_rays) m_rays->ready.store(false, std::memory_order_relaxed);
     // The top levels split each node's share on all threads; once the shares are small enough to keep the
     // threads busy, each share's subtree is built on one thread. The shares are disjoint subtrees.
     const size_t serialBelow = std::max<size_t>(4096, items.size() / (16 * static_cast<size_t>(threads)));
-    // A level's large shares are split between their nodes' children in one parallel pass over all their
-    // items: one wait for the threads per level, not one per node.
+    // A level's large shares are split between their nodes' children in parallel passes over runs of their
+    // items: one pass finds where each item goes and counts the runs' items for each child, the next copies
+    // them there, each child's in its share's order.
+    struct Run {
+        size_t share, begin, end;
+        size_t first = 0, second = 0; // counts, then where the run's items start in each child's share
+    };
+    constexpr size_t kRunItems = 4096;
     std::vector<Share> level, small;
-    level.emplace_back(this, std::move(items));
+    level.push_back({this, std::move(items)});
     while (!level.empty()) {
         std::vector<Share> large;
         for (Share& share : level) {
-            if (share.second.size() < serialBelow)
+            if (share.items.size() < serialBelow)
                 small.push_back(std::move(share));
-            else if (share.first->TakeShare(share.second))
+            else if (share.node->OpenShare(share.items, batch))
                 large.push_back(std::move(share));
         }
-        std::vector<size_t> begin(large.size() + 1, 0);
-        for (size_t k = 0; k < large.size(); ++k)
-            begin[k + 1] = begin[k] + large[k].second.size();
-        const long long total = static_cast<long long>(begin.back());
-        std::vector<unsigned char> where(static_cast<size_t>(total));
-#pragma omp parallel for schedule(static, 4096) num_threads(hvpexThreadCountFor(total))
-        for (long long j = 0; j < total; ++j) {
-            const size_t k = static_cast<size_t>(
-                std::upper_bound(begin.begin(), begin.end(), static_cast<size_t>(j)) - begin.begin() - 1);
-            hvpexEntity* item = large[k].second[static_cast<size_t>(j) - begin[k]];
-            where[j] = static_cast<unsigned char>((large[k].first->First()->Contains(item) ? 1 : 0) |
-                                                  (large[k].first->Second()->Contains(item) ? 2 : 0));
-        }
-        std::vector<Share> next;
+        std::vector<Run> runs;
+        std::vector<size_t> base(large.size() + 1, 0);
         for (size_t k = 0; k < large.size(); ++k) {
-            std::vector<hvpexEntity*> toFirst, toSecond;
-            const std::vector<hvpexEntity*>& share = large[k].second;
-            for (size_t i = 0; i < share.size(); ++i) {
-                if (where[begin[k] + i] & 1) toFirst.push_back(share[i]);
-                if (where[begin[k] + i] & 2) toSecond.push_back(share[i]);
-            }
-            large[k].second = {};
-            next.emplace_back(large[k].first->First(), std::move(toFirst));
-            next.emplace_back(large[k].first->Second(), std::move(toSecond));
+            const size_t size = large[k].items.size();
+            for (size_t b = 0; b < size; b += kRunItems)
+                runs.push_back({k, b, std::min(size, b + kRunItems)});
+            base[k + 1] = base[k] + size;
         }
+        hvpexFillVector<unsigned char> where(base.back());
+        const long long runCount = static_cast<long long>(runs.size());
+        const int levelThreads = hvpexThreadCountFor(static_cast<long long>(base.back()));
+#pragma omp parallel for schedule(dynamic, 1) num_threads(levelThreads)
+        for (long long r = 0; r < runCount; ++r) {
+            Run& run = runs[r];
+            const hvpexKdTreeGrid* first = large[run.share].node->First();
+            const hvpexKdTreeGrid* second = large[run.share].node->Second();
+            const ShareItems& share = large[run.share].items;
+            unsigned char* to = where.data() + base[run.share];
+            for (size_t i = run.begin; i < run.end; ++i) {
+                hvpexLibFacet* f = batch.facets[share[i]];
+                const double* box = batch.boxes[share[i]].m;
+                const unsigned char w = static_cast<unsigned char>((first->FacetInBox(f, box) ? 1 : 0) |
+                                                                   (second->FacetInBox(f, box) ? 2 : 0));
+                to[i] = w;
+                run.first += w & 1;
+                run.second += w >> 1;
+            }
+        }
+        std::vector<Share> next(2 * large.size());
+        for (size_t k = 0, r = 0; k < large.size(); ++k) {
+            size_t first = 0, second = 0;
+            for (; r < runs.size() && runs[r].share == k; ++r) {
+                const size_t f = runs[r].first, s = runs[r].second;
+                runs[r].first = first;
+                runs[r].second = second;
+                first += f;
+                second += s;
+            }
+            next[2 * k].node = large[k].node->First();
+            next[2 * k + 1].node = large[k].node->Second();
+            next[2 * k].items.resize(first);
+            next[2 * k + 1].items.resize(second);
+        }
+#pragma omp parallel for schedule(dynamic, 1) num_threads(levelThreads)
+        for (long long r = 0; r < runCount; ++r) {
+            const Run& run = runs[r];
+            const ShareItems& share = large[run.share].items;
+            const unsigned char* from = where.data() + base[run.share];
+            int32_t* toFirst = next[2 * run.share].items.data() + run.first;
+            int32_t* toSecond = next[2 * run.share + 1].items.data() + run.second;
+            for (size_t i = run.begin; i < run.end; ++i) {
+                if (from[i] & 1) *toFirst++ = share[i];
+                if (from[i] & 2) *toSecond++ = share[i];
+            }
+        }
+        large.clear();
         level.swap(next);
     }
+    // The largest subtrees first, so that no thread is left with a large one at the end.
+    std::stable_sort(small.begin(), small.end(),
+                     [](const Share& a, const Share& b) { return a.items.size() > b.items.size(); });
     const long long n = static_cast<long long>(small.size());
 #pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
     for (long long i = 0; i < n; ++i)
-        small[i].first->Distribute(std::move(small[i].second));
+        small[i].node->DistributeShare(std::move(small[i].items), batch);
 }
 
 std::vector<hvpexKdTreeGrid*> hvpexKdTreeGrid::Leaves() {
@@ -433,49 +560,51 @@ template <class Each> bool hvpexKdTreeGrid::SpherePlane::Bound(Each each) {
 }
 
 void hvpexKdTreeGrid::BuildSphereRecords() {
-    // Each leaf is tightened and then given its records in one pass: one wait for all threads, not two.
-    std::vector<hvpexKdTreeGrid*> leaves = Leaves();
-    const long long n = static_cast<long long>(leaves.size());
-#pragma omp parallel for schedule(dynamic, 64) num_threads(hvpexThreadCountFor(n * 16))
-    for (long long i = 0; i < n; ++i) {
-        leaves[i]->TightenLeaf();
-        leaves[i]->BuildLeafSphereRecords();
-    }
+    // One walk does it all: a node is finished right after its subtree, whose records are still in the
+    // cache, and no thread waits for the others between the steps.
+    const int threads = hvpexThreadCountFor(m_rays ? m_rays->triangles.Count() : 0);
+#pragma omp parallel num_threads(threads)
+#pragma omp single
+    FinishSubtree();
 }
 
-void hvpexKdTreeGrid::BuildNodeBounds() {
-    std::vector<hvpexKdTreeGrid*> bounded;
-    // Records below each node, depth first; the nodes small enough to bound are listed. Inner nodes take the
-    // union of their children's boxes, leaves without facets left out: with none below, a box that holds
+size_t hvpexKdTreeGrid::FinishSubtree() {
+    m_bounded = 0;
+    m_hasTightBox = 0;
+    if (IsLeaf()) {
+        TightenLeaf();
+        BuildLeafSphereRecords();
+        return m_sphereRecords.size();
+    }
+    size_t first = 0, second = 0;
+    if (m_depth < kFinishTaskDepth) {
+#pragma omp task default(shared)
+        first = First()->FinishSubtree();
+        second = Second()->FinishSubtree();
+#pragma omp taskwait
+    } else {
+        first = First()->FinishSubtree();
+        second = Second()->FinishSubtree();
+    }
+    const size_t below = first + second;
+    m_roundingReach = std::max(First()->m_roundingReach, Second()->m_roundingReach);
+    // The union of the children's boxes, leaves without facets left out: with none below, a box that holds
     // nothing.
-    auto count = [&bounded](auto&& self, hvpexKdTreeGrid* node) -> size_t {
-        node->m_bounded = 0;
-        node->m_hasTightBox = 0;
-        if (node->IsLeaf()) return node->m_sphereRecords.size();
-        const size_t below = self(self, node->First()) + self(self, node->Second());
-        node->m_roundingReach = std::max(node->First()->m_roundingReach, node->Second()->m_roundingReach);
-        if (below > 0 && below <= kBoundedNodeRecords) bounded.push_back(node);
-        hvpexBox& tight = node->m_tightBox;
+    for (int a = 0; a < 3; ++a) {
+        m_tightBox.m[a] = HUGE_VAL;
+        m_tightBox.m[a + 3] = -HUGE_VAL;
+    }
+    for (const hvpexKdTreeGrid* child : {First(), Second()}) {
+        if (child->IsLeaf() && child->IsEmpty()) continue;
+        const hvpexBox& box = child->SearchBox();
         for (int a = 0; a < 3; ++a) {
-            tight.m[a] = HUGE_VAL;
-            tight.m[a + 3] = -HUGE_VAL;
+            m_tightBox.m[a] = std::min(m_tightBox.m[a], box.m[a]);
+            m_tightBox.m[a + 3] = std::max(m_tightBox.m[a + 3], box.m[a + 3]);
         }
-        for (const hvpexKdTreeGrid* child : {node->First(), node->Second()}) {
-            if (child->IsLeaf() && child->IsEmpty()) continue;
-            const hvpexBox& box = child->SearchBox();
-            for (int a = 0; a < 3; ++a) {
-                tight.m[a] = std::min(tight.m[a], box.m[a]);
-                tight.m[a + 3] = std::max(tight.m[a + 3], box.m[a + 3]);
-            }
-        }
-        node->m_hasTightBox = 1;
-        return below;
-    };
-    count(count, this);
-    const long long n = static_cast<long long>(bounded.size());
-#pragma omp parallel for schedule(dynamic, 16) num_threads(hvpexThreadCountFor(n * 64))
-    for (long long i = 0; i < n; ++i)
-        bounded[i]->BoundSubtree();
+    }
+    m_hasTightBox = 1;
+    if (below > 0 && below <= kBoundedNodeRecords) BoundSubtree();
+    return below;
 }
 
 void hvpexKdTreeGrid::BoundSubtree() {
@@ -624,40 +753,66 @@ void hvpexKdTreeGrid::BuildSeedTree() {
     m_seedNodes.clear();
     m_seedGroups.clear();
     m_seeded = 1;
-    ForEachLeaf([](const hvpexBox&) { return true; },
-                [&](hvpexKdTreeGrid* leaf) {
-                    for (size_t g = 0; g < leaf->m_sphereGroups.size(); ++g)
-                        m_seedGroups.push_back({leaf, static_cast<int32_t>(g)});
-                });
-    if (m_seedGroups.empty()) return;
-    const int32_t count = static_cast<int32_t>(m_seedGroups.size());
+    std::vector<hvpexKdTreeGrid*> leaves = Leaves();
+    const long long leafCount = static_cast<long long>(leaves.size());
+    const int threads = hvpexThreadCountFor(leafCount * 16);
+    // Each leaf's groups in the leaves' order, and their middles.
+    std::vector<int32_t> firstGroup(leaves.size() + 1, 0);
+#pragma omp parallel for schedule(static, 1024) num_threads(threads)
+    for (long long l = 0; l < leafCount; ++l)
+        firstGroup[l + 1] = static_cast<int32_t>(leaves[l]->m_sphereGroups.size());
+    for (size_t l = 0; l < leaves.size(); ++l)
+        firstGroup[l + 1] += firstGroup[l];
+    const int32_t count = firstGroup.back();
+    if (count == 0) return;
+    std::vector<SeedGroup> groups(static_cast<size_t>(count));
     std::vector<SeedItem> items(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) {
-        const SphereGroup& group = m_seedGroups[i].leaf->m_sphereGroups[m_seedGroups[i].group];
-        items[i] = {(group.lo + group.hi) * 0.5, i};
+#pragma omp parallel for schedule(static, 1024) num_threads(threads)
+    for (long long l = 0; l < leafCount; ++l) {
+        const hvpexKdTreeGrid* leaf = leaves[l];
+        for (int32_t g = 0, i = firstGroup[l]; i < firstGroup[l + 1]; ++g, ++i) {
+            const SphereGroup& group = leaf->m_sphereGroups[g];
+            groups[i] = {leaf, g};
+            items[i] = {(group.lo + group.hi) * 0.5, i};
+        }
     }
-    m_seedNodes.reserve(static_cast<size_t>(count) / kSeedLeafGroups * 2 + 1);
-    std::vector<int32_t> bounded;
-    size_t records = 0;
-    BuildSeedNode(0, count, items, &bounded, &records);
+    // The nodes' places are known before they are built: each subtree is a run of the depth-first order
+    // as long as its number of groups makes it.
+    SeedCounts counts;
+    counts.Fill(count);
+    m_seedNodes.resize(static_cast<size_t>(counts.Of(count)));
+#pragma omp parallel num_threads(threads)
+#pragma omp single
+    BuildSeedNode(0, 0, count, counts, items, groups);
     // The groups in the order the halving left them, each node's a run.
-    std::vector<SeedGroup> sorted(static_cast<size_t>(count));
+    m_seedGroups.resize(static_cast<size_t>(count));
+#pragma omp parallel for schedule(static, 4096) num_threads(threads)
     for (int32_t i = 0; i < count; ++i)
-        sorted[i] = m_seedGroups[items[i].order];
-    m_seedGroups.swap(sorted);
-    const long long n = static_cast<long long>(bounded.size());
-#pragma omp parallel for schedule(dynamic, 16) num_threads(hvpexThreadCountFor(n * 64))
-    for (long long i = 0; i < n; ++i)
-        BoundSeedNode(m_seedNodes[bounded[i]]);
+        m_seedGroups[i] = groups[items[i].order];
 }
 
-int32_t hvpexKdTreeGrid::BuildSeedNode(int32_t begin, int32_t end, std::vector<SeedItem>& items,
-                                       std::vector<int32_t>* bounded, size_t* records) {
-    const int32_t self = static_cast<int32_t>(m_seedNodes.size());
-    m_seedNodes.emplace_back();
+void hvpexKdTreeGrid::SeedCounts::Fill(int32_t groups) {
+    if (Find(groups) >= 0) return;
+    int32_t nodes = 1;
+    if (groups > kSeedLeafGroups) {
+        Fill(groups / 2);
+        Fill(groups - groups / 2);
+        nodes += Of(groups / 2) + Of(groups - groups / 2);
+    }
+    known.push_back({groups, nodes});
+}
+
+int32_t hvpexKdTreeGrid::SeedCounts::Find(int32_t groups) const {
+    for (const auto& [n, nodes] : known)
+        if (n == groups) return nodes;
+    return -1;
+}
+
+size_t hvpexKdTreeGrid::BuildSeedNode(int32_t self, int32_t begin, int32_t end, const SeedCounts& counts,
+                                      std::vector<SeedItem>& items, const std::vector<SeedGroup>& groups) {
     hvpexBox box;
     int32_t second = -1;
-    *records = 0;
+    size_t records = 0;
     if (end - begin > kSeedLeafGroups) {
         // Halved across the longest extent of the groups' middles; a node's box is its halves' union.
         hvpexVec3 lo(HUGE_VAL, HUGE_VAL, HUGE_VAL), hi(-HUGE_VAL, -HUGE_VAL, -HUGE_VAL);
@@ -675,10 +830,19 @@ int32_t hvpexKdTreeGrid::BuildSeedNode(int32_t begin, int32_t end, std::vector<S
                              return a.middle[axis] < b.middle[axis] ||
                                     (a.middle[axis] == b.middle[axis] && a.order < b.order);
                          });
-        size_t below = 0;
-        BuildSeedNode(begin, middle, items, bounded, &below);
-        second = BuildSeedNode(middle, end, items, bounded, records);
-        *records += below;
+        second = self + 1 + counts.Of(middle - begin);
+        size_t below = 0, above = 0;
+        // The halves are disjoint runs of items and of nodes: large ones are built side by side.
+        if (end - begin >= kSeedTaskGroups) {
+#pragma omp task default(shared)
+            below = BuildSeedNode(self + 1, begin, middle, counts, items, groups);
+            above = BuildSeedNode(second, middle, end, counts, items, groups);
+#pragma omp taskwait
+        } else {
+            below = BuildSeedNode(self + 1, begin, middle, counts, items, groups);
+            above = BuildSeedNode(second, middle, end, counts, items, groups);
+        }
+        records = below + above;
         const hvpexBox& a = m_seedNodes[self + 1].box;
         const hvpexBox& b = m_seedNodes[second].box;
         for (int k = 0; k < 3; ++k) {
@@ -691,13 +855,13 @@ int32_t hvpexKdTreeGrid::BuildSeedNode(int32_t begin, int32_t end, std::vector<S
             box.m[a + 3] = -HUGE_VAL;
         }
         for (int32_t i = begin; i < end; ++i) {
-            const SeedGroup& sg = m_seedGroups[items[i].order];
+            const SeedGroup& sg = groups[items[i].order];
             const SphereGroup& group = sg.leaf->m_sphereGroups[sg.group];
             for (int a = 0; a < 3; ++a) {
                 box.m[a] = std::min(box.m[a], group.lo[a]);
                 box.m[a + 3] = std::max(box.m[a + 3], group.hi[a]);
             }
-            *records += static_cast<size_t>(std::popcount(group.members));
+            records += static_cast<size_t>(std::popcount(group.members));
         }
     }
     SeedNode& node = m_seedNodes[self];
@@ -705,8 +869,9 @@ int32_t hvpexKdTreeGrid::BuildSeedNode(int32_t begin, int32_t end, std::vector<S
     node.begin = begin;
     node.end = end;
     node.second = second;
-    if (*records <= kSeedBoundedRecords) bounded->push_back(self);
-    return self;
+    // The node's groups lie in their final order now: only its own halving moved them.
+    if (records <= kSeedBoundedRecords) BoundSeedNode(node, items, groups);
+    return records;
 }
 
 template <class Each> bool hvpexKdTreeGrid::SphereFrame::Bound(Each each) {
@@ -777,13 +942,13 @@ template <class Each> bool hvpexKdTreeGrid::SphereFrame::Bound(Each each) {
     return true;
 }
 
-void hvpexKdTreeGrid::BoundSeedNode(SeedNode& node) const {
+void hvpexKdTreeGrid::BoundSeedNode(SeedNode& node, const std::vector<SeedItem>& items,
+                                    const std::vector<SeedGroup>& groups) const {
     node.bounded = node.frame.Bound([&](auto visit) {
         for (int32_t i = node.begin; i < node.end; ++i) {
-            const hvpexKdTreeGrid* leaf = m_seedGroups[i].leaf;
-            const int gi = m_seedGroups[i].group;
-            const SphereRecord* block = &leaf->m_sphereRecords[gi / kGroupsPerBlock * kSphereBlock];
-            for (uint64_t m = leaf->m_sphereGroups[gi].members; m; m &= m - 1) {
+            const SeedGroup& sg = groups[items[i].order];
+            const SphereRecord* block = &sg.leaf->m_sphereRecords[sg.group / kGroupsPerBlock * kSphereBlock];
+            for (uint64_t m = sg.leaf->m_sphereGroups[sg.group].members; m; m &= m - 1) {
                 const SphereRecord& rec = block[std::countr_zero(m)];
                 visit(rec.facet, rec.centroid);
             }
@@ -796,7 +961,6 @@ void hvpexKdTreeGrid::BoundSeedNode(SeedNode& node) const {
 void hvpexKdTreeGrid::Finalize(hvpexTraceHook) {
     DropNearestIndex();
     BuildSphereRecords();
-    BuildNodeBounds();
     m_seeded = 0;
     if (!m_seedsOnDemand) BuildSeedTree();
     m_tightened = 1;
@@ -823,15 +987,48 @@ void hvpexKdTreeGrid::ExpectSpheres(int spheres) {
 void hvpexKdTreeGrid::BuildRayIndex() {
     RayIndex& r = *m_rays;
     r.triangles.Build();
-    // The facets the leaves hold, once each: a facet inserted twice counts at its first insertion.
+    // The facets the leaves hold, once each: a facet inserted twice counts at its first insertion. Facets
+    // are found by their address, counted from the lowest one so that the sort can split the keys by their
+    // top bits; the keys keep the addresses' order.
     const long long n = r.triangles.Count();
     const int threads = hvpexThreadCountFor(n);
-    std::vector<std::pair<const hvpexLibFacet*, int32_t>> index(static_cast<size_t>(n));
+    struct FacetKey {
+        uint64_t first;
+        int32_t second; // insertion index
+        bool operator<(const FacetKey& o) const {
+            return first < o.first || (first == o.first && second < o.second);
+        }
+    };
+    uintptr_t lowest = UINTPTR_MAX, highest = 0;
+#pragma omp parallel for num_threads(threads) reduction(min : lowest) reduction(max : highest)
+    for (long long i = 0; i < n; ++i) {
+        const uintptr_t at = reinterpret_cast<uintptr_t>(r.triangles.Facet(static_cast<int>(i)));
+        lowest = std::min(lowest, at);
+        highest = std::max(highest, at);
+    }
+    auto keyOf = [lowest](const hvpexLibFacet* f) {
+        return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(f) - lowest);
+    };
+    hvpexFillVector<FacetKey> index(static_cast<size_t>(n));
 #pragma omp parallel for schedule(static, 4096) num_threads(threads)
     for (long long i = 0; i < n; ++i)
-        index[i] = {r.triangles.Facet(static_cast<int>(i)), static_cast<int32_t>(i)};
-    hvpexSortDistinct(index);
-    std::vector<unsigned char> stored(static_cast<size_t>(n), 0);
+        index[i] = {keyOf(r.triangles.Facet(static_cast<int>(i))), static_cast<int32_t>(i)};
+    const int bits = n > 0 ? std::bit_width(highest - lowest) : 0;
+    hvpexSortDistinctPairs(index, bits);
+    // Where each value of the keys' top bits starts in the sorted list: a search looks only there.
+    constexpr int kTopBits = 12;
+    const int shift = std::max(0, bits - kTopBits);
+    std::vector<int32_t> topStart((size_t(1) << kTopBits) + 1, static_cast<int32_t>(n));
+#pragma omp parallel for schedule(static, 4096) num_threads(threads)
+    for (long long i = 0; i < n; ++i)
+        if (i == 0 || index[i].first >> shift != index[i - 1].first >> shift)
+            topStart[index[i].first >> shift] = static_cast<int32_t>(i);
+    for (int t = (1 << kTopBits) - 1; t >= 0; --t)
+        topStart[t] = std::min(topStart[t], topStart[t + 1]);
+    hvpexFillVector<unsigned char> stored(static_cast<size_t>(n));
+#pragma omp parallel for schedule(static, 4096) num_threads(threads)
+    for (long long i = 0; i < n; ++i)
+        stored[i] = 0;
     std::vector<hvpexKdTreeGrid*> leaves = Leaves();
     const long long leafCount = static_cast<long long>(leaves.size());
 #pragma omp parallel for schedule(dynamic, 64) num_threads(threads)
@@ -839,34 +1036,59 @@ void hvpexKdTreeGrid::BuildRayIndex() {
         const hvpexKdTreeGrid* node = leaves[l];
         for (int i = 0; i < node->GetItemCount(); ++i) {
             const hvpexLibFacet* f = static_cast<const hvpexLibFacet*>(node->GetItem(i));
-            auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(f, int32_t{-1}));
-            if (it != index.end() && it->first == f)
+            if (reinterpret_cast<uintptr_t>(f) < lowest || reinterpret_cast<uintptr_t>(f) > highest) continue;
+            const uint64_t key = keyOf(f);
+            const size_t top = static_cast<size_t>(key >> shift);
+            auto end = index.begin() + topStart[top + 1];
+            auto it = std::lower_bound(index.begin() + topStart[top], end, key,
+                                       [](const FacetKey& k, uint64_t v) { return k.first < v; });
+            if (it != end && it->first == key)
                 std::atomic_ref<unsigned char>(stored[it->second]).store(1, std::memory_order_relaxed);
         }
     }
-    std::vector<hvpexBox> all(static_cast<size_t>(n));
-#pragma omp parallel for schedule(static, 4096) num_threads(threads)
-    for (long long i = 0; i < n; ++i) {
-        if (!stored[i]) continue;
-        int rec = r.triangles.RecordOf(static_cast<int>(i));
-        hvpexBox& b = all[i];
-        r.triangles.RecordBox(rec, &b);
-        // The angle-sum hit test accepts points up to about 0.00125 x an edge outside the triangle.
-        double margin = 0.002 * r.triangles.LongestEdge(rec) + kBoxSlack;
-        for (int a = 0; a < 3; ++a) {
-            b.m[a] -= margin;
-            b.m[a + 3] += margin;
+    hvpexFreeLargeList(index);
+    // The stored facets' records and boxes in insertion order, each stretch's written in place from the
+    // counts of the stretches before it.
+    const long long stretch = 1 << 14, stretches = (n + stretch - 1) / stretch;
+    const std::vector<int32_t> placed =
+        hvpexStretchStarts(n, stretch, threads, [&](long long i) { return int32_t{stored[i]}; });
+    const size_t count = static_cast<size_t>(placed[stretches]);
+    {
+        hvpexFillVector<int32_t> items(count);
+        // Raw room: a box's own constructor would zero the whole list on one thread first. Freed before the
+        // flat copy is made, its pages handed back on all threads.
+        struct Room {
+            hvpexBox* at;
+            size_t size;
+            ~Room() {
+                if (!at) return;
+                hvpexReleasePages(at, size * sizeof(hvpexBox));
+                std::allocator<hvpexBox>().deallocate(at, size);
+            }
+        } boxes{count ? std::allocator<hvpexBox>().allocate(count) : nullptr, count};
+#pragma omp parallel for schedule(static) num_threads(threads)
+        for (long long c = 0; c < stretches; ++c) {
+            int32_t at = placed[c];
+            for (long long i = c * stretch; i < std::min(n, (c + 1) * stretch); ++i) {
+                if (!stored[i]) continue;
+                const int rec = r.triangles.RecordOf(static_cast<int>(i));
+                hvpexBox* b = ::new (boxes.at + at) hvpexBox;
+                r.triangles.RecordBox(rec, b);
+                // The angle-sum hit test accepts points up to about 0.00125 x an edge outside the triangle.
+                double margin = 0.002 * r.triangles.LongestEdge(rec) + kBoxSlack;
+                for (int a = 0; a < 3; ++a) {
+                    b->m[a] -= margin;
+                    b->m[a + 3] += margin;
+                }
+                items[at++] = rec;
+            }
         }
+        r.bvh.Clear();
+        hvpexRayBvh::Scratch scratch;
+        r.root = r.bvh.Build(items.data(), boxes.at, static_cast<int>(count), scratch);
+        hvpexFreeLargeList(items);
+        scratch.Release();
     }
-    std::vector<int32_t> items;
-    std::vector<hvpexBox> boxes;
-    for (long long i = 0; i < n; ++i) {
-        if (!stored[i]) continue;
-        items.push_back(r.triangles.RecordOf(static_cast<int>(i)));
-        boxes.push_back(all[i]);
-    }
-    r.bvh.Clear();
-    r.root = r.bvh.Build(items, boxes);
     r.Flatten(this);
     r.ready.store(true, std::memory_order_release);
 }

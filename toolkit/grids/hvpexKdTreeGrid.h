@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "hvpexDefaultInit.h"
 #include "kdTree.h"
 
 class hvpexLibFace;
@@ -248,18 +249,33 @@ private:
         hvpexVec3 middle;
         int32_t order;
     };
-    int32_t BuildSeedNode(int32_t begin, int32_t end, std::vector<SeedItem>& items,
-                          std::vector<int32_t>* bounded, size_t* records);
-    void BoundSeedNode(SeedNode& node) const;
+    // How many nodes the halving of so many groups makes, for the sizes one halving meets (two a level).
+    struct SeedCounts {
+        std::vector<std::pair<int32_t, int32_t>> known; // groups, nodes
+        void Fill(int32_t groups);
+        int32_t Find(int32_t groups) const;
+        int32_t Of(int32_t groups) const { return Find(groups); }
+    };
+    // Halvings of at least this many groups build their two halves as tasks side by side.
+    static constexpr int32_t kSeedTaskGroups = 2048;
+    // Builds node self over items [begin, end) and its subtree after it; returns the records below.
+    size_t BuildSeedNode(int32_t self, int32_t begin, int32_t end, const SeedCounts& counts,
+                         std::vector<SeedItem>& items, const std::vector<SeedGroup>& groups);
+    void BoundSeedNode(SeedNode& node, const std::vector<SeedItem>& items,
+                       const std::vector<SeedGroup>& groups) const;
     void SearchSeedTree(const hvpexVec3& p, const hvpexVec3& s, hvpexLibFacet* f, double* r,
                         SphereBest* best) const;
     explicit hvpexKdTreeGrid(hvpexKdTreeGrid* parent);
-    // Tightens every leaf and builds its sphere records.
-    void BuildSphereRecords();
-    // On the inner nodes that hold at most kBoundedNodeRecords records below them, the bound of all those
-    // facets, as a leaf's: a whole subtree near a curved wall's contact is passed over by one test.
+    // Tightens every leaf and builds its sphere records; then, children before their parent, each inner
+    // node's search box and rounding reach, and on the inner nodes that hold at most kBoundedNodeRecords
+    // records below them, the bound of all those facets, as a leaf's: a whole subtree near a curved wall's
+    // contact is passed over by one test.
     static constexpr size_t kBoundedNodeRecords = 1024;
-    void BuildNodeBounds();
+    void BuildSphereRecords();
+    // Subtrees from the root down to this depth are finished as tasks side by side.
+    static constexpr int kFinishTaskDepth = 12;
+    // BuildSphereRecords below this node; returns the records below it.
+    size_t FinishSubtree();
     void BoundSubtree();
     // The distance beyond which a facet below lies outside the sphere of radius r and of every smaller one
     // the search goes on to, with the margins the exact tests and the records' rounding need.
@@ -274,12 +290,35 @@ private:
     const hvpexBox& SearchBox() const { return m_hasTightBox ? m_tightBox : m_box; }
     void TightenLeaf();
     void BuildLeafSphereRecords();
-    using Share = std::pair<hvpexKdTreeGrid*, std::vector<hvpexEntity*>>;
+    // A batch's facets with their boxes, read at every level of the split; a share's items are positions in
+    // them. Facets a leaf held from an earlier batch join it when their leaf takes a share and splits.
+    // A box's corners as hvpexBox::m holds them, left unset until written.
+    struct FacetBox {
+        double m[6];
+    };
+    struct Batch {
+        hvpexFillVector<hvpexLibFacet*> facets;
+        hvpexFillVector<FacetBox> boxes;
+        int32_t Join(hvpexEntity* item);
+    };
+    using ShareItems = hvpexFillVector<int32_t>;
+    struct Share {
+        hvpexKdTreeGrid* node = nullptr;
+        ShareItems items;
+    };
+    // TakeShare for a share of a batch.
+    bool OpenShare(ShareItems& items, Batch& batch);
+    // Distribute for a share of a batch; a leaf that holds facets of an earlier batch goes on by Distribute.
+    void DistributeShare(ShareItems items, const Batch& batch);
+    // Whether a leaf holding this many items splits.
+    bool SplitsWith(size_t count) const;
     // Appends these items (in order) below this node as InsertItem would one after the other.
     void Distribute(std::vector<hvpexEntity*> items);
     // A leaf keeps the items, or splits and hands back all it holds; true when the items (then in order)
     // are to go on to the children.
     bool TakeShare(std::vector<hvpexEntity*>& items);
+    // Contains for a facet whose box (lows, then highs) is given.
+    int FacetInBox(hvpexLibFacet* f, const double* fb) const;
     int FacetInBox(hvpexLibFacet* f) const;
     void Untighten();
     int HasLeafAt(const hvpexVec3& point) const;

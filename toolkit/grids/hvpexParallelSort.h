@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "hvpexLargeBuffer.h"
 #include "hvpexThreads.h"
 
 // Sorts distinct keys on all threads: blocks sorted apart, then merged pairwise. Distinct keys have one
@@ -33,6 +34,7 @@ template <class V> void hvpexSortDistinct(V& v) {
         std::swap(from, to);
     }
     if (from != &v) v.swap(*from);
+    hvpexFreeLargeList(other);
 }
 
 // Sorts distinct (key, value) pairs whose keys hold at most `bits` bits on all threads: a stable partition
@@ -82,4 +84,5 @@ template <class V> void hvpexSortDistinctPairs(V& v, int bits) {
     for (int p = 0; p < kParts; ++p)
         std::sort(out.begin() + start[p], out.begin() + start[p + 1]);
     v.swap(out);
+    hvpexFreeLargeList(out); // its pages handed back on all threads
 }

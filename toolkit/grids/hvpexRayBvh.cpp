@@ -38,18 +38,16 @@ struct Bin {
 
 } // namespace
 
-int hvpexRayBvh::Build(const std::vector<int32_t>& items, const std::vector<hvpexBox>& boxes,
-                       Scratch& scratch) {
-    const int n = static_cast<int>(items.size());
-    if (n == 0) return -1;
+int hvpexRayBvh::Build(const int32_t* items, const hvpexBox* boxes, int n, Scratch& scratch) {
+    if (n <= 0) return -1;
     const int threads = omp_in_parallel() ? 1 : hvpexThreadCountFor(n);
-    std::vector<int32_t>& order = scratch.order;
-    std::vector<hvpexVec3>& centre = scratch.centre;
+    hvpexFillVector<int32_t>& order = scratch.order;
+    hvpexFillVector<Centre>& centre = scratch.centre;
     order.resize(static_cast<size_t>(n)); // every entry set below
     centre.resize(static_cast<size_t>(n));
     auto start = [&](int i) {
         order[i] = i;
-        centre[i] = hvpexVec3(boxes[i].Centre(0), boxes[i].Centre(1), boxes[i].Centre(2));
+        centre[i] = {{boxes[i].Centre(0), boxes[i].Centre(1), boxes[i].Centre(2)}};
     };
     // The small trees of crowded cells are built by the thousand, one per thread: a team of one for each
     // would cost more than the tree.
@@ -65,23 +63,53 @@ int hvpexRayBvh::Build(const std::vector<int32_t>& items, const std::vector<hvpe
         int node, begin, end, depth;
     };
     const int32_t itemBase = static_cast<int32_t>(m_items.size());
-    // One node over order[begin, end): its box, and where its range splits (-1: a leaf). Reorders only
-    // that range, so disjoint ranges may be worked on at once.
-    auto process = [&](const Task& t, Node* out) -> int {
-        Bin all, cb; // the items' boxes and their centres' box
-        for (int i = t.begin; i < t.end; ++i) {
-            all.Grow(boxes[order[i]]);
+    // The boxes of order[begin, end) and the box of their centres; minima and maxima, so the same in any
+    // order and on any number of threads.
+    auto bound = [&](int begin, int end, Bin* all, Bin* cb) {
+        for (int i = begin; i < end; ++i) {
+            all->Grow(boxes[order[i]]);
             hvpexBox c;
             for (int a = 0; a < 3; ++a)
                 c.m[a] = c.m[a + 3] = centre[order[i]][a];
-            cb.Grow(c);
+            cb->Grow(c);
+        }
+    };
+    auto binOf = [&](int item, int axis, double lo, double extent) {
+        return std::clamp(static_cast<int>(kBins * (centre[item][axis] - lo) / extent), 0, kBins - 1);
+    };
+    // Splits [t.begin, t.end) into one stretch per thread of a team and calls f(begin, end, thread) on each.
+    auto onTeam = [](const Task& t, int team, auto f) {
+        const long long c = t.end - t.begin;
+#pragma omp parallel num_threads(team)
+        {
+            const int k = omp_get_thread_num(), of = omp_get_num_threads();
+            f(t.begin + static_cast<int>(c * k / of), t.begin + static_cast<int>(c * (k + 1) / of), k);
+        }
+    };
+    // One node over order[begin, end): its box, and where its range splits (-1: a leaf). Reorders only
+    // that range, so disjoint ranges may be worked on at once; a team of threads works on a large one
+    // together, to the same answer.
+    auto process = [&](const Task& t, Node* out, int team) -> int {
+        Bin all, cb;
+        const int count = t.end - t.begin;
+        team = count >= kTeamItems ? team : 1;
+        if (team <= 1) {
+            bound(t.begin, t.end, &all, &cb);
+        } else {
+            // Each thread bounds a stretch of its own; the stretches' bounds are joined after.
+            std::vector<Bin> part(2 * static_cast<size_t>(team));
+            onTeam(t, team,
+                   [&](int begin, int end, int k) { bound(begin, end, &part[2 * k], &part[2 * k + 1]); });
+            for (int k = 0; k < team; ++k) {
+                all.Grow(part[2 * k]);
+                cb.Grow(part[2 * k + 1]);
+            }
         }
         Node& node = *out;
         for (int a = 0; a < 3; ++a) {
             node.lo[a] = Down(all.lo[a]);
             node.hi[a] = Up(all.hi[a]);
         }
-        const int count = t.end - t.begin;
         if (count <= kLeafSize) {
             // Leaves are met left to right over the ranges, so a leaf's items start at its range.
             node.first = itemBase + t.begin;
@@ -97,14 +125,23 @@ int hvpexRayBvh::Build(const std::vector<int32_t>& items, const std::vector<hvpe
         if (extent > 0.0 && t.depth < kSahDepth) {
             // Surface-area heuristic over equal bins of the centres.
             Bin bins[kBins];
-            auto binOf = [&](int i) {
-                int b = static_cast<int>(kBins * (centre[order[i]][axis] - lo) / extent);
-                return std::clamp(b, 0, kBins - 1);
+            auto fill = [&](int begin, int end, Bin* into) {
+                for (int i = begin; i < end; ++i) {
+                    Bin& b = into[binOf(order[i], axis, lo, extent)];
+                    b.Grow(boxes[order[i]]);
+                    ++b.count;
+                }
             };
-            for (int i = t.begin; i < t.end; ++i) {
-                Bin& b = bins[binOf(i)];
-                b.Grow(boxes[order[i]]);
-                ++b.count;
+            if (team <= 1) {
+                fill(t.begin, t.end, bins);
+            } else {
+                std::vector<Bin> part(static_cast<size_t>(team) * kBins);
+                onTeam(t, team, [&](int begin, int end, int k) {
+                    fill(begin, end, &part[static_cast<size_t>(k) * kBins]);
+                });
+                for (int k = 0; k < team; ++k)
+                    for (int b = 0; b < kBins; ++b)
+                        bins[b].Grow(part[static_cast<size_t>(k) * kBins + b]);
             }
             double left[kBins], bestCost = 1e300;
             int bestSplit = -1;
@@ -123,14 +160,10 @@ int hvpexRayBvh::Build(const std::vector<int32_t>& items, const std::vector<hvpe
                 }
             }
             if (bestSplit > 0) {
-                int* first = order.data() + t.begin;
-                int* last = order.data() + t.end;
-                int* cut = std::partition(first, last, [&](int i) {
-                    int b =
-                        std::clamp(static_cast<int>(kBins * (centre[i][axis] - lo) / extent), 0, kBins - 1);
-                    return b < bestSplit;
-                });
-                int m = static_cast<int>(cut - order.data());
+                const int m = t.begin + Partition(
+                                            order.data() + t.begin, count,
+                                            [&](int i) { return binOf(i, axis, lo, extent) < bestSplit; },
+                                            scratch, team);
                 if (m > t.begin && m < t.end) {
                     mid = m;
                     split = true;
@@ -150,7 +183,7 @@ int hvpexRayBvh::Build(const std::vector<int32_t>& items, const std::vector<hvpe
         while (!tasks.empty()) {
             Task t = tasks.back();
             tasks.pop_back();
-            const int mid = process(t, &out[t.node]);
+            const int mid = process(t, &out[t.node], 1);
             if (mid < 0) continue;
             const int child = static_cast<int>(out.size());
             out.push_back(Node{});
@@ -161,13 +194,14 @@ int hvpexRayBvh::Build(const std::vector<int32_t>& items, const std::vector<hvpe
         }
     };
     const int root = static_cast<int>(m_nodes.size());
-    m_nodes.push_back(Node{});
     m_items.resize(static_cast<size_t>(itemBase) + n);
     if (threads <= 1) {
+        m_nodes.push_back(Node{});
         subtree({root, 0, n, 0}, m_nodes);
     } else {
-        // The top levels a level at a time, each level's nodes on all threads; the subtrees below them
-        // one per thread; then every node numbered as the one-thread build numbers it.
+        // The top levels a level at a time: a level of fewer nodes than threads node by node, each on all
+        // threads, a wider one a node per thread; the subtrees below them one per thread; then every node
+        // numbered as the one-thread build numbers it.
         const int cutoff = std::max(4096, n / (8 * threads));
         std::vector<Node> top(1);
         std::vector<int> deferOf(1, -1);
@@ -184,9 +218,14 @@ int hvpexRayBvh::Build(const std::vector<int32_t>& items, const std::vector<hvpe
             }
             std::vector<int> mids(work.size());
             const int w = static_cast<int>(work.size());
+            if (w < threads) {
+                for (int k = 0; k < w; ++k)
+                    mids[k] = process(work[k], &top[work[k].node], threads);
+            } else {
 #pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
-            for (int k = 0; k < w; ++k)
-                mids[k] = process(work[k], &top[work[k].node]);
+                for (int k = 0; k < w; ++k)
+                    mids[k] = process(work[k], &top[work[k].node], 1);
+            }
             level.clear();
             for (int k = 0; k < w; ++k) {
                 if (mids[k] < 0) continue;
@@ -210,34 +249,47 @@ int hvpexRayBvh::Build(const std::vector<int32_t>& items, const std::vector<hvpe
             t.node = 0;
             subtree(t, below[k]);
         }
+        // Numbers first, in the one-thread build's order: a subtree's nodes come in one block after its
+        // root, in the order it allocated them. Then the blocks are copied on all threads.
+        struct Place {
+            int self;
+            int32_t base;
+        };
+        std::vector<Place> placeOf(deferred.size());
+        size_t next = static_cast<size_t>(root) + 1;
         std::vector<std::pair<int, int>> stack{{0, root}}; // (top node, its number)
+        std::vector<std::pair<int, Node>> inner;           // top nodes that are not subtree roots
         while (!stack.empty()) {
             auto [tp, self] = stack.back();
             stack.pop_back();
             if (deferOf[tp] >= 0) {
-                // A subtree's nodes come in one block after its root, in the order it allocated them.
-                const std::vector<Node>& local = below[deferOf[tp]];
-                const int32_t base = static_cast<int32_t>(m_nodes.size()) - 1;
-                for (size_t j = 0; j < local.size(); ++j) {
-                    Node nd = local[j];
-                    if (nd.count == 0) nd.first += base;
-                    if (j == 0)
-                        m_nodes[self] = nd;
-                    else
-                        m_nodes.push_back(nd);
-                }
+                placeOf[deferOf[tp]] = {self, static_cast<int32_t>(next) - 1};
+                next += below[deferOf[tp]].size() - 1;
                 continue;
             }
             Node nd = top[tp];
             if (nd.count == 0) {
-                const int child = static_cast<int>(m_nodes.size());
-                m_nodes.push_back(Node{});
-                m_nodes.push_back(Node{});
+                const int child = static_cast<int>(next);
+                next += 2;
                 stack.push_back({nd.first + 1, child + 1});
                 stack.push_back({nd.first, child});
                 nd.first = child;
             }
+            inner.push_back({self, nd});
+        }
+        m_nodes.resize(next); // every node written below
+        for (const auto& [self, nd] : inner)
             m_nodes[self] = nd;
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+        for (int k = 0; k < d; ++k) {
+            const Place place = placeOf[k];
+            const std::vector<Node>& local = below[k];
+            for (size_t j = 0; j < local.size(); ++j) {
+                Node nd = local[j];
+                if (nd.count == 0) nd.first += place.base;
+                m_nodes[j == 0 ? static_cast<size_t>(place.self) : place.base + j] = nd;
+            }
+            std::vector<Node>().swap(below[k]);
         }
     }
     if (threads <= 1) {

@@ -4,8 +4,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
+
+#include <omp.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -13,6 +17,7 @@
 
 #include "hvpexBox.h"
 #include "hvpexDefaultInit.h"
+#include "hvpexLargeBuffer.h"
 #include "hvpexVec3.h"
 
 // Bounding-volume trees over item indices, all kept in one pool, for ordered ray traversal. The grids use it
@@ -38,17 +43,43 @@ public:
         return static_cast<double>(f) < v ? std::nextafter(f, HUGE_VALF) : f;
     }
 
+    // A box's centre; plain, so that a build's list of them is first written on the threads that fill it.
+    struct Centre {
+        double c[3];
+        double operator[](int a) const { return c[a]; }
+    };
     // Working lists of a build, kept by a caller that builds many small trees in turn.
     struct Scratch {
-        std::vector<int32_t> order;
-        std::vector<hvpexVec3> centre;
+        hvpexFillVector<int32_t> order;
+        hvpexFillVector<Centre> centre;
+        // A large node's split on all threads: which side each place goes to, and the places that change
+        // sides.
+        hvpexFillVector<unsigned char> side;
+        hvpexFillVector<int32_t> leftMoves, rightMoves;
+        // Frees every list, their pages handed back on all threads.
+        void Release() {
+            hvpexFreeLargeList(order);
+            hvpexFreeLargeList(centre);
+            hvpexFreeLargeList(side);
+            hvpexFreeLargeList(leftMoves);
+            hvpexFreeLargeList(rightMoves);
+        }
     };
     // Builds a tree over the items (their boxes given alongside); returns its root, -1 for no items.
     int Build(const std::vector<int32_t>& items, const std::vector<hvpexBox>& boxes) {
         Scratch scratch;
         return Build(items, boxes, scratch);
     }
-    int Build(const std::vector<int32_t>& items, const std::vector<hvpexBox>& boxes, Scratch& scratch);
+    int Build(const std::vector<int32_t>& items, const std::vector<hvpexBox>& boxes, Scratch& scratch) {
+        return Build(items.data(), boxes.data(), static_cast<int>(items.size()), scratch);
+    }
+    int Build(const int32_t* items, const hvpexBox* boxes, int n, Scratch& scratch);
+
+    // Puts the places of v[0, n) where goesLeft holds before the others and returns how many there are,
+    // exactly as std::partition orders them: the k-th place from the left that must go right swaps with
+    // the k-th place from the right that must go left. On all threads from a size on, with the same answer.
+    template <class GoesLeft>
+    static int Partition(int32_t* v, int n, GoesLeft goesLeft, Scratch& scratch, int threads);
     void Clear() {
         m_nodes.clear();
         m_items.clear();
@@ -138,6 +169,8 @@ public:
     }
 
 private:
+    // Nodes from this many items on are split on all threads while there are fewer of them than threads.
+    static constexpr int kTeamItems = 1 << 15;
     // Past this depth splits halve the items, so an int count of them reaches its leaves within 32 more.
     static constexpr int kSahDepth = 48;
     static constexpr int kMaxDepth = kSahDepth + 32;
@@ -326,4 +359,63 @@ void hvpexRayBvh::Farthest(int root, const hvpexVec3& o, const double inv[3], Le
             stack[top++] = {n.first + 1, bf};
         }
     }
+}
+
+template <class GoesLeft>
+int hvpexRayBvh::Partition(int32_t* v, int n, GoesLeft goesLeft, Scratch& scratch, int threads) {
+    if (threads <= 1 || n < kTeamItems) return static_cast<int>(std::partition(v, v + n, goesLeft) - v);
+    scratch.side.resize(static_cast<size_t>(n)); // every place written below
+    std::vector<int> lefts(static_cast<size_t>(threads)), fromLeft(static_cast<size_t>(threads) + 1, 0),
+        fromRight(static_cast<size_t>(threads) + 1, 0);
+    int cut = 0;
+    unsigned char* side = scratch.side.data();
+#pragma omp parallel num_threads(threads)
+    {
+        const int t = omp_get_thread_num(), team = omp_get_num_threads();
+        const int begin = static_cast<int>(static_cast<long long>(n) * t / team);
+        const int end = static_cast<int>(static_cast<long long>(n) * (t + 1) / team);
+        int count = 0;
+        for (int i = begin; i < end; ++i) {
+            side[i] = goesLeft(v[i]) ? 1 : 0;
+            count += side[i];
+        }
+        lefts[t] = count;
+#pragma omp barrier
+#pragma omp single
+        {
+            for (int k = 0; k < team; ++k)
+                cut += lefts[k];
+        }
+        // Places left of the cut that go right, and right of it that go left, each stretch's counted.
+        int wrongLeft = 0, wrongRight = 0;
+        for (int i = begin; i < end; ++i) {
+            wrongLeft += i < cut && !side[i];
+            wrongRight += i >= cut && side[i];
+        }
+        fromLeft[t + 1] = wrongLeft;
+        fromRight[t + 1] = wrongRight;
+#pragma omp barrier
+#pragma omp single
+        {
+            for (int k = 0; k < team; ++k) {
+                fromLeft[k + 1] += fromLeft[k];
+                fromRight[k + 1] += fromRight[k];
+            }
+            scratch.leftMoves.resize(static_cast<size_t>(fromLeft[team]));
+            scratch.rightMoves.resize(static_cast<size_t>(fromRight[team]));
+        }
+        const int moves = fromLeft[team];
+        int32_t* leftMoves = scratch.leftMoves.data();
+        int32_t* rightMoves = scratch.rightMoves.data();
+        int l = fromLeft[t], r = fromRight[t];
+        for (int i = begin; i < end; ++i) {
+            if (i < cut && !side[i]) leftMoves[l++] = i;
+            if (i >= cut && side[i]) rightMoves[moves - 1 - r++] = i; // counted from the right
+        }
+#pragma omp barrier
+#pragma omp for schedule(static)
+        for (int k = 0; k < moves; ++k)
+            std::swap(v[leftMoves[k]], v[rightMoves[k]]);
+    }
+    return cut;
 }

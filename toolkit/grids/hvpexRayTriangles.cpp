@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "hvpexGeometry.h"
+#include "hvpexLargeBuffer.h"
 #include "hvpexLibFacet.h"
 #include "hvpexLibVertex.h"
 #include "hvpexParallelSort.h"
@@ -105,7 +106,7 @@ private:
 // Numbers through the vertices' ids on all threads, with the address table's answer: each vertex claims
 // its id and keeps the first corner position naming it. False (nothing numbered) where ids are negative,
 // far sparser than the corners, or shared by two vertices (face-local vertices count from 0 per face).
-bool hvpexRayTriangles::NumberCornersById(std::vector<int32_t>& numberOf) {
+bool hvpexRayTriangles::NumberCornersById(hvpexFillVector<int32_t>& numberOf) {
     const long long n = static_cast<long long>(m_facets.size()), corners = 3 * n;
     const int threads = hvpexThreadCountFor(n);
     int maxId = -1;
@@ -121,10 +122,12 @@ bool hvpexRayTriangles::NumberCornersById(std::vector<int32_t>& numberOf) {
     const size_t ids = static_cast<size_t>(maxId) + 1;
     hvpexFillVector<const hvpexLibVertex*> owner(ids);
     hvpexFillVector<int32_t> first(ids);
+    numberOf.resize(ids); // by vertex id: a table of the vertices, not of the three times as many corners
 #pragma omp parallel for schedule(static, 4096) num_threads(threads)
     for (long long i = 0; i < static_cast<long long>(ids); ++i) {
         owner[i] = nullptr;
         first[i] = std::numeric_limits<int32_t>::max();
+        numberOf[i] = -1;
     }
     bool shared = false;
 #pragma omp parallel for schedule(static, 4096) num_threads(threads) reduction(|| : shared)
@@ -141,23 +144,24 @@ bool hvpexRayTriangles::NumberCornersById(std::vector<int32_t>& numberOf) {
                !at.compare_exchange_weak(seen, static_cast<int32_t>(p), std::memory_order_relaxed)) {
         }
     }
-    if (shared) return false;
-    owner = {};
+    if (shared) {
+        numberOf = {};
+        return false;
+    }
+    hvpexFreeLargeList(owner);
     // A corner position opens a new number where it is its vertex's first; numbers follow those positions.
     const long long chunk = 1 << 14, chunks = (corners + chunk - 1) / chunk;
-    std::vector<int32_t> opened(static_cast<size_t>(chunks) + 1, 0);
-#pragma omp parallel for schedule(static) num_threads(threads)
-    for (long long c = 0; c < chunks; ++c) {
-        int32_t count = 0;
-        for (long long p = c * chunk; p < std::min(corners, (c + 1) * chunk); ++p)
-            count += first[m_facets[p / 3]->GetVertex(static_cast<int>(p % 3))->Id()] == p;
-        opened[c + 1] = count;
+    const std::vector<int32_t> opened = hvpexStretchStarts(corners, chunk, threads, [&](long long p) {
+        return int32_t{first[m_facets[p / 3]->GetVertex(static_cast<int>(p % 3))->Id()] == p};
+    });
+    const size_t count = static_cast<size_t>(opened[chunks]);
+    if (m_corners.capacity() < count) {
+        // Fresh room: its pages faulted in on all threads, not while one thread zeroes the list.
+        std::vector<hvpexVec3>().swap(m_corners);
+        m_corners.reserve(count);
+        hvpexTouchPages(m_corners.data(), count * sizeof(hvpexVec3));
     }
-    for (long long c = 0; c < chunks; ++c)
-        opened[c + 1] += opened[c];
-    m_corners.assign(static_cast<size_t>(opened[chunks]), hvpexVec3());
-    // By vertex id: a table of the vertices, not of the three times as many corners.
-    numberOf.assign(ids, -1);
+    m_corners.assign(count, hvpexVec3());
 #pragma omp parallel for schedule(static) num_threads(threads)
     for (long long c = 0; c < chunks; ++c) {
         int32_t next = opened[c];
@@ -168,6 +172,7 @@ bool hvpexRayTriangles::NumberCornersById(std::vector<int32_t>& numberOf) {
             numberOf[v->Id()] = next++;
         }
     }
+    hvpexFreeLargeList(first);
     return true;
 }
 
@@ -203,7 +208,7 @@ void hvpexRayTriangles::Build() {
     // Each distinct vertex's position once, numbered as the facets first name them: by vertex id where
     // the ids tell the vertices apart, else by corner position; done before the records exist, so that
     // the address table's room is free again when they are made.
-    std::vector<int32_t> numberOf;
+    hvpexFillVector<int32_t> numberOf;
     hvpexFillVector<int32_t> cornerOf;
     if (!NumberCornersById(numberOf)) {
         cornerOf.resize(static_cast<size_t>(3 * n)); // every corner numbered below
@@ -258,7 +263,15 @@ void hvpexRayTriangles::Build() {
             r.unitNormal = 1;
         }
     }
+    // The scratch lists' pages handed back on all threads, not unmapped by this one alone.
+    hvpexFreeLargeList(keys);
+    hvpexFreeLargeList(cornerOf);
+    hvpexFreeLargeList(numberOf);
     m_built = 1;
+}
+
+void hvpexRayTriangles::ReleaseRecordIndex() {
+    hvpexFreeLargeList(m_recordOf);
 }
 
 void hvpexRayTriangles::RecordBox(int rec, hvpexBox* out) const {

@@ -43,7 +43,7 @@ public:
         return m_recordOf[insertion];
     }
     // Frees the table of RecordOf for an owner that has read all it needs of it; Build makes it again.
-    void ReleaseRecordIndex() { decltype(m_recordOf)().swap(m_recordOf); }
+    void ReleaseRecordIndex();
 
     // By record position:
     const hvpexLibFacet* RecordFacet(int rec) const { return RecordOwner(rec); }
@@ -112,7 +112,7 @@ private:
 
     hvpexFillVector<hvpexLibFacet*> m_facets;
     // Corner numbers by vertex id; false (nothing numbered) where the ids cannot tell the vertices apart.
-    bool NumberCornersById(std::vector<int32_t>& numberOf);
+    bool NumberCornersById(hvpexFillVector<int32_t>& numberOf);
     void NumberCornersByAddress(hvpexFillVector<int32_t>& cornerOf);
 
     hvpexFillVector<Record> m_records;

@@ -5,7 +5,6 @@
 #include <vector>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -15,6 +14,7 @@
 #include "hvpexGeometry.h"
 #include "hvpexLargeBlocks.h"
 #include "hvpexLargeBuffer.h"
+#include "hvpexScaleRoundTrip.h"
 #include "kdTree.h"
 #include "hvpexThreads.h"
 #include "hvpexTolerances.h"
@@ -271,31 +271,30 @@ struct hvpexLibBody::KeptGeometry {
 
 void hvpexLibBody::KeepGeometry(double factor) {
     auto kept = std::make_unique<KeptGeometry>();
-    const double back = 1.0 / factor;
+    const hvpexScaleRoundTrip trip(factor);
     kept->vertexCount = m_vertices.GetCount();
     for (int i = 0; i < m_vertices.GetCount(); ++i) {
         const hvpexVec3& p = GetVertex(i)->Position();
-        hvpexVec3 there = p;
-        there *= factor;
-        there *= back;
-        if (std::memcmp(&there, &p, sizeof p) != 0) kept->vertices.emplace_back(i, p);
+        if (!trip.ComesBack(p)) kept->vertices.emplace_back(i, p);
     }
     kept->faces = m_faces.GetCount();
     for (int i = 0; i < m_faces.GetCount(); ++i) {
         hvpexLibFace* face = m_faces.At<hvpexLibFace>(i);
         for (int k = 0; k < face->GetFacetCount(); ++k, ++kept->facets) {
             const hvpexLibFacet* f = face->GetFacet(k);
-            const hvpexVec3 mean = f->CornerMean();
-            if (std::memcmp(&mean, &f->Centroid(), sizeof mean) != 0)
+            if (!hvpexScaleRoundTrip::SameBits(f->CornerMean(), f->Centroid()))
                 kept->centroids.emplace_back(kept->facets, f->Centroid());
         }
         if (face->GetSurface()) kept->surfaces.emplace_back(i, *face->GetSurface());
     }
     if (m_box) kept->box = std::make_unique<hvpexBox>(*m_box);
     m_kept = std::move(kept);
+    KeepSectionGeometry(factor);
 }
 
 void hvpexLibBody::ReturnKeptGeometry() {
+    // Section faces keep their own copies: a face made meanwhile has none, one deleted took its copy along.
+    ReturnSectionGeometry();
     const std::unique_ptr<KeptGeometry> kept = std::move(m_kept);
     // A body that gained or lost vertices or facets meanwhile keeps the geometry it has.
     if (!kept || kept->vertexCount != m_vertices.GetCount() ||

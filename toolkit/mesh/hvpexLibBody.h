@@ -106,11 +106,11 @@ public:
     }
     // withSectionResults: whether the section faces' results go with the geometry too.
     void Scale(hvpexResultScale results, double factor, int withSectionResults);
-    // The geometry as it stands (vertices, facet centroids, box, surface records), kept before a scale by
-    // factor and put back exactly after the way back has scaled it by 1 / factor: scaled there and back,
-    // coordinates move in their last bits, and a later run would measure a model moved by them. Only what
-    // that way back does not bring back bit for bit is kept. One copy at a time; returning without one does
-    // nothing.
+    // The geometry as it stands (vertices, facet centroids, box, surface records; the section faces' loops
+    // and meshes), kept before a scale by factor and put back exactly after the way back has scaled it by 1 /
+    // factor: scaled there and back, coordinates move in their last bits, and a later run would measure a
+    // model moved by them. Only what that way back does not bring back bit for bit is kept. One copy at a
+    // time; returning without one does nothing.
     void KeepGeometry(double factor);
     void ReturnKeptGeometry();
     hvpexVec3 GetVertexCentroid() const;
@@ -137,6 +137,8 @@ private:
     hvpexLibFace* GetSectionFaceBase(int i) const;
     void ScaleSectionGeometry(double factor);
     void ScaleSectionResults(double factor);
+    void KeepSectionGeometry(double factor);
+    void ReturnSectionGeometry();
     // Tells the current grid whether the coming run casts rays and searches spheres.
     void ExpectFor(int operation);
     void FillCurrentGrid(const hvpexProgressContext* progress, std::atomic<int>* cancel,

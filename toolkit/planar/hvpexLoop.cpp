@@ -241,6 +241,51 @@ void hvpexLoop::ScaleEdgeResults(double factor) {
         e->ScaleResults(factor);
 }
 
+void hvpexLoop::KeepGeometry(const hvpexScaleRoundTrip& trip, KeptGeometry& out) const {
+    out = KeptGeometry();
+    out.pointCount = m_points.size();
+    out.edgeCount = m_edges.size();
+    for (size_t i = 0; i < m_points.size(); ++i)
+        out.points.Add(trip, i, m_points[i]->Vec());
+    for (size_t i = 0; i < m_edges.size(); ++i) {
+        const hvpexEdge& e = *m_edges[i];
+        out.starts.Add(trip, i, e.GetStart());
+        out.ends.Add(trip, i, e.GetEnd());
+        hvpexVec3 m;
+        e.GetMeasurePoint(m);
+        out.measurePoints.Add(trip, i, m);
+    }
+    std::copy(m_box, m_box + 6, out.box);
+}
+
+void hvpexLoop::ReturnKeptGeometry(const hvpexScaleRoundTrip& trip, const KeptGeometry& kept) {
+    if (kept.pointCount != m_points.size() || kept.edgeCount != m_edges.size()) return;
+    kept.points.Return(
+        trip, [&](size_t i) { return m_points[i]->Vec(); },
+        [&](size_t i, const hvpexVec3& p) {
+            m_points[i]->x = p.x;
+            m_points[i]->y = p.y;
+            m_points[i]->z = p.z;
+        });
+    auto edge = [&](size_t i) -> hvpexEdge& { return *m_edges[i]; };
+    kept.starts.Return(
+        trip, [&](size_t i) { return edge(i).GetStart(); },
+        [&](size_t i, const hvpexVec3& p) { edge(i).SetPoints(p, edge(i).GetEnd()); });
+    kept.ends.Return(
+        trip, [&](size_t i) { return edge(i).GetEnd(); },
+        [&](size_t i, const hvpexVec3& p) { edge(i).SetPoints(edge(i).GetStart(), p); });
+    kept.measurePoints.Return(
+        trip,
+        [&](size_t i) {
+            hvpexVec3 m;
+            edge(i).GetMeasurePoint(m);
+            return m;
+        },
+        [&](size_t i, const hvpexVec3& p) { edge(i).SetMeasurePoint(p); });
+    std::copy(kept.box, kept.box + 6, m_box);
+    PointsChanged();
+}
+
 void hvpexLoop::BuildEdges() {
     m_items.clear(); // items point at the old edges
     m_edges.clear();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "hvpexScaleRoundTrip.h"
 #include "hvpexVec3.h"
 
 class hvpexEdge;
@@ -73,6 +74,16 @@ public:
     void OrientAsInner(const hvpexVec3& normal);
     void Scale(double factor);
     void ScaleEdgeResults(double factor);
+    // What a scale there and back would move of the points and of the edges' ends and measure points, and
+    // the box, kept before the scale.
+    struct KeptGeometry {
+        hvpexScaleRoundTrip::Kept points, starts, ends, measurePoints;
+        size_t pointCount = 0, edgeCount = 0;
+        double box[6] = {};
+    };
+    void KeepGeometry(const hvpexScaleRoundTrip& trip, KeptGeometry& out) const;
+    // After the way back; a loop that was given other points or edges meanwhile keeps what it has.
+    void ReturnKeptGeometry(const hvpexScaleRoundTrip& trip, const KeptGeometry& kept);
 
     // Edges and boundary items.
     void BuildEdges();

@@ -123,3 +123,13 @@ void hvpexLibBody::ScaleSectionResults(double factor) {
     for (int i = 0; i < m_sectionFaces.GetCount(); ++i)
         GetSectionFace(i)->ScaleWithResults(factor);
 }
+
+void hvpexLibBody::KeepSectionGeometry(double factor) {
+    for (int i = 0; i < m_sectionFaces.GetCount(); ++i)
+        GetSectionFace(i)->KeepGeometry(factor);
+}
+
+void hvpexLibBody::ReturnSectionGeometry() {
+    for (int i = 0; i < m_sectionFaces.GetCount(); ++i)
+        GetSectionFace(i)->ReturnKeptGeometry();
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "hvmshPoint2d.h"
@@ -12,6 +13,7 @@
 #include "hvpexLoopList.h"
 #include "hvpexMeshRecord.h"
 #include "hvpexRefineSectionMesh.h"
+#include "hvpexScaleRoundTrip.h"
 
 void hvpexPlaneCoordMap::SetRectangle(double minU, double minV, double maxU, double maxV) {
     m_minU = minU;
@@ -53,6 +55,18 @@ void hvpexTrianglesToMesh(hvmshTriangulation2d& tri, const hvpexPlaneFrame& fram
         k += 3;
     }
 }
+
+struct hvpexSectionFace::KeptGeometry {
+    explicit KeptGeometry(double factor) : trip(factor) {}
+    hvpexScaleRoundTrip trip;
+    std::vector<hvpexLoop::KeptGeometry> loops; // the outer loop's (empty without one), then the inner ones
+    hvpexScaleRoundTrip::Kept vertices;
+    int vertexCount = 0;
+    int facetCount = 0;
+    // Centroids are made anew from the corners; only those that are not their corners' mean are kept, by
+    // their facet's index.
+    std::vector<std::pair<int, hvpexVec3>> centroids;
+};
 
 hvpexSectionFace::hvpexSectionFace(int index, hvpexLibBody* body, const hvpexVec3& normal, int selected)
     : hvpexLibFace(index, body, selected), m_inner(new hvpexLoopList()), m_normal(normal) {}
@@ -281,6 +295,49 @@ void hvpexSectionFace::ScaleGeometry(double factor) {
     for (int i = 0; i < GetVertexCount(); ++i)
         GetLocalVertex(i)->ScaleBy(factor);
     Scale(factor);
+}
+
+void hvpexSectionFace::KeepGeometry(double factor) {
+    auto kept = std::make_unique<KeptGeometry>(factor);
+    kept->loops.resize(static_cast<size_t>(1 + m_inner->GetCount()));
+    if (m_outer) m_outer->KeepGeometry(kept->trip, kept->loops[0]);
+    for (int i = 0; i < m_inner->GetCount(); ++i)
+        m_inner->GetAt(i)->KeepGeometry(kept->trip, kept->loops[static_cast<size_t>(i) + 1]);
+    kept->vertexCount = GetVertexCount();
+    for (int i = 0; i < GetVertexCount(); ++i)
+        kept->vertices.Add(kept->trip, static_cast<size_t>(i), GetLocalVertex(i)->Position());
+    kept->facetCount = GetFacetCount();
+    for (int k = 0; k < GetFacetCount(); ++k) {
+        const hvpexLibFacet* f = GetFacet(k);
+        if (!hvpexScaleRoundTrip::SameBits(f->CornerMean(), f->Centroid()))
+            kept->centroids.emplace_back(k, f->Centroid());
+    }
+    m_kept = std::move(kept);
+}
+
+void hvpexSectionFace::ReturnKeptGeometry() {
+    const std::unique_ptr<KeptGeometry> kept = std::move(m_kept);
+    if (!kept) return;
+    const hvpexScaleRoundTrip& trip = kept->trip;
+    if (kept->loops.size() == static_cast<size_t>(1 + m_inner->GetCount())) {
+        if (m_outer) m_outer->ReturnKeptGeometry(trip, kept->loops[0]);
+        for (int i = 0; i < m_inner->GetCount(); ++i)
+            m_inner->GetAt(i)->ReturnKeptGeometry(trip, kept->loops[static_cast<size_t>(i) + 1]);
+    }
+    // A mesh that was made anew meanwhile keeps the geometry it has.
+    if (kept->vertexCount != GetVertexCount() || kept->facetCount != GetFacetCount()) return;
+    kept->vertices.Return(
+        trip, [&](size_t i) { return GetLocalVertex(static_cast<int>(i))->Position(); },
+        [&](size_t i, const hvpexVec3& p) { GetLocalVertex(static_cast<int>(i))->SetPosition(p); });
+    // A centroid the way back left as the scales move it goes back to the kept one or its corners' mean; a
+    // measure point kept in place meanwhile is then the centroid again.
+    auto own = kept->centroids.begin();
+    for (int k = 0; k < GetFacetCount(); ++k) {
+        hvpexLibFacet* f = GetFacet(k);
+        const hvpexVec3 c =
+            own != kept->centroids.end() && own->first == k ? (own++)->second : f->CornerMean();
+        if (hvpexScaleRoundTrip::SameBits(f->Centroid(), trip.ThereAndBack(c))) f->RestoreCentroid(c);
+    }
 }
 
 void hvpexSectionFace::ScaleWithResults(double factor) {

@@ -80,6 +80,11 @@ public:
     void ScaleGeometry(double factor);
     // Positive loop-edge and facet results.
     void ScaleWithResults(double factor);
+    // The geometry ScaleGeometry moves, kept before a scale by factor and put back exactly after the way back
+    // has scaled it by 1 / factor, as the body keeps its own; only what that way back does not bring back bit
+    // for bit is kept. One copy at a time; returning without one does nothing.
+    void KeepGeometry(double factor);
+    void ReturnKeptGeometry();
     const hvpexPlaneCoordMap* GetPlaneCoordMap() const { return m_coordMap.get(); }
 
     // Exchange-file records (hvpexSectionFaceFile.cpp): 1 on success, 0 on a write error or an unsound
@@ -99,6 +104,10 @@ protected:
     hvpexVec3 m_normal;
     std::unique_ptr<hvpexPlaneCoordMap> m_coordMap;
     double m_lastSize = -1.0;
+
+private:
+    struct KeptGeometry;
+    std::unique_ptr<KeptGeometry> m_kept;
 };
 
 // Lifts 2D triangles into space: each triangle its own three points, index triples reversed.

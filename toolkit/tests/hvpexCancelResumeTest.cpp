@@ -18,13 +18,13 @@ namespace {
 // The callback is a plain function called from the worker threads: its state is shared and atomic.
 std::atomic<int> g_stage3{0};
 std::atomic<bool> g_forGood{false};
-constexpr int kCancelAt = 10;
+std::atomic<int> g_cancelAt{10};
 
 int CancelAtTenth(unsigned stage, int) {
     if (stage != 3) return 1;
     int n = ++g_stage3;
-    if (n == kCancelAt) return 0;
-    return g_forGood.load() && n > kCancelAt ? 0 : 1;
+    if (n == g_cancelAt.load()) return 0;
+    return g_forGood.load() && n > g_cancelAt.load() ? 0 : 1;
 }
 
 std::vector<double> Values(hvpexLibBody* body) {
@@ -64,6 +64,7 @@ TEST(CancelResume, CancelOnceFinishesAsSeriallyCancelForGoodStops) {
                           {"5ray", &hvpexLibrary::Op5RayThickness},
                           {"clearance", &hvpexLibrary::OpSphereClearance}};
     const int saved = omp_get_max_threads();
+    g_cancelAt = 10;
     for (const OpCase& c : ops) {
         SCOPED_TRACE(c.name);
         Outcome serial;
@@ -98,6 +99,116 @@ TEST(CancelResume, CancelOnceFinishesAsSeriallyCancelForGoodStops) {
         }
     }
     omp_set_num_threads(saved);
+}
+
+// A box without its top: the bottom's rays leave it (-2, which stands through resets), the walls' meet the
+// opposite wall. The wall y = 0 comes first and the bottom second, so a cancel part way has put back measured
+// wall facets and kept measured -2s.
+hvpexTest::Soup OpenBox() {
+    const hvpexTest::Soup plate = hvpexTest::BoxPlate(10.0, 10.0, 4.0, 10, 10);
+    const int newId[] = {1, -1, 0, 2, 3, 4};
+    hvpexTest::Soup box;
+    for (size_t i = 0; i < plate.Size(); ++i)
+        if (newId[plate.faceIds[i]] >= 0)
+            box.Add(plate.triangles[i][0], plate.triangles[i][1], plate.triangles[i][2],
+                    newId[plate.faceIds[i]]);
+    return box;
+}
+
+struct FacetResult {
+    double value;
+    int oppositeFace, oppositeFacet; // -1 without an opposite facet
+};
+
+std::vector<FacetResult> Results(hvpexLibBody* body) {
+    std::vector<FacetResult> out;
+    for (int i = 0; i < body->GetFaceCount(); ++i)
+        for (int k = 0; k < body->GetFace(i)->GetFacetCount(); ++k) {
+            hvpexLibFacet* f = body->GetFace(i)->GetFacet(k);
+            hvpexLibFacet* o = f->GetOppositeFacet();
+            out.push_back({f->GetThickness(), o ? o->GetFace()->GetId() : -1, o ? o->GetId() : -1});
+        }
+    return out;
+}
+
+int CancelGridBuild(unsigned stage, int) {
+    return stage == 1 ? 0 : 1;
+}
+
+// Two bodies: a plate measured to the end, then the open box, measured with the callback (none: to the end).
+std::vector<FacetResult> RunBoxAfterPlate(hvpexOperationFn op, hvpexProgressFn callback, int expected,
+                                          std::vector<FacetResult>* plate) {
+    hvpexLibrary lib;
+    hvpexLibBody* box = lib.AddBody(0, nullptr, nullptr, 1.0);
+    hvpexTest::FillBody(*box, OpenBox());
+    hvpexLibBody* other = lib.AddBody(1, nullptr, nullptr, 1.0);
+    hvpexTest::FillBody(*other, hvpexTest::BoxPlate(10.0, 10.0, 1.0, 4, 4));
+    hvpexOperationParams params;
+    EXPECT_EQ(lib.RunAnalysis(&params, op, 1, 0, nullptr, nullptr, 0), hvpexOK);
+    int paired = 0;
+    for (const FacetResult& r : Results(other))
+        paired += r.oppositeFacet >= 0;
+    EXPECT_GT(paired, 0);
+    lib.SetProgressCallback(callback);
+    EXPECT_EQ(lib.RunAnalysis(&params, op, 0, 0, nullptr, nullptr, 0), expected);
+    *plate = Results(other);
+    return Results(box);
+}
+
+// A cancelled run puts back every body's results. A facet it put back names no opposite facet, as after a
+// fresh reset, whether this run measured it or an earlier run did; a -2 it measured stands as measured.
+TEST(CancelResume, CancelledRunLeavesNoOppositeFacetOnAFacetItPutBack) {
+    const OpCase ops[] = {{"1ray", &hvpexLibrary::Op1RayThickness},
+                          {"5ray", &hvpexLibrary::Op5RayThickness},
+                          {"sphere", &hvpexLibrary::OpSphereThickness}};
+    const int saved = omp_get_max_threads();
+    for (const OpCase& c : ops) {
+        SCOPED_TRACE(c.name);
+        std::vector<FacetResult> plate;
+        const std::vector<FacetResult> whole = RunBoxAfterPlate(c.op, nullptr, hvpexOK, &plate);
+        g_forGood = true;
+        g_cancelAt = 30;
+        for (int threads : {1, 2, 8}) {
+            SCOPED_TRACE(threads);
+            omp_set_num_threads(threads);
+            g_stage3 = 0;
+            const std::vector<FacetResult> cancelled =
+                RunBoxAfterPlate(c.op, &CancelAtTenth, hvpexCancelled, &plate);
+            ASSERT_EQ(cancelled.size(), whole.size());
+            int kept = 0;
+            for (size_t i = 0; i < cancelled.size(); ++i) {
+                SCOPED_TRACE(i);
+                const FacetResult& r = cancelled[i];
+                if (r.value == hvpexValueNotMeasured) {
+                    EXPECT_EQ(r.oppositeFacet, -1);
+                    continue;
+                }
+                ++kept;
+                EXPECT_EQ(r.value, -2.0);
+                EXPECT_EQ(r.value, whole[i].value);
+                EXPECT_EQ(r.oppositeFace, whole[i].oppositeFace);
+                EXPECT_EQ(r.oppositeFacet, whole[i].oppositeFacet);
+            }
+            // One thread measures the wall's 20 facets, then 10 of the bottom.
+            if (threads == 1) {
+                EXPECT_GT(kept, 0);
+            }
+            for (const FacetResult& r : plate) {
+                EXPECT_EQ(r.value, hvpexValueNotMeasured);
+                EXPECT_EQ(r.oppositeFacet, -1);
+            }
+        }
+        // Cancelled while its grid is built, the run ends without a grid and puts the plate back alike.
+        for (const FacetResult& r : RunBoxAfterPlate(c.op, &CancelGridBuild, hvpexNoValidGrid, &plate))
+            EXPECT_EQ(r.oppositeFacet, -1);
+        for (const FacetResult& r : plate) {
+            EXPECT_EQ(r.value, hvpexValueNotMeasured);
+            EXPECT_EQ(r.oppositeFacet, -1);
+        }
+    }
+    omp_set_num_threads(saved);
+    g_forGood = false;
+    g_cancelAt = 10;
 }
 
 } // namespace

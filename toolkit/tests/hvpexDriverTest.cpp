@@ -508,6 +508,68 @@ TEST(Driver, OneFaceBodyOnAllThreadsAgreesBitForBitWithTheSerialRun) {
     omp_set_num_threads(savedThreads);
 }
 
+// The face flood's tree grown on all threads is the one a queue grows: the same facets in the same order,
+// each queued by the same facet, also where several facets of a level reach one facet, and for a second
+// flood of the same tree (the other shell).
+TEST(Driver, FaceFloodTreeOnAllThreadsIsTheQueuesTree) {
+    hvpexTest::Soup soup = hvpexTest::HollowSphere(10.0, 8.0, 64);
+    for (int& f : soup.faceIds)
+        f = 0;
+    hvpexLibrary lib;
+    hvpexLibBody* body = AddSolid(lib, soup);
+    hvpexLibFace* face = body->GetFace(0);
+    const int n = face->GetFacetCount();
+    // Some facets left out: the flood goes around them.
+    auto reset = [&] {
+        for (int k = 0; k < n; ++k) {
+            face->GetFacet(k)->SetVisited(0);
+            face->GetFacet(k)->SetSelected(k % 101 != 50);
+        }
+    };
+    auto nextStart = [&]() -> hvpexLibFacet* {
+        for (int k = 0; k < n; ++k)
+            if (face->GetFacet(k)->IsSelected() && !face->GetFacet(k)->IsVisited()) return face->GetFacet(k);
+        return nullptr;
+    };
+    reset();
+    std::vector<hvpexLibFacet*> order;
+    std::vector<size_t> roots, begin, end;
+    for (int flood = 0; flood < 2; ++flood) {
+        hvpexLibFacet* start = nextStart();
+        ASSERT_NE(start, nullptr);
+        roots.push_back(order.size());
+        order.push_back(start);
+        start->SetVisited(1);
+        for (size_t q = roots.back(); q < order.size(); ++q) {
+            begin.push_back(order.size());
+            for (int k = 0; k < 3; ++k) {
+                hvpexLibFacet* nb = order[q]->GetNeighbour(k);
+                if (nb && nb->GetFace() == face && nb->IsSelected() && !nb->IsVisited()) {
+                    order.push_back(nb);
+                    nb->SetVisited(1);
+                }
+            }
+            end.push_back(order.size());
+        }
+        ASSERT_GT(order.size() - roots.back(), 8192u);
+    }
+    reset();
+    const int savedThreads = omp_get_max_threads();
+    omp_set_num_threads(4);
+    hvpexLibraryImpl::FloodTree tree;
+    for (int flood = 0; flood < 2; ++flood)
+        ASSERT_TRUE(tree.GrowOverFace(face, nextStart()));
+    omp_set_num_threads(savedThreads);
+    EXPECT_TRUE(tree.roots == roots);
+    EXPECT_TRUE(tree.order == order);
+    EXPECT_TRUE(tree.childBegin == begin);
+    EXPECT_TRUE(tree.childEnd == end);
+    int visited = 0;
+    for (int k = 0; k < n; ++k)
+        visited += face->GetFacet(k)->IsVisited();
+    EXPECT_EQ(visited, static_cast<int>(order.size()));
+}
+
 // The grid's cell size follows the mean longest edge: summed on all threads it is still the sum in facet
 // order, bit for bit, for faces large and small.
 TEST(Driver, MeanLongestEdgeOnAllThreadsIsTheSumInFacetOrder) {

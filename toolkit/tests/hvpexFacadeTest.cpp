@@ -10,6 +10,7 @@
 #include "hvpexLibraryImpl.h"
 #include "hvpexLoop.h"
 #include "hvpexSectionFace.h"
+#include "hvpexTestSections.h"
 #include "hvpexTestSolids.h"
 
 namespace {
@@ -102,47 +103,11 @@ TEST(Facade, SectionRunLeavesOrdinaryResultsInModelUnits) {
     EXPECT_NEAR(box[5], 2.0, 1e-6);
 }
 
-// The section faces' results (loop edges' thickness and contact, facet values and contacts) and the points
-// that go with them (edge ends, mesh corners, facet centroids and measure points).
-struct SectionState {
-    std::vector<double> results, points;
-};
+using hvpexTest::SectionState;
 
-SectionState SectionsOf(hvpexLibBody* body) {
-    SectionState st;
-    auto put = [&st](const hvpexVec3& p) { st.points.insert(st.points.end(), {p.x, p.y, p.z}); };
-    for (int i = 0; i < body->GetSectionFaceCount(); ++i) {
-        hvpexSectionFace* face = body->GetSectionFace(i);
-        auto loop = [&](hvpexLoop* l) {
-            for (int k = 0; l && k < l->GetEdgeCount(); ++k) {
-                hvpexEdge* e = l->GetEdge(k);
-                st.results.insert(st.results.end(), {e->GetStoredThickness(), e->GetContactDistance()});
-                put(e->GetStart());
-                put(e->GetEnd());
-            }
-        };
-        loop(face->GetOuterLoop());
-        for (int k = 0; k < face->GetInnerLoopCount(); ++k)
-            loop(face->GetInnerLoop(k));
-        for (int k = 0; k < face->GetVertexCount(); ++k)
-            put(face->GetLocalVertex(k)->Position());
-        for (int k = 0; k < face->GetFacetCount(); ++k) {
-            hvpexLibFacet* f = face->GetFacet(k);
-            st.results.insert(st.results.end(), {f->GetThickness(), f->GetContactDistance()});
-            put(f->Centroid());
-            put(f->MeasurePoint());
-        }
-    }
-    return st;
-}
-
-// Results bit for bit ("no value" marks included); the points may move in their last bits, as the section
-// geometry is scaled there and back.
 void ExpectSameSections(const SectionState& now, const SectionState& before) {
     EXPECT_EQ(now.results, before.results);
-    ASSERT_EQ(now.points.size(), before.points.size());
-    for (size_t i = 0; i < now.points.size(); ++i)
-        EXPECT_NEAR(now.points[i], before.points[i], 1e-13) << i;
+    EXPECT_EQ(now.points, before.points);
 }
 
 // A thickness run measures the ordinary faces only: the section results made before it (in model units
@@ -164,14 +129,14 @@ TEST(Facade, ThicknessRunLeavesEarlierSectionResultsAsTheyWere) {
                       0);
             ASSERT_EQ(lib.GetImpl()->GetUnitScale(), m.scale);
             ASSERT_GT(body->GetSectionFaceCount(), 0);
-            const SectionState sections = SectionsOf(body);
+            const SectionState sections = hvpexTest::SectionStateOf(body);
             hvpexOperationParams params;
             ASSERT_EQ(lib.RunAnalysis(&params, &hvpexLibrary::Op1RayThickness, 0, 0, nullptr, nullptr, 0), 0);
-            ExpectSameSections(SectionsOf(body), sections);
+            ExpectSameSections(hvpexTest::SectionStateOf(body), sections);
             // The public pair without results, forward and back, leaves them too.
             lib.ApplyUnitScale(body);
             lib.UndoUnitScale(0, body);
-            ExpectSameSections(SectionsOf(body), sections);
+            ExpectSameSections(hvpexTest::SectionStateOf(body), sections);
         }
 }
 

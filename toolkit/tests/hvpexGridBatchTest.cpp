@@ -8,6 +8,7 @@
 #include "hvpexLibBody.h"
 #include "hvpexGridTestHelpers.h"
 #include "hvpexTestSolids.h"
+#include "hvpexUniformGrid.h"
 
 namespace {
 
@@ -62,10 +63,23 @@ TEST_P(GridBatchSizes, UniformBatchInsertEqualsOneByOne) {
             EXPECT_EQ(da, db);
         }
     EXPECT_GT(compared, 100);
+    // And every cell, not only those the samples meet.
+    auto& u = static_cast<hvpexUniformGrid&>(*one);
+    auto& v = static_cast<hvpexUniformGrid&>(*batch);
+    for (int i = 0; i < u.GetCount(0); ++i)
+        for (int j = 0; j < u.GetCount(1); ++j)
+            for (int k = 0; k < u.GetCount(2); ++k) {
+                hvpexCell* a = u.GetCell(i, j, k);
+                hvpexCell* b = v.GetCell(i, j, k);
+                ASSERT_EQ(a->GetCount(), b->GetCount()) << i << " " << j << " " << k;
+                for (int n = 0; n < a->GetCount(); ++n)
+                    ASSERT_EQ(a->GetAt(n), b->GetAt(n)) << i << " " << j << " " << k;
+            }
 }
 
-// 20 bands: batches of about 1,600 facets, on one thread; 60 bands: about 14,000, on all.
-INSTANTIATE_TEST_SUITE_P(GridBatch, GridBatchSizes, ::testing::Values(20, 60));
+// 20 bands: batches of about 1,600 facets, on one thread; 60 bands: about 14,000, on all; 200 bands: about
+// 160,000, whose references take more than a megabyte before the second batch grows their room.
+INSTANTIATE_TEST_SUITE_P(GridBatch, GridBatchSizes, ::testing::Values(20, 60, 200));
 
 // Finishing a grid, adding the rest and finishing again (twice) answers rays as one grid finished once.
 TEST(GridBatch, UniformFinalizeBetweenInsertsEqualsOneFinalize) {

@@ -544,3 +544,24 @@ TEST(KdTreeGrid, BatchesOnManyThreadsBuildTheSerialTree) {
         EXPECT_EQ(ra, many->FindInscribedSphere(&params, f, &pb, &qb));
     }
 }
+
+// A root leaf that holds a few facets and then takes a whole batch on many threads splits over its own
+// facets first and the batch's after them, as facet after facet.
+TEST(KdTreeGrid, LeafWithEarlierFacetsSplitsOverThemAndTheBatch) {
+    auto body = hvpexTest::BuildBody(hvpexTest::HollowSphere(10, 8, 64));
+    std::vector<hvpexLibFacet*> facets = Facets(body.get());
+    constexpr int kEarlier = 10; // below a leaf's capacity: the root stays one leaf
+    ASSERT_GT(facets.size(), 2u * 8192u);
+    auto serial = std::make_unique<hvpexKdTreeGrid>(body.get());
+    for (hvpexLibFacet* f : facets)
+        serial->Insert(f);
+    auto batch = std::make_unique<hvpexKdTreeGrid>(body.get());
+    for (int i = 0; i < kEarlier; ++i)
+        batch->Insert(facets[i]);
+    ASSERT_TRUE(batch->IsLeaf());
+    omp_set_num_threads(std::max(4, omp_get_max_threads()));
+    batch->InsertBatch(facets.data() + kEarlier, static_cast<int>(facets.size()) - kEarlier);
+    int leaves = 0;
+    ExpectSameTree(serial.get(), batch.get(), &leaves);
+    EXPECT_GT(leaves, 100);
+}

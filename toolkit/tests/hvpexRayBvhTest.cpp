@@ -1,6 +1,7 @@
 // The ray BVH: built on many threads, the nodes and items of the one-thread build.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <omp.h>
@@ -64,6 +65,46 @@ TEST(RayBvh, ManyThreadsBuildTheOneThreadTree) {
     }
     EXPECT_EQ(rootOne, rootMany);
     ASSERT_TRUE(SamePool(one, many));
+}
+
+// A large node's split on all threads leaves its items exactly where std::partition leaves them, whatever
+// share goes left and however the two sides lie mixed.
+TEST(RayBvh, SplitOnAllThreadsIsStdPartition) {
+    struct Case {
+        const char* name;
+        int n;
+        int (*left)(int value, int place);
+    };
+    const Case cases[] = {
+        {"half, scattered", 100000, [](int v, int) { return static_cast<int>((v * 2654435761u) >> 31); }},
+        {"every item", 70000, [](int, int) { return 1; }},
+        {"no item", 70000, [](int, int) { return 0; }},
+        {"one in a hundred", 131072, [](int v, int) { return static_cast<int>(v * 2654435761u % 100 == 0); }},
+        {"left side already left", 90001,
+         [](int, int p) { return static_cast<int>(p < 60000 || p % 3 == 0); }},
+        {"sides swapped", 65536, [](int, int p) { return static_cast<int>(p >= 30000); }},
+    };
+    hvpexRayBvh::Scratch scratch;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int32_t> values(static_cast<size_t>(c.n));
+        for (int i = 0; i < c.n; ++i)
+            values[i] = (i * 7919) % c.n; // distinct, out of order
+        // The rule is read off each value's first place, so that both sides answer alike as values move.
+        std::vector<int> rule(static_cast<size_t>(c.n));
+        for (int i = 0; i < c.n; ++i)
+            rule[values[i]] = c.left(values[i], i);
+        auto goesLeft = [&](int32_t v) { return rule[v] != 0; };
+        std::vector<int32_t> expected = values;
+        const int cut =
+            static_cast<int>(std::partition(expected.begin(), expected.end(), goesLeft) - expected.begin());
+        for (int threads : {1, 3, 8}) {
+            SCOPED_TRACE(threads);
+            std::vector<int32_t> got = values;
+            EXPECT_EQ(hvpexRayBvh::Partition(got.data(), c.n, goesLeft, scratch, threads), cut);
+            EXPECT_EQ(got, expected);
+        }
+    }
 }
 
 // Joining pools on all threads numbers and lays out every tree as appending them one after the other does,

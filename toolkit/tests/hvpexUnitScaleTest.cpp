@@ -7,6 +7,8 @@
 #include "hvpexLibBody.h"
 #include "hvpexLibrary.h"
 #include "hvpexLibraryImpl.h"
+#include "hvpexSectionFace.h"
+#include "hvpexTestSections.h"
 #include "hvpexTestSolids.h"
 
 namespace {
@@ -73,47 +75,82 @@ std::vector<double> Geometry(hvpexLibBody* body) {
 // Multiplied by ten and then by a tenth, coordinates such as 4.4 / 3 do not come back bit for bit: whatever
 // scales the model for its work and back (runs of every method, the sphere grids, a snapshot's restore)
 // leaves the model exactly as it was, so that a later run measures the same model. Also where a corner was
-// moved after its facets were made, so that their centroids are no longer their corners' mean.
+// moved after its facets were made, so that their centroids are no longer their corners' mean. The section
+// faces of a 2D or a 3D cut made before come back with their results too.
 TEST(UnitScale, EveryScaledPassLeavesTheModelBitForBit) {
-    hvpexTest::Soup bracket =
-        hvpexTest::Prism({{0, 0}, {4.4, 0}, {4.4, 1.1}, {1.1, 1.1}, {1.1, 4.4}, {0, 4.4}}, 2.2, 0.55, 0.55);
-    for (auto& t : bracket.triangles)
-        for (hvpexVec3& p : t)
-            p = p * (1.0 / 3.0) + hvpexVec3(0.1, 0.2, 0.3);
-    for (bool moved : {false, true}) {
-        SCOPED_TRACE(moved ? "a corner moved" : "as built");
-        hvpexLibrary lib;
-        hvpexLibBody* body = lib.AddBody(0, nullptr, nullptr, 1.0);
-        hvpexTest::FillBody(*body, bracket);
-        if (moved) body->GetVertex(3)->SetPosition(body->GetVertex(3)->Position() + hvpexVec3(1e-3, 0, 0));
-        hvpexFaceSurface revolved;
-        revolved.type = 2;
-        revolved.scaleSwitch = 1;
-        revolved.radius = 0.7 / 3.0;
-        revolved.spineRadius = 1.1 / 3.0;
-        for (int a = 0; a < 3; ++a) {
-            revolved.axis[a] = 0.1 * (a + 1) / 3.0;
-            revolved.centre[a] = 0.3 * (a + 1) / 7.0;
-        }
-        body->GetFace(2)->SetSurface(revolved);
-        const std::vector<double> model = Geometry(body);
-        hvpexOperationParams params;
-        for (hvpexOperationFn op : {&hvpexLibrary::Op1RayThickness, &hvpexLibrary::Op5RayThickness,
-                                    &hvpexLibrary::OpSphereThickness, &hvpexLibrary::OpSphereClearance}) {
-            ASSERT_EQ(lib.RunAnalysis(&params, op, 0, 0, nullptr, nullptr, 0), 0);
-            ASSERT_EQ(Geometry(body), model);
-        }
-        EXPECT_DOUBLE_EQ(lib.GetImpl()->GetUnitScale(), 100.0);
-        EXPECT_EQ(lib.BuildSphereGrids(), 0);
-        EXPECT_EQ(Geometry(body), model);
-        EXPECT_EQ(lib.StoreResults(0), 0);
-        EXPECT_EQ(lib.RestoreResults(0, nullptr, nullptr, 0.0), 0);
-        EXPECT_EQ(Geometry(body), model);
-        lib.ApplyUnitScale(body);
-        EXPECT_NE(Geometry(body), model);
-        lib.UndoUnitScale(1, body);
-        EXPECT_EQ(Geometry(body), model);
-    }
+    // The bracket shrunk to a third gets the unit scale 100, grown by ten thirds 10; a tilted cut across
+    // the L's long leg and its corner, off every vertex, gives loop points, edges and mesh corners that
+    // do not come back from the scale 10 (made at the scale 100 and brought back, they happen to).
+    const struct {
+        double size, scale;
+        double spacing2D, mesh3D;
+    } shapes[] = {{1.0 / 3.0, 100.0, 0.05, 0.1}, {10.0 / 3.0, 10.0, 0.2, 0.5}};
+    for (const auto& shape : shapes)
+        for (bool moved : {false, true})
+            for (int cut : {0, 2, 3}) {
+                SCOPED_TRACE(testing::Message() << "scale " << shape.scale
+                                                << (moved ? ", a corner moved" : "") << ", section " << cut);
+                hvpexTest::Soup bracket = hvpexTest::Prism(
+                    {{0, 0}, {4.4, 0}, {4.4, 1.1}, {1.1, 1.1}, {1.1, 4.4}, {0, 4.4}}, 2.2, 0.55, 0.55);
+                const hvpexVec3 offset(0.1, 0.2, 0.3);
+                for (auto& t : bracket.triangles)
+                    for (hvpexVec3& p : t)
+                        p = p * shape.size + offset;
+                hvpexLibrary lib;
+                hvpexLibBody* body = lib.AddBody(0, nullptr, nullptr, 1.0);
+                hvpexTest::FillBody(*body, bracket);
+                if (moved)
+                    body->GetVertex(3)->SetPosition(body->GetVertex(3)->Position() + hvpexVec3(1e-3, 0, 0));
+                if (cut) {
+                    const hvpexVec3 point = hvpexVec3(0.5, 2.0, 1.0) * shape.size + offset,
+                                    normal(1, 0.3, 0.2);
+                    ASSERT_EQ(lib.BuildSphereGrids(), 0);
+                    ASSERT_EQ(cut == 2 ? lib.RunSection2D(point, normal, shape.spacing2D, 0, nullptr)
+                                       : lib.RunSection3D(point, normal, shape.mesh3D, nullptr),
+                              0);
+                    ASSERT_GT(body->GetSectionFaceCount(), 0);
+                    if (cut == 3) {
+                        ASSERT_GT(body->GetSectionFace(0)->GetFacetCount(), 0);
+                    }
+                }
+                const hvpexTest::SectionState sections = hvpexTest::SectionStateOf(body);
+                hvpexFaceSurface revolved;
+                revolved.type = 2;
+                revolved.scaleSwitch = 1;
+                revolved.radius = 0.7 / 3.0;
+                revolved.spineRadius = 1.1 / 3.0;
+                for (int a = 0; a < 3; ++a) {
+                    revolved.axis[a] = 0.1 * (a + 1) / 3.0;
+                    revolved.centre[a] = 0.3 * (a + 1) / 7.0;
+                }
+                body->GetFace(2)->SetSurface(revolved);
+                const std::vector<double> model = Geometry(body);
+                hvpexOperationParams params;
+                for (hvpexOperationFn op :
+                     {&hvpexLibrary::Op1RayThickness, &hvpexLibrary::Op5RayThickness,
+                      &hvpexLibrary::OpSphereThickness, &hvpexLibrary::OpSphereClearance}) {
+                    ASSERT_EQ(lib.RunAnalysis(&params, op, 0, 0, nullptr, nullptr, 0), 0);
+                    ASSERT_EQ(Geometry(body), model);
+                    ASSERT_EQ(hvpexTest::SectionStateOf(body), sections);
+                }
+                EXPECT_DOUBLE_EQ(lib.GetImpl()->GetUnitScale(), shape.scale);
+                EXPECT_EQ(lib.BuildSphereGrids(), 0);
+                EXPECT_EQ(Geometry(body), model);
+                EXPECT_EQ(hvpexTest::SectionStateOf(body), sections);
+                EXPECT_EQ(lib.StoreResults(0), 0);
+                EXPECT_EQ(lib.RestoreResults(0, nullptr, nullptr, 0.0), 0);
+                EXPECT_EQ(Geometry(body), model);
+                EXPECT_EQ(hvpexTest::SectionStateOf(body), sections);
+                // Without results both ways, the section results stay in model units too.
+                lib.ApplyUnitScale(body);
+                EXPECT_NE(Geometry(body), model);
+                lib.UndoUnitScale(0, body);
+                EXPECT_EQ(Geometry(body), model);
+                EXPECT_EQ(hvpexTest::SectionStateOf(body), sections);
+                lib.ApplyUnitScale(body);
+                lib.UndoUnitScale(1, body);
+                EXPECT_EQ(Geometry(body), model);
+            }
 }
 
 TEST(Library, BodyIndexOutsideGivesNullAndRunsRefuseIt) {
