@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "hvpexLargeBuffer.h"
 #include "hvpexLibFace.h"
 #include "hvpexLibFacet.h"
 #include "hvpexThreads.h"
@@ -62,7 +63,11 @@ public:
         for (long long c = 0; c < chunks; ++c)
             start[c + 1] += start[c];
         marked();
-        std::vector<hvpexLibFacet*> all(start[chunks]);
+        // The list's pages are faulted in on all threads before its zeroing on one.
+        std::vector<hvpexLibFacet*> all;
+        all.reserve(start[chunks]);
+        hvpexTouchPages(all.data(), start[chunks] * sizeof(hvpexLibFacet*));
+        all.resize(start[chunks]);
 #pragma omp parallel for schedule(static) num_threads(threads)
         for (long long c = 0; c < chunks; ++c) {
             const uint64_t* bits = marks.data() + c * kWords;

@@ -18,6 +18,7 @@
 #include "hvpexGeometry.h"
 #include "hvpexGrid.h"
 #include "hvpexKdTreeGrid.h"
+#include "hvpexLargeBuffer.h"
 #include "hvpexLibBody.h"
 #include "hvpexLibVertex.h"
 #include "hvpexLibrary.h"
@@ -151,25 +152,26 @@ bool FloodsInto(const hvpexLibFacet* nb, const hvpexLibFace* face) {
 constexpr int kParallelReachFacets = 8192;
 
 // Union-find over facet positions whose roots only ever link below a smaller position, so that concurrent
-// unions and path halving never make a cycle.
-int FindRoot(std::atomic<int>* parent, int x) {
+// unions and path halving never make a cycle. The positions are plain ints taken as atomics: the forest
+// is as long as the face, and set up on all threads it is not zeroed on one first.
+int FindRoot(int* parent, int x) {
     for (;;) {
-        int up = parent[x].load();
+        int up = std::atomic_ref<int>(parent[x]).load();
         if (up == x) return x;
-        const int upper = parent[up].load();
-        if (upper != up) parent[x].compare_exchange_weak(up, upper);
+        const int upper = std::atomic_ref<int>(parent[up]).load();
+        if (upper != up) std::atomic_ref<int>(parent[x]).compare_exchange_weak(up, upper);
         x = upper;
     }
 }
 
-void Unite(std::atomic<int>* parent, int a, int b) {
+void Unite(int* parent, int a, int b) {
     for (;;) {
         a = FindRoot(parent, a);
         b = FindRoot(parent, b);
         if (a == b) return;
         if (a < b) std::swap(a, b);
         int root = a;
-        if (parent[a].compare_exchange_strong(root, b)) return;
+        if (std::atomic_ref<int>(parent[a]).compare_exchange_strong(root, b)) return;
     }
 }
 
@@ -180,16 +182,19 @@ void Unite(std::atomic<int>* parent, int a, int b) {
 bool ReachInParallel(hvpexLibFace* face, hvpexLibFacet* first, std::vector<hvpexLibFacet*>& reached) {
     const int n = face->GetFacetCount();
     const int base = face->GetFacet(0)->Id();
-    std::unique_ptr<std::atomic<int>[]> parent(new std::atomic<int>[n]);
+    std::unique_ptr<int[]> parent(new int[static_cast<size_t>(n)]);
     int sound = 1;
     const int threads = hvpexThreadCount();
 #pragma omp parallel for schedule(static) num_threads(threads) reduction(&& : sound)
     for (int k = 0; k < n; ++k) {
-        parent[k].store(k);
+        std::atomic_ref<int>(parent[k]).store(k);
         const hvpexLibFacet* f = face->GetFacet(k);
         sound = sound && f->Id() - base == k && f->IsSelected();
     }
-    if (!sound) return false;
+    if (!sound) {
+        hvpexFreeLarge(parent, static_cast<size_t>(n));
+        return false;
+    }
     auto entered = [&](const hvpexLibFacet* f) { return f == first || FloodsInto(f, face); };
 #pragma omp parallel for schedule(static) num_threads(threads) reduction(&& : sound)
     for (int k = 0; k < n; ++k) {
@@ -204,16 +209,21 @@ bool ReachInParallel(hvpexLibFace* face, hvpexLibFacet* first, std::vector<hvpex
             if (sound && at > k) Unite(parent.get(), k, static_cast<int>(at));
         }
     }
-    if (!sound) return false;
+    if (!sound) {
+        hvpexFreeLarge(parent, static_cast<size_t>(n));
+        return false;
+    }
     const int root = FindRoot(parent.get(), first->Id() - base);
-    // The forest goes before the list takes its room: for a body of one face both are as long as the body.
+    // A facet is marked visited as soon as it is found in: the test reads only the facet itself and the
+    // forest, so no other facet's test sees the mark. The forest goes before the list takes its room: for a
+    // body of one face both are as long as the body.
     reached = hvpexFacetRange({face}).Collect(
-        [&](const hvpexLibFacet* f) { return entered(f) && FindRoot(parent.get(), f->Id() - base) == root; },
-        [&] { parent.reset(); });
-    const long long m = static_cast<long long>(reached.size());
-#pragma omp parallel for schedule(static) num_threads(threads)
-    for (long long j = 0; j < m; ++j)
-        reached[j]->SetVisited(1);
+        [&](hvpexLibFacet* f) {
+            const bool in = entered(f) && FindRoot(parent.get(), f->Id() - base) == root;
+            if (in) f->SetVisited(1);
+            return in;
+        },
+        [&] { hvpexFreeLarge(parent, static_cast<size_t>(n)); });
     return true;
 }
 

@@ -394,20 +394,26 @@ double hvpexLibBody::GetArea() const {
 
 double hvpexLibBody::MeanLongestEdge() const {
     // The edges are measured on all threads and summed in facet order: the one-thread sum, bit for bit.
-    std::vector<double> edges(static_cast<size_t>(GetFacetCount()));
+    // Every slot is written before it is read, so the list starts unset and its pages are first touched
+    // (and at the end handed back) on all threads.
+    const size_t n = static_cast<size_t>(GetFacetCount());
+    if (n == 0) return 0.0;
+    std::unique_ptr<double[]> edges(new double[n]);
     size_t at = 0;
     for (int i = 0; i < m_faces.GetCount(); ++i) {
         hvpexLibFace* face = m_faces.At<hvpexLibFace>(i);
         const int m = face->GetFacetCount();
+        double* out = edges.get() + at;
 #pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(m))
         for (int k = 0; k < m; ++k)
-            edges[at + k] = face->GetFacet(k)->GetLongestEdge();
+            out[k] = face->GetFacet(k)->GetLongestEdge();
         at += static_cast<size_t>(m);
     }
     double sum = 0.0;
-    for (double e : edges)
-        sum += e;
-    return edges.empty() ? 0.0 : sum / static_cast<int>(edges.size());
+    for (size_t k = 0; k < n; ++k)
+        sum += edges[k];
+    hvpexFreeLarge(edges, n);
+    return sum / static_cast<int>(n);
 }
 
 int hvpexLibBody::GridTypeFor(int operation) {
@@ -442,17 +448,21 @@ void hvpexLibBody::FillCurrentGrid(const hvpexProgressContext* progress, std::at
     // checked after each batch. Batches large enough to keep every thread busy: small ones left the
     // threads waiting between batches, which made a run with a progress callback several times slower.
     const int batch = progress && progress->GetFn() ? 1 << 16 : 1 << 20;
-    std::vector<hvpexLibFacet*> facets;
+    // The batch's list is filled on all threads: on one, its copy and first touch held the others.
+    int most = 0;
+    for (int i = 0; i < m_faces.GetCount(); ++i)
+        most = std::max(most, std::min(batch, m_faces.At<hvpexLibFace>(i)->GetFacetCount()));
+    std::unique_ptr<hvpexLibFacet*[]> facets(new hvpexLibFacet*[static_cast<size_t>(most)]);
     for (int i = 0; i < m_faces.GetCount() && m_currentGrid; ++i) {
         hvpexLibFace* face = m_faces.At<hvpexLibFace>(i);
         if (cancel && cancel->load()) break;
         for (int k = 0; k < face->GetFacetCount() && m_currentGrid; k += batch) {
             int n = std::min(batch, face->GetFacetCount() - k);
-            facets.clear();
-            facets.reserve(static_cast<size_t>(n));
+            hvpexLibFacet** list = facets.get();
+#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(n))
             for (int j = 0; j < n; ++j)
-                facets.push_back(face->GetFacet(k + j));
-            m_currentGrid->InsertBatch(facets.data(), n);
+                list[j] = face->GetFacet(k + j);
+            m_currentGrid->InsertBatch(list, n);
             count += n;
             if (progress) {
                 int flag = 0;
@@ -465,7 +475,7 @@ void hvpexLibBody::FillCurrentGrid(const hvpexProgressContext* progress, std::at
     // Not held through Finalize, where the grid's own memory peaks; nor the room the insertion's
     // per-block lists of cells left free in the threads' heaps. That room is some 8 bytes a facet: below
     // a few hundred thousand facets the walk over the heaps costs more time than the room is worth.
-    std::vector<hvpexLibFacet*>().swap(facets);
+    hvpexFreeLarge(facets, static_cast<size_t>(most));
     if (count >= kReturnRoomFacets) hvpexReturnFreeRoomToSystem();
     auto t1 = clock::now();
     if (m_currentGrid) m_currentGrid->Finalize(trace);
