@@ -340,8 +340,7 @@ void hvpexLibraryImpl::ResetAllResults() {
 }
 
 void hvpexLibraryImpl::ResetAfterFailedRun() {
-    for (int i = 0; i < m_bodies.GetCount(); ++i)
-        ResetBodyResults(GetBody(i), OppositeReset::DropUnmeasured);
+    OnBodies(nullptr, [](hvpexLibBody* b) { ResetBodyResults(b, OppositeReset::DropUnmeasured); });
 }
 
 int hvpexLibraryImpl::CollectFaces(Run& run, int count, const int* indices, hvpexLibBody* body) {
@@ -456,10 +455,11 @@ bool hvpexLibraryImpl::FloodTree::GrowOverFace(hvpexLibFace* face, hvpexLibFacet
     // with their place in the queue (and the neighbour's number), the lowest claim wins, and the winners
     // are queued in their claimers' order. A claim is never cleared: the facet it won is visited from then
     // on, and later floods of the tree claim with later places.
+    const int base = face->GetFacet(0)->Id();
     if (claimsFace != face) {
         claimsFace = face;
         claims.reset();
-        const int base = face->GetFacet(0)->Id();
+        won.reset();
         int sound = 1;
 #pragma omp parallel for schedule(static) num_threads(threads) reduction(&& : sound)
         for (int k = 0; k < n; ++k)
@@ -469,9 +469,9 @@ bool hvpexLibraryImpl::FloodTree::GrowOverFace(hvpexLibFace* face, hvpexLibFacet
 #pragma omp parallel for schedule(static) num_threads(threads)
         for (int k = 0; k < n; ++k)
             claims[k].store(UINT64_MAX, std::memory_order_relaxed);
+        won.reset(new unsigned char[static_cast<size_t>(n)]);
     }
     if (!claims) return false;
-    const int base = face->GetFacet(0)->Id();
     auto position = [face, base](const hvpexLibFacet* nb) -> long long {
         return nb && nb->GetFace() == face ? static_cast<long long>(nb->Id()) - base : -1;
     };
@@ -504,7 +504,6 @@ bool hvpexLibraryImpl::FloodTree::GrowOverFace(hvpexLibFace* face, hvpexLibFacet
     // Each level's bounds by its parity: one thread writes the next level's while the others still read
     // this one's.
     size_t bounds[2][2] = {{lo, hi}, {0, 0}};
-    std::vector<unsigned char> won(static_cast<size_t>(n));
 #pragma omp parallel num_threads(threads)
     for (int level = 0;; ++level) {
         const size_t levelBegin = bounds[level & 1][0], levelEnd = bounds[level & 1][1];

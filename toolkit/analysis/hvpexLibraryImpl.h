@@ -99,6 +99,8 @@ public:
         // GrowOverFace's claims on claimsFace's facets, by position; none when its ids do not number them.
         const hvpexLibFace* claimsFace = nullptr;
         std::unique_ptr<std::atomic<uint64_t>[]> claims;
+        // Which neighbours each facet of a level won, by its place in the level; written before it is read.
+        std::unique_ptr<unsigned char[]> won;
     };
 
 private:
