@@ -453,10 +453,11 @@ TEST(LargeBuffer, LanesTakeEveryStretchOnceFarApartFirst) {
         }
 }
 
-// The parallel passes give every item to exactly one thread: each item counted once (a race or a gap
-// leaves a count other than 1; ThreadSanitizer sees a race).
+// The parallel passes give every item to exactly one thread: the first adds 1 to each item, the second 2
+// (a gap or an item taken twice leaves another sum; ThreadSanitizer sees a race).
 TEST(LargeBuffer, ParallelPassesTakeEveryItemOnce) {
-    for (long long n : {0LL, 5LL, 70000LL, 3LL << 20}) {
+    // The last two reach over fewer page tables than 2 x 8 (ranges cut, even shares) and over more.
+    for (long long n : {0LL, 5LL, 70000LL, 3LL << 20, 9LL << 20}) {
         SCOPED_TRACE(n);
         std::vector<int32_t> seen(static_cast<size_t>(n), 0);
         const hvpexPageStretches stretches(seen.data(), sizeof(int32_t), n, 16);
