@@ -92,9 +92,9 @@ void hvpexPageParallelFor(const void* data, size_t itemBytes, long long n, int t
 template <class Body>
 void hvpexPageStretchesParallel(const hvpexPageStretches& stretches, int threads, Body body) {
     const int lanes = threads > 0 ? threads : 1;
-    const long long slots = stretches.LaneSlots(lanes);
+    const long long turns = stretches.LaneSlots(lanes); // not "slots": a macro where Qt is included
 #pragma omp parallel for schedule(dynamic, 1) num_threads(lanes)
-    for (long long k = 0; k < slots; ++k)
+    for (long long k = 0; k < turns; ++k)
         if (const long long s = stretches.LaneStretch(k, lanes); s >= 0)
             body(stretches.Begin(s), stretches.End(s));
 }
