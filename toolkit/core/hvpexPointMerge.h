@@ -211,6 +211,10 @@ private:
                 parts.Offsets(threads);
                 items = reinterpret_cast<Item*>(scratch.Take(sizeof(Item) * parts.start[P]));
             }
+            // Every thread places items all over the room: its pages are first touched range by range.
+            hvpexTouchPageShare(items, sizeof(Item) * parts.start[P], omp_get_thread_num(),
+                                omp_get_num_threads());
+#pragma omp barrier
 #pragma omp for schedule(static)
             for (int i = 0; i < count; ++i) {
                 const hvpexVec3 p = point(i);

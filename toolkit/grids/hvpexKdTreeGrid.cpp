@@ -473,7 +473,9 @@ void hvpexKdTreeGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
             next[2 * k].items.resize(first);
             next[2 * k + 1].items.resize(second);
         }
-#pragma omp parallel for schedule(dynamic, 1) num_threads(levelThreads)
+        // Runs of even work, in one block a thread: each thread writes its own stretch of every child's
+        // fresh share, so no two threads fault in pages of one range at once.
+#pragma omp parallel for schedule(static) num_threads(levelThreads)
         for (long long r = 0; r < runCount; ++r) {
             const Run& run = runs[r];
             const ShareItems& share = large[run.share].items;
@@ -1010,9 +1012,9 @@ void hvpexKdTreeGrid::BuildRayIndex() {
         return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(f) - lowest);
     };
     hvpexFillVector<FacetKey> index(static_cast<size_t>(n));
-#pragma omp parallel for schedule(static, 4096) num_threads(threads)
-    for (long long i = 0; i < n; ++i)
+    hvpexPageParallelFor(index.data(), sizeof(FacetKey), n, threads, [&](long long i) {
         index[i] = {keyOf(r.triangles.Facet(static_cast<int>(i))), static_cast<int32_t>(i)};
+    });
     const int bits = n > 0 ? std::bit_width(highest - lowest) : 0;
     hvpexSortDistinctPairs(index, bits);
     // Where each value of the keys' top bits starts in the sorted list: a search looks only there.
@@ -1026,9 +1028,7 @@ void hvpexKdTreeGrid::BuildRayIndex() {
     for (int t = (1 << kTopBits) - 1; t >= 0; --t)
         topStart[t] = std::min(topStart[t], topStart[t + 1]);
     hvpexFillVector<unsigned char> stored(static_cast<size_t>(n));
-#pragma omp parallel for schedule(static, 4096) num_threads(threads)
-    for (long long i = 0; i < n; ++i)
-        stored[i] = 0;
+    hvpexPageParallelFor(stored.data(), 1, n, threads, [&](long long i) { stored[i] = 0; });
     std::vector<hvpexKdTreeGrid*> leaves = Leaves();
     const long long leafCount = static_cast<long long>(leaves.size());
 #pragma omp parallel for schedule(dynamic, 64) num_threads(threads)

@@ -123,7 +123,7 @@ bool hvpexRayTriangles::NumberCornersById(hvpexFillVector<int32_t>& numberOf) {
     hvpexFillVector<const hvpexLibVertex*> owner(ids);
     hvpexFillVector<int32_t> first(ids);
     numberOf.resize(ids); // by vertex id: a table of the vertices, not of the three times as many corners
-#pragma omp parallel for schedule(static, 4096) num_threads(threads)
+#pragma omp parallel for schedule(static) num_threads(threads)
     for (long long i = 0; i < static_cast<long long>(ids); ++i) {
         owner[i] = nullptr;
         first[i] = std::numeric_limits<int32_t>::max();
@@ -216,8 +216,7 @@ void hvpexRayTriangles::Build() {
     }
     m_corners.shrink_to_fit();
     hvpexFillVector<MortonKey> keys(static_cast<size_t>(n));
-#pragma omp parallel for schedule(static, 4096) num_threads(threads)
-    for (long long i = 0; i < n; ++i) {
+    hvpexPageParallelFor(keys.data(), sizeof(MortonKey), n, threads, [&](long long i) {
         uint64_t code = 0;
         for (int a = 0; a < 3; ++a) {
             double ext = hi[a] - lo[a];
@@ -225,13 +224,12 @@ void hvpexRayTriangles::Build() {
             code |= Spread(static_cast<uint64_t>(std::clamp(u, 0.0, 1.0) * 2097151.0)) << a;
         }
         keys[i] = {code, static_cast<int32_t>(i)};
-    }
+    });
     hvpexSortDistinctPairs(keys, 63);
     // Every record and position written below, each by the thread that makes it.
     m_records.resize(static_cast<size_t>(n));
     m_recordOf.resize(static_cast<size_t>(n));
-#pragma omp parallel for schedule(static, 4096) num_threads(threads)
-    for (long long k = 0; k < n; ++k) {
+    hvpexPageParallelFor(m_records.data(), sizeof(Record), n, threads, [&](long long k) {
         const int32_t i = keys[k].second;
         m_recordOf[i] = static_cast<int32_t>(k);
         const hvpexLibFacet* f = m_facets[i];
@@ -262,7 +260,7 @@ void hvpexRayTriangles::Build() {
             r.reach = (0.01 * longest + 1e-7) * longest;
             r.unitNormal = 1;
         }
-    }
+    });
     // The scratch lists' pages handed back on all threads, not unmapped by this one alone.
     hvpexFreeLargeList(keys);
     hvpexFreeLargeList(cornerOf);
