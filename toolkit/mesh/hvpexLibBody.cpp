@@ -238,7 +238,9 @@ void hvpexLibBody::BuildTopology(std::unique_ptr<int[]> cornerIds) {
             GetVertex(i)->MoveIncidentFacetsOut(oldRoom.get(), oldEnd);
     }
     hvpexFreeLarge(ids, 3 * static_cast<size_t>(n));
-#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(n))
+    // In blocks taken as threads come free: even shares of facets do not take even times (cache misses,
+    // a core shared with other work).
+#pragma omp parallel for schedule(dynamic, 4096) num_threads(hvpexThreadCountFor(n))
     for (int t = 0; t < n; ++t)
         facets(t)->ComputeNeighboursFromCorners();
     hvpexFreeLarge(collected, static_cast<size_t>(n));
@@ -404,7 +406,7 @@ double hvpexLibBody::MeanLongestEdge() const {
         hvpexLibFace* face = m_faces.At<hvpexLibFace>(i);
         const int m = face->GetFacetCount();
         double* out = edges.get() + at;
-#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(m))
+#pragma omp parallel for schedule(dynamic, 4096) num_threads(hvpexThreadCountFor(m))
         for (int k = 0; k < m; ++k)
             out[k] = face->GetFacet(k)->GetLongestEdge();
         at += static_cast<size_t>(m);
