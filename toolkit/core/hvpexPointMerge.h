@@ -177,7 +177,7 @@ private:
             start.assign(static_cast<size_t>(parts) + 1, 0);
             cursor.assign(static_cast<size_t>(parts) * blocks, 0);
         }
-        long long BlockStart(int b) const { return items * b / blocks; }
+        int BlockStart(int b) const { return static_cast<int>(items * b / blocks); }
         size_t* Cursor(int b) { return cursor.data() + static_cast<size_t>(b) * count; }
         const size_t* Placed(int b) const { return placed.data() + static_cast<size_t>(b) * count; }
         // After every block's items are counted per part into cursor: where each block places them.
@@ -220,7 +220,7 @@ private:
 #pragma omp for schedule(dynamic, 1)
             for (int b = 0; b < blocks; ++b) {
                 size_t* mine = parts.Cursor(b);
-                for (int i = static_cast<int>(parts.BlockStart(b)); i < parts.BlockStart(b + 1); ++i) {
+                for (int i = parts.BlockStart(b), end = parts.BlockStart(b + 1); i < end; ++i) {
                     const hvpexVec3 p = point(i);
                     if (!InReach(p)) continue;
                     ++mine[PartOf(PositionKey(p), parts.bits)];
@@ -234,7 +234,7 @@ private:
 #pragma omp for schedule(dynamic, 1)
             for (int b = 0; b < blocks; ++b) {
                 size_t* mine = parts.Cursor(b);
-                for (int i = static_cast<int>(parts.BlockStart(b)); i < parts.BlockStart(b + 1); ++i) {
+                for (int i = parts.BlockStart(b), end = parts.BlockStart(b + 1); i < end; ++i) {
                     const hvpexVec3 p = point(i);
                     if (!InReach(p)) {
                         index[i] = i;
@@ -274,7 +274,7 @@ private:
 #pragma omp for schedule(dynamic, 1)
             for (int b = 0; b < blocks; ++b) {
                 int n = 0;
-                for (int i = static_cast<int>(parts.BlockStart(b)); i < parts.BlockStart(b + 1); ++i) {
+                for (int i = parts.BlockStart(b), end = parts.BlockStart(b + 1); i < end; ++i) {
                     if (index[i] == i) {
                         ++n;
                         continue;
@@ -293,7 +293,7 @@ private:
 #pragma omp for schedule(dynamic, 1)
             for (int b = 0; b < blocks; ++b) {
                 int n = blockStart[b];
-                for (int i = static_cast<int>(parts.BlockStart(b)); i < parts.BlockStart(b + 1); ++i)
+                for (int i = parts.BlockStart(b), end = parts.BlockStart(b + 1); i < end; ++i)
                     if (index[i] == i) {
                         first[n] = i;
                         index[i] = ~n++;
@@ -301,11 +301,11 @@ private:
             }
 #pragma omp for schedule(dynamic, 1)
             for (int b = 0; b < blocks; ++b)
-                for (int i = static_cast<int>(parts.BlockStart(b)); i < parts.BlockStart(b + 1); ++i)
+                for (int i = parts.BlockStart(b), end = parts.BlockStart(b + 1); i < end; ++i)
                     if (index[i] >= 0) index[i] = ~index[index[i]];
 #pragma omp for schedule(dynamic, 1) nowait
             for (int b = 0; b < blocks; ++b)
-                for (int i = static_cast<int>(parts.BlockStart(b)); i < parts.BlockStart(b + 1); ++i)
+                for (int i = parts.BlockStart(b), end = parts.BlockStart(b + 1); i < end; ++i)
                     if (index[i] < 0) index[i] = ~index[i];
         }
         return collided == 0;
@@ -370,7 +370,7 @@ private:
 #pragma omp for schedule(dynamic, 1)
             for (int b = 0; b < blocks; ++b) {
                 size_t* mine = parts.Cursor(b);
-                for (int k = static_cast<int>(parts.BlockStart(b)); k < parts.BlockStart(b + 1); ++k) {
+                for (int k = parts.BlockStart(b), end = parts.BlockStart(b + 1); k < end; ++k) {
                     const hvpexVec3 p = point(first[k]);
                     if (InReach(p)) ++mine[PartOf(keyOf(p), parts.bits)]; // never merged: in no cell
                 }
@@ -393,7 +393,7 @@ private:
 #pragma omp for schedule(dynamic, 1)
             for (int b = 0; b < blocks; ++b) {
                 size_t* mine = parts.Cursor(b);
-                for (int k = static_cast<int>(parts.BlockStart(b)); k < parts.BlockStart(b + 1); ++k) {
+                for (int k = parts.BlockStart(b), end = parts.BlockStart(b + 1); k < end; ++k) {
                     const hvpexVec3 p = point(first[k]);
                     if (!InReach(p)) continue;
                     const uint64_t key = keyOf(p);

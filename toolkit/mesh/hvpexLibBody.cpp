@@ -406,7 +406,7 @@ double hvpexLibBody::MeanLongestEdge() const {
         hvpexLibFace* face = m_faces.At<hvpexLibFace>(i);
         const int m = face->GetFacetCount();
         double* out = edges.get() + at;
-#pragma omp parallel for schedule(dynamic, 4096) num_threads(hvpexThreadCountFor(m))
+#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(m))
         for (int k = 0; k < m; ++k)
             out[k] = face->GetFacet(k)->GetLongestEdge();
         at += static_cast<size_t>(m);
