@@ -22,6 +22,27 @@ int hvpexRayTriangles::Add(hvpexLibFacet* facet) {
     return static_cast<int>(m_facets.size()) - 1;
 }
 
+int hvpexRayTriangles::AddSlots(int n) {
+    const size_t first = m_facets.size(), size = first + static_cast<size_t>(n);
+    const int threads = hvpexThreadCountFor(static_cast<long long>(first));
+    if (size > m_facets.capacity() && threads > 1) {
+        // A later batch: the slots so far move into room twice as large on all threads, not on one while
+        // the others wait for the batch.
+        hvpexFillVector<hvpexLibFacet*> room;
+        room.reserve(std::max(size, 2 * m_facets.capacity()));
+        room.resize(size);
+#pragma omp parallel for schedule(static) num_threads(threads)
+        for (long long i = 0; i < static_cast<long long>(first); ++i)
+            room[i] = m_facets[i];
+        hvpexFreeLargeList(m_facets);
+        m_facets.swap(room);
+    } else {
+        m_facets.resize(size);
+    }
+    m_built = 0;
+    return static_cast<int>(first);
+}
+
 void hvpexRayTriangles::Clear() {
     m_facets.clear();
     m_records.clear();

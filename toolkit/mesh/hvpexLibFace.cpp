@@ -36,8 +36,9 @@ void hvpexLibFace::GetBoundingBox(hvpexBox& out) {
 #pragma omp parallel for schedule(dynamic, 1) num_threads(hvpexThreadCountFor(n))
     for (long long blk = 0; blk < blocks; ++blk) {
         const long long lo = blk * kBlock, hi = std::min<long long>(n, lo + kBlock);
-        hvpexBox& acc = part[static_cast<size_t>(blk)];
-        unsigned char* has = &seen[static_cast<size_t>(blk) * 6];
+        // Kept apart from the neighbouring blocks' parts until the block is done: they share cache lines.
+        hvpexBox acc;
+        unsigned char has[6] = {0, 0, 0, 0, 0, 0};
         for (long long i = lo; i < hi; ++i) {
             hvpexBox b;
             m_facets.At<hvpexLibFacet>(static_cast<int>(i))->GetBoundingBox(b);
@@ -52,6 +53,8 @@ void hvpexLibFace::GetBoundingBox(hvpexBox& out) {
                 }
             }
         }
+        part[static_cast<size_t>(blk)] = acc;
+        std::copy(has, has + 6, &seen[static_cast<size_t>(blk) * 6]);
     }
     hvpexBox first;
     m_facets.At<hvpexLibFacet>(0)->GetBoundingBox(first);
