@@ -10,7 +10,8 @@
 #include "hvpexThreads.h"
 
 // The facets of a list of faces, face by face and in facet order, as one range that the threads split
-// evenly however the facets are spread over the faces (an STL body is a single face).
+// evenly however the facets are spread over the faces (an STL body is a single face). The threads take
+// chunks as they come free, so that one slowed thread does not hold up the others at the loop's end.
 class hvpexFacetRange {
 public:
     explicit hvpexFacetRange(std::vector<hvpexLibFace*> faces) : m_faces(std::move(faces)) {
@@ -26,7 +27,7 @@ public:
     // own facet.
     template <class Fn> void ForEach(Fn fn) const {
         const long long chunks = ChunkCount();
-#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(Size()))
+#pragma omp parallel for schedule(dynamic, 1) num_threads(hvpexThreadCountFor(Size()))
         for (long long c = 0; c < chunks; ++c)
             Visit(c, fn);
     }
@@ -47,7 +48,7 @@ public:
         std::vector<uint64_t> marks(static_cast<size_t>(chunks * kWords), 0);
         std::vector<size_t> start(static_cast<size_t>(chunks) + 1, 0);
         const int threads = hvpexThreadCountFor(Size());
-#pragma omp parallel for schedule(static) num_threads(threads)
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
         for (long long c = 0; c < chunks; ++c) {
             uint64_t* bits = marks.data() + c * kWords;
             size_t k = 0, count = 0;
@@ -68,7 +69,7 @@ public:
         all.reserve(start[chunks]);
         hvpexTouchPages(all.data(), start[chunks] * sizeof(hvpexLibFacet*));
         all.resize(start[chunks]);
-#pragma omp parallel for schedule(static) num_threads(threads)
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
         for (long long c = 0; c < chunks; ++c) {
             const uint64_t* bits = marks.data() + c * kWords;
             size_t k = 0, at = start[c];

@@ -79,7 +79,12 @@ private:
     // slot, so a probe reads no point.
     class KeyTable {
     public:
-        explicit KeyTable(size_t n) { Resize(n); }
+        // Empty, sized for n keys; the room of an earlier part is kept rather than made anew for each.
+        void Reset(size_t n) {
+            m_slots.assign(SizeFor(n), Slot{0, -1});
+            m_mask = m_slots.size() - 1;
+            m_used = 0;
+        }
         // The first point stored under the key, or point i, stored now.
         int FirstOf(uint64_t key, int i) {
             for (size_t s = key & m_mask;; s = (s + 1) & m_mask) {
@@ -98,10 +103,14 @@ private:
             uint64_t key;
             int first;
         };
-        void Resize(size_t n) {
+        static size_t SizeFor(size_t n) {
             size_t size = 16;
             while (size < 2 * n)
                 size *= 2;
+            return size;
+        }
+        void Resize(size_t n) {
+            const size_t size = SizeFor(n);
             std::vector<Slot> old(size, Slot{0, -1});
             old.swap(m_slots);
             m_mask = size - 1;
@@ -150,26 +159,35 @@ private:
     static constexpr int kMaxPartBits = 12;
     static int PartOf(uint64_t key, int bits) { return bits == 0 ? 0 : static_cast<int>(key >> (64 - bits)); }
 
-    // Points grouped by part, in point order within each: every thread counts and then places the items of
-    // its static share of 0..count-1, so the two passes see the same items.
+    // Points grouped by part, in point order within each: the points 0..n-1 are cut into blocks, in order,
+    // and each block's items are counted and then placed by whichever thread takes the block (more blocks
+    // than threads, so that a slowed thread holds up no other), so the two passes see the same items.
     struct Parts {
-        int bits = 0, count = 0;
+        int bits = 0, count = 0, blocks = 1;
+        long long items = 0;
         std::vector<size_t> start;  // part q holds items start[q] .. start[q + 1] - 1
-        std::vector<size_t> cursor; // per thread and part
-        std::vector<size_t> placed; // where each thread's items of each part begin
-        void Size(int parts, int threads) {
+        std::vector<size_t> cursor; // per block and part
+        std::vector<size_t> placed; // where each block's items of each part begin
+        void Size(int parts, long long n, int threads) {
             count = parts;
+            items = n;
+            // Blocks of 8192 points or more, up to eight per thread.
+            const long long most = std::max<long long>(8LL * threads, (n + 65535) / 65536);
+            blocks = static_cast<int>(std::clamp<long long>((n + 8191) / 8192, 1, most));
             start.assign(static_cast<size_t>(parts) + 1, 0);
-            cursor.assign(static_cast<size_t>(parts) * threads, 0);
+            cursor.assign(static_cast<size_t>(parts) * blocks, 0);
         }
-        // After every thread has counted its items per part into cursor: where each thread places them.
-        void Offsets(int threads) {
+        int BlockStart(int b) const { return static_cast<int>(items * b / blocks); }
+        size_t* Cursor(int b) { return cursor.data() + static_cast<size_t>(b) * count; }
+        const size_t* Placed(int b) const { return placed.data() + static_cast<size_t>(b) * count; }
+        // After every block's items are counted per part into cursor: where each block places them.
+        void Offsets() {
             size_t at = 0;
             for (int q = 0; q < count; ++q) {
                 start[q] = at;
-                for (int t = 0; t < threads; ++t) {
-                    size_t n = cursor[static_cast<size_t>(t) * count + q];
-                    cursor[static_cast<size_t>(t) * count + q] = at;
+                for (int b = 0; b < blocks; ++b) {
+                    size_t n = cursor[static_cast<size_t>(b) * count + q];
+                    cursor[static_cast<size_t>(b) * count + q] = at;
                     at += n;
                 }
             }
@@ -192,89 +210,107 @@ private:
                       "items are left for the threads to fill");
         Parts parts;
         parts.bits = PartBits(count, threads, 1 << 14);
-        parts.Size(1 << parts.bits, threads);
-        const int P = parts.count;
+        parts.Size(1 << parts.bits, count, threads);
+        const int P = parts.count, blocks = parts.blocks;
         Item* items = nullptr; // made once the number in reach is known
         int collided = 0;
         // index[i] first holds the first point at point i's position (i itself for points out of reach).
 #pragma omp parallel num_threads(threads)
         {
-            size_t* mine = parts.cursor.data() + static_cast<size_t>(omp_get_thread_num()) * P;
-#pragma omp for schedule(static)
-            for (int i = 0; i < count; ++i) {
-                const hvpexVec3 p = point(i);
-                if (!InReach(p)) continue;
-                ++mine[PartOf(PositionKey(p), parts.bits)];
+#pragma omp for schedule(dynamic, 1)
+            for (int b = 0; b < blocks; ++b) {
+                size_t* mine = parts.Cursor(b);
+                for (int i = parts.BlockStart(b), end = parts.BlockStart(b + 1); i < end; ++i) {
+                    const hvpexVec3 p = point(i);
+                    if (!InReach(p)) continue;
+                    ++mine[PartOf(PositionKey(p), parts.bits)];
+                }
             }
 #pragma omp single
             {
-                parts.Offsets(threads);
+                parts.Offsets();
                 items = reinterpret_cast<Item*>(scratch.Take(sizeof(Item) * parts.start[P]));
             }
-#pragma omp for schedule(static)
-            for (int i = 0; i < count; ++i) {
-                const hvpexVec3 p = point(i);
-                if (!InReach(p)) {
-                    index[i] = i;
-                    continue;
+            // Every thread places items all over the room: its pages are first touched range by range.
+            hvpexTouchPageShare(items, sizeof(Item) * parts.start[P], omp_get_thread_num(),
+                                omp_get_num_threads());
+#pragma omp barrier
+#pragma omp for schedule(dynamic, 1)
+            for (int b = 0; b < blocks; ++b) {
+                size_t* mine = parts.Cursor(b);
+                for (int i = parts.BlockStart(b), end = parts.BlockStart(b + 1); i < end; ++i) {
+                    const hvpexVec3 p = point(i);
+                    if (!InReach(p)) {
+                        index[i] = i;
+                        continue;
+                    }
+                    const uint64_t key = PositionKey(p);
+                    items[mine[PartOf(key, parts.bits)]++] = Item{key, i, i};
                 }
-                const uint64_t key = PositionKey(p);
-                items[mine[PartOf(key, parts.bits)]++] = Item{key, i, i};
             }
+            KeyTable table;
 #pragma omp for schedule(dynamic, 1)
             for (int q = 0; q < P; ++q) {
                 const size_t lo = parts.start[q], hi = parts.start[q + 1];
                 // Sized for a closed mesh's few corners per position; it grows when more are distinct.
-                KeyTable table((hi - lo) / 4);
+                table.Reset((hi - lo) / 4);
                 for (size_t e = lo; e < hi; ++e)
                     items[e].first = table.FirstOf(items[e].key, items[e].point);
             }
-            // Each thread takes back the items it placed, which are its own points: no two threads write
-            // into one stretch of the index.
-            const size_t* from = parts.placed.data() + static_cast<size_t>(omp_get_thread_num()) * P;
-            for (int q = 0; q < P; ++q)
-                for (size_t e = from[q]; e < mine[q]; ++e)
-                    index[items[e].point] = items[e].first;
+            // Each block takes back the items it placed, which are its own points: no two blocks write into
+            // one stretch of the index.
+#pragma omp for schedule(dynamic, 1) nowait
+            for (int b = 0; b < blocks; ++b) {
+                const size_t* from = parts.Placed(b);
+                const size_t* to = parts.Cursor(b);
+                for (int q = 0; q < P; ++q)
+                    for (size_t e = from[q]; e < to[q]; ++e)
+                        index[items[e].point] = items[e].first;
+            }
         }
         // Equal keys were taken for equal positions; a position that shares its key with another shows
         // here, and the caller then merges one by one. Merged points are numbered in order of first
-        // appearance: a prefix sum over blocks of points. The numbers are written over the index: first into
+        // appearance: a prefix sum over the blocks. The numbers are written over the index: first into
         // each merged point's own slot, marked by ~, which every other point then reads.
-        std::vector<int> blockStart(static_cast<size_t>(threads) + 1, 0);
+        std::vector<int> blockStart(static_cast<size_t>(blocks) + 1, 0);
 #pragma omp parallel num_threads(threads) reduction(| : collided)
         {
-            const int t = omp_get_thread_num(), team = omp_get_num_threads();
-            const int lo = static_cast<int>(static_cast<long long>(count) * t / team);
-            const int hi = static_cast<int>(static_cast<long long>(count) * (t + 1) / team);
-            int n = 0;
-            for (int i = lo; i < hi; ++i) {
-                if (index[i] == i) {
-                    ++n;
-                    continue;
+#pragma omp for schedule(dynamic, 1)
+            for (int b = 0; b < blocks; ++b) {
+                int n = 0;
+                for (int i = parts.BlockStart(b), end = parts.BlockStart(b + 1); i < end; ++i) {
+                    if (index[i] == i) {
+                        ++n;
+                        continue;
+                    }
+                    const hvpexVec3 p = point(i), q = point(index[i]);
+                    if (!(p.x == q.x && p.y == q.y && p.z == q.z)) collided = 1;
                 }
-                const hvpexVec3 p = point(i), q = point(index[i]);
-                if (!(p.x == q.x && p.y == q.y && p.z == q.z)) collided = 1;
+                blockStart[b + 1] = n;
             }
-            blockStart[t + 1] = n;
-#pragma omp barrier
 #pragma omp single
             {
-                for (int k = 0; k < team; ++k)
-                    blockStart[k + 1] += blockStart[k];
-                first.resize(static_cast<size_t>(blockStart[team]));
+                for (int b = 0; b < blocks; ++b)
+                    blockStart[b + 1] += blockStart[b];
+                first.resize(static_cast<size_t>(blockStart[blocks]));
             }
-            n = blockStart[t];
-            for (int i = lo; i < hi; ++i)
-                if (index[i] == i) {
-                    first[n] = i;
-                    index[i] = ~n++;
-                }
-#pragma omp barrier
-            for (int i = lo; i < hi; ++i)
-                if (index[i] >= 0) index[i] = ~index[index[i]];
-#pragma omp barrier
-            for (int i = lo; i < hi; ++i)
-                if (index[i] < 0) index[i] = ~index[i];
+#pragma omp for schedule(dynamic, 1)
+            for (int b = 0; b < blocks; ++b) {
+                int n = blockStart[b];
+                for (int i = parts.BlockStart(b), end = parts.BlockStart(b + 1); i < end; ++i)
+                    if (index[i] == i) {
+                        first[n] = i;
+                        index[i] = ~n++;
+                    }
+            }
+#pragma omp for schedule(dynamic, 1)
+            for (int b = 0; b < blocks; ++b)
+                for (int i = parts.BlockStart(b), end = parts.BlockStart(b + 1); i < end; ++i)
+                    if (index[i] >= 0) index[i] = ~index[index[i]];
+#pragma omp for schedule(dynamic, 1) nowait
+            for (int b = 0; b < blocks; ++b)
+                for (int i = parts.BlockStart(b), end = parts.BlockStart(b + 1); i < end; ++i)
+                    if (index[i] < 0) index[i] = ~index[i];
         }
         return collided == 0;
     }
@@ -315,8 +351,8 @@ private:
         };
         Parts parts;
         parts.bits = PartBits(n, threads, 1 << 12);
-        parts.Size(1 << parts.bits, threads);
-        const int P = parts.count;
+        parts.Size(1 << parts.bits, n, threads);
+        const int P = parts.count, blocks = parts.blocks;
         // Every part's table in one block, each at least 1.5 times its items in slots; part q's table is
         // slots[tableAt[q]] .. slots[tableAt[q + 1] - 1], filled by the thread working on the part.
         std::vector<size_t> tableAt(static_cast<size_t>(P) + 1, 0);
@@ -335,15 +371,17 @@ private:
         int near = 0;
 #pragma omp parallel num_threads(threads) reduction(| : near)
         {
-            size_t* mine = parts.cursor.data() + static_cast<size_t>(omp_get_thread_num()) * P;
-#pragma omp for schedule(static)
-            for (int k = 0; k < n; ++k) {
-                const hvpexVec3 p = point(first[k]);
-                if (InReach(p)) ++mine[PartOf(keyOf(p), parts.bits)]; // never merged: in no cell
+#pragma omp for schedule(dynamic, 1)
+            for (int b = 0; b < blocks; ++b) {
+                size_t* mine = parts.Cursor(b);
+                for (int k = parts.BlockStart(b), end = parts.BlockStart(b + 1); k < end; ++k) {
+                    const hvpexVec3 p = point(first[k]);
+                    if (InReach(p)) ++mine[PartOf(keyOf(p), parts.bits)]; // never merged: in no cell
+                }
             }
 #pragma omp single
             {
-                parts.Offsets(threads);
+                parts.Offsets();
                 for (int q = 0; q < P; ++q) {
                     size_t size = 16;
                     while (2 * size < 3 * (parts.start[q + 1] - parts.start[q]))
@@ -356,12 +394,15 @@ private:
                 items = reinterpret_cast<Item*>(at);
                 table = reinterpret_cast<Slot*>(at + itemBytes);
             }
-#pragma omp for schedule(static)
-            for (int k = 0; k < n; ++k) {
-                const hvpexVec3 p = point(first[k]);
-                if (!InReach(p)) continue;
-                const uint64_t key = keyOf(p);
-                items[mine[PartOf(key, parts.bits)]++] = Item{p.x, p.y, p.z, key, -1};
+#pragma omp for schedule(dynamic, 1)
+            for (int b = 0; b < blocks; ++b) {
+                size_t* mine = parts.Cursor(b);
+                for (int k = parts.BlockStart(b), end = parts.BlockStart(b + 1); k < end; ++k) {
+                    const hvpexVec3 p = point(first[k]);
+                    if (!InReach(p)) continue;
+                    const uint64_t key = keyOf(p);
+                    items[mine[PartOf(key, parts.bits)]++] = Item{p.x, p.y, p.z, key, -1};
+                }
             }
             // A pair in one cell shows when its second point goes in; a pair in two cells is within the reach
             // box of either point, which then crosses a cell border: those boxes look into the other cells

@@ -33,7 +33,7 @@ template <class Counts>
 std::vector<int32_t> hvpexStretchStarts(long long n, long long stretch, int threads, Counts counts) {
     const long long stretches = (n + stretch - 1) / stretch;
     std::vector<int32_t> starts(static_cast<size_t>(stretches) + 1, 0);
-#pragma omp parallel for schedule(static) num_threads(threads)
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
     for (long long c = 0; c < stretches; ++c) {
         int32_t count = 0;
         for (long long i = c * stretch; i < std::min(n, (c + 1) * stretch); ++i)

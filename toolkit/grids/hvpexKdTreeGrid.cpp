@@ -473,7 +473,9 @@ void hvpexKdTreeGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
             next[2 * k].items.resize(first);
             next[2 * k + 1].items.resize(second);
         }
-#pragma omp parallel for schedule(dynamic, 1) num_threads(levelThreads)
+        // Runs of even work, in one block a thread: each thread writes its own stretch of every child's
+        // fresh share, so no two threads fault in pages of one range at once.
+#pragma omp parallel for schedule(static) num_threads(levelThreads)
         for (long long r = 0; r < runCount; ++r) {
             const Run& run = runs[r];
             const ShareItems& share = large[run.share].items;
@@ -560,33 +562,59 @@ template <class Each> bool hvpexKdTreeGrid::SpherePlane::Bound(Each each) {
 }
 
 void hvpexKdTreeGrid::BuildSphereRecords() {
-    // One walk does it all: a node is finished right after its subtree, whose records are still in the
-    // cache, and no thread waits for the others between the steps.
+    // The subtrees below the top levels are finished side by side, each node right after its subtree while
+    // its records are still in the cache; a top node is finished by the thread that finishes the second of
+    // its children. The count of finished children orders the steps where ThreadSanitizer sees it: tasks
+    // would hand their descriptors from thread to thread inside the OpenMP runtime, which it cannot follow.
+    struct TopNode {
+        hvpexKdTreeGrid* node;
+        int32_t parent = -1;
+        int32_t first = -1; // the children's place in top (the second follows); -1 where walked whole
+        size_t below = 0;
+    };
+    std::vector<TopNode> top{{this}}; // breadth first
+    std::vector<int32_t> subtrees;
+    for (size_t i = 0; i < top.size(); ++i) {
+        hvpexKdTreeGrid* node = top[i].node;
+        if (node->IsLeaf() || node->m_depth - m_depth >= kFinishTopLevels) {
+            subtrees.push_back(static_cast<int32_t>(i));
+            continue;
+        }
+        top[i].first = static_cast<int32_t>(top.size());
+        top.push_back({node->First(), static_cast<int32_t>(i)});
+        top.push_back({node->Second(), static_cast<int32_t>(i)});
+    }
+    std::unique_ptr<std::atomic<int>[]> finishedChildren(new std::atomic<int>[top.size()]());
     const int threads = hvpexThreadCountFor(m_rays ? m_rays->triangles.Count() : 0);
-#pragma omp parallel num_threads(threads)
-#pragma omp single
-    FinishSubtree();
+    const int32_t subtreeCount = static_cast<int32_t>(subtrees.size());
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+    for (int32_t k = 0; k < subtreeCount; ++k) {
+        int32_t i = subtrees[k];
+        top[i].below = top[i].node->FinishSubtree();
+        for (i = top[i].parent; i >= 0; i = top[i].parent) {
+            if (finishedChildren[i].fetch_add(1, std::memory_order_acq_rel) == 0) break;
+            TopNode& t = top[i];
+            t.below = top[t.first].below + top[t.first + 1].below;
+            t.node->FinishInner(t.below);
+        }
+    }
 }
 
 size_t hvpexKdTreeGrid::FinishSubtree() {
-    m_bounded = 0;
-    m_hasTightBox = 0;
     if (IsLeaf()) {
+        m_bounded = 0;
+        m_hasTightBox = 0;
         TightenLeaf();
         BuildLeafSphereRecords();
         return m_sphereRecords.size();
     }
-    size_t first = 0, second = 0;
-    if (m_depth < kFinishTaskDepth) {
-#pragma omp task default(shared)
-        first = First()->FinishSubtree();
-        second = Second()->FinishSubtree();
-#pragma omp taskwait
-    } else {
-        first = First()->FinishSubtree();
-        second = Second()->FinishSubtree();
-    }
-    const size_t below = first + second;
+    const size_t below = First()->FinishSubtree() + Second()->FinishSubtree();
+    FinishInner(below);
+    return below;
+}
+
+void hvpexKdTreeGrid::FinishInner(size_t below) {
+    m_bounded = 0;
     m_roundingReach = std::max(First()->m_roundingReach, Second()->m_roundingReach);
     // The union of the children's boxes, leaves without facets left out: with none below, a box that holds
     // nothing.
@@ -604,7 +632,6 @@ size_t hvpexKdTreeGrid::FinishSubtree() {
     }
     m_hasTightBox = 1;
     if (below > 0 && below <= kBoundedNodeRecords) BoundSubtree();
-    return below;
 }
 
 void hvpexKdTreeGrid::BoundSubtree() {
@@ -1010,9 +1037,9 @@ void hvpexKdTreeGrid::BuildRayIndex() {
         return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(f) - lowest);
     };
     hvpexFillVector<FacetKey> index(static_cast<size_t>(n));
-#pragma omp parallel for schedule(static, 4096) num_threads(threads)
-    for (long long i = 0; i < n; ++i)
+    hvpexPageParallelFor(index.data(), sizeof(FacetKey), n, threads, [&](long long i) {
         index[i] = {keyOf(r.triangles.Facet(static_cast<int>(i))), static_cast<int32_t>(i)};
+    });
     const int bits = n > 0 ? std::bit_width(highest - lowest) : 0;
     hvpexSortDistinctPairs(index, bits);
     // Where each value of the keys' top bits starts in the sorted list: a search looks only there.
@@ -1026,9 +1053,7 @@ void hvpexKdTreeGrid::BuildRayIndex() {
     for (int t = (1 << kTopBits) - 1; t >= 0; --t)
         topStart[t] = std::min(topStart[t], topStart[t + 1]);
     hvpexFillVector<unsigned char> stored(static_cast<size_t>(n));
-#pragma omp parallel for schedule(static, 4096) num_threads(threads)
-    for (long long i = 0; i < n; ++i)
-        stored[i] = 0;
+    hvpexPageParallelFor(stored.data(), 1, n, threads, [&](long long i) { stored[i] = 0; });
     std::vector<hvpexKdTreeGrid*> leaves = Leaves();
     const long long leafCount = static_cast<long long>(leaves.size());
 #pragma omp parallel for schedule(dynamic, 64) num_threads(threads)

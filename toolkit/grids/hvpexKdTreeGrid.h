@@ -134,6 +134,12 @@ public:
     hvpexKdTreeGrid* First() const { return static_cast<hvpexKdTreeGrid*>(m_first); }
     hvpexKdTreeGrid* Second() const { return static_cast<hvpexKdTreeGrid*>(m_second); }
     hvpexKdTreeGrid* Parent() const { return static_cast<hvpexKdTreeGrid*>(m_parent); }
+    // The box the sphere searches that visit leaves in any order test: on a finalised inner node the union of
+    // the boxes of the leaves below that hold facets (split boxes take in the empty space between walls,
+    // where a sphere's centre lies), else the node's own box.
+    const hvpexBox& SearchBox() const { return m_hasTightBox ? m_tightBox : m_box; }
+    // The rounding share of SuspectReach for the facets below, set at Finalize.
+    double GetRoundingReach() const { return m_roundingReach; }
 
 private:
     struct RayIndex;
@@ -272,10 +278,12 @@ private:
     // contact is passed over by one test.
     static constexpr size_t kBoundedNodeRecords = 1024;
     void BuildSphereRecords();
-    // Subtrees from the root down to this depth are finished as tasks side by side.
-    static constexpr int kFinishTaskDepth = 12;
-    // BuildSphereRecords below this node; returns the records below it.
+    // The subtrees this many levels below the root are finished side by side, the nodes above them after.
+    static constexpr int kFinishTopLevels = 12;
+    // BuildSphereRecords below this node, on this thread; returns the records below it.
     size_t FinishSubtree();
+    // An inner node's part once its children are finished, with the records below it.
+    void FinishInner(size_t below);
     void BoundSubtree();
     // The distance beyond which a facet below lies outside the sphere of radius r and of every smaller one
     // the search goes on to, with the margins the exact tests and the records' rounding need.
@@ -284,10 +292,6 @@ private:
     bool SubtreeBeyond(const hvpexVec3& centre, double reach) const {
         return m_bounded && m_spherePlane.Beyond(centre, reach);
     }
-    // The box the sphere searches that visit leaves in any order test: on a finalised inner node the union of
-    // the boxes of the leaves below that hold facets (split boxes take in the empty space between walls,
-    // where a sphere's centre lies), else the node's own box.
-    const hvpexBox& SearchBox() const { return m_hasTightBox ? m_tightBox : m_box; }
     void TightenLeaf();
     void BuildLeafSphereRecords();
     // A batch's facets with their boxes, read at every level of the split; a share's items are positions in

@@ -76,6 +76,8 @@ template <class V> void hvpexSortDistinctPairs(V& v, int bits) {
         return;
     }
     V out(v.size());
+    hvpexTouchPages(out.data(),
+                    out.size() * sizeof(typename V::value_type)); // written all over by every thread
 #pragma omp parallel for schedule(static, 1) num_threads(threads)
     for (int t = 0; t < threads; ++t)
         for (long long i = chunk(t); i < chunk(t + 1); ++i)

@@ -55,9 +55,8 @@ int hvpexRayBvh::Build(const int32_t* items, const hvpexBox* boxes, int n, Scrat
         for (int i = 0; i < n; ++i)
             start(i);
     } else {
-#pragma omp parallel for schedule(static, 4096) num_threads(threads)
-        for (int i = 0; i < n; ++i)
-            start(i);
+        hvpexPageParallelFor(centre.data(), sizeof(Centre), n, threads,
+                             [&](long long i) { start(static_cast<int>(i)); });
     }
     struct Task {
         int node, begin, end, depth;
@@ -277,7 +276,11 @@ int hvpexRayBvh::Build(const int32_t* items, const hvpexBox* boxes, int n, Scrat
             }
             inner.push_back({self, nd});
         }
+        const size_t fresh = m_nodes.size();
         m_nodes.resize(next); // every node written below
+        // The subtrees' blocks lie side by side, copied as threads come free: the new room's pages first
+        // touched range by range.
+        hvpexTouchPages(m_nodes.data() + fresh, (next - fresh) * sizeof(Node));
         for (const auto& [self, nd] : inner)
             m_nodes[self] = nd;
 #pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
@@ -296,9 +299,8 @@ int hvpexRayBvh::Build(const int32_t* items, const hvpexBox* boxes, int n, Scrat
         for (int i = 0; i < n; ++i)
             m_items[itemBase + i] = items[order[i]];
     } else {
-#pragma omp parallel for schedule(static, 4096) num_threads(threads)
-        for (int i = 0; i < n; ++i)
-            m_items[itemBase + i] = items[order[i]];
+        hvpexPageParallelFor(m_items.data() + itemBase, sizeof(int32_t), n, threads,
+                             [&](long long i) { m_items[itemBase + i] = items[order[i]]; });
     }
     return root;
 }

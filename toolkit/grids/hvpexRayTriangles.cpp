@@ -22,6 +22,27 @@ int hvpexRayTriangles::Add(hvpexLibFacet* facet) {
     return static_cast<int>(m_facets.size()) - 1;
 }
 
+int hvpexRayTriangles::AddSlots(int n) {
+    const size_t first = m_facets.size(), size = first + static_cast<size_t>(n);
+    const int threads = hvpexThreadCountFor(static_cast<long long>(first));
+    if (size > m_facets.capacity() && threads > 1) {
+        // A later batch: the slots so far move into room twice as large on all threads, not on one while
+        // the others wait for the batch.
+        hvpexFillVector<hvpexLibFacet*> room;
+        room.reserve(std::max(size, 2 * m_facets.capacity()));
+        room.resize(size);
+#pragma omp parallel for schedule(static) num_threads(threads)
+        for (long long i = 0; i < static_cast<long long>(first); ++i)
+            room[i] = m_facets[i];
+        hvpexFreeLargeList(m_facets);
+        m_facets.swap(room);
+    } else {
+        m_facets.resize(size);
+    }
+    m_built = 0;
+    return static_cast<int>(first);
+}
+
 void hvpexRayTriangles::Clear() {
     m_facets.clear();
     m_records.clear();
@@ -104,14 +125,16 @@ private:
 } // namespace
 
 // Numbers through the vertices' ids on all threads, with the address table's answer: each vertex claims
-// its id and keeps the first corner position naming it. False (nothing numbered) where ids are negative,
+// its id and keeps the first corner position naming it. The passes over corners take their blocks as
+// threads come free: the answers depend on no order. False (nothing numbered) where ids are negative,
 // far sparser than the corners, or shared by two vertices (face-local vertices count from 0 per face).
 bool hvpexRayTriangles::NumberCornersById(hvpexFillVector<int32_t>& numberOf) {
     const long long n = static_cast<long long>(m_facets.size()), corners = 3 * n;
     const int threads = hvpexThreadCountFor(n);
     int maxId = -1;
     bool negative = false;
-#pragma omp parallel for num_threads(threads) reduction(max : maxId) reduction(|| : negative)
+#pragma omp parallel num_threads(threads) reduction(max : maxId) reduction(|| : negative)
+#pragma omp for schedule(dynamic, 4096) nowait
     for (long long i = 0; i < n; ++i)
         for (int k = 0; k < 3; ++k) {
             const int id = m_facets[i]->GetVertex(k)->Id();
@@ -123,14 +146,14 @@ bool hvpexRayTriangles::NumberCornersById(hvpexFillVector<int32_t>& numberOf) {
     hvpexFillVector<const hvpexLibVertex*> owner(ids);
     hvpexFillVector<int32_t> first(ids);
     numberOf.resize(ids); // by vertex id: a table of the vertices, not of the three times as many corners
-#pragma omp parallel for schedule(static, 4096) num_threads(threads)
+#pragma omp parallel for schedule(static) num_threads(threads)
     for (long long i = 0; i < static_cast<long long>(ids); ++i) {
         owner[i] = nullptr;
         first[i] = std::numeric_limits<int32_t>::max();
         numberOf[i] = -1;
     }
     bool shared = false;
-#pragma omp parallel for schedule(static, 4096) num_threads(threads) reduction(|| : shared)
+#pragma omp parallel for schedule(dynamic, 4096) num_threads(threads) reduction(|| : shared)
     for (long long p = 0; p < corners; ++p) {
         const hvpexLibVertex* v = m_facets[p / 3]->GetVertex(static_cast<int>(p % 3));
         const size_t id = static_cast<size_t>(v->Id());
@@ -162,7 +185,7 @@ bool hvpexRayTriangles::NumberCornersById(hvpexFillVector<int32_t>& numberOf) {
         hvpexTouchPages(m_corners.data(), count * sizeof(hvpexVec3));
     }
     m_corners.assign(count, hvpexVec3());
-#pragma omp parallel for schedule(static) num_threads(threads)
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
     for (long long c = 0; c < chunks; ++c) {
         int32_t next = opened[c];
         for (long long p = c * chunk; p < std::min(corners, (c + 1) * chunk); ++p) {
@@ -194,7 +217,8 @@ void hvpexRayTriangles::Build() {
     const int threads = hvpexThreadCountFor(n);
     // Minima, maxima and a sort of distinct keys: the same on any number of threads.
     double lo0 = 1e300, lo1 = 1e300, lo2 = 1e300, hi0 = -1e300, hi1 = -1e300, hi2 = -1e300;
-#pragma omp parallel for num_threads(threads) reduction(min : lo0, lo1, lo2) reduction(max : hi0, hi1, hi2)
+#pragma omp parallel num_threads(threads) reduction(min : lo0, lo1, lo2) reduction(max : hi0, hi1, hi2)
+#pragma omp for schedule(dynamic, 4096) nowait
     for (long long i = 0; i < n; ++i) {
         const hvpexVec3& c = m_facets[i]->Centroid();
         lo0 = std::min(lo0, c[0]);
@@ -216,8 +240,7 @@ void hvpexRayTriangles::Build() {
     }
     m_corners.shrink_to_fit();
     hvpexFillVector<MortonKey> keys(static_cast<size_t>(n));
-#pragma omp parallel for schedule(static, 4096) num_threads(threads)
-    for (long long i = 0; i < n; ++i) {
+    hvpexPageParallelFor(keys.data(), sizeof(MortonKey), n, threads, [&](long long i) {
         uint64_t code = 0;
         for (int a = 0; a < 3; ++a) {
             double ext = hi[a] - lo[a];
@@ -225,13 +248,12 @@ void hvpexRayTriangles::Build() {
             code |= Spread(static_cast<uint64_t>(std::clamp(u, 0.0, 1.0) * 2097151.0)) << a;
         }
         keys[i] = {code, static_cast<int32_t>(i)};
-    }
+    });
     hvpexSortDistinctPairs(keys, 63);
     // Every record and position written below, each by the thread that makes it.
     m_records.resize(static_cast<size_t>(n));
     m_recordOf.resize(static_cast<size_t>(n));
-#pragma omp parallel for schedule(static, 4096) num_threads(threads)
-    for (long long k = 0; k < n; ++k) {
+    hvpexPageParallelFor(m_records.data(), sizeof(Record), n, threads, [&](long long k) {
         const int32_t i = keys[k].second;
         m_recordOf[i] = static_cast<int32_t>(k);
         const hvpexLibFacet* f = m_facets[i];
@@ -262,7 +284,7 @@ void hvpexRayTriangles::Build() {
             r.reach = (0.01 * longest + 1e-7) * longest;
             r.unitNormal = 1;
         }
-    }
+    });
     // The scratch lists' pages handed back on all threads, not unmapped by this one alone.
     hvpexFreeLargeList(keys);
     hvpexFreeLargeList(cornerOf);

@@ -23,12 +23,7 @@ public:
     int Add(hvpexLibFacet* facet);
     // Adds n insertion slots, unset until SetSlot sets each (once, before anything reads them), and returns
     // the first.
-    int AddSlots(int n) {
-        const int first = static_cast<int>(m_facets.size());
-        m_facets.resize(m_facets.size() + static_cast<size_t>(n));
-        m_built = 0;
-        return first;
-    }
+    int AddSlots(int n);
     void SetSlot(int insertion, hvpexLibFacet* facet) { m_facets[insertion] = facet; }
     void Clear();
     // Makes the records of every facet added so far, in space-filling-curve order of their centroids so

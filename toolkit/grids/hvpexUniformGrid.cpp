@@ -318,20 +318,31 @@ void hvpexUniformGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
     const size_t refsBefore = m_refs.size();
     GrowRefs(refsBefore + refBase[blocks], threads);
     const int firstIndex = m_triangles.AddSlots(indexBase[blocks]);
-#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
-    for (int b = 0; b < blocks; ++b) {
-        const Block& blk = found[b];
-        size_t ref = refsBefore + refBase[b];
-        int index = firstIndex + indexBase[b];
-        for (int n = b * kBlock, local = 0; n < std::min(count, (b + 1) * kBlock); ++n, ++local) {
-            const int from = blk.start[local], to = blk.start[local + 1];
-            if (from == to) continue;
-            m_triangles.SetSlot(index, facets[n]);
-            for (int r = from; r < to; ++r)
-                m_refs[ref++] = {blk.cells[r], index};
-            ++index;
+    // Taken in stretches of the new references, each the blocks whose references start in one page
+    // table's range, so that no two threads fault in pages of one range at once.
+    const hvpexPageStretches stretches(m_refs.data() + refsBefore, sizeof(CellRef),
+                                       static_cast<long long>(refBase[blocks]), 2LL * threads);
+    auto firstBlock = [&](long long ref) {
+        return static_cast<int>(
+            std::lower_bound(refBase.begin(), refBase.begin() + blocks, static_cast<size_t>(ref)) -
+            refBase.begin());
+    };
+    hvpexPageStretchesParallel(stretches, threads, [&](long long begin, long long end) {
+        for (int b = firstBlock(begin); b < firstBlock(end);
+             ++b) { // a block without references writes nothing
+            const Block& blk = found[b];
+            size_t ref = refsBefore + refBase[b];
+            int index = firstIndex + indexBase[b];
+            for (int n = b * kBlock, local = 0; n < std::min(count, (b + 1) * kBlock); ++n, ++local) {
+                const int from = blk.start[local], to = blk.start[local + 1];
+                if (from == to) continue;
+                m_triangles.SetSlot(index, facets[n]);
+                for (int r = from; r < to; ++r)
+                    m_refs[ref++] = {blk.cells[r], index};
+                ++index;
+            }
         }
-    }
+    });
     // The cells' own lists are made from the references only when a cell is read before Finalize, which
     // makes per-cell lists of its own (ListPendingRefs).
     m_ready = 0;
@@ -364,6 +375,12 @@ void hvpexUniformGrid::SortRefsByCell() {
     const size_t cells = m_cellCount;
     const long long refs = static_cast<long long>(m_refs.size());
     m_cellStart.assign(cells + 1, 0);
+    if (m_cellFacets.capacity() < static_cast<size_t>(refs)) {
+        // Fresh room, written all over from every thread below: its pages first touched range by range.
+        hvpexFillVector<int32_t>().swap(m_cellFacets);
+        m_cellFacets.reserve(static_cast<size_t>(refs));
+        hvpexTouchPages(m_cellFacets.data(), static_cast<size_t>(refs) * sizeof(int32_t));
+    }
     m_cellFacets.resize(static_cast<size_t>(refs)); // every place written below
     const int threads = hvpexThreadCountFor(refs);
     if (threads <= 1) {

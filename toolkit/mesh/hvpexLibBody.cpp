@@ -1,9 +1,11 @@
 #include "hvpexLibBody.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <vector>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -167,10 +169,15 @@ void hvpexLibBody::BuildTopology(std::unique_ptr<int[]> cornerIds) {
         // no allocation per vertex, and the block is made by the calling thread, not spread over the
         // threads' heaps. Each thread reads only the stretch of corners from the first to the last of its
         // vertices: read in the mesh's order, a vertex's corners lie close together, so the stretches are
-        // short.
+        // short. A vertex with corners all over the mesh (a pole's) stretches its owner's far: the owner
+        // then passes over the runs of corners that name none of its vertices, which the runs' marks of
+        // their owners show.
         const int threads = hvpexThreadCountFor(3LL * n);
         const size_t corners = 3 * static_cast<size_t>(n);
         std::vector<size_t> stretch(2 * static_cast<size_t>(threads) * threads); // per block and owner
+        constexpr size_t kRun = 64;
+        std::vector<uint64_t> owners(threads > 1 && threads <= 64 ? (corners + kRun - 1) / kRun : 0,
+                                     0); // per run, a bit per owner
         std::vector<size_t> wordsBefore(static_cast<size_t>(threads) + 1, 0);
         constexpr size_t kWord = sizeof(uint64_t);
         static_assert(alignof(uint64_t) >= alignof(hvpexLibFacet*), "the room holds the lists' pointers");
@@ -181,6 +188,7 @@ void hvpexLibBody::BuildTopology(std::unique_ptr<int[]> cornerIds) {
             for (int o = 0; o <= team; ++o)
                 bound[o] = static_cast<int>(static_cast<long long>(vertexCount) * o / team);
             const int lo = bound[t], hi = bound[t + 1];
+            const bool marked = team > 1 && !owners.empty();
             size_t begin = 0, end = corners; // one thread reads them all
             if (team > 1) {
                 size_t* mine = stretch.data() + 2 * static_cast<size_t>(t) * team;
@@ -188,13 +196,23 @@ void hvpexLibBody::BuildTopology(std::unique_ptr<int[]> cornerIds) {
                     mine[2 * o] = corners;
                     mine[2 * o + 1] = 0;
                 }
-                for (size_t k = corners * t / team, o = 0; k < corners * (t + 1) / team; ++k) {
+                const size_t from = corners * t / team, to = corners * (t + 1) / team;
+                uint64_t runOwners = 0;
+                for (size_t k = from, o = 0; k < to; ++k) {
                     while (ids[k] < bound[o])
                         --o;
                     while (ids[k] >= bound[o + 1])
                         ++o;
                     mine[2 * o] = std::min(mine[2 * o], k);
                     mine[2 * o + 1] = k + 1;
+                    if (!marked) continue;
+                    runOwners |= uint64_t(1) << o;
+                    if ((k + 1) % kRun == 0 || k + 1 == to) {
+                        // A run at the edge of a share is marked by both threads.
+                        std::atomic_ref<uint64_t>(owners[k / kRun])
+                            .fetch_or(runOwners, std::memory_order_relaxed);
+                        runOwners = 0;
+                    }
                 }
 #pragma omp barrier
                 begin = corners;
@@ -204,9 +222,20 @@ void hvpexLibBody::BuildTopology(std::unique_ptr<int[]> cornerIds) {
                     end = std::max(end, stretch[2 * (static_cast<size_t>(b) * team + t) + 1]);
                 }
             }
+            // fn(k, vertex id) for the corners of this thread's vertices, in corner order.
+            auto ownCorners = [&](auto fn) {
+                const int* id = ids.get();
+                auto scan = [id, lo, hi, &fn](size_t from, size_t to) {
+                    for (size_t k = from; k < to; ++k)
+                        if (id[k] >= lo && id[k] < hi) fn(k, id[k]);
+                };
+                if (!marked) return scan(begin, end);
+                const uint64_t me = uint64_t(1) << t;
+                for (size_t run = begin / kRun; run * kRun < end; ++run)
+                    if (owners[run] & me) scan(std::max(begin, run * kRun), std::min(end, (run + 1) * kRun));
+            };
             std::vector<int> counts(static_cast<size_t>(hi - lo), 0);
-            for (size_t k = begin; k < end; ++k)
-                if (ids[k] >= lo && ids[k] < hi) ++counts[ids[k] - lo];
+            ownCorners([&](size_t, int v) { ++counts[v - lo]; });
             size_t words = 0;
             for (int c : counts)
                 words +=
@@ -228,8 +257,7 @@ void hvpexLibBody::BuildTopology(std::unique_ptr<int[]> cornerIds) {
                 GetVertex(i)->PlaceIncidentFacets(room, c);
                 room += hvpexCompactList<hvpexLibFacet>::BlockBytes(static_cast<uint32_t>(c)) / kWord;
             }
-            for (size_t k = begin; k < end; ++k)
-                if (ids[k] >= lo && ids[k] < hi) GetVertex(ids[k])->AddIncidentFacet(facets(k / 3));
+            ownCorners([&](size_t k, int v) { GetVertex(v)->AddIncidentFacet(facets(k / 3)); });
         }
     }
     if (oldRoom) {
@@ -238,7 +266,9 @@ void hvpexLibBody::BuildTopology(std::unique_ptr<int[]> cornerIds) {
             GetVertex(i)->MoveIncidentFacetsOut(oldRoom.get(), oldEnd);
     }
     hvpexFreeLarge(ids, 3 * static_cast<size_t>(n));
-#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(n))
+    // In blocks taken as threads come free: even shares of facets do not take even times (cache misses,
+    // a core shared with other work).
+#pragma omp parallel for schedule(dynamic, 4096) num_threads(hvpexThreadCountFor(n))
     for (int t = 0; t < n; ++t)
         facets(t)->ComputeNeighboursFromCorners();
     hvpexFreeLarge(collected, static_cast<size_t>(n));

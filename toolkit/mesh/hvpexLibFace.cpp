@@ -1,5 +1,6 @@
 #include "hvpexLibFace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -25,18 +26,19 @@ void hvpexLibFace::GetBoundingBox(hvpexBox& out) {
     const int n = m_facets.GetCount();
     if (n == 0) return;
     // The serial union keeps the first facet's value where that is NaN, passes over NaN after it and keeps
-    // the first of equal values (-0 before +0). Chunks that skip NaN and are joined in order, the earlier
-    // winning ties, give that same box on any number of threads.
-    const int threads = hvpexThreadCountFor(n);
-    std::vector<hvpexBox> part(static_cast<size_t>(threads));
-    std::vector<unsigned char> seen(static_cast<size_t>(threads) * 6, 0);
-#pragma omp parallel num_threads(threads)
-    {
-        const int t = omp_get_thread_num(), count = omp_get_num_threads();
-        const long long lo = static_cast<long long>(n) * t / count,
-                        hi = static_cast<long long>(n) * (t + 1) / count;
-        hvpexBox& acc = part[static_cast<size_t>(t)];
-        unsigned char* has = &seen[static_cast<size_t>(t) * 6];
+    // the first of equal values (-0 before +0). Blocks that skip NaN and are joined in order, the earlier
+    // winning ties, give that same box on any number of threads; blocks rather than one stretch per thread,
+    // so that a thread slowed by its memory or by the machine's other work does not hold up the rest.
+    constexpr long long kBlock = 8192;
+    const long long blocks = (n + kBlock - 1) / kBlock;
+    std::vector<hvpexBox> part(static_cast<size_t>(blocks));
+    std::vector<unsigned char> seen(static_cast<size_t>(blocks) * 6, 0);
+#pragma omp parallel for schedule(dynamic, 1) num_threads(hvpexThreadCountFor(n))
+    for (long long blk = 0; blk < blocks; ++blk) {
+        const long long lo = blk * kBlock, hi = std::min<long long>(n, lo + kBlock);
+        // Kept apart from the neighbouring blocks' parts until the block is done: they share cache lines.
+        hvpexBox acc;
+        unsigned char has[6] = {0, 0, 0, 0, 0, 0};
         for (long long i = lo; i < hi; ++i) {
             hvpexBox b;
             m_facets.At<hvpexLibFacet>(static_cast<int>(i))->GetBoundingBox(b);
@@ -51,15 +53,17 @@ void hvpexLibFace::GetBoundingBox(hvpexBox& out) {
                 }
             }
         }
+        part[static_cast<size_t>(blk)] = acc;
+        std::copy(has, has + 6, &seen[static_cast<size_t>(blk) * 6]);
     }
     hvpexBox first;
     m_facets.At<hvpexLibFacet>(0)->GetBoundingBox(first);
     for (int c = 0; c < 6; ++c) {
         const bool isMin = c < 3;
         bool any = false;
-        for (int t = 0; t < threads; ++t) {
-            if (!seen[static_cast<size_t>(t) * 6 + c]) continue;
-            const double v = part[static_cast<size_t>(t)].m[c];
+        for (long long blk = 0; blk < blocks; ++blk) {
+            if (!seen[static_cast<size_t>(blk) * 6 + c]) continue;
+            const double v = part[static_cast<size_t>(blk)].m[c];
             if (!any || (isMin ? v < out.m[c] : out.m[c] < v)) out.m[c] = v;
             any = true;
         }

@@ -9,6 +9,7 @@
 #include "hvpexLibFacet.h"
 #include "hvpexLibVertex.h"
 #include "hvpexPtrArray.h"
+#include "hvpexLargeBuffer.h"
 #include "hvpexThreads.h"
 
 class hvpexLibBody;
@@ -175,14 +176,18 @@ template <class CornerFn> int hvpexLibFace::AddFacetsFrom(int n, CornerFn corner
     const int count = blockStart.back();
     m_facetStore.MakeBatch(count, [&](hvpexLibFacet* items) {
         void** listed = m_facets.AddSpace(count);
-        // In blocks taken as threads come free: part of a reserved room may be in place and part not yet
-        // touched, which costs several times more to fill.
-#pragma omp parallel for schedule(dynamic, 2048) num_threads(hvpexThreadCountFor(count))
-        for (int k = 0; k < count; ++k) {
-            const size_t at = 3 * static_cast<size_t>(made.empty() ? k : made[k]);
-            listed[k] = new (items + k)
-                hvpexLibFacet(corner(at), corner(at + 1), corner(at + 2), firstId + k, this, tag);
-        }
+        // In stretches taken as threads come free: part of a reserved room may be in place and part not
+        // yet touched, which costs several times more to fill. A stretch is one page table's range of the
+        // room, so no two threads fault in pages of one range at once.
+        const int team = hvpexThreadCountFor(count);
+        const hvpexPageStretches stretches(items, sizeof(hvpexLibFacet), count, 2LL * team);
+        hvpexPageStretchesParallel(stretches, team, [&](long long begin, long long end) {
+            for (int k = static_cast<int>(begin); k < end; ++k) {
+                const size_t at = 3 * static_cast<size_t>(made.empty() ? k : made[k]);
+                listed[k] = new (items + k)
+                    hvpexLibFacet(corner(at), corner(at + 1), corner(at + 2), firstId + k, this, tag);
+            }
+        });
     });
     return count;
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "hvpexCompactList.h"
 #include "hvpexCursorList.h"
@@ -318,4 +322,182 @@ TEST(LargeBuffer, FreesArraysOfEverySizeAndLeavesOthersAlone) {
         for (int i = 0; i < 1024; ++i)
             ASSERT_TRUE(before[i] == i && after[i] == i) << i;
     }
+}
+
+namespace {
+
+// Which page table's range the byte at an address lies in, worked out apart from the stretches.
+uintptr_t RangeOf(uintptr_t address) {
+    return address >> 21;
+}
+
+struct StretchCase {
+    uintptr_t at;
+    size_t itemBytes;
+    long long n, least;
+};
+
+} // namespace
+
+// Stretches checked item by item against the range each item starts in: in order, covering every item
+// once, each stretch within one range, whole ranges unless cut for `least`, cut parts as even as can be.
+TEST(LargeBuffer, PageStretchesHoldTheItemsThatStartInOneRange) {
+    const StretchCase cases[] = {
+        {0x7f1234001010, 144, 1276800, 16}, // a facet room: many ranges, none cut
+        {0x7f1234200000, 64, 1 << 20, 16},  // starting on a range edge
+        {0x7f1234001010, 8, 3 << 17, 16},   // 3 MB in two ranges, cut to make 16 stretches
+        {0x7f1234001010, 3 << 20, 5, 1},    // items larger than a range leave empty stretches
+        {0x7f12341ffff8, 16, 1, 8},         // one item across an edge
+        {0x7f1234001010, 4, 0, 8},
+    };
+    for (const StretchCase& c : cases) {
+        SCOPED_TRACE(c.n);
+        const hvpexPageStretches s(P(static_cast<intptr_t>(c.at)), c.itemBytes, c.n, c.least);
+        auto rangeOfItem = [&](long long i) {
+            return RangeOf(c.at + static_cast<uintptr_t>(i) * c.itemBytes);
+        };
+        // The ranges the array's bytes reach into: a range after the last item's start counts too.
+        const uintptr_t lastByte = c.at + static_cast<uintptr_t>(c.n) * c.itemBytes - 1;
+        const long long ranges =
+            c.n == 0 ? 0 : static_cast<long long>(RangeOf(lastByte) - rangeOfItem(0) + 1);
+        const bool cut = ranges < c.least;
+        EXPECT_EQ(s.Count(), c.n == 0 ? 0 : cut ? ranges * ((c.least + ranges - 1) / ranges) : ranges);
+        EXPECT_EQ(s.Begin(0), 0);
+        EXPECT_EQ(s.Begin(s.Count()), c.n);
+        long long lastRange = -1;
+        for (long long k = 0; k < s.Count(); ++k) {
+            ASSERT_LE(s.Begin(k), s.End(k));
+            if (s.Begin(k) == s.End(k)) continue;
+            const long long r = static_cast<long long>(rangeOfItem(s.Begin(k)) - rangeOfItem(0));
+            ASSERT_EQ(rangeOfItem(s.End(k) - 1), rangeOfItem(s.Begin(k))) << k;
+            if (cut) {
+                ASSERT_GE(r, lastRange) << k;
+            } else {
+                ASSERT_GT(r, lastRange) << k;
+            }
+            lastRange = r;
+        }
+        // The parts of a cut range, the stretches k * cuts .. k * cuts + cuts - 1, differ by an item at most.
+        const long long cuts = ranges > 0 ? s.Count() / ranges : 1;
+        for (long long r = 0; cut && r < ranges; ++r) {
+            long long smallest = c.n, largest = 0;
+            for (long long k = r * cuts; k < (r + 1) * cuts; ++k) {
+                smallest = std::min(smallest, s.End(k) - s.Begin(k));
+                largest = std::max(largest, s.End(k) - s.Begin(k));
+            }
+            EXPECT_LE(largest - smallest, 1) << r;
+        }
+        // A range's first item always opens a stretch: an item at a range edge is never left behind.
+        for (long long i = 1; i < c.n; ++i)
+            if (rangeOfItem(i) != rangeOfItem(i - 1)) {
+                bool opens = false;
+                for (long long k = 0; k <= s.Count() && !opens; ++k)
+                    opens = s.Begin(k) == i;
+                ASSERT_TRUE(opens) << i;
+            }
+    }
+}
+
+// A static split's shares: the even split where shares are short, else edges on range edges within half a
+// range of the even split.
+TEST(LargeBuffer, ThreadSharesEndOnRangeEdgesNearTheEvenSplit) {
+    const StretchCase cases[] = {
+        {0x7f1234001010, 144, 1276800, 1}, // 88 ranges
+        {0x7f1234001010, 64, 1276800, 1},  // 39 ranges
+        {0x7f1234001010, 8, 1 << 20, 1},   // 5 ranges: short shares for all but two threads
+        {0x7f1234001010, 4, 7, 1},         {0x7f1234001010, 4, 0, 1},
+    };
+    for (const StretchCase& c : cases)
+        for (int team : {1, 2, 3, 8, 15}) {
+            SCOPED_TRACE(testing::Message() << c.n << " items, " << team << " threads");
+            const hvpexPageStretches s(P(static_cast<intptr_t>(c.at)), c.itemBytes, c.n);
+            auto address = [&](long long i) { return c.at + static_cast<uintptr_t>(i) * c.itemBytes; };
+            const long long ranges =
+                c.n == 0 ? 0 : static_cast<long long>(RangeOf(address(c.n - 1)) - RangeOf(address(0)) + 1);
+            EXPECT_EQ(s.ShareBegin(0, team), 0);
+            EXPECT_EQ(s.ShareBegin(team, team), c.n);
+            for (int t = 1; t < team; ++t) {
+                const long long even = c.n * t / team, edge = s.ShareBegin(t, team);
+                ASSERT_LE(s.ShareBegin(t - 1, team), edge);
+                if (ranges < 2LL * team) {
+                    EXPECT_EQ(edge, even) << t;
+                    continue;
+                }
+                EXPECT_NE(RangeOf(address(edge)), RangeOf(address(edge - 1))) << t;
+                const double off = static_cast<double>(address(edge)) - static_cast<double>(address(even));
+                EXPECT_LE(std::abs(off), (1 << 20) + c.itemBytes) << t;
+            }
+        }
+}
+
+TEST(LargeBuffer, LanesTakeEveryStretchOnceFarApartFirst) {
+    for (long long n : {0LL, 1LL, 7LL, 40LL, 88LL})
+        for (int lanes : {1, 3, 8}) {
+            SCOPED_TRACE(testing::Message() << n << " ranges, " << lanes << " lanes");
+            // One item a range: the stretches are the items.
+            const hvpexPageStretches s(P(0x7f1234000000), size_t(1) << 21, n, 1);
+            ASSERT_EQ(s.Count(), n);
+            std::vector<int> taken(static_cast<size_t>(n), 0);
+            const long long per = (n + lanes - 1) / lanes;
+            for (long long k = 0; k < s.LaneSlots(lanes); ++k) {
+                const long long at = s.LaneStretch(k, lanes);
+                if (at < 0) continue;
+                ASSERT_LT(at, n);
+                ++taken[static_cast<size_t>(at)];
+                if (k < lanes) {
+                    EXPECT_EQ(at, k * per); // the lanes' first stretches, a lane apart
+                }
+            }
+            for (long long i = 0; i < n; ++i)
+                ASSERT_EQ(taken[static_cast<size_t>(i)], 1) << i;
+        }
+}
+
+// The parallel passes give every item to exactly one thread: the first adds 1 to each item, the second 2
+// (a gap or an item taken twice leaves another sum; ThreadSanitizer sees a race).
+TEST(LargeBuffer, ParallelPassesTakeEveryItemOnce) {
+    // The last two reach over fewer page tables than 2 x 8 (ranges cut, even shares) and over more.
+    for (long long n : {0LL, 5LL, 70000LL, 3LL << 20, 9LL << 20}) {
+        SCOPED_TRACE(n);
+        std::vector<int32_t> seen(static_cast<size_t>(n), 0);
+        const hvpexPageStretches stretches(seen.data(), sizeof(int32_t), n, 16);
+        hvpexPageStretchesParallel(stretches, 8, [&](long long begin, long long end) {
+            for (long long i = begin; i < end; ++i)
+                ++seen[static_cast<size_t>(i)];
+        });
+        hvpexPageParallelFor(seen.data(), sizeof(int32_t), n, 8,
+                             [&](long long i) { seen[static_cast<size_t>(i)] += 2; });
+        for (long long i = 0; i < n; ++i)
+            ASSERT_EQ(seen[static_cast<size_t>(i)], 3) << i;
+    }
+}
+
+// Every thread's share of a release and of a touch, taken in turn: together they reach every whole page
+// and nothing outside the block (the release zeroes a page it hands back, the touch a byte of each page).
+TEST(LargeBuffer, PageSharesReachEveryPageAndNothingElse) {
+    const size_t page = hvpexPageSize();
+    for (size_t bytes : {(size_t(9) << 20) + 100, (size_t(40) << 20) + 100})
+        for (int team : {2, 3, 8, 13}) {
+            SCOPED_TRACE(testing::Message() << bytes << " bytes, " << team << " threads");
+            std::vector<unsigned char> block(bytes + 2 * page + 8, 7);
+            unsigned char* data = block.data() + 2 * page - 16; // a block starts inside a page
+            const uintptr_t at = reinterpret_cast<uintptr_t>(data);
+            for (int t = 0; t < team; ++t)
+                hvpexReleasePageShare(data, bytes, t, team);
+            const size_t from = (at + page - 1) / page * page - at, to = (at + bytes) / page * page - at;
+            for (size_t i = 0; i < block.size(); ++i) {
+                const size_t off = i - static_cast<size_t>(data - block.data());
+                const bool whole =
+                    data - block.data() <= static_cast<ptrdiff_t>(i) && off >= from && off < to;
+                ASSERT_EQ(block[i], whole ? 0 : 7) << i;
+            }
+            std::fill(block.begin(), block.end(), 7);
+            for (int t = 0; t < team; ++t)
+                hvpexTouchPageShare(data, bytes, t, team);
+            for (size_t i = 0; i < block.size(); ++i) {
+                const ptrdiff_t off = static_cast<ptrdiff_t>(i) - (data - block.data());
+                const bool touched = off >= 0 && off < static_cast<ptrdiff_t>(bytes) && off % 4096 == 0;
+                ASSERT_EQ(block[i], touched ? 0 : 7) << i;
+            }
+        }
 }

@@ -1,6 +1,7 @@
 // The kd-tree grid: build, rays, nearest facet, sphere search and test, plane-cut collection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_set>
 #include <omp.h>
@@ -494,6 +495,31 @@ void ExpectSameTree(hvpexKdTreeGrid* a, hvpexKdTreeGrid* b, int* leaves) {
     ++*leaves;
 }
 
+// A finalised inner node's search box is the union of its children's that hold facets and its rounding
+// reach the larger of theirs; node for node the same on both trees.
+void ExpectFinishedAlike(const hvpexKdTreeGrid* a, const hvpexKdTreeGrid* b) {
+    for (int k = 0; k < 6; ++k)
+        ASSERT_EQ(a->SearchBox().m[k], b->SearchBox().m[k]);
+    ASSERT_EQ(a->GetRoundingReach(), b->GetRoundingReach());
+    if (a->IsLeaf()) return;
+    hvpexBox u;
+    for (int k = 0; k < 3; ++k)
+        u.m[k] = HUGE_VAL, u.m[k + 3] = -HUGE_VAL;
+    for (const hvpexKdTreeGrid* c : {a->First(), a->Second()}) {
+        if (c->IsLeaf() && c->IsEmpty()) continue;
+        for (int k = 0; k < 3; ++k) {
+            u.m[k] = std::min(u.m[k], c->SearchBox().m[k]);
+            u.m[k + 3] = std::max(u.m[k + 3], c->SearchBox().m[k + 3]);
+        }
+    }
+    for (int k = 0; k < 6; ++k)
+        ASSERT_EQ(a->SearchBox().m[k], u.m[k]);
+    ASSERT_EQ(a->GetRoundingReach(),
+              std::max(a->First()->GetRoundingReach(), a->Second()->GetRoundingReach()));
+    ExpectFinishedAlike(a->First(), b->First());
+    ExpectFinishedAlike(a->Second(), b->Second());
+}
+
 } // namespace
 
 // The tree built by batches on many threads, on one thread and facet after facet is one tree, also when
@@ -529,6 +555,12 @@ TEST(KdTreeGrid, BatchesOnManyThreadsBuildTheSerialTree) {
     leaves = 0;
     ExpectSameTree(serial.get(), many.get(), &leaves);
     EXPECT_GT(leaves, 1000);
+    {
+        hvpexGridTest::ScopedEnv env("TV_NUM_PROCESSORS", "1");
+        one->Finalize(nullptr);
+    }
+    ExpectFinishedAlike(many.get(), one.get());
+    ExpectFinishedAlike(serial.get(), one.get());
     hvpexOperationParams params;
     for (size_t i = 0; i < facets.size(); i += 97) {
         hvpexLibFacet* f = facets[i];
