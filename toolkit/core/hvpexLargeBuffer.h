@@ -140,6 +140,33 @@ template <class V> void hvpexFreeLargeList(V& list) {
     V().swap(list);
 }
 
+// Grows a large list (a vector of trivially copyable items that leaves new places unset, as
+// hvpexFillVector) to size items. Where it must move, it moves into room for at least `room` items: the
+// items there are copied and the old pages handed back on all threads, rather than one thread copying
+// them all while the others wait. The new places are left for the caller to write.
+template <class V> void hvpexGrowLargeList(V& list, size_t size, size_t room, int threads) {
+    using T = typename V::value_type;
+    static_assert(std::is_trivially_copyable_v<T>, "the items move as bytes");
+    if (size <= list.capacity() || threads <= 1 || list.size() * sizeof(T) < kLargeBlockBytes) {
+        list.resize(size);
+        return;
+    }
+    V grown;
+    grown.reserve(std::max(size, room));
+    grown.resize(size);
+    const T* from = list.data();
+    const long long before = static_cast<long long>(list.size());
+#pragma omp parallel num_threads(threads)
+    {
+        const int t = omp_get_thread_num(), team = omp_get_num_threads();
+        const long long begin = before * t / team, end = before * (t + 1) / team;
+        std::copy(from + begin, from + end, grown.data() + begin);
+#pragma omp barrier
+        hvpexReleasePageShare(from, static_cast<size_t>(before) * sizeof(T), t, team);
+    }
+    list.swap(grown);
+}
+
 // Share t of team of the pages that hvpexTouchPages writes to, for every thread of a region to call.
 inline void hvpexTouchPageShare(void* data, size_t bytes, int t, int team) {
     if (!data || bytes < kLargeBlockBytes || team < 2) return;

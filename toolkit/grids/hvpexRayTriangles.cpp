@@ -24,21 +24,9 @@ int hvpexRayTriangles::Add(hvpexLibFacet* facet) {
 
 int hvpexRayTriangles::AddSlots(int n) {
     const size_t first = m_facets.size(), size = first + static_cast<size_t>(n);
-    const int threads = hvpexThreadCountFor(static_cast<long long>(first));
-    if (size > m_facets.capacity() && threads > 1) {
-        // A later batch: the slots so far move into room twice as large on all threads, not on one while
-        // the others wait for the batch.
-        hvpexFillVector<hvpexLibFacet*> room;
-        room.reserve(std::max(size, 2 * m_facets.capacity()));
-        room.resize(size);
-#pragma omp parallel for schedule(static) num_threads(threads)
-        for (long long i = 0; i < static_cast<long long>(first); ++i)
-            room[i] = m_facets[i];
-        hvpexFreeLargeList(m_facets);
-        m_facets.swap(room);
-    } else {
-        m_facets.resize(size);
-    }
+    // A later batch moves the slots so far into room twice as large, as the vector would.
+    hvpexGrowLargeList(m_facets, size, 2 * m_facets.capacity(),
+                       hvpexThreadCountFor(static_cast<long long>(first)));
     m_built = 0;
     return static_cast<int>(first);
 }

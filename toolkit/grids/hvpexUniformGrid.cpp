@@ -316,7 +316,10 @@ void hvpexUniformGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
     if (refBase[blocks] == 0) return;
     if (m_refsReleased) RestoreRefs();
     const size_t refsBefore = m_refs.size();
-    GrowRefs(refsBefore + refBase[blocks], threads);
+    // A later batch's earlier references move into room of exactly the new size; every new place is
+    // written below.
+    const size_t refsAfter = refsBefore + refBase[blocks];
+    hvpexGrowLargeList(m_refs, refsAfter, refsAfter, threads);
     const int firstIndex = m_triangles.AddSlots(indexBase[blocks]);
     // Taken in stretches of the new references, each the blocks whose references start in one page
     // table's range, so that no two threads fault in pages of one range at once.
@@ -346,29 +349,6 @@ void hvpexUniformGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
     // The cells' own lists are made from the references only when a cell is read before Finalize, which
     // makes per-cell lists of its own (ListPendingRefs).
     m_ready = 0;
-}
-
-void hvpexUniformGrid::GrowRefs(size_t size, int threads) {
-    if (size <= m_refs.capacity() || threads <= 1 || m_refs.size() * sizeof(CellRef) < kLargeBlockBytes) {
-        m_refs.resize(size); // every new place written by the caller
-        return;
-    }
-    // A later batch: the earlier references moved on all threads into room of exactly the new size, the old
-    // pages then handed back on all threads too, rather than one thread copying them all.
-    hvpexFillVector<CellRef> grown;
-    grown.reserve(size);
-    grown.resize(size);
-    const CellRef* from = m_refs.data();
-    const long long before = static_cast<long long>(m_refs.size());
-#pragma omp parallel num_threads(threads)
-    {
-        const int t = omp_get_thread_num(), team = omp_get_num_threads();
-        const long long begin = before * t / team, end = before * (t + 1) / team;
-        std::copy(from + begin, from + end, grown.data() + begin);
-#pragma omp barrier
-        hvpexReleasePageShare(from, static_cast<size_t>(before) * sizeof(CellRef), t, team);
-    }
-    m_refs.swap(grown);
 }
 
 void hvpexUniformGrid::SortRefsByCell() {

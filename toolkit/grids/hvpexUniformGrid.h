@@ -123,8 +123,6 @@ private:
     void AddToCells(hvpexLibFacet* facet, const std::vector<int>& cells);
     // Remakes the reference list that Finalize released from its per-cell lists.
     void RestoreRefs();
-    // Room for size references, the ones there kept; the new places are left for the caller to write.
-    void GrowRefs(size_t size, int threads);
     // The per-cell lists of insertion indices from the references, each cell's in their order.
     void SortRefsByCell();
     void BuildCellTree(int c, hvpexRayBvh& pool, std::vector<int32_t>& items, std::vector<hvpexBox>& boxes,
