@@ -265,12 +265,19 @@ void hvpexLibBody::BuildTopology(std::unique_ptr<int[]> cornerIds) {
         for (int i = 0; i < vertexCount; ++i)
             GetVertex(i)->MoveIncidentFacetsOut(oldRoom.get(), oldEnd);
     }
-    hvpexFreeLarge(ids, 3 * static_cast<size_t>(n));
     // In blocks taken as threads come free: even shares of facets do not take even times (cache misses,
-    // a core shared with other work).
+    // a core shared with other work). Where one batch made all the facets (an STL's), the corners of the
+    // facets a list names are read from the ids: those of neighbours lie close together, their records
+    // do not.
+    const hvpexLibFacet* block =
+        !foreign && m_faces.GetCount() == 1 ? m_faces.At<hvpexLibFace>(0)->FacetBlock() : nullptr;
 #pragma omp parallel for schedule(dynamic, 4096) num_threads(hvpexThreadCountFor(n))
     for (int t = 0; t < n; ++t)
-        facets(t)->ComputeNeighboursFromCorners();
+        if (block)
+            facets(t)->ComputeNeighboursFromIds(block, ids.get());
+        else
+            facets(t)->ComputeNeighboursFromCorners();
+    hvpexFreeLarge(ids, 3 * static_cast<size_t>(n));
     hvpexFreeLarge(collected, static_cast<size_t>(n));
     // Which vertices join three faces is asked on all threads; the faces are linked in vertex order. A body
     // of fewer faces (an STL's one) has no such vertex.

@@ -54,6 +54,9 @@ public:
     hvpexLibFacet* GetFacet(int i) const;
     // The facet list's slots, GetFacetCount() of them, each a hvpexLibFacet*.
     void* const* FacetSlots() const { return m_facets.GetBuffer(); }
+    // The facets as one array in list order (GetFacet(k) at [k]) when one batch made them all; nullptr
+    // otherwise.
+    const hvpexLibFacet* FacetBlock() const;
     int GetId() override { return m_id; }
     int Id() const { return m_id; }
     hvpexLibBody* GetBody() const { return m_body; }
