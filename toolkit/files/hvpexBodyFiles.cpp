@@ -222,20 +222,38 @@ public:
         // The records before the first that is missing or has a corner that is not finite are kept.
         std::atomic<long long> kept{records};
         const int threads = hvpexThreadCountFor(records);
-        const hvpexPageStretches stretches(m_binary, 9 * sizeof(float), records, 2LL * threads);
+        // Stretches in lanes (threads at work at once read far apart), several per range so that the last
+        // ones taken are short.
+        const hvpexPageStretches stretches(m_binary, 9 * sizeof(float), records, 4LL * threads);
+        const long long turns = stretches.LaneSlots(threads);
+        // The threads' blocks in the merge's scratch where they fit: its pages are the merge's then, and a
+        // thread freeing a block of its own would hand pages back to the system, every thread waiting on
+        // that.
+        const size_t blockBytes = kRecord * kBlockRecords;
+        unsigned char* blocks = m_scratch && static_cast<size_t>(threads) * blockBytes <= m_scratchBytes
+                                    ? static_cast<unsigned char*>(m_scratch)
+                                    : nullptr;
 #pragma omp parallel num_threads(threads)
         {
             FILE* own = nullptr; // opened by the thread once it takes a stretch
-            std::unique_ptr<unsigned char[]> block;
+            std::unique_ptr<unsigned char[]> heapBlock;
+            unsigned char* block = nullptr;
 #pragma omp for schedule(dynamic, 1)
-            for (long long s = 0; s < stretches.Count(); ++s) {
+            for (long long k = 0; k < turns; ++k) {
+                const long long s = stretches.LaneStretch(k, threads);
+                if (s < 0) continue;
                 const long long lo = stretches.Begin(s), hi = stretches.End(s);
                 if (lo >= hi || lo >= kept.load(std::memory_order_relaxed)) continue; // none kept there
                 if (!block) {
                     own = std::fopen(path, "rb");
-                    block.reset(new unsigned char[kRecord * kBlockRecords]);
+                    if (blocks) {
+                        block = blocks + static_cast<size_t>(omp_get_thread_num()) * blockBytes;
+                    } else {
+                        heapBlock.reset(new unsigned char[blockBytes]);
+                        block = heapBlock.get();
+                    }
                 }
-                const long long end = own ? ReadRange(own, block.get(), lo, hi) : lo;
+                const long long end = own ? ReadRange(own, block, lo, hi) : lo;
                 if (end < hi) {
                     long long least = kept.load(std::memory_order_relaxed);
                     while (end < least &&
