@@ -183,10 +183,11 @@ template <class CornerFn> int hvpexLibFace::AddFacetsFrom(int n, CornerFn corner
     m_facetStore.MakeBatch(count, [&](hvpexLibFacet* items) {
         void** listed = m_facets.AddSpace(count);
         // In stretches taken as threads come free: part of a reserved room may be in place and part not
-        // yet touched, which costs several times more to fill. A stretch is one page table's range of the
-        // room, so no two threads fault in pages of one range at once.
+        // yet touched, which costs several times more to fill. A stretch is part of one page table's range
+        // of the room, the parts of a range taken in turn in one lane, so no two threads fault in pages of
+        // one range at once; at least 16 per thread, so that the last ones taken are short.
         const int team = hvpexThreadCountFor(count);
-        const hvpexPageStretches stretches(items, sizeof(hvpexLibFacet), count, 2LL * team);
+        const hvpexPageStretches stretches(items, sizeof(hvpexLibFacet), count, 16LL * team);
         hvpexPageStretchesParallel(stretches, team, [&](long long begin, long long end) {
             for (int k = static_cast<int>(begin); k < end; ++k) {
                 const size_t at = 3 * static_cast<size_t>(made.empty() ? k : made[k]);
