@@ -224,7 +224,7 @@ public:
         const int threads = hvpexThreadCountFor(records);
         // Stretches in lanes (threads at work at once read far apart), several per range so that the last
         // ones taken are short.
-        const hvpexPageStretches stretches(m_binary, 9 * sizeof(float), records, 4LL * threads);
+        const hvpexPageStretches stretches(m_binary, 9 * sizeof(float), records, 8LL * threads);
         const long long turns = stretches.LaneSlots(threads);
         // The threads' blocks in the merge's scratch where they fit: its pages are the merge's then, and a
         // thread freeing a block of its own would hand pages back to the system, every thread waiting on
