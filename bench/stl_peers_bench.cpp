@@ -6,7 +6,7 @@
 // 3 peak memory of a one-ray analysis in a process of its own (tv_analyze). Counters: tavrin_s and the
 // peers' seconds for the same work, and the ratios Tavrin / peer. Peers are skipped when not installed.
 // BM_Efficiency: the read and each method on one thread (the serial run) and on eight, stage by stage, with
-// the parallel efficiency T1 / (8 T8) of each stage as a counter.
+// the parallel efficiency T1 / (8 T8) of each stage's median over alternating rounds as a counter.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,6 +24,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "benchPeers.h"
 #include "benchHollowSphere.h"
@@ -234,19 +235,41 @@ void Efficiency(benchmark::State& state, const char* name, double t1, double t8)
     if (t8 > 0.0) state.counters[std::string("eff_") + name] = t1 / (8.0 * t8);
 }
 
+// Each stage's median over rounds, stage by stage.
+StageTimes Median(std::vector<StageTimes> rounds) {
+    auto median = [&](double StageTimes::*stage) {
+        std::vector<double> v;
+        for (const StageTimes& r : rounds)
+            v.push_back(r.*stage);
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : 0.5 * (v[v.size() / 2 - 1] + v[v.size() / 2]);
+    };
+    StageTimes m;
+    for (double StageTimes::*stage :
+         {&StageTimes::read, &StageTimes::build, &StageTimes::measure, &StageTimes::results})
+        m.*stage = median(stage);
+    return m;
+}
+
 // One method (0 the read alone, then 1ray, 5ray, sphere, clearance) on the one-face STL body, serial and on
-// eight threads.
+// eight threads, in alternating rounds: a one-thread time on this kind of machine swings by up to 1.8x from
+// one second to the next (its core's speed, not the work), and a single pair would mostly measure that.
 void BM_Efficiency(benchmark::State& state) {
     const int method = static_cast<int>(state.range(0));
     const int bands = static_cast<int>(state.range(1));
+    const int rounds = static_cast<int>(state.range(2));
     const std::string& path = ModelPath(bands);
     state.SetLabel(kEfficiencyNames[method]);
     for (auto _ : state) {
-        StageTimes one, eight;
-        if (!RunStages(path, 1, method, &one) || !RunStages(path, 8, method, &eight)) {
+        std::vector<StageTimes> ones(rounds), eights(rounds);
+        bool ok = true;
+        for (int r = 0; r < rounds && ok; ++r)
+            ok = RunStages(path, 1, method, &ones[r]) && RunStages(path, 8, method, &eights[r]);
+        if (!ok) {
             state.SkipWithError("read or analysis failed");
             break;
         }
+        const StageTimes one = Median(ones), eight = Median(eights);
         Efficiency(state, "read", one.read, eight.read);
         if (method == 0) continue;
         Efficiency(state, "build", one.build, eight.build);
@@ -256,6 +279,7 @@ void BM_Efficiency(benchmark::State& state) {
         Efficiency(state, "whole", one.Whole(), eight.Whole());
     }
     state.counters["facets"] = 8 * bands * bands - 8 * bands;
+    state.counters["rounds"] = rounds;
     unsetenv("TV_NUM_PROCESSORS");
 }
 
@@ -274,10 +298,12 @@ BENCHMARK(BM_Stl)
     ->Iterations(1)
     ->UseRealTime();
 
-// The sphere's serial run on the large shell takes minutes.
+// Five rounds of each, but one of the sphere on the large shell: its serial run takes minutes.
 BENCHMARK(BM_Efficiency)
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {100, 400}})
-    ->ArgNames({"method", "bands"})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {100}, {5}})
+    ->ArgsProduct({{0, 1, 2, 4}, {400}, {5}})
+    ->Args({3, 400, 1})
+    ->ArgNames({"method", "bands", "rounds"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();

@@ -150,6 +150,12 @@ public:
         m_reserved = NewChunk(n);
         return Items(m_reserved);
     }
+    // The objects when all of them lie in one chunk, in the order they were made; nullptr otherwise.
+    T* OnlyChunk(int* count) const {
+        if (!m_head || m_head->next) return nullptr;
+        *count = m_head->used;
+        return Items(m_head);
+    }
     void DropReserved() {
         ::operator delete(m_reserved);
         m_reserved = nullptr;

@@ -177,6 +177,25 @@ inline void hvpexTouchPageShare(void* data, size_t bytes, int t, int team) {
         at[static_cast<size_t>(p) * page] = 0;
 }
 
+// The pages that hvpexTouchPageShare writes to, taken range by range as the threads of the enclosing region
+// come free, so that none waits for a slower one's share. Every thread of the region calls it with the same
+// block: it holds a loop the threads share, which ends in a barrier.
+inline void hvpexTouchPagesShared(void* data, size_t bytes) {
+    if (!data || bytes < kLargeBlockBytes || omp_get_num_threads() < 2) return;
+    volatile unsigned char* at = static_cast<unsigned char*>(data);
+    constexpr size_t page = 4096;
+    // In lanes, several stretches per range: threads at work at once stay in ranges of their own, and the
+    // last stretches taken are short.
+    const int lanes = omp_get_num_threads();
+    const hvpexPageStretches pages(data, page, static_cast<long long>((bytes + page - 1) / page),
+                                   4LL * lanes);
+#pragma omp for schedule(dynamic, 1)
+    for (long long k = 0; k < pages.LaneSlots(lanes); ++k)
+        if (const long long s = pages.LaneStretch(k, lanes); s >= 0)
+            for (long long p = pages.Begin(s), end = pages.End(s); p < end; ++p)
+                at[static_cast<size_t>(p) * page] = 0;
+}
+
 // Writes to every page of a large fresh block on all threads, so that a list then constructed in it on one
 // thread takes none of the page faults, and a pass that writes it all over from every thread waits for
 // no page table's lock. For room whose contents do not matter yet: a byte of every page is zeroed (a read

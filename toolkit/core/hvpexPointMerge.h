@@ -232,9 +232,7 @@ private:
                 items = reinterpret_cast<Item*>(scratch.Take(sizeof(Item) * parts.start[P]));
             }
             // Every thread places items all over the room: its pages are first touched range by range.
-            hvpexTouchPageShare(items, sizeof(Item) * parts.start[P], omp_get_thread_num(),
-                                omp_get_num_threads());
-#pragma omp barrier
+            hvpexTouchPagesShared(items, sizeof(Item) * parts.start[P]);
 #pragma omp for schedule(dynamic, 1)
             for (int b = 0; b < blocks; ++b) {
                 size_t* mine = parts.Cursor(b);

@@ -1,5 +1,6 @@
 // Body files: ASCII STL, triangle XML, point and value lists out; STL (ASCII or binary) and triangle XML in.
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
@@ -122,24 +123,19 @@ class StlReader {
     static constexpr size_t kRecord = 50; // normal, three corners, attribute bytes
     static constexpr long long kBlockRecords = 1 << 14;
 
-    // Records lo..hi of the file into the soup; the first record not read or not finite, hi when there is
-    // none.
-    long long ReadRange(const char* path, long long lo, long long hi) {
+    // Records lo..hi of the open file f into the soup, through block (kBlockRecords records); the first
+    // record not read or not finite, hi when there is none.
+    long long ReadRange(FILE* f, unsigned char* block, long long lo, long long hi) {
         if (lo >= hi) return hi;
-        FILE* f = std::fopen(path, "rb");
-        if (!f) return lo;
         long long r = lo;
-        if (std::fseek(f, static_cast<long>(84 + kRecord * lo), SEEK_SET) == 0) {
-            std::unique_ptr<unsigned char[]> block(new unsigned char[kRecord * kBlockRecords]);
-            while (r < hi) {
-                const size_t want = static_cast<size_t>(std::min<long long>(hi - r, kBlockRecords));
-                const size_t got = std::fread(block.get(), kRecord, want, f);
-                const size_t good = Decode(block.get(), got, m_binary + 9 * static_cast<size_t>(r));
-                r += static_cast<long long>(good);
-                if (good < want) break;
-            }
+        if (std::fseek(f, static_cast<long>(84 + kRecord * lo), SEEK_SET) != 0) return r;
+        while (r < hi) {
+            const size_t want = static_cast<size_t>(std::min<long long>(hi - r, kBlockRecords));
+            const size_t got = std::fread(block, kRecord, want, f);
+            const size_t good = Decode(block, got, m_binary + 9 * static_cast<size_t>(r));
+            r += static_cast<long long>(good);
+            if (good < want) break;
         }
-        std::fclose(f);
         return r;
     }
 
@@ -209,9 +205,9 @@ public:
     }
 
     // Records up to the end of the file; the header's count is not trusted (exporters write 0 or a stale
-    // one). A record cut short fails the read. Each thread reads and decodes its own range of records, in
-    // blocks, into the soup sized by the file, so the soup's pages are first touched by the thread using
-    // them.
+    // one). A record cut short fails the read. The records are read and decoded into the soup sized by the
+    // file in stretches, one per page table's range of the soup, taken as threads come free: the soup's
+    // pages are first touched by the thread filling them, and no thread waits for a slower one's share.
     int ReadBinary(const char* path) {
         FILE* f = std::fopen(path, "rb");
         if (!f) return 0;
@@ -224,16 +220,52 @@ public:
         const long long records = (size - 84) / static_cast<long long>(kRecord);
         PlaceSoup(records);
         // The records before the first that is missing or has a corner that is not finite are kept.
-        long long kept = records;
-#pragma omp parallel num_threads(hvpexThreadCountFor(records)) reduction(min : kept)
+        std::atomic<long long> kept{records};
+        const int threads = hvpexThreadCountFor(records);
+        // Stretches in lanes (threads at work at once read far apart), several per range so that the last
+        // ones taken are short.
+        const hvpexPageStretches stretches(m_binary, 9 * sizeof(float), records, 8LL * threads);
+        const long long turns = stretches.LaneSlots(threads);
+        // The threads' blocks in the merge's scratch where they fit: its pages are the merge's then, and a
+        // thread freeing a block of its own would hand pages back to the system, every thread waiting on
+        // that.
+        const size_t blockBytes = kRecord * kBlockRecords;
+        unsigned char* blocks = m_scratch && static_cast<size_t>(threads) * blockBytes <= m_scratchBytes
+                                    ? static_cast<unsigned char*>(m_scratch)
+                                    : nullptr;
+#pragma omp parallel num_threads(threads)
         {
-            const int t = omp_get_thread_num(), team = omp_get_num_threads();
-            const long long lo = records * t / team, hi = records * (t + 1) / team;
-            const long long end = ReadRange(path, lo, hi);
-            if (end < hi) kept = std::min(kept, end);
+            FILE* own = nullptr; // opened by the thread once it takes a stretch
+            std::unique_ptr<unsigned char[]> heapBlock;
+            unsigned char* block = nullptr;
+#pragma omp for schedule(dynamic, 1)
+            for (long long k = 0; k < turns; ++k) {
+                const long long s = stretches.LaneStretch(k, threads);
+                if (s < 0) continue;
+                const long long lo = stretches.Begin(s), hi = stretches.End(s);
+                if (lo >= hi || lo >= kept.load(std::memory_order_relaxed)) continue; // none kept there
+                if (!block) {
+                    own = std::fopen(path, "rb");
+                    if (blocks) {
+                        block = blocks + static_cast<size_t>(omp_get_thread_num()) * blockBytes;
+                    } else {
+                        heapBlock.reset(new unsigned char[blockBytes]);
+                        block = heapBlock.get();
+                    }
+                }
+                const long long end = own ? ReadRange(own, block, lo, hi) : lo;
+                if (end < hi) {
+                    long long least = kept.load(std::memory_order_relaxed);
+                    while (end < least &&
+                           !kept.compare_exchange_weak(least, end, std::memory_order_relaxed)) {
+                    }
+                }
+            }
+            if (own) std::fclose(own);
         }
-        m_binaryFloats = 9 * static_cast<size_t>(kept);
-        return kept == records && (size - 84) % static_cast<long long>(kRecord) == 0 ? 1 : 0;
+        const long long good = kept.load();
+        m_binaryFloats = 9 * static_cast<size_t>(good);
+        return good == records && (size - 84) % static_cast<long long>(kRecord) == 0 ? 1 : 0;
     }
 
     // The body vertex ids of facet t's corners at 3t .. 3t + 2, when the read made every facet of the body

@@ -169,10 +169,15 @@ hvpexLibVertex* hvpexLibBody::AppendVertices(int n, int tag, PositionFn position
     const int base = m_vertices.GetCount();
     return m_vertexStore.MakeBatch(n, [&](hvpexLibVertex* items) {
         void** listed = m_vertices.AddSpace(n);
-#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(n))
-        for (int k = 0; k < n; ++k) {
-            const hvpexVec3 p = position(k);
-            listed[k] = new (items + k) hvpexLibVertex(base + k, p.x, p.y, p.z, tag);
-        }
+        // In stretches of the fresh room taken as threads come free, each one page table's range: a static
+        // share waits for the slowest thread, and its first touches for the others' at a range's lock.
+        const int threads = hvpexThreadCountFor(n);
+        const hvpexPageStretches stretches(items, sizeof(hvpexLibVertex), n, 2LL * threads);
+        hvpexPageStretchesParallel(stretches, threads, [&](long long begin, long long end) {
+            for (int k = static_cast<int>(begin); k < end; ++k) {
+                const hvpexVec3 p = position(k);
+                listed[k] = new (items + k) hvpexLibVertex(base + k, p.x, p.y, p.z, tag);
+            }
+        });
     });
 }

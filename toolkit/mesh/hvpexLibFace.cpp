@@ -1,6 +1,7 @@
 #include "hvpexLibFace.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -87,6 +88,16 @@ hvpexLibFacet* hvpexLibFace::AddFacet(hvpexLibVertex* a, hvpexLibVertex* b, hvpe
 int hvpexLibFace::AddFacets(int n, hvpexLibVertex* const* corners, int firstId, int tag) {
     return AddFacetsFrom(
         n, [corners](size_t k) { return corners[k]; }, firstId, tag);
+}
+
+const hvpexLibFacet* hvpexLibFace::FacetBlock() const {
+    // A face never gives up a facet, and its store makes facets in list order: one chunk that holds as
+    // many facets as the list is the list.
+    int made = 0;
+    const hvpexLibFacet* block = m_facetStore.OnlyChunk(&made);
+    if (!block || made != m_facets.GetCount()) return nullptr;
+    assert(made == 0 || m_facets.GetAt(0) == block);
+    return block;
 }
 
 hvpexLibFacet* hvpexLibFace::GetFacet(int i) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <vector>
@@ -54,6 +55,9 @@ public:
     hvpexLibFacet* GetFacet(int i) const;
     // The facet list's slots, GetFacetCount() of them, each a hvpexLibFacet*.
     void* const* FacetSlots() const { return m_facets.GetBuffer(); }
+    // The facets as one array in list order (GetFacet(k) at [k]) when one batch made them all; nullptr
+    // otherwise.
+    const hvpexLibFacet* FacetBlock() const;
     int GetId() override { return m_id; }
     int Id() const { return m_id; }
     hvpexLibBody* GetBody() const { return m_body; }
@@ -148,39 +152,45 @@ template <class CornerFn> int hvpexLibFace::AddFacetsFrom(int n, CornerFn corner
     };
     const int threads = hvpexThreadCountFor(n);
     // Corner triples that make a facet, counted per block of triples so that each block knows where its
-    // facets go; facets keep the order of their triples.
-    std::vector<int> blockStart(static_cast<size_t>(threads) + 1, 0);
+    // facets go; facets keep the order of their triples. More blocks than threads, taken as threads come
+    // free.
+    const int blocks = static_cast<int>(std::clamp<long long>(n / 4096, 1, 8LL * threads));
+    auto blockBegin = [n, blocks](int b) { return static_cast<int>(static_cast<long long>(n) * b / blocks); };
+    std::vector<int> blockStart(static_cast<size_t>(blocks) + 1, 0);
     std::vector<int> made; // the triples that make a facet, when some do not
 #pragma omp parallel num_threads(threads)
     {
-        const int t = omp_get_thread_num(), team = omp_get_num_threads();
-        const int lo = static_cast<int>(static_cast<long long>(n) * t / team);
-        const int hi = static_cast<int>(static_cast<long long>(n) * (t + 1) / team);
-        int k = 0;
-        for (int i = lo; i < hi; ++i)
-            k += makes(i);
-        blockStart[t + 1] = k;
-#pragma omp barrier
+#pragma omp for schedule(dynamic, 1)
+        for (int b = 0; b < blocks; ++b) {
+            int k = 0;
+            for (int i = blockBegin(b), end = blockBegin(b + 1); i < end; ++i)
+                k += makes(i);
+            blockStart[b + 1] = k;
+        }
 #pragma omp single
         {
-            for (int b = 0; b < team; ++b)
+            for (int b = 0; b < blocks; ++b)
                 blockStart[b + 1] += blockStart[b];
-            if (blockStart[team] < n) made.resize(static_cast<size_t>(blockStart[team]));
+            if (blockStart[blocks] < n) made.resize(static_cast<size_t>(blockStart[blocks]));
         }
         if (!made.empty()) {
-            k = blockStart[t];
-            for (int i = lo; i < hi; ++i)
-                if (makes(i)) made[k++] = i;
+#pragma omp for schedule(dynamic, 1) nowait
+            for (int b = 0; b < blocks; ++b) {
+                int k = blockStart[b];
+                for (int i = blockBegin(b), end = blockBegin(b + 1); i < end; ++i)
+                    if (makes(i)) made[k++] = i;
+            }
         }
     }
     const int count = blockStart.back();
     m_facetStore.MakeBatch(count, [&](hvpexLibFacet* items) {
         void** listed = m_facets.AddSpace(count);
         // In stretches taken as threads come free: part of a reserved room may be in place and part not
-        // yet touched, which costs several times more to fill. A stretch is one page table's range of the
-        // room, so no two threads fault in pages of one range at once.
+        // yet touched, which costs several times more to fill. A stretch is part of one page table's range
+        // of the room, the parts of a range taken in turn in one lane, so no two threads fault in pages of
+        // one range at once; at least 16 per thread, so that the last ones taken are short.
         const int team = hvpexThreadCountFor(count);
-        const hvpexPageStretches stretches(items, sizeof(hvpexLibFacet), count, 2LL * team);
+        const hvpexPageStretches stretches(items, sizeof(hvpexLibFacet), count, 16LL * team);
         hvpexPageStretchesParallel(stretches, team, [&](long long begin, long long end) {
             for (int k = static_cast<int>(begin); k < end; ++k) {
                 const size_t at = 3 * static_cast<size_t>(made.empty() ? k : made[k]);

@@ -36,6 +36,18 @@ inline int SlotByCorners(const hvpexLibFacet* self, const hvpexLibVertex* a, con
         if (items[k] != self && items[k]->HasVertex(b)) return k;
     return -1;
 }
+// SlotByCorners where ids[3 k .. 3 k + 2] are the corners of block[k], b's id being bId.
+inline int SlotByIds(const hvpexLibFacet* self, const hvpexLibVertex* a, int bId, const hvpexLibFacet* block,
+                     const int* ids) {
+    hvpexLibFacet* const* items = a->IncidentList()->begin();
+    const int n = a->IncidentCount();
+    for (int k = 0; k < n; ++k) {
+        if (items[k] == self) continue;
+        const int* corners = ids + 3 * (items[k] - block);
+        if (corners[0] == bId || corners[1] == bId || corners[2] == bId) return k;
+    }
+    return -1;
+}
 int SlotSharing(const hvpexLibFacet* self, const hvpexLibVertex* a, const hvpexLibVertex* b) {
     if (!a || !b) return -1;
     for (int i = 0; i < a->IncidentCount(); ++i) {
@@ -475,6 +487,13 @@ void hvpexLibFacet::ComputeNeighboursFromCorners() {
     SetNeighbourSlot(0, SlotByCorners(this, m_vertices[1], m_vertices[2]), kSearchCorners);
     SetNeighbourSlot(1, SlotByCorners(this, m_vertices[2], m_vertices[0]), kSearchCorners);
     SetNeighbourSlot(2, SlotByCorners(this, m_vertices[0], m_vertices[1]), kSearchCorners);
+}
+
+void hvpexLibFacet::ComputeNeighboursFromIds(const hvpexLibFacet* block, const int* ids) {
+    const hvpexLibVertex *v0 = m_vertices[0], *v1 = m_vertices[1], *v2 = m_vertices[2];
+    SetNeighbourSlot(0, SlotByIds(this, v1, v2->Id(), block, ids), kSearchCorners);
+    SetNeighbourSlot(1, SlotByIds(this, v2, v0->Id(), block, ids), kSearchCorners);
+    SetNeighbourSlot(2, SlotByIds(this, v0, v1->Id(), block, ids), kSearchCorners);
 }
 
 hvpexLibFacet* hvpexLibFacet::SearchNeighbour(int i, uint16_t search) const {

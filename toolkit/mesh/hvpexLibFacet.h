@@ -144,6 +144,10 @@ public:
     // ComputeNeighbours where every vertex lists exactly the facets that have it as a corner, as the topology
     // build leaves them: a facet in a's list is then in b's list when b is one of its corners.
     void ComputeNeighboursFromCorners();
+    // ComputeNeighboursFromCorners for a facet of block, an array that holds every facet the lists name,
+    // whose corners are at hand as their vertices' ids, three per facet in block order (in any order within
+    // the three): a listed facet's corners are read from the ids, a twelfth of its record in size.
+    void ComputeNeighboursFromIds(const hvpexLibFacet* block, const int* ids);
     // Facets incident to the three vertices: this one once, others once per shared vertex.
     void CollectVertexFacets(hvpexPtrArray* out);
 

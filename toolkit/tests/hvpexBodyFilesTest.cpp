@@ -450,27 +450,48 @@ TEST_F(BodyFiles, StlBodyIsTheSameOnOneThread) {
     }
 }
 
-// Records are read in blocks: a file of more records than one block, cut inside its last record or holding a
-// corner that is not a number in a later block, fails; the records before the bad one are what was read.
+// Records are read in blocks, taken in any order, into a block of each thread's own (in the merge's scratch
+// when all fit there, as on three threads, and on the heap otherwise, as on sixteen): every facet has its
+// triangle's corners, and a file of more records than one block, cut inside its last record or holding a
+// corner that is not a number in an early, a middle or a late block, fails; the records before the bad one
+// are what was read, whatever the blocks after it hold.
 TEST_F(BodyFiles, BinaryRecordsAcrossBlocks) {
-    hvpexTest::Soup soup = hvpexTest::HollowSphere(10.0, 8.0, 100);
-    const size_t bad = 70000; // in the second block
-    ASSERT_GT(soup.Size(), bad);
+    const hvpexTest::Soup soup = hvpexTest::HollowSphere(10.0, 8.0, 100);
     std::string whole = Path("whole.stl"), cut = Path("cut.stl"), nan = Path("nan.stl");
     WriteBinaryStl(whole, soup, 0);
     WriteBinaryStl(cut, soup, 0);
     fs::resize_file(cut, fs::file_size(cut) - 7);
-    soup.triangles[bad][1].y = std::nan("");
-    WriteBinaryStl(nan, soup, 0);
-    hvpexLibrary lib;
-    hvpexLibBody* body = lib.AddBody(0, nullptr, whole.c_str(), 1.0);
-    ASSERT_NE(body, nullptr);
-    EXPECT_EQ(body->GetFacetCount(), static_cast<int>(soup.Size()));
-    EXPECT_EQ(lib.AddBody(1, nullptr, cut.c_str(), 1.0), nullptr);
-    EXPECT_EQ(lib.AddBody(1, nullptr, nan.c_str(), 1.0), nullptr);
-    hvpexLibBody part(2, nullptr);
-    EXPECT_EQ(part.ImportFile(nan.c_str(), 1.0), 0);
-    EXPECT_EQ(part.GetFacetCount(), static_cast<int>(bad));
+    const int threads = omp_get_max_threads();
+    for (int team : {3, 16}) {
+        SCOPED_TRACE(team);
+        omp_set_num_threads(team);
+        hvpexLibrary lib;
+        hvpexLibBody* body = lib.AddBody(0, nullptr, whole.c_str(), 1.0);
+        ASSERT_NE(body, nullptr);
+        hvpexLibFace* face = body->GetFace(0);
+        ASSERT_EQ(face->GetFacetCount(), static_cast<int>(soup.Size()));
+        for (int k = 0; k < face->GetFacetCount(); ++k)
+            for (int c = 0; c < 3; ++c) {
+                const hvpexVec3& p = soup.triangles[static_cast<size_t>(k)][2 - c];
+                const hvpexVec3& read = face->GetFacet(k)->GetVertex(c)->Position();
+                ASSERT_EQ(read.x, static_cast<float>(p.x)) << k << " " << c;
+                ASSERT_EQ(read.y, static_cast<float>(p.y)) << k << " " << c;
+                ASSERT_EQ(read.z, static_cast<float>(p.z)) << k << " " << c;
+            }
+        EXPECT_EQ(lib.AddBody(1, nullptr, cut.c_str(), 1.0), nullptr);
+        for (size_t bad : {size_t{100}, soup.Size() / 2 + 1, size_t{70000}}) {
+            SCOPED_TRACE(bad);
+            ASSERT_GT(soup.Size(), bad);
+            hvpexTest::Soup spoilt = soup;
+            spoilt.triangles[bad][1].y = std::nan("");
+            WriteBinaryStl(nan, spoilt, 0);
+            EXPECT_EQ(lib.AddBody(1, nullptr, nan.c_str(), 1.0), nullptr);
+            hvpexLibBody part(2, nullptr);
+            EXPECT_EQ(part.ImportFile(nan.c_str(), 1.0), 0);
+            EXPECT_EQ(part.GetFacetCount(), static_cast<int>(bad));
+        }
+    }
+    omp_set_num_threads(threads);
 }
 
 // A binary STL read into a body gives the body built triangle by triangle through the vertex hash, with its

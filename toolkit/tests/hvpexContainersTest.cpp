@@ -472,8 +472,9 @@ TEST(LargeBuffer, ParallelPassesTakeEveryItemOnce) {
     }
 }
 
-// Every thread's share of a release and of a touch, taken in turn: together they reach every whole page
-// and nothing outside the block (the release zeroes a page it hands back, the touch a byte of each page).
+// Every thread's share of a release and of a touch, taken in turn, and a touch shared by a region's threads:
+// each reaches every whole page and nothing outside the block (the release zeroes a page it hands back, the
+// touch a byte of each page).
 TEST(LargeBuffer, PageSharesReachEveryPageAndNothingElse) {
     const size_t page = hvpexPageSize();
     for (size_t bytes : {(size_t(9) << 20) + 100, (size_t(40) << 20) + 100})
@@ -491,13 +492,21 @@ TEST(LargeBuffer, PageSharesReachEveryPageAndNothingElse) {
                     data - block.data() <= static_cast<ptrdiff_t>(i) && off >= from && off < to;
                 ASSERT_EQ(block[i], whole ? 0 : 7) << i;
             }
+            auto expectTouched = [&] {
+                for (size_t i = 0; i < block.size(); ++i) {
+                    const ptrdiff_t off = static_cast<ptrdiff_t>(i) - (data - block.data());
+                    const bool touched = off >= 0 && off < static_cast<ptrdiff_t>(bytes) && off % 4096 == 0;
+                    ASSERT_EQ(block[i], touched ? 0 : 7) << i;
+                }
+            };
             std::fill(block.begin(), block.end(), 7);
             for (int t = 0; t < team; ++t)
                 hvpexTouchPageShare(data, bytes, t, team);
-            for (size_t i = 0; i < block.size(); ++i) {
-                const ptrdiff_t off = static_cast<ptrdiff_t>(i) - (data - block.data());
-                const bool touched = off >= 0 && off < static_cast<ptrdiff_t>(bytes) && off % 4096 == 0;
-                ASSERT_EQ(block[i], touched ? 0 : 7) << i;
-            }
+            expectTouched();
+            // The same pages when the region's threads take them as they come free.
+            std::fill(block.begin(), block.end(), 7);
+#pragma omp parallel num_threads(team)
+            hvpexTouchPagesShared(data, bytes);
+            expectTouched();
         }
 }

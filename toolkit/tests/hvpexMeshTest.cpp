@@ -263,24 +263,38 @@ TEST(Body, TetrahedronNeighboursAndLoneTriangle) {
     EXPECT_EQ(lf->GetFacetCount(), 1);
 }
 
-// Four facets on one edge, over body vertices and over face-local ones, on two faces; and a shell large
-// enough for the build's threads: every neighbour is the first facet of the rule's vertex-list search.
+// Four facets on one edge, over body vertices and over face-local ones, on two faces or made in one batch
+// on one face; and a shell large enough for the build's threads, its facets made one by one and in one
+// batch: every neighbour is the first facet of the rule's vertex-list search.
 TEST(Body, NeighboursAreTheVertexListSearchs) {
-    for (bool faceLocal : {false, true}) {
-        SCOPED_TRACE(faceLocal ? "face-local vertices" : "body vertices");
+    enum Layout { TwoFaces, FaceLocal, OneBatch };
+    for (Layout layout : {TwoFaces, FaceLocal, OneBatch}) {
+        const bool faceLocal = layout == FaceLocal;
+        SCOPED_TRACE(layout);
         hvpexLibBody body(0, nullptr);
-        hvpexLibFace* faces[2] = {body.AddFace(0, 1), body.AddFace(1, 1)};
+        // A batch on the body's one face: the build reads the listed facets' corners from their ids.
+        hvpexLibFace* faces[2] = {body.AddFace(0, 1), layout == OneBatch ? nullptr : body.AddFace(1, 1)};
         auto vertex = [&](double x, double y, double z) {
             return faceLocal ? faces[0]->AddVertex(x, y, z, 0) : body.AddVertex(x, y, z, 0);
         };
         hvpexLibVertex* a = vertex(0, 0, 0);
         hvpexLibVertex* b = vertex(1, 0, 0);
         hvpexLibVertex* fan[4] = {vertex(0, 1, 0), vertex(0, 0, 1), vertex(0, -1, 0), vertex(0, 0, -1)};
-        for (int k = 0; k < 4; ++k)
-            faces[faceLocal ? 0 : k % 2]->AddFacet(k % 3 == 0 ? a : b, k % 3 == 0 ? b : a, fan[k], k, 0);
+        hvpexLibVertex* corners[12];
+        for (int k = 0; k < 4; ++k) {
+            corners[3 * k] = k % 3 == 0 ? a : b;
+            corners[3 * k + 1] = k % 3 == 0 ? b : a;
+            corners[3 * k + 2] = fan[k];
+            if (layout != OneBatch)
+                faces[faceLocal ? 0 : k % 2]->AddFacet(corners[3 * k], corners[3 * k + 1], fan[k], k, 0);
+        }
+        if (layout == OneBatch) {
+            ASSERT_EQ(faces[0]->AddFacets(4, corners, 0, 0), 4);
+            ASSERT_NE(faces[0]->FacetBlock(), nullptr);
+        }
         body.BuildTopology();
         for (hvpexLibFace* face : faces)
-            for (int k = 0; k < face->GetFacetCount(); ++k) {
+            for (int k = 0; face && k < face->GetFacetCount(); ++k) {
                 hvpexLibFacet* f = face->GetFacet(k);
                 for (int n = 0; n < 3; ++n)
                     EXPECT_EQ(f->GetNeighbour(n), f->FindFacetSharingVertices(f->GetVertex((n + 1) % 3),
@@ -288,19 +302,36 @@ TEST(Body, NeighboursAreTheVertexListSearchs) {
             }
         // Facets in body order (faces in order): the first other facet on a-b, whatever face it lies on.
         EXPECT_EQ(faces[0]->GetFacet(0)->GetNeighbour(2), faces[0]->GetFacet(1));
-        if (!faceLocal) {
+        if (layout == TwoFaces) {
             EXPECT_EQ(faces[1]->GetFacet(0)->GetNeighbour(2), faces[0]->GetFacet(0));
         }
     }
-    auto shell = BuildBody(hvpexTest::HollowSphere(10.0, 8.0, 40));
-    hvpexLibFace* face = shell->GetFace(0);
-    for (int k = 0; k < face->GetFacetCount(); ++k) {
-        hvpexLibFacet* f = face->GetFacet(k);
-        for (int n = 0; n < 3; ++n) {
-            hvpexLibFacet* rule =
-                f->FindFacetSharingVertices(f->GetVertex((n + 1) % 3), f->GetVertex((n + 2) % 3));
-            ASSERT_EQ(f->GetNeighbour(n), rule) << k;
-            ASSERT_NE(rule, nullptr);
+    const hvpexTest::Soup soup = hvpexTest::HollowSphere(10.0, 8.0, 40);
+    for (bool oneBatch : {false, true}) {
+        SCOPED_TRACE(oneBatch ? "shell in one batch" : "shell facet by facet");
+        std::unique_ptr<hvpexLibBody> shell;
+        if (oneBatch) {
+            shell = std::make_unique<hvpexLibBody>(0, nullptr);
+            std::vector<hvpexLibVertex*> corners;
+            for (const auto& t : soup.triangles)
+                for (int c = 0; c < 3; ++c)
+                    corners.push_back(shell->AddVertex(t[c].x, t[c].y, t[c].z, 0));
+            const int n = static_cast<int>(soup.Size());
+            ASSERT_EQ(shell->AddFace(0, 1)->AddFacets(n, corners.data(), 0, 0), n);
+            ASSERT_NE(shell->GetFace(0)->FacetBlock(), nullptr);
+            shell->BuildTopology();
+        } else {
+            shell = BuildBody(soup);
+        }
+        hvpexLibFace* face = shell->GetFace(0);
+        for (int k = 0; k < face->GetFacetCount(); ++k) {
+            hvpexLibFacet* f = face->GetFacet(k);
+            for (int n = 0; n < 3; ++n) {
+                hvpexLibFacet* rule =
+                    f->FindFacetSharingVertices(f->GetVertex((n + 1) % 3), f->GetVertex((n + 2) % 3));
+                ASSERT_EQ(f->GetNeighbour(n), rule) << k;
+                ASSERT_NE(rule, nullptr);
+            }
         }
     }
 }
