@@ -7,6 +7,8 @@
 // peers' seconds for the same work, and the ratios Tavrin / peer. Peers are skipped when not installed.
 // BM_Efficiency: the read and each method on one thread (the serial run) and on eight, stage by stage, with
 // the parallel efficiency T1 / (8 T8) of each stage's median over alternating rounds as a counter.
+// BM_MemoryScaling: the same ratio for a plain stream and for random reads, the machine's ceiling for
+// stages bound by memory.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -283,6 +285,54 @@ void BM_Efficiency(benchmark::State& state) {
     unsetenv("TV_NUM_PROCESSORS");
 }
 
+// What this machine's memory allows: each of eight threads sums an array of its own (a stream, 256 MB each)
+// or makes random reads in one shared 256 MB table, against one thread doing one share. The counters are
+// the per-thread throughput on eight threads over that of one (the median of five rounds), the ceiling of
+// BM_Efficiency's figures for stages bound by memory.
+void BM_MemoryScaling(benchmark::State& state) {
+    constexpr size_t kStream = size_t(32) << 20, kTable = size_t(64) << 20;
+    constexpr int kReads = 20'000'000;
+    std::vector<std::vector<double>> arrays(8);
+    std::vector<uint32_t> table(kTable);
+#pragma omp parallel for num_threads(8)
+    for (int t = 0; t < 8; ++t)
+        arrays[t].assign(kStream, 1.0 + t);
+    for (size_t i = 0; i < kTable; ++i)
+        table[i] = static_cast<uint32_t>(i * 2654435761u % kTable);
+    auto stream = [&](int t) {
+        double sum = 0;
+        for (double v : arrays[t])
+            sum += v;
+        return sum;
+    };
+    auto reads = [&](int t) {
+        uint64_t x = 7919u * static_cast<uint64_t>(t + 1), sum = 0;
+        for (int i = 0; i < kReads; ++i) {
+            x = x * 6364136223846793005ull + 1442695040888963407ull;
+            sum += table[(x >> 20) % kTable];
+        }
+        return static_cast<double>(sum);
+    };
+    for (auto _ : state) {
+        for (int kind = 0; kind < 2; ++kind) {
+            std::vector<double> ratios;
+            for (int round = 0; round < 5; ++round) {
+                double sink = 0;
+                auto t0 = clock_type::now();
+                sink += kind ? reads(0) : stream(0);
+                auto t1 = clock_type::now();
+#pragma omp parallel num_threads(8) reduction(+ : sink)
+                sink += kind ? reads(omp_get_thread_num()) : stream(omp_get_thread_num());
+                auto t2 = clock_type::now();
+                benchmark::DoNotOptimize(sink);
+                ratios.push_back(Seconds(t0, t1) / Seconds(t1, t2));
+            }
+            std::sort(ratios.begin(), ratios.end());
+            state.counters[kind ? "eff_random" : "eff_stream"] = ratios[2];
+        }
+    }
+}
+
 } // namespace
 
 // Read, one ray and memory on the large shell at 1, 8 and 15 threads; the sphere on the small shell at all
@@ -307,5 +357,7 @@ BENCHMARK(BM_Efficiency)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();
+
+BENCHMARK(BM_MemoryScaling)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -273,6 +273,11 @@ public:
     std::unique_ptr<int[]> TakeCornerIds() {
         return std::move(m_cornerIds);
     }
+    // The read placed the vertices' incidence lists and made the facets' neighbours (BuildTopology need
+    // not).
+    bool ListsMade() const {
+        return m_listsMade;
+    }
 
 private:
     // The soup of a file of n records goes into the room where its facets will be made, followed by the
@@ -316,12 +321,18 @@ private:
             hvpexPointMerge::FirstPoints().swap(first);
             // The facets take their corners from the merge's index: no list of corners beside the facets.
             const int* merged = index.get();
+            const int triangles = count / 3;
+            // When every triangle makes its facet, the index holds the corners of the body's facets: the
+            // lists are placed from it before the facets are made, and the facets make their neighbours.
             const int facets = m_face->AddFacetsFrom(
-                count / 3, [made, merged, reversed](size_t k) { return made + merged[reversed(k)]; },
-                m_nextId, m_tag);
+                triangles, [made, merged, reversed](size_t k) { return made + merged[reversed(k)]; },
+                m_nextId, m_tag,
+                [&](hvpexLibFacet* block) -> const int* {
+                    m_listsMade = m_body->PlaceIncidence(merged, triangles, block) != 0;
+                    return m_listsMade ? merged : nullptr;
+                });
             m_nextId += facets;
-            if (facets == count / 3 && m_body->GetFaceCount() == 1) {
-                // Every triangle made its facet: the index holds the corners of the body's facets.
+            if (!m_listsMade && facets == triangles && m_body->GetFaceCount() == 1) {
                 m_cornerIds = std::move(index);
                 return;
             }
@@ -346,6 +357,7 @@ private:
     void* m_scratch = nullptr; // the rest of the facets' room, for the merge
     size_t m_scratchBytes = 0;
     std::unique_ptr<int[]> m_cornerIds;
+    bool m_listsMade = false;
     int m_tag = 0;
     hvpexLibFace* m_face;
     int m_nextId = 0;
@@ -442,7 +454,7 @@ int hvpexLibBody::ImportFile(const char* path, double scale) {
         StlReader reader(this, scale);
         int ok = binary ? reader.ReadBinary(path) : reader.ReadAscii(path);
         reader.Finish();
-        BuildTopology(reader.TakeCornerIds());
+        BuildTopology(reader.TakeCornerIds(), reader.ListsMade());
         return ok;
     }
     if (hvpexEndsWith(path, ".xml")) return ReadTriangleXml(this, path);

@@ -110,11 +110,138 @@ hvpexLibFacet* hvpexLibBody::QueryGrid(const hvpexVec3& point, double* distance)
     return m_currentGrid ? m_currentGrid->FindNearestFacet(point, distance) : nullptr;
 }
 
-void hvpexLibBody::BuildTopology(std::unique_ptr<int[]> cornerIds) {
-    const int n = GetFacetCount();
-    // The facets in face order: a body of one face (an STL's) reads its face's own list.
+template <class FacetAt> void hvpexLibBody::FillIncidence(const int* ids, int n, FacetAt facets) {
+    const int vertexCount = m_vertices.GetCount();
+    // The lists are filled per owner of a range of vertices, in facet order, so every list is the serial
+    // one; there are more owners than threads, taken as threads come free, so that a slowed thread holds
+    // up no other. Counted first, the lists are carved at their final size from one block of the body:
+    // no allocation per vertex, and the block is made by the calling thread, not spread over the
+    // threads' heaps. Each owner reads only the stretch of corners from the first to the last of its
+    // vertices: read in the mesh's order, a vertex's corners lie close together, so the stretches are
+    // short. A vertex with corners all over the mesh (a pole's) stretches its owner's far: the owner
+    // then passes over the runs of corners that name none of its vertices, which the runs' marks of
+    // their owners show.
+    const int threads = hvpexThreadCountFor(3LL * n);
+    const size_t corners = 3 * static_cast<size_t>(n);
+    constexpr size_t kRun = 64;
+    constexpr int kMostOwners = 64; // a bit per owner in a run's mark
+    const int owners = threads > 1 ? std::min(kMostOwners, 8 * threads) : 1;
+    std::vector<int> bound(static_cast<size_t>(owners) + 1);
+    for (int o = 0; o <= owners; ++o)
+        bound[o] = static_cast<int>(static_cast<long long>(vertexCount) * o / owners);
+    // The stretch pass takes blocks of whole runs, so each run's mark is written by one block.
+    const size_t runs = (corners + kRun - 1) / kRun;
+    const int blocks = owners > 1 ? static_cast<int>(std::clamp<size_t>(runs / 256, 1, 4 * kMostOwners)) : 0;
+    std::vector<size_t> stretch(2 * static_cast<size_t>(blocks) * owners); // per block and owner
+    std::vector<uint64_t> marks(owners > 1 ? runs : 0);                    // per run, a bit per owner
+    std::vector<size_t> wordsBefore(static_cast<size_t>(owners) + 1, 0);
+    std::unique_ptr<int[]> counts(new int[static_cast<size_t>(vertexCount)]); // first touched by owners
+    constexpr size_t kWord = sizeof(uint64_t);
+    static_assert(alignof(uint64_t) >= alignof(hvpexLibFacet*), "the room holds the lists' pointers");
+    // fn(k, vertex id) for the corners of owner o's vertices, in corner order.
+    auto ownCorners = [&](int o, auto fn) {
+        const int* id = ids;
+        const int lo = bound[o], hi = bound[o + 1];
+        auto scan = [id, lo, hi, &fn](size_t from, size_t to) {
+            for (size_t k = from; k < to; ++k)
+                if (id[k] >= lo && id[k] < hi) fn(k, id[k]);
+        };
+        if (owners == 1) return scan(0, corners);
+        size_t begin = corners, end = 0;
+        for (int b = 0; b < blocks; ++b) {
+            begin = std::min(begin, stretch[2 * (static_cast<size_t>(b) * owners + o)]);
+            end = std::max(end, stretch[2 * (static_cast<size_t>(b) * owners + o) + 1]);
+        }
+        const uint64_t me = uint64_t(1) << o;
+        for (size_t run = begin / kRun; run * kRun < end; ++run)
+            if (marks[run] & me) scan(std::max(begin, run * kRun), std::min(end, (run + 1) * kRun));
+    };
+#pragma omp parallel num_threads(threads)
+    {
+#pragma omp for schedule(dynamic, 1)
+        for (int b = 0; b < blocks; ++b) {
+            size_t* mine = stretch.data() + 2 * static_cast<size_t>(b) * owners;
+            for (int o = 0; o < owners; ++o) {
+                mine[2 * o] = corners;
+                mine[2 * o + 1] = 0;
+            }
+            const size_t from = runs * b / blocks * kRun,
+                         to = std::min(corners, runs * (b + 1) / blocks * kRun);
+            uint64_t runOwners = 0;
+            for (size_t k = from, o = 0; k < to; ++k) {
+                while (ids[k] < bound[o])
+                    --o;
+                while (ids[k] >= bound[o + 1])
+                    ++o;
+                mine[2 * o] = std::min(mine[2 * o], k);
+                mine[2 * o + 1] = k + 1;
+                runOwners |= uint64_t(1) << o;
+                if ((k + 1) % kRun == 0 || k + 1 == to) {
+                    marks[k / kRun] = runOwners;
+                    runOwners = 0;
+                }
+            }
+        }
+#pragma omp for schedule(dynamic, 1)
+        for (int o = 0; o < owners; ++o) {
+            int* count = counts.get() + bound[o];
+            std::fill(count, counts.get() + bound[o + 1], 0);
+            ownCorners(o, [count, lo = bound[o]](size_t, int v) { ++count[v - lo]; });
+            size_t words = 0;
+            for (int i = bound[o]; i < bound[o + 1]; ++i)
+                words += counts[i] > 0
+                             ? hvpexCompactList<hvpexLibFacet>::BlockBytes(static_cast<uint32_t>(counts[i])) /
+                                   kWord
+                             : 0;
+            wordsBefore[o + 1] = words;
+        }
+#pragma omp single
+        {
+            for (int o = 0; o < owners; ++o)
+                wordsBefore[o + 1] += wordsBefore[o];
+            m_incidenceWords = wordsBefore[owners];
+            if (m_incidenceWords > 0) m_incidence.reset(new uint64_t[m_incidenceWords]);
+        }
+#pragma omp for schedule(dynamic, 1) nowait
+        for (int o = 0; o < owners; ++o) {
+            uint64_t* room = m_incidence.get() + wordsBefore[o];
+            for (int i = bound[o]; i < bound[o + 1]; ++i) {
+                const int c = counts[i];
+                if (c == 0) continue; // no facet of the body: its list is not the topology's
+                GetVertex(i)->PlaceIncidentFacets(room, c);
+                room += hvpexCompactList<hvpexLibFacet>::BlockBytes(static_cast<uint32_t>(c)) / kWord;
+            }
+            ownCorners(o, [&](size_t k, int v) { GetVertex(v)->AddIncidentFacet(facets(k / 3)); });
+        }
+    }
+}
+
+int hvpexLibBody::PlaceIncidence(const int* ids, int n, hvpexLibFacet* block) {
+    if (m_incidence || m_faces.GetCount() != 1) return 0;
+    FillIncidence(ids, n, [block](size_t t) { return block + t; });
+    return 1;
+}
+
+void hvpexLibBody::BuildTopology(std::unique_ptr<int[]> cornerIds, bool listsMade) {
     for (int i = 0; i < m_faces.GetCount(); ++i)
         m_faces.At<hvpexLibFace>(i)->ClearAdjacentFaces();
+    if (!listsMade) MakeListsAndNeighbours(std::move(cornerIds));
+    // Which vertices join three faces is asked on all threads; the faces are linked in vertex order. A body
+    // of fewer faces (an STL's one) has no such vertex.
+    const int asked = m_faces.GetCount() < 3 ? 0 : m_vertices.GetCount();
+    std::vector<uint8_t> joins(static_cast<size_t>(asked));
+#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(asked))
+    for (int i = 0; i < asked; ++i)
+        joins[i] = static_cast<uint8_t>(GetVertex(i)->TouchesThreeFaces());
+    for (int i = 0; i < asked; ++i)
+        if (joins[i]) GetVertex(i)->LinkAdjacentFaces();
+    // A complete body rarely takes more vertices; the hash is a large share of its memory.
+    m_hash.reset();
+}
+
+void hvpexLibBody::MakeListsAndNeighbours(std::unique_ptr<int[]> cornerIds) {
+    const int n = GetFacetCount();
+    // The facets in face order: a body of one face (an STL's) reads its face's own list.
     std::unique_ptr<void*[]> collected;
     void* const* slots = m_faces.GetCount() == 1 ? m_faces.At<hvpexLibFace>(0)->FacetSlots() : nullptr;
     if (!slots && n > 0) {
@@ -164,110 +291,7 @@ void hvpexLibBody::BuildTopology(std::unique_ptr<int[]> cornerIds) {
             for (int c = 0; c < 3; ++c)
                 facets(t)->GetVertex(c)->AddIncidentFacet(facets(t));
     } else {
-        // The lists are filled per owner of a range of vertices, in facet order, so every list is the serial
-        // one; there are more owners than threads, taken as threads come free, so that a slowed thread holds
-        // up no other. Counted first, the lists are carved at their final size from one block of the body:
-        // no allocation per vertex, and the block is made by the calling thread, not spread over the
-        // threads' heaps. Each owner reads only the stretch of corners from the first to the last of its
-        // vertices: read in the mesh's order, a vertex's corners lie close together, so the stretches are
-        // short. A vertex with corners all over the mesh (a pole's) stretches its owner's far: the owner
-        // then passes over the runs of corners that name none of its vertices, which the runs' marks of
-        // their owners show.
-        const int threads = hvpexThreadCountFor(3LL * n);
-        const size_t corners = 3 * static_cast<size_t>(n);
-        constexpr size_t kRun = 64;
-        constexpr int kMostOwners = 64; // a bit per owner in a run's mark
-        const int owners = threads > 1 ? std::min(kMostOwners, 8 * threads) : 1;
-        std::vector<int> bound(static_cast<size_t>(owners) + 1);
-        for (int o = 0; o <= owners; ++o)
-            bound[o] = static_cast<int>(static_cast<long long>(vertexCount) * o / owners);
-        // The stretch pass takes blocks of whole runs, so each run's mark is written by one block.
-        const size_t runs = (corners + kRun - 1) / kRun;
-        const int blocks =
-            owners > 1 ? static_cast<int>(std::clamp<size_t>(runs / 256, 1, 4 * kMostOwners)) : 0;
-        std::vector<size_t> stretch(2 * static_cast<size_t>(blocks) * owners); // per block and owner
-        std::vector<uint64_t> marks(owners > 1 ? runs : 0);                    // per run, a bit per owner
-        std::vector<size_t> wordsBefore(static_cast<size_t>(owners) + 1, 0);
-        std::unique_ptr<int[]> counts(new int[static_cast<size_t>(vertexCount)]); // first touched by owners
-        constexpr size_t kWord = sizeof(uint64_t);
-        static_assert(alignof(uint64_t) >= alignof(hvpexLibFacet*), "the room holds the lists' pointers");
-        // fn(k, vertex id) for the corners of owner o's vertices, in corner order.
-        auto ownCorners = [&](int o, auto fn) {
-            const int* id = ids.get();
-            const int lo = bound[o], hi = bound[o + 1];
-            auto scan = [id, lo, hi, &fn](size_t from, size_t to) {
-                for (size_t k = from; k < to; ++k)
-                    if (id[k] >= lo && id[k] < hi) fn(k, id[k]);
-            };
-            if (owners == 1) return scan(0, corners);
-            size_t begin = corners, end = 0;
-            for (int b = 0; b < blocks; ++b) {
-                begin = std::min(begin, stretch[2 * (static_cast<size_t>(b) * owners + o)]);
-                end = std::max(end, stretch[2 * (static_cast<size_t>(b) * owners + o) + 1]);
-            }
-            const uint64_t me = uint64_t(1) << o;
-            for (size_t run = begin / kRun; run * kRun < end; ++run)
-                if (marks[run] & me) scan(std::max(begin, run * kRun), std::min(end, (run + 1) * kRun));
-        };
-#pragma omp parallel num_threads(threads)
-        {
-#pragma omp for schedule(dynamic, 1)
-            for (int b = 0; b < blocks; ++b) {
-                size_t* mine = stretch.data() + 2 * static_cast<size_t>(b) * owners;
-                for (int o = 0; o < owners; ++o) {
-                    mine[2 * o] = corners;
-                    mine[2 * o + 1] = 0;
-                }
-                const size_t from = runs * b / blocks * kRun,
-                             to = std::min(corners, runs * (b + 1) / blocks * kRun);
-                uint64_t runOwners = 0;
-                for (size_t k = from, o = 0; k < to; ++k) {
-                    while (ids[k] < bound[o])
-                        --o;
-                    while (ids[k] >= bound[o + 1])
-                        ++o;
-                    mine[2 * o] = std::min(mine[2 * o], k);
-                    mine[2 * o + 1] = k + 1;
-                    runOwners |= uint64_t(1) << o;
-                    if ((k + 1) % kRun == 0 || k + 1 == to) {
-                        marks[k / kRun] = runOwners;
-                        runOwners = 0;
-                    }
-                }
-            }
-#pragma omp for schedule(dynamic, 1)
-            for (int o = 0; o < owners; ++o) {
-                int* count = counts.get() + bound[o];
-                std::fill(count, counts.get() + bound[o + 1], 0);
-                ownCorners(o, [count, lo = bound[o]](size_t, int v) { ++count[v - lo]; });
-                size_t words = 0;
-                for (int i = bound[o]; i < bound[o + 1]; ++i)
-                    words +=
-                        counts[i] > 0
-                            ? hvpexCompactList<hvpexLibFacet>::BlockBytes(static_cast<uint32_t>(counts[i])) /
-                                  kWord
-                            : 0;
-                wordsBefore[o + 1] = words;
-            }
-#pragma omp single
-            {
-                for (int o = 0; o < owners; ++o)
-                    wordsBefore[o + 1] += wordsBefore[o];
-                m_incidenceWords = wordsBefore[owners];
-                if (m_incidenceWords > 0) m_incidence.reset(new uint64_t[m_incidenceWords]);
-            }
-#pragma omp for schedule(dynamic, 1) nowait
-            for (int o = 0; o < owners; ++o) {
-                uint64_t* room = m_incidence.get() + wordsBefore[o];
-                for (int i = bound[o]; i < bound[o + 1]; ++i) {
-                    const int c = counts[i];
-                    if (c == 0) continue; // no facet of the body: its list is not the topology's
-                    GetVertex(i)->PlaceIncidentFacets(room, c);
-                    room += hvpexCompactList<hvpexLibFacet>::BlockBytes(static_cast<uint32_t>(c)) / kWord;
-                }
-                ownCorners(o, [&](size_t k, int v) { GetVertex(v)->AddIncidentFacet(facets(k / 3)); });
-            }
-        }
+        FillIncidence(ids.get(), n, facets);
     }
     if (oldRoom) {
 #pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(vertexCount))
@@ -288,17 +312,6 @@ void hvpexLibBody::BuildTopology(std::unique_ptr<int[]> cornerIds) {
             facets(t)->ComputeNeighboursFromCorners();
     hvpexFreeLarge(ids, 3 * static_cast<size_t>(n));
     hvpexFreeLarge(collected, static_cast<size_t>(n));
-    // Which vertices join three faces is asked on all threads; the faces are linked in vertex order. A body
-    // of fewer faces (an STL's one) has no such vertex.
-    const int asked = m_faces.GetCount() < 3 ? 0 : vertexCount;
-    std::vector<uint8_t> joins(static_cast<size_t>(asked));
-#pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(asked))
-    for (int i = 0; i < asked; ++i)
-        joins[i] = static_cast<uint8_t>(GetVertex(i)->TouchesThreeFaces());
-    for (int i = 0; i < asked; ++i)
-        if (joins[i]) GetVertex(i)->LinkAdjacentFaces();
-    // A complete body rarely takes more vertices; the hash is a large share of its memory.
-    m_hash.reset();
 }
 
 struct hvpexLibBody::KeptGeometry {

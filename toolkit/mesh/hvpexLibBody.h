@@ -63,8 +63,14 @@ public:
     hvpexLibFacet* QueryGrid(const hvpexVec3& point, double* distance);
     // cornerIds, when given, holds the ids of facet t's corners (the facets counted face by face) at 3t ..
     // 3t + 2 in any order, every corner a vertex the body lists, as the build would read them from the
-    // facets; the build frees it.
-    void BuildTopology(std::unique_ptr<int[]> cornerIds = nullptr);
+    // facets; the build frees it. listsMade: PlaceIncidence made the lists and the facets their neighbours;
+    // only the faces are linked.
+    void BuildTopology(std::unique_ptr<int[]> cornerIds = nullptr, bool listsMade = false);
+    // The incidence lists of a body whose one face is about to get all its facets in one batch at
+    // block[0 .. n - 1], over no vertices but the body's own: facet t's corners are ids[3t .. 3t + 2] (in any
+    // order). The block is not read, so the facets can be made after, each then making its neighbours
+    // (hvpexLibFacet::ComputeNeighboursFromIds). 0, and nothing done, for a body that has lists already.
+    int PlaceIncidence(const int* ids, int n, hvpexLibFacet* block);
     void AlignCentroidTo(hvpexLibBody* other);
     int GetVertexCount() override { return m_vertices.GetCount(); }
     hvpexLibVertex* GetVertex(int i) const { return static_cast<hvpexLibVertex*>(m_vertices.GetAt(i)); }
@@ -132,6 +138,11 @@ public:
 
 private:
     void DropVertexHash();
+    // BuildTopology's incidence lists and facets' neighbours.
+    void MakeListsAndNeighbours(std::unique_ptr<int[]> cornerIds);
+    // The lists of the body's vertices in m_incidence from the ids of n facets, facets(t) being facet t;
+    // every corner one of the body's vertices, whose lists are empty.
+    template <class FacetAt> void FillIncidence(const int* ids, int n, FacetAt facets);
     // Section-face work the mesh layer cannot see into (hvpexLibBodySections.cpp).
     void DeleteSectionFaces();
     hvpexLibFace* GetSectionFaceBase(int i) const;

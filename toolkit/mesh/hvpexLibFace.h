@@ -44,7 +44,14 @@ public:
     int AddFacets(int n, hvpexLibVertex* const* corners, int firstId, int tag);
     // The same with corner(k) giving corner k, so that a caller need not list them; it is called on many
     // threads.
-    template <class CornerFn> int AddFacetsFrom(int n, CornerFn corner, int firstId, int tag);
+    template <class CornerFn> int AddFacetsFrom(int n, CornerFn corner, int firstId, int tag) {
+        return AddFacetsFrom(n, corner, firstId, tag, [](hvpexLibFacet*) -> const int* { return nullptr; });
+    }
+    // The same where, when every triple makes a facet, whole(block) is called before the facets are made at
+    // block[0 .. n - 1]: when it gives the facets' corner ids (as hvpexLibFacet::ComputeNeighboursFromIds
+    // reads them, the corners' lists being placed), each facet makes its neighbours as it is made.
+    template <class CornerFn, class WholeFn>
+    int AddFacetsFrom(int n, CornerFn corner, int firstId, int tag, WholeFn whole);
     // Room in which the next AddFacets(From) of at most n triples makes its facets: until then its
     // FacetRoomBytes(n) bytes are the caller's scratch, so that the facets reuse the pages the scratch
     // touched. A batch of more triples, DropFacetRoom or the face's end frees it.
@@ -144,7 +151,8 @@ private:
     hvpexArena<hvpexLibVertex> m_vertexStore;
 };
 
-template <class CornerFn> int hvpexLibFace::AddFacetsFrom(int n, CornerFn corner, int firstId, int tag) {
+template <class CornerFn, class WholeFn>
+int hvpexLibFace::AddFacetsFrom(int n, CornerFn corner, int firstId, int tag, WholeFn whole) {
     auto makes = [&corner](int t) {
         const size_t at = 3 * static_cast<size_t>(t);
         hvpexLibVertex *a = corner(at), *b = corner(at + 1), *c = corner(at + 2);
@@ -185,6 +193,8 @@ template <class CornerFn> int hvpexLibFace::AddFacetsFrom(int n, CornerFn corner
     const int count = blockStart.back();
     m_facetStore.MakeBatch(count, [&](hvpexLibFacet* items) {
         void** listed = m_facets.AddSpace(count);
+        // The neighbours made with the records: no second pass over them.
+        const int* ids = made.empty() ? whole(items) : nullptr;
         // In stretches taken as threads come free: part of a reserved room may be in place and part not
         // yet touched, which costs several times more to fill. A stretch is part of one page table's range
         // of the room, the parts of a range taken in turn in one lane, so no two threads fault in pages of
@@ -194,8 +204,10 @@ template <class CornerFn> int hvpexLibFace::AddFacetsFrom(int n, CornerFn corner
         hvpexPageStretchesParallel(stretches, team, [&](long long begin, long long end) {
             for (int k = static_cast<int>(begin); k < end; ++k) {
                 const size_t at = 3 * static_cast<size_t>(made.empty() ? k : made[k]);
-                listed[k] = new (items + k)
+                hvpexLibFacet* f = new (items + k)
                     hvpexLibFacet(corner(at), corner(at + 1), corner(at + 2), firstId + k, this, tag);
+                if (ids) f->ComputeNeighboursFromIds(items, ids);
+                listed[k] = f;
             }
         });
     });
