@@ -87,16 +87,23 @@ void hvpexPageParallelFor(const void* data, size_t itemBytes, long long n, int t
     }
 }
 
-// body(begin, end) for the items of every stretch, on up to `threads` threads that take the stretches in
-// lanes as they come free.
-template <class Body>
-void hvpexPageStretchesParallel(const hvpexPageStretches& stretches, int threads, Body body) {
-    const int lanes = threads > 0 ? threads : 1;
+// body(begin, end) for the items of every stretch, shared by the threads of the enclosing region, which
+// take the stretches in lanes as they come free. Every thread of the region calls it: it holds a loop the
+// threads share, which ends in a barrier.
+template <class Body> void hvpexPageStretchesShared(const hvpexPageStretches& stretches, Body&& body) {
+    const int lanes = omp_get_num_threads();
     const long long turns = stretches.LaneSlots(lanes); // not "slots": a macro where Qt is included
-#pragma omp parallel for schedule(dynamic, 1) num_threads(lanes)
+#pragma omp for schedule(dynamic, 1)
     for (long long k = 0; k < turns; ++k)
         if (const long long s = stretches.LaneStretch(k, lanes); s >= 0)
             body(stretches.Begin(s), stretches.End(s));
+}
+
+// The same on up to `threads` threads of a region of its own.
+template <class Body>
+void hvpexPageStretchesParallel(const hvpexPageStretches& stretches, int threads, Body&& body) {
+#pragma omp parallel num_threads(threads > 0 ? threads : 1)
+    hvpexPageStretchesShared(stretches, body);
 }
 
 // Share t of team of the whole pages inside data .. data + bytes handed back to the system, called by every
@@ -184,16 +191,13 @@ inline void hvpexTouchPagesShared(void* data, size_t bytes) {
     if (!data || bytes < kLargeBlockBytes || omp_get_num_threads() < 2) return;
     volatile unsigned char* at = static_cast<unsigned char*>(data);
     constexpr size_t page = 4096;
-    // In lanes, several stretches per range: threads at work at once stay in ranges of their own, and the
-    // last stretches taken are short.
-    const int lanes = omp_get_num_threads();
+    // Several stretches per range, so that the last ones taken are short.
     const hvpexPageStretches pages(data, page, static_cast<long long>((bytes + page - 1) / page),
-                                   4LL * lanes);
-#pragma omp for schedule(dynamic, 1)
-    for (long long k = 0; k < pages.LaneSlots(lanes); ++k)
-        if (const long long s = pages.LaneStretch(k, lanes); s >= 0)
-            for (long long p = pages.Begin(s), end = pages.End(s); p < end; ++p)
-                at[static_cast<size_t>(p) * page] = 0;
+                                   4LL * omp_get_num_threads());
+    hvpexPageStretchesShared(pages, [at](long long begin, long long end) {
+        for (long long p = begin; p < end; ++p)
+            at[static_cast<size_t>(p) * page] = 0;
+    });
 }
 
 // Writes to every page of a large fresh block on all threads, so that a list then constructed in it on one

@@ -225,7 +225,6 @@ public:
         // Stretches in lanes (threads at work at once read far apart), several per range so that the last
         // ones taken are short.
         const hvpexPageStretches stretches(m_binary, 9 * sizeof(float), records, 8LL * threads);
-        const long long turns = stretches.LaneSlots(threads);
         // The threads' blocks in the merge's scratch where they fit: its pages are the merge's then, and a
         // thread freeing a block of its own would hand pages back to the system, every thread waiting on
         // that.
@@ -238,12 +237,8 @@ public:
             FILE* own = nullptr; // opened by the thread once it takes a stretch
             std::unique_ptr<unsigned char[]> heapBlock;
             unsigned char* block = nullptr;
-#pragma omp for schedule(dynamic, 1)
-            for (long long k = 0; k < turns; ++k) {
-                const long long s = stretches.LaneStretch(k, threads);
-                if (s < 0) continue;
-                const long long lo = stretches.Begin(s), hi = stretches.End(s);
-                if (lo >= hi || lo >= kept.load(std::memory_order_relaxed)) continue; // none kept there
+            hvpexPageStretchesShared(stretches, [&](long long lo, long long hi) {
+                if (lo >= hi || lo >= kept.load(std::memory_order_relaxed)) return; // none kept there
                 if (!block) {
                     own = std::fopen(path, "rb");
                     if (blocks) {
@@ -260,7 +255,7 @@ public:
                            !kept.compare_exchange_weak(least, end, std::memory_order_relaxed)) {
                     }
                 }
-            }
+            });
             if (own) std::fclose(own);
         }
         const long long good = kept.load();
