@@ -56,6 +56,8 @@ public:
         // sides.
         hvpexFillVector<unsigned char> side;
         hvpexFillVector<int32_t> leftMoves, rightMoves;
+        // Each item's bin in the split of the node that holds it, as the split's binning found it.
+        hvpexFillVector<unsigned char> bin;
         // Frees every list, their pages handed back on all threads.
         void Release() {
             hvpexFreeLargeList(order);
@@ -63,6 +65,7 @@ public:
             hvpexFreeLargeList(side);
             hvpexFreeLargeList(leftMoves);
             hvpexFreeLargeList(rightMoves);
+            hvpexFreeLargeList(bin);
         }
     };
     // Builds a tree over the items (their boxes given alongside); returns its root, -1 for no items.
