@@ -41,6 +41,9 @@ void hvpexRayTriangles::Clear() {
 
 namespace {
 
+// How many records ahead of the one being made its facet is fetched.
+constexpr long long kFetchAhead = 16;
+
 // 21 bits of v spread to every third bit.
 uint64_t Spread(uint64_t v) {
     v &= 0x1fffff;
@@ -242,6 +245,18 @@ void hvpexRayTriangles::Build() {
     m_records.resize(static_cast<size_t>(n));
     m_recordOf.resize(static_cast<size_t>(n));
     hvpexPageParallelFor(m_records.data(), sizeof(Record), n, threads, [&](long long k) {
+        // The records go in curve order and their facets lie in an order of their own: each facet is
+        // fetched some records ahead, and its corners once it is in.
+        if (k + kFetchAhead < n) {
+            const char* ahead = reinterpret_cast<const char*>(m_facets[keys[k + kFetchAhead].second]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        if (k + kFetchAhead / 2 < n) {
+            const hvpexLibFacet* near = m_facets[keys[k + kFetchAhead / 2].second];
+            for (int d = 0; d < 3; ++d)
+                __builtin_prefetch(&near->GetVertex(d)->Position());
+        }
         const int32_t i = keys[k].second;
         m_recordOf[i] = static_cast<int32_t>(k);
         const hvpexLibFacet* f = m_facets[i];
