@@ -150,7 +150,9 @@ bool hvpexRayTriangles::NumberCornersById(hvpexFillVector<int32_t>& numberOf) {
         const size_t id = static_cast<size_t>(v->Id());
         const hvpexLibVertex* expected = nullptr;
         std::atomic_ref<const hvpexLibVertex*> claim(owner[id]);
-        if (!claim.compare_exchange_strong(expected, v, std::memory_order_relaxed) && expected != v)
+        // A claim never changes once made: a vertex met again (at each of its facets) needs no exchange.
+        if (claim.load(std::memory_order_relaxed) != v &&
+            !claim.compare_exchange_strong(expected, v, std::memory_order_relaxed) && expected != v)
             shared = true;
         std::atomic_ref<int32_t> at(first[id]);
         int32_t seen = at.load(std::memory_order_relaxed);
@@ -164,10 +166,24 @@ bool hvpexRayTriangles::NumberCornersById(hvpexFillVector<int32_t>& numberOf) {
     }
     hvpexFreeLargeList(owner);
     // A corner position opens a new number where it is its vertex's first; numbers follow those positions.
+    // The pass that finds them keeps each stretch's opening vertices, so that the numbering reads only those
+    // and not every corner again.
     const long long chunk = 1 << 14, chunks = (corners + chunk - 1) / chunk;
-    const std::vector<int32_t> opened = hvpexStretchStarts(corners, chunk, threads, [&](long long p) {
-        return int32_t{first[m_facets[p / 3]->GetVertex(static_cast<int>(p % 3))->Id()] == p};
-    });
+    std::vector<std::vector<const hvpexLibVertex*>> opening(static_cast<size_t>(chunks));
+    std::vector<int32_t> opened(static_cast<size_t>(chunks) + 1, 0);
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+    for (long long c = 0; c < chunks; ++c) {
+        std::vector<const hvpexLibVertex*>& mine = opening[c];
+        mine.reserve(chunk / 4); // a vertex of a closed mesh has some six corners
+        for (long long p = c * chunk; p < std::min(corners, (c + 1) * chunk); ++p) {
+            const hvpexLibVertex* v = m_facets[p / 3]->GetVertex(static_cast<int>(p % 3));
+            if (first[v->Id()] == p) mine.push_back(v);
+        }
+        opened[c + 1] = static_cast<int32_t>(mine.size());
+    }
+    for (long long c = 0; c < chunks; ++c)
+        opened[c + 1] += opened[c];
+    hvpexFreeLargeList(first);
     const size_t count = static_cast<size_t>(opened[chunks]);
     if (m_corners.capacity() < count) {
         // Fresh room: its pages faulted in on all threads, not while one thread zeroes the list.
@@ -179,14 +195,12 @@ bool hvpexRayTriangles::NumberCornersById(hvpexFillVector<int32_t>& numberOf) {
 #pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
     for (long long c = 0; c < chunks; ++c) {
         int32_t next = opened[c];
-        for (long long p = c * chunk; p < std::min(corners, (c + 1) * chunk); ++p) {
-            const hvpexLibVertex* v = m_facets[p / 3]->GetVertex(static_cast<int>(p % 3));
-            if (first[v->Id()] != p) continue;
+        for (const hvpexLibVertex* v : opening[c]) {
             m_corners[next] = v->Position();
             numberOf[v->Id()] = next++;
         }
+        std::vector<const hvpexLibVertex*>().swap(opening[c]);
     }
-    hvpexFreeLargeList(first);
     return true;
 }
 
