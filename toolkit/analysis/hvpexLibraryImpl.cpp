@@ -118,11 +118,13 @@ std::vector<hvpexLibFace*> FacesOf(hvpexLibBody* body) {
 enum class OppositeReset { Keep, Drop, DropUnmeasured };
 
 // The body's reset on all threads: each facet's own result and the values of its corners, which
-// neighbouring facets share and clear alike.
-void ResetBodyResults(hvpexLibBody* body, OppositeReset opposite = OppositeReset::Keep) {
+// neighbouring facets share and clear alike. With select 0 or 1 each facet's selection is set in the same
+// pass (a run over every face selects them all as it resets them).
+void ResetBodyResults(hvpexLibBody* body, OppositeReset opposite = OppositeReset::Keep, int select = -1) {
     const hvpexFacetRange range(FacesOf(body));
-    range.ForEach([opposite](hvpexLibFacet* f, int) {
+    range.ForEach([opposite, select](hvpexLibFacet* f, int) {
         f->ResetOwnResult();
+        if (select >= 0) f->SetSelected(select);
         if (opposite == OppositeReset::Drop ||
             (opposite == OppositeReset::DropUnmeasured && f->GetThickness() == hvpexValueNotMeasured))
             f->SetOppositeFacet(nullptr);
@@ -343,7 +345,8 @@ void hvpexLibraryImpl::ResetAfterFailedRun() {
     OnBodies(nullptr, [](hvpexLibBody* b) { ResetBodyResults(b, OppositeReset::DropUnmeasured); });
 }
 
-int hvpexLibraryImpl::CollectFaces(Run& run, int count, const int* indices, hvpexLibBody* body) {
+int hvpexLibraryImpl::CollectFaces(Run& run, int count, const int* indices, hvpexLibBody* body,
+                                   bool selected) {
     bool section = run.kind == hvpexOpSection;
     int available = section ? body->GetSectionFaceCount() : body->GetFaceCount();
     auto faceAt = [&](int i) -> hvpexLibFace* {
@@ -362,7 +365,7 @@ int hvpexLibraryImpl::CollectFaces(Run& run, int count, const int* indices, hvpe
         for (int i = 0; i < available; ++i)
             run.faces.push_back(faceAt(i));
     }
-    if (!section) SelectFacets(run.faces, 1);
+    if (!section && !selected) SelectFacets(run.faces, 1);
     for (hvpexLibFace* face : run.faces)
         total += face->GetFacetCount();
     return total;
@@ -401,8 +404,11 @@ int hvpexLibraryImpl::RunAnalysis(hvpexLibrary* facade, const hvpexOperationPara
             run.params = &scaledParams;
         }
         bool ready = true;
+        // A run over every face selects the facets in its reset: nothing before the measuring reads them,
+        // and a failed grid's reset clears them again.
+        const bool selectAll = !section && !faceIndices;
         if (!section) {
-            ResetBodyResults(body, OppositeReset::Drop);
+            ResetBodyResults(body, OppositeReset::Drop, selectAll ? 1 : -1);
             body->BuildGrid(run.kind, run.progress, &run.cancel, nullptr, 0.0);
             if (!body->HasValidGrid()) {
                 result = hvpexNoValidGrid;
@@ -411,7 +417,7 @@ int hvpexLibraryImpl::RunAnalysis(hvpexLibrary* facade, const hvpexOperationPara
             }
         }
         if (ready) {
-            int total = CollectFaces(run, faceCount, faceIndices, body);
+            int total = CollectFaces(run, faceCount, faceIndices, body, selectAll);
             run.Report(2, total);
             run.retries.assign(run.faces.size(), {});
             MeasureFaces(run);

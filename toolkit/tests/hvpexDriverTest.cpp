@@ -137,6 +137,7 @@ TEST(Driver, CancelResetsEveryValueAndRestoresCoordinates) {
         ForFacets(body, i, [&](hvpexLibFacet* f) {
             double expected = (i == 0 && f == body->GetFace(0)->GetFacet(3)) ? -2.0 : -1.0;
             EXPECT_EQ(f->GetThickness(), expected);
+            EXPECT_FALSE(f->IsSelected()); // a run selects its facets only while it measures
         });
     EXPECT_NEAR((body->GetVertex(5)->Position() - corner).Length(), 0.0, 1e-12);
 
@@ -149,6 +150,8 @@ TEST(Driver, CancelResetsEveryValueAndRestoresCoordinates) {
     g_cancelAt = 3;
     EXPECT_EQ(lib2.RunAnalysis(&params, &hvpexLibrary::Op1RayThickness, 0, 0, nullptr, nullptr, 0), 3001);
     EXPECT_EQ(body2->GetCurrentGrid(), nullptr);
+    for (int i = 0; i < body2->GetFaceCount(); ++i)
+        ForFacets(body2, i, [&](hvpexLibFacet* f) { EXPECT_FALSE(f->IsSelected()); });
     g_cancelAt = -1;
 }
 
