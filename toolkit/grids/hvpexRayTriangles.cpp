@@ -166,20 +166,27 @@ bool hvpexRayTriangles::NumberCornersById(hvpexFillVector<int32_t>& numberOf) {
     }
     hvpexFreeLargeList(owner);
     // A corner position opens a new number where it is its vertex's first; numbers follow those positions.
-    // The pass that finds them keeps each stretch's opening vertices, so that the numbering reads only those
-    // and not every corner again.
-    const long long chunk = 1 << 14, chunks = (corners + chunk - 1) / chunk;
-    std::vector<std::vector<const hvpexLibVertex*>> opening(static_cast<size_t>(chunks));
+    // The pass that finds them marks them, one bit a corner, so that the numbering reads only those and not
+    // every corner again.
+    constexpr long long chunk = 1 << 14;
+    static_assert(chunk % 64 == 0, "each stretch marks whole words of its own");
+    const long long chunks = (corners + chunk - 1) / chunk;
+    hvpexFillVector<uint64_t> opens(static_cast<size_t>((corners + 63) / 64));
     std::vector<int32_t> opened(static_cast<size_t>(chunks) + 1, 0);
 #pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
     for (long long c = 0; c < chunks; ++c) {
-        std::vector<const hvpexLibVertex*>& mine = opening[c];
-        mine.reserve(chunk / 4); // a vertex of a closed mesh has some six corners
-        for (long long p = c * chunk; p < std::min(corners, (c + 1) * chunk); ++p) {
-            const hvpexLibVertex* v = m_facets[p / 3]->GetVertex(static_cast<int>(p % 3));
-            if (first[v->Id()] == p) mine.push_back(v);
+        int32_t count = 0;
+        const long long end = std::min(corners, (c + 1) * chunk);
+        for (long long w = c * chunk / 64; w < (end + 63) / 64; ++w) {
+            uint64_t bits = 0;
+            for (long long p = 64 * w; p < std::min(end, 64 * w + 64); ++p) {
+                const hvpexLibVertex* v = m_facets[p / 3]->GetVertex(static_cast<int>(p % 3));
+                if (first[v->Id()] == p) bits |= uint64_t(1) << (p % 64);
+            }
+            opens[w] = bits;
+            count += std::popcount(bits);
         }
-        opened[c + 1] = static_cast<int32_t>(mine.size());
+        opened[c + 1] = count;
     }
     for (long long c = 0; c < chunks; ++c)
         opened[c + 1] += opened[c];
@@ -195,12 +202,16 @@ bool hvpexRayTriangles::NumberCornersById(hvpexFillVector<int32_t>& numberOf) {
 #pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
     for (long long c = 0; c < chunks; ++c) {
         int32_t next = opened[c];
-        for (const hvpexLibVertex* v : opening[c]) {
-            m_corners[next] = v->Position();
-            numberOf[v->Id()] = next++;
-        }
-        std::vector<const hvpexLibVertex*>().swap(opening[c]);
+        const long long end = std::min(corners, (c + 1) * chunk);
+        for (long long w = c * chunk / 64; w < (end + 63) / 64; ++w)
+            for (uint64_t bits = opens[w]; bits; bits &= bits - 1) {
+                const long long p = 64 * w + std::countr_zero(bits);
+                const hvpexLibVertex* v = m_facets[p / 3]->GetVertex(static_cast<int>(p % 3));
+                m_corners[next] = v->Position();
+                numberOf[v->Id()] = next++;
+            }
     }
+    hvpexFreeLargeList(opens);
     return true;
 }
 
