@@ -119,12 +119,15 @@ enum class OppositeReset { Keep, Drop, DropUnmeasured };
 
 // The body's reset on all threads: each facet's own result and the values of its corners, which
 // neighbouring facets share and clear alike. With select 0 or 1 each facet's selection is set in the same
-// pass (a run over every face selects them all as it resets them).
-void ResetBodyResults(hvpexLibBody* body, OppositeReset opposite = OppositeReset::Keep, int select = -1) {
+// pass (a run over every face selects them all as it resets them), and with edges each facet's longest
+// edge is listed there in facet order (the run's grid takes its cell size from their mean).
+void ResetBodyResults(hvpexLibBody* body, OppositeReset opposite = OppositeReset::Keep, int select = -1,
+                      double* edges = nullptr) {
     const hvpexFacetRange range(FacesOf(body));
-    range.ForEach([opposite, select](hvpexLibFacet* f, int) {
+    range.ForEachAt([opposite, select, edges](hvpexLibFacet* f, int, long long at) {
         f->ResetOwnResult();
         if (select >= 0) f->SetSelected(select);
+        if (edges) edges[at] = f->GetLongestEdge();
         if (opposite == OppositeReset::Drop ||
             (opposite == OppositeReset::DropUnmeasured && f->GetThickness() == hvpexValueNotMeasured))
             f->SetOppositeFacet(nullptr);
@@ -408,8 +411,14 @@ int hvpexLibraryImpl::RunAnalysis(hvpexLibrary* facade, const hvpexOperationPara
         // and a failed grid's reset clears them again.
         const bool selectAll = !section && !faceIndices;
         if (!section) {
-            ResetBodyResults(body, OppositeReset::Drop, selectAll ? 1 : -1);
-            body->BuildGrid(run.kind, run.progress, &run.cancel, nullptr, 0.0);
+            // The grid's mean edge is measured in the reset's pass over the facets, and summed in facet
+            // order as the body sums it. Every place is written there: the list starts unset.
+            const size_t facets = static_cast<size_t>(body->GetFacetCount());
+            std::unique_ptr<double[]> edges(new double[facets]);
+            ResetBodyResults(body, OppositeReset::Drop, selectAll ? 1 : -1, edges.get());
+            const double meanEdge = hvpexLibBody::MeanOfEdges(edges.get(), facets);
+            hvpexFreeLarge(edges, facets);
+            body->BuildGrid(run.kind, run.progress, &run.cancel, nullptr, 0.0, meanEdge);
             if (!body->HasValidGrid()) {
                 result = hvpexNoValidGrid;
                 ResetAfterFailedRun();

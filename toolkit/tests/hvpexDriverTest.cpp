@@ -590,6 +590,13 @@ TEST(Driver, MeanLongestEdgeOnAllThreadsIsTheSumInFacetOrder) {
     const int savedThreads = omp_get_max_threads();
     omp_set_num_threads(4);
     EXPECT_EQ(body->MeanLongestEdge(), sum / n);
+    // A run measures the mean in its reset pass: its ray grid's cells are the factor times the same sum.
+    hvpexLibrary lib;
+    hvpexLibBody* run = AddSolid(lib, soup);
+    hvpexOperationParams params;
+    ASSERT_EQ(lib.RunAnalysis(&params, &hvpexLibrary::Op1RayThickness, 0, 0, nullptr, nullptr, 0), 0);
+    ASSERT_NE(run->GetCurrentGrid(), nullptr);
+    EXPECT_EQ(run->GetCurrentGrid()->GetCellSize(), hvpexCellSizeFactor(hvpexOp1Ray) * (sum / n));
     omp_set_num_threads(savedThreads);
 }
 
