@@ -35,7 +35,9 @@ public:
     static bool Merge(int count, PointFn point, std::unique_ptr<int[]>& index, FirstPoints& first,
                       void* room = nullptr, size_t roomBytes = 0) {
         // Left uninitialised: the threads that fill it touch its pages first.
-        index.reset(new int[static_cast<size_t>(count > 0 ? count : 0)]);
+        const size_t slots = static_cast<size_t>(count > 0 ? count : 0);
+        index.reset(new int[slots]);
+        hvpexPreferLargePages(index.get(), sizeof(int) * slots);
         first.clear();
         Scratch scratch;
         scratch.at = static_cast<std::byte*>(room);
