@@ -166,8 +166,7 @@ private:
     // taken by whichever thread comes free (more blocks than threads, so that a slowed thread holds up no
     // other). A block's items lie in its own points' stretch of the items, grouped by part in point order:
     // part q of block b is items Group(b)[q] .. Group(b)[q + 1] - 1, and a part's items in point order are
-    // its groups block by block. A block's points are read once: its items are made in point order beside,
-    // counted per part, then moved to their groups.
+    // its groups block by block.
     struct Parts {
         int bits = 0, count = 0, blocks = 1;
         long long items = 0;
@@ -189,14 +188,13 @@ private:
                 n += Group(b)[q + 1] - Group(b)[q];
             return n;
         }
-        // Block b's items counted per part into Group(b)[q + 1]: its groups' edges, and in cursor where each
-        // group's first item goes.
-        void PlaceGroups(int b, size_t* cursor) {
+        // Block b's items counted per part into Group(b)[q + 1] become its groups' edges (PartItems then
+        // counts them).
+        void Edges(int b) {
             size_t* at = Group(b);
             at[0] = static_cast<size_t>(BlockStart(b));
             for (int q = 0; q < count; ++q)
                 at[q + 1] += at[q];
-            std::copy(at, at + count, cursor);
         }
     };
 
@@ -222,25 +220,37 @@ private:
         // index[i] first holds the first point at point i's position (i itself for points out of reach).
 #pragma omp parallel num_threads(threads) reduction(| : collided)
         {
-            std::vector<Item> made;
+            // A block's keys, in point order; a point out of reach has none and is passed over.
+            std::vector<uint64_t> keys;
+            std::vector<int> outside;
             std::vector<size_t> cursor(static_cast<size_t>(P));
 #pragma omp for schedule(dynamic, 1)
             for (int b = 0; b < blocks; ++b) {
+                const int lo = parts.BlockStart(b), hi = parts.BlockStart(b + 1);
                 size_t* counts = parts.Group(b) + 1;
-                made.clear();
-                for (int i = parts.BlockStart(b), end = parts.BlockStart(b + 1); i < end; ++i) {
+                keys.resize(static_cast<size_t>(hi - lo));
+                outside.clear();
+                for (int i = lo; i < hi; ++i) {
                     const hvpexVec3 p = point(i);
                     if (!InReach(p)) {
                         index[i] = i;
+                        outside.push_back(i);
                         continue;
                     }
                     const uint64_t key = PositionKey(p);
-                    made.push_back(Item{key, i, i});
+                    keys[static_cast<size_t>(i - lo)] = key;
                     ++counts[PartOf(key, parts.bits)];
                 }
-                parts.PlaceGroups(b, cursor.data());
-                for (const Item& item : made)
-                    items[cursor[PartOf(item.key, parts.bits)]++] = item;
+                parts.Edges(b);
+                std::copy(parts.Group(b), parts.Group(b) + P, cursor.begin());
+                for (int i = lo, skip = 0; i < hi; ++i) {
+                    if (skip < static_cast<int>(outside.size()) && outside[static_cast<size_t>(skip)] == i) {
+                        ++skip;
+                        continue;
+                    }
+                    const uint64_t key = keys[static_cast<size_t>(i - lo)];
+                    items[cursor[PartOf(key, parts.bits)]++] = Item{key, i, i};
+                }
             }
             KeyTable table;
 #pragma omp for schedule(dynamic, 1)
@@ -341,26 +351,14 @@ private:
         };
         // Every part's table follows the items in one block, each at least 1.5 times its items in slots:
         // part q's table is slots[tableAt[q]] .. slots[tableAt[q + 1] - 1], filled by the thread working on
-        // the part. The room is taken before the parts are counted, for the most the tables can take: a
-        // table is under three times its items, or of the least size.
+        // the part.
         Parts parts;
         parts.bits = PartBits(n, threads, 1 << 12);
         parts.Size(1 << parts.bits, n, threads);
         const int P = parts.count, blocks = parts.blocks;
-        constexpr size_t kLeastTable = 16;
-        auto tableSize = [](size_t items) {
-            size_t size = kLeastTable;
-            while (2 * size < 3 * items)
-                size *= 2;
-            return size;
-        };
         std::vector<size_t> tableAt(static_cast<size_t>(P) + 1, 0);
-        const size_t itemBytes = sizeof(Item) * static_cast<size_t>(n);
-        static_assert(sizeof(Item) % alignof(Slot) == 0, "the tables follow the items in the block");
-        std::byte* room =
-            scratch.Take(itemBytes + sizeof(Slot) * (kLeastTable * P + 3 * static_cast<size_t>(n)));
-        Item* items = reinterpret_cast<Item*>(room);
-        Slot* table = reinterpret_cast<Slot*>(room + itemBytes);
+        Slot* table = nullptr;
+        Item* items = nullptr;
         auto find = [&](uint64_t key) -> const Slot& {
             const int q = PartOf(key, parts.bits);
             const Slot* slots = table + tableAt[q];
@@ -374,26 +372,43 @@ private:
         int near = 0;
 #pragma omp parallel num_threads(threads) reduction(| : near)
         {
-            std::vector<Item> made;
-            std::vector<size_t> cursor(static_cast<size_t>(P));
+            // The points are counted per part and then placed, each read twice: a block's items made
+            // beside in one pass cost more than the second read.
 #pragma omp for schedule(dynamic, 1)
             for (int b = 0; b < blocks; ++b) {
                 size_t* counts = parts.Group(b) + 1;
-                made.clear();
                 for (int k = parts.BlockStart(b), end = parts.BlockStart(b + 1); k < end; ++k) {
                     const hvpexVec3 p = point(first[k]);
-                    if (!InReach(p)) continue; // never merged: in no cell
-                    const uint64_t key = keyOf(p);
-                    made.push_back(Item{p.x, p.y, p.z, key, -1});
-                    ++counts[PartOf(key, parts.bits)];
+                    if (InReach(p)) ++counts[PartOf(keyOf(p), parts.bits)]; // never merged: in no cell
                 }
-                parts.PlaceGroups(b, cursor.data());
-                for (const Item& item : made)
-                    items[cursor[PartOf(item.key, parts.bits)]++] = item;
             }
 #pragma omp single
-            for (int q = 0; q < P; ++q)
-                tableAt[q + 1] = tableAt[q] + tableSize(parts.PartItems(q));
+            {
+                for (int b = 0; b < blocks; ++b)
+                    parts.Edges(b);
+                for (int q = 0; q < P; ++q) {
+                    size_t size = 16;
+                    while (2 * size < 3 * parts.PartItems(q))
+                        size *= 2;
+                    tableAt[q + 1] = tableAt[q] + size;
+                }
+                const size_t itemBytes = sizeof(Item) * static_cast<size_t>(n);
+                static_assert(sizeof(Item) % alignof(Slot) == 0, "the tables follow the items in the block");
+                std::byte* at = scratch.Take(itemBytes + sizeof(Slot) * tableAt[P]);
+                items = reinterpret_cast<Item*>(at);
+                table = reinterpret_cast<Slot*>(at + itemBytes);
+            }
+            std::vector<size_t> cursor(static_cast<size_t>(P));
+#pragma omp for schedule(dynamic, 1)
+            for (int b = 0; b < blocks; ++b) {
+                std::copy(parts.Group(b), parts.Group(b) + P, cursor.begin());
+                for (int k = parts.BlockStart(b), end = parts.BlockStart(b + 1); k < end; ++k) {
+                    const hvpexVec3 p = point(first[k]);
+                    if (!InReach(p)) continue;
+                    const uint64_t key = keyOf(p);
+                    items[cursor[PartOf(key, parts.bits)]++] = Item{p.x, p.y, p.z, key, -1};
+                }
+            }
             // A pair in one cell shows when its second point goes in; a pair in two cells is within the reach
             // box of either point, which then crosses a cell border: those boxes look into the other cells
             // once every table is filled.
