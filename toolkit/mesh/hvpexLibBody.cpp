@@ -200,7 +200,10 @@ template <class FacetAt> void hvpexLibBody::FillIncidence(const int* ids, int n,
             for (int o = 0; o < owners; ++o)
                 wordsBefore[o + 1] += wordsBefore[o];
             m_incidenceWords = wordsBefore[owners];
-            if (m_incidenceWords > 0) m_incidence.reset(new uint64_t[m_incidenceWords]);
+            if (m_incidenceWords > 0) {
+                m_incidence.reset(new uint64_t[m_incidenceWords]);
+                hvpexPreferLargePages(m_incidence.get(), m_incidenceWords * kWord);
+            }
         }
 #pragma omp for schedule(dynamic, 1) nowait
         for (int o = 0; o < owners; ++o) {
