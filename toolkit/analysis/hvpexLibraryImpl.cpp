@@ -766,7 +766,11 @@ void hvpexLibraryImpl::MeasureFacesByFacet(Run& run) {
 void hvpexLibraryImpl::MeasureListedFacets(Run& run, const FacetList& list, bool sliversApart,
                                            std::atomic<int>& counter) {
     const long long m = static_cast<long long>(list.facets.size());
-    std::vector<char> done(list.facets.size(), 0);
+    // The flags of a chunk of facets fill a cache line of their own: two threads' chunks sharing a line would
+    // pass it back and forth on every facet.
+    std::vector<char> flags(list.facets.size() + kCacheLine, 0);
+    char* done =
+        flags.data() + (kCacheLine - reinterpret_cast<uintptr_t>(flags.data()) % kCacheLine) % kCacheLine;
     // True when the facet's measuring was reported.
     auto measure = [&](long long j) {
         hvpexLibFacet* f = list.facets[j];
@@ -783,8 +787,9 @@ void hvpexLibraryImpl::MeasureListedFacets(Run& run, const FacetList& list, bool
     };
     long long next = 0; // every facet before it is done
     for (;;) {
-        // Dynamic: a facet's cost varies with its neighbourhood far more than with its place in the list.
-#pragma omp parallel for schedule(dynamic, 64)
+        // Dynamic: a facet's cost varies with its neighbourhood far more than with its place in the list. A
+        // chunk is one line of flags.
+#pragma omp parallel for schedule(dynamic, kCacheLine)
         for (long long j = next; j < m; ++j) {
             if (done[j] || run.cancel.load()) continue;
             measure(j);
