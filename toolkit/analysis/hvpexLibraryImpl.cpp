@@ -42,6 +42,9 @@ constexpr int kTaskFloodFacets = 2048;
 // The face index of a measuring whose caller lists its sphere retries itself.
 constexpr int kNoRetryList = -2;
 
+// What two threads' writes must keep apart not to share a line of the cache.
+constexpr size_t kCacheLine = 64;
+
 // Operations whose value depends only on the facet measured (and the grid): no provisional values, no
 // retries, so their facets can be spread over the threads regardless of faces.
 bool IsPerFacet(int kind) {
@@ -241,8 +244,9 @@ struct hvpexLibraryImpl::Run {
     const hvpexOperationParams* params = nullptr;
     const hvpexBox* filter = nullptr;
     hvpexProgressContext progress;
-    std::atomic<int> cancel{0};
-    std::atomic<int> measured{0};
+    // Each on a cache line of its own: every thread reads the flag and counts every facet it measures.
+    alignas(kCacheLine) std::atomic<int> cancel{0};
+    alignas(kCacheLine) std::atomic<int> measured{0};
     std::vector<hvpexLibFace*> faces;
     // Sphere retries that read facets of other faces, kept per face and run in a fixed order afterwards so
     // that values do not depend on thread timing.
@@ -250,7 +254,14 @@ struct hvpexLibraryImpl::Run {
     std::vector<hvpexLibFacet*> lateRetries;
     bool serial = true;
 
-    void Report(unsigned stage, int count) { progress.Report(stage, count, &cancel); }
+    // The flag is written only when the report changes it: a store on every facet's report would take its
+    // cache line from every other thread each time.
+    void Report(unsigned stage, int count) {
+        const int was = cancel.load(std::memory_order_relaxed);
+        int flag = was;
+        progress.Report(stage, count, &flag);
+        if (flag != was) cancel.store(flag);
+    }
 };
 
 hvpexLibraryImpl::~hvpexLibraryImpl() {
@@ -770,7 +781,11 @@ void hvpexLibraryImpl::MeasureFacesByFacet(Run& run) {
 void hvpexLibraryImpl::MeasureListedFacets(Run& run, const FacetList& list, bool sliversApart,
                                            std::atomic<int>& counter) {
     const long long m = static_cast<long long>(list.facets.size());
-    std::vector<char> done(list.facets.size(), 0);
+    // The flags of a chunk of facets fill a cache line of their own: two threads' chunks sharing a line would
+    // pass it back and forth on every facet.
+    std::vector<char> flags(list.facets.size() + kCacheLine, 0);
+    char* done =
+        flags.data() + (kCacheLine - reinterpret_cast<uintptr_t>(flags.data()) % kCacheLine) % kCacheLine;
     // True when the facet's measuring was reported.
     auto measure = [&](long long j) {
         hvpexLibFacet* f = list.facets[j];
@@ -787,8 +802,9 @@ void hvpexLibraryImpl::MeasureListedFacets(Run& run, const FacetList& list, bool
     };
     long long next = 0; // every facet before it is done
     for (;;) {
-        // Dynamic: a facet's cost varies with its neighbourhood far more than with its place in the list.
-#pragma omp parallel for schedule(dynamic, 64)
+        // Dynamic: a facet's cost varies with its neighbourhood far more than with its place in the list. A
+        // chunk is one line of flags.
+#pragma omp parallel for schedule(dynamic, kCacheLine)
         for (long long j = next; j < m; ++j) {
             if (done[j] || run.cancel.load()) continue;
             measure(j);
@@ -843,7 +859,7 @@ int hvpexLibraryImpl::MeasureRemainingFacets(Run& run) {
             left[j]->SetVisited(1);
         FacetList list; // from no face
         list.facets = std::move(left);
-        std::atomic<int> shared{0};
+        alignas(kCacheLine) std::atomic<int> shared{0};
         MeasureListedFacets(run, list, false, shared);
         return run.cancel.load() ? 1 : 0;
     }
@@ -856,7 +872,7 @@ int hvpexLibraryImpl::MeasureRemainingFacets(Run& run) {
                 forest.Grow(start, [](const hvpexLibFacet* nb) {
                     return nb && !nb->IsVisited() && nb->IsSelected();
                 });
-        std::atomic<int> shared{0};
+        alignas(kCacheLine) std::atomic<int> shared{0};
         MeasureFloodInTasks(run, forest, shared, run.lateRetries);
         return run.cancel.load() ? 1 : 0;
     }

@@ -575,6 +575,10 @@ void hvpexUniformGrid::NearestHitInCell(int linear, const Ray& ray, hvpexLibFace
             const hvpexVec3 ro = o, rd = d;
             double b = *best;
             int bo = *bestOrder;
+            // Every record of the leaf asked for at once: a test's branches would hold up the next one's
+            // load.
+            for (int k = 0; k < count; ++k)
+                m_triangles.Prefetch(items[k]);
             for (int k = 0; k < count; ++k) {
                 int i = items[k];
                 // The test reads nothing but best, so the excluded facet is set aside only once it hits.
