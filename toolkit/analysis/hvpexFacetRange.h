@@ -32,6 +32,16 @@ public:
             Visit(c, fn);
     }
 
+    // ForEach with each facet's position in the range as fn's third argument.
+    template <class Fn> void ForEachAt(Fn fn) const {
+        const long long chunks = ChunkCount();
+#pragma omp parallel for schedule(dynamic, 1) num_threads(hvpexThreadCountFor(Size()))
+        for (long long c = 0; c < chunks; ++c) {
+            long long at = c * kChunk;
+            Visit(c, [&](hvpexLibFacet* f, int face) { fn(f, face, at++); });
+        }
+    }
+
     // The facets accept(facet) holds for, in range order.
     // The facets are marked chunk by chunk and then copied into a list of exactly their number: lists of
     // their own per chunk, grown as they fill, held the facets twice over and left their room in the

@@ -42,6 +42,9 @@ constexpr int kTaskFloodFacets = 2048;
 // The face index of a measuring whose caller lists its sphere retries itself.
 constexpr int kNoRetryList = -2;
 
+// What two threads' writes must keep apart not to share a line of the cache.
+constexpr size_t kCacheLine = 64;
+
 // Operations whose value depends only on the facet measured (and the grid): no provisional values, no
 // retries, so their facets can be spread over the threads regardless of faces.
 bool IsPerFacet(int kind) {
@@ -118,11 +121,16 @@ std::vector<hvpexLibFace*> FacesOf(hvpexLibBody* body) {
 enum class OppositeReset { Keep, Drop, DropUnmeasured };
 
 // The body's reset on all threads: each facet's own result and the values of its corners, which
-// neighbouring facets share and clear alike.
-void ResetBodyResults(hvpexLibBody* body, OppositeReset opposite = OppositeReset::Keep) {
+// neighbouring facets share and clear alike. With select 0 or 1 each facet's selection is set in the same
+// pass (a run over every face selects them all as it resets them), and with edges each facet's longest
+// edge is listed there in facet order (the run's grid takes its cell size from their mean).
+void ResetBodyResults(hvpexLibBody* body, OppositeReset opposite = OppositeReset::Keep, int select = -1,
+                      double* edges = nullptr) {
     const hvpexFacetRange range(FacesOf(body));
-    range.ForEach([opposite](hvpexLibFacet* f, int) {
+    range.ForEachAt([opposite, select, edges](hvpexLibFacet* f, int, long long at) {
         f->ResetOwnResult();
+        if (select >= 0) f->SetSelected(select);
+        if (edges) edges[at] = f->GetLongestEdge();
         if (opposite == OppositeReset::Drop ||
             (opposite == OppositeReset::DropUnmeasured && f->GetThickness() == hvpexValueNotMeasured))
             f->SetOppositeFacet(nullptr);
@@ -236,8 +244,9 @@ struct hvpexLibraryImpl::Run {
     const hvpexOperationParams* params = nullptr;
     const hvpexBox* filter = nullptr;
     hvpexProgressContext progress;
-    std::atomic<int> cancel{0};
-    std::atomic<int> measured{0};
+    // Each on a cache line of its own: every thread reads the flag and counts every facet it measures.
+    alignas(kCacheLine) std::atomic<int> cancel{0};
+    alignas(kCacheLine) std::atomic<int> measured{0};
     std::vector<hvpexLibFace*> faces;
     // Sphere retries that read facets of other faces, kept per face and run in a fixed order afterwards so
     // that values do not depend on thread timing.
@@ -245,7 +254,14 @@ struct hvpexLibraryImpl::Run {
     std::vector<hvpexLibFacet*> lateRetries;
     bool serial = true;
 
-    void Report(unsigned stage, int count) { progress.Report(stage, count, &cancel); }
+    // The flag is written only when the report changes it: a store on every facet's report would take its
+    // cache line from every other thread each time.
+    void Report(unsigned stage, int count) {
+        const int was = cancel.load(std::memory_order_relaxed);
+        int flag = was;
+        progress.Report(stage, count, &flag);
+        if (flag != was) cancel.store(flag);
+    }
 };
 
 hvpexLibraryImpl::~hvpexLibraryImpl() {
@@ -343,7 +359,8 @@ void hvpexLibraryImpl::ResetAfterFailedRun() {
     OnBodies(nullptr, [](hvpexLibBody* b) { ResetBodyResults(b, OppositeReset::DropUnmeasured); });
 }
 
-int hvpexLibraryImpl::CollectFaces(Run& run, int count, const int* indices, hvpexLibBody* body) {
+int hvpexLibraryImpl::CollectFaces(Run& run, int count, const int* indices, hvpexLibBody* body,
+                                   bool selected) {
     bool section = run.kind == hvpexOpSection;
     int available = section ? body->GetSectionFaceCount() : body->GetFaceCount();
     auto faceAt = [&](int i) -> hvpexLibFace* {
@@ -362,7 +379,7 @@ int hvpexLibraryImpl::CollectFaces(Run& run, int count, const int* indices, hvpe
         for (int i = 0; i < available; ++i)
             run.faces.push_back(faceAt(i));
     }
-    if (!section) SelectFacets(run.faces, 1);
+    if (!section && !selected) SelectFacets(run.faces, 1);
     for (hvpexLibFace* face : run.faces)
         total += face->GetFacetCount();
     return total;
@@ -401,9 +418,18 @@ int hvpexLibraryImpl::RunAnalysis(hvpexLibrary* facade, const hvpexOperationPara
             run.params = &scaledParams;
         }
         bool ready = true;
+        // A run over every face selects the facets in its reset: nothing before the measuring reads them,
+        // and a failed grid's reset clears them again.
+        const bool selectAll = !section && !faceIndices;
         if (!section) {
-            ResetBodyResults(body, OppositeReset::Drop);
-            body->BuildGrid(run.kind, run.progress, &run.cancel, nullptr, 0.0);
+            // The grid's mean edge is measured in the reset's pass over the facets, and summed in facet
+            // order as the body sums it. Every place is written there: the list starts unset.
+            const size_t facets = static_cast<size_t>(body->GetFacetCount());
+            std::unique_ptr<double[]> edges(new double[facets]);
+            ResetBodyResults(body, OppositeReset::Drop, selectAll ? 1 : -1, edges.get());
+            const double meanEdge = hvpexLibBody::MeanOfEdges(edges.get(), facets);
+            hvpexFreeLarge(edges, facets);
+            body->BuildGrid(run.kind, run.progress, &run.cancel, nullptr, 0.0, meanEdge);
             if (!body->HasValidGrid()) {
                 result = hvpexNoValidGrid;
                 ResetAfterFailedRun();
@@ -411,7 +437,7 @@ int hvpexLibraryImpl::RunAnalysis(hvpexLibrary* facade, const hvpexOperationPara
             }
         }
         if (ready) {
-            int total = CollectFaces(run, faceCount, faceIndices, body);
+            int total = CollectFaces(run, faceCount, faceIndices, body, selectAll);
             run.Report(2, total);
             run.retries.assign(run.faces.size(), {});
             MeasureFaces(run);
@@ -755,7 +781,11 @@ void hvpexLibraryImpl::MeasureFacesByFacet(Run& run) {
 void hvpexLibraryImpl::MeasureListedFacets(Run& run, const FacetList& list, bool sliversApart,
                                            std::atomic<int>& counter) {
     const long long m = static_cast<long long>(list.facets.size());
-    std::vector<char> done(list.facets.size(), 0);
+    // The flags of a chunk of facets fill a cache line of their own: two threads' chunks sharing a line would
+    // pass it back and forth on every facet.
+    std::vector<char> flags(list.facets.size() + kCacheLine, 0);
+    char* done =
+        flags.data() + (kCacheLine - reinterpret_cast<uintptr_t>(flags.data()) % kCacheLine) % kCacheLine;
     // True when the facet's measuring was reported.
     auto measure = [&](long long j) {
         hvpexLibFacet* f = list.facets[j];
@@ -772,8 +802,9 @@ void hvpexLibraryImpl::MeasureListedFacets(Run& run, const FacetList& list, bool
     };
     long long next = 0; // every facet before it is done
     for (;;) {
-        // Dynamic: a facet's cost varies with its neighbourhood far more than with its place in the list.
-#pragma omp parallel for schedule(dynamic, 64)
+        // Dynamic: a facet's cost varies with its neighbourhood far more than with its place in the list. A
+        // chunk is one line of flags.
+#pragma omp parallel for schedule(dynamic, kCacheLine)
         for (long long j = next; j < m; ++j) {
             if (done[j] || run.cancel.load()) continue;
             measure(j);
@@ -828,7 +859,7 @@ int hvpexLibraryImpl::MeasureRemainingFacets(Run& run) {
             left[j]->SetVisited(1);
         FacetList list; // from no face
         list.facets = std::move(left);
-        std::atomic<int> shared{0};
+        alignas(kCacheLine) std::atomic<int> shared{0};
         MeasureListedFacets(run, list, false, shared);
         return run.cancel.load() ? 1 : 0;
     }
@@ -841,7 +872,7 @@ int hvpexLibraryImpl::MeasureRemainingFacets(Run& run) {
                 forest.Grow(start, [](const hvpexLibFacet* nb) {
                     return nb && !nb->IsVisited() && nb->IsSelected();
                 });
-        std::atomic<int> shared{0};
+        alignas(kCacheLine) std::atomic<int> shared{0};
         MeasureFloodInTasks(run, forest, shared, run.lateRetries);
         return run.cancel.load() ? 1 : 0;
     }

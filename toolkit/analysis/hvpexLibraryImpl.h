@@ -114,7 +114,8 @@ private:
             f(GetBody(i));
     }
     struct Run;
-    int CollectFaces(Run& run, int count, const int* indices, hvpexLibBody* body);
+    // The run's faces and their facet count; the facets are selected unless `selected` says they are.
+    int CollectFaces(Run& run, int count, const int* indices, hvpexLibBody* body, bool selected);
     void MeasureFaces(Run& run);
     void MeasureFace(Run& run, int faceIndex);
     void MeasureFacesByFacet(Run& run);

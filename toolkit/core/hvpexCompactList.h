@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "hvpexLargeBlocks.h"
+
 // Pointer list in one pointer: the incidence lists of a large mesh dominate its memory, and most hold a
 // handful of entries. The count and capacity sit in front of the items in the same block, where they fill
 // the malloc chunk that six pointers alone would leave partly unused. Order is insertion order.
@@ -186,6 +188,8 @@ private:
         Chunk* c =
             static_cast<Chunk*>(::operator new(sizeof(Chunk) + sizeof(T) * static_cast<size_t>(capacity)));
         c->capacity = capacity;
+        // A batch's chunk (a body's facets or vertices) is filled all over on many threads.
+        hvpexPreferLargePages(c, sizeof(Chunk) + sizeof(T) * static_cast<size_t>(capacity));
         return c;
     }
     Chunk* m_head = nullptr;

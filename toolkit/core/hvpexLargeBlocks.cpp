@@ -48,3 +48,16 @@ size_t hvpexPageSize() {
     return 1;
 #endif
 }
+
+void hvpexPreferLargePages(const void* data, size_t bytes) {
+#if defined(__linux__)
+    if (!data || bytes < kLargePageBlockBytes) return;
+    constexpr uintptr_t large = uintptr_t(1) << 21;
+    const uintptr_t at = reinterpret_cast<uintptr_t>(data);
+    const uintptr_t from = (at + large - 1) / large * large, to = (at + bytes) / large * large;
+    // A refusal only leaves the block in small pages.
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+    (void)data, (void)bytes;
+#endif
+}

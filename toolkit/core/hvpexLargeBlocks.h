@@ -25,3 +25,13 @@ void hvpexDiscardPages(const void* data, size_t bytes);
 
 // The system's page size; 1 where pages cannot be handed back.
 size_t hvpexPageSize();
+
+// Blocks from this size on hold whole large pages (2 MB, one page table's reach on x86-64) worth asking for.
+constexpr size_t kLargePageBlockBytes = size_t(4) << 20;
+
+// Asks the system to back the whole large pages inside data .. data + bytes with large pages, for a block
+// about to be filled all over: a large page is one page fault where small ones are 512, and the faults of
+// threads filling one block no longer queue on the kernel's locks. Neither the contents nor what counts as
+// the block change; where large pages are off, or the block is smaller than kLargePageBlockBytes, nothing
+// happens.
+void hvpexPreferLargePages(const void* data, size_t bytes);

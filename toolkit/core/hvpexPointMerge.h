@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -35,7 +36,9 @@ public:
     static bool Merge(int count, PointFn point, std::unique_ptr<int[]>& index, FirstPoints& first,
                       void* room = nullptr, size_t roomBytes = 0) {
         // Left uninitialised: the threads that fill it touch its pages first.
-        index.reset(new int[static_cast<size_t>(count > 0 ? count : 0)]);
+        const size_t slots = static_cast<size_t>(count > 0 ? count : 0);
+        index.reset(new int[slots]);
+        hvpexPreferLargePages(index.get(), sizeof(int) * slots);
         first.clear();
         Scratch scratch;
         scratch.at = static_cast<std::byte*>(room);
@@ -160,39 +163,38 @@ private:
     static int PartOf(uint64_t key, int bits) { return bits == 0 ? 0 : static_cast<int>(key >> (64 - bits)); }
 
     // Points grouped by part, in point order within each: the points 0..n-1 are cut into blocks, in order,
-    // and each block's items are counted and then placed by whichever thread takes the block (more blocks
-    // than threads, so that a slowed thread holds up no other), so the two passes see the same items.
+    // taken by whichever thread comes free (more blocks than threads, so that a slowed thread holds up no
+    // other). A block's items lie in its own points' stretch of the items, grouped by part in point order:
+    // part q of block b is items Group(b)[q] .. Group(b)[q + 1] - 1, and a part's items in point order are
+    // its groups block by block.
     struct Parts {
         int bits = 0, count = 0, blocks = 1;
         long long items = 0;
-        std::vector<size_t> start;  // part q holds items start[q] .. start[q + 1] - 1
-        std::vector<size_t> cursor; // per block and part
-        std::vector<size_t> placed; // where each block's items of each part begin
+        std::vector<size_t> groups; // count + 1 edges per block
         void Size(int parts, long long n, int threads) {
             count = parts;
             items = n;
             // Blocks of 8192 points or more, up to eight per thread.
             const long long most = std::max<long long>(8LL * threads, (n + 65535) / 65536);
             blocks = static_cast<int>(std::clamp<long long>((n + 8191) / 8192, 1, most));
-            start.assign(static_cast<size_t>(parts) + 1, 0);
-            cursor.assign(static_cast<size_t>(parts) * blocks, 0);
+            groups.assign(static_cast<size_t>(blocks) * (parts + 1), 0);
         }
         int BlockStart(int b) const { return static_cast<int>(items * b / blocks); }
-        size_t* Cursor(int b) { return cursor.data() + static_cast<size_t>(b) * count; }
-        const size_t* Placed(int b) const { return placed.data() + static_cast<size_t>(b) * count; }
-        // After every block's items are counted per part into cursor: where each block places them.
-        void Offsets() {
-            size_t at = 0;
-            for (int q = 0; q < count; ++q) {
-                start[q] = at;
-                for (int b = 0; b < blocks; ++b) {
-                    size_t n = cursor[static_cast<size_t>(b) * count + q];
-                    cursor[static_cast<size_t>(b) * count + q] = at;
-                    at += n;
-                }
-            }
-            start[count] = at;
-            placed = cursor;
+        size_t* Group(int b) { return groups.data() + static_cast<size_t>(b) * (count + 1); }
+        const size_t* Group(int b) const { return groups.data() + static_cast<size_t>(b) * (count + 1); }
+        size_t PartItems(int q) const {
+            size_t n = 0;
+            for (int b = 0; b < blocks; ++b)
+                n += Group(b)[q + 1] - Group(b)[q];
+            return n;
+        }
+        // Block b's items counted per part into Group(b)[q + 1] become its groups' edges (PartItems then
+        // counts them).
+        void Edges(int b) {
+            size_t* at = Group(b);
+            at[0] = static_cast<size_t>(BlockStart(b));
+            for (int q = 0; q < count; ++q)
+                at[q + 1] += at[q];
         }
     };
 
@@ -212,80 +214,75 @@ private:
         parts.bits = PartBits(count, threads, 1 << 14);
         parts.Size(1 << parts.bits, count, threads);
         const int P = parts.count, blocks = parts.blocks;
-        Item* items = nullptr; // made once the number in reach is known
+        Item* items = reinterpret_cast<Item*>(scratch.Take(sizeof(Item) * static_cast<size_t>(count)));
         int collided = 0;
+        std::vector<int> blockStart(static_cast<size_t>(blocks) + 1, 0);
         // index[i] first holds the first point at point i's position (i itself for points out of reach).
-#pragma omp parallel num_threads(threads)
+#pragma omp parallel num_threads(threads) reduction(| : collided)
         {
+            // A block's keys, in point order; a point out of reach has none and is passed over.
+            std::vector<uint64_t> keys;
+            std::vector<int> outside;
+            std::vector<size_t> cursor(static_cast<size_t>(P));
 #pragma omp for schedule(dynamic, 1)
             for (int b = 0; b < blocks; ++b) {
-                size_t* mine = parts.Cursor(b);
-                for (int i = parts.BlockStart(b), end = parts.BlockStart(b + 1); i < end; ++i) {
-                    const hvpexVec3 p = point(i);
-                    if (!InReach(p)) continue;
-                    ++mine[PartOf(PositionKey(p), parts.bits)];
-                }
-            }
-#pragma omp single
-            {
-                parts.Offsets();
-                items = reinterpret_cast<Item*>(scratch.Take(sizeof(Item) * parts.start[P]));
-            }
-            // Every thread places items all over the room: its pages are first touched range by range.
-            hvpexTouchPagesShared(items, sizeof(Item) * parts.start[P]);
-#pragma omp for schedule(dynamic, 1)
-            for (int b = 0; b < blocks; ++b) {
-                size_t* mine = parts.Cursor(b);
-                for (int i = parts.BlockStart(b), end = parts.BlockStart(b + 1); i < end; ++i) {
+                const int lo = parts.BlockStart(b), hi = parts.BlockStart(b + 1);
+                size_t* counts = parts.Group(b) + 1;
+                keys.resize(static_cast<size_t>(hi - lo));
+                outside.clear();
+                for (int i = lo; i < hi; ++i) {
                     const hvpexVec3 p = point(i);
                     if (!InReach(p)) {
                         index[i] = i;
+                        outside.push_back(i);
                         continue;
                     }
                     const uint64_t key = PositionKey(p);
-                    items[mine[PartOf(key, parts.bits)]++] = Item{key, i, i};
+                    keys[static_cast<size_t>(i - lo)] = key;
+                    ++counts[PartOf(key, parts.bits)];
+                }
+                parts.Edges(b);
+                std::copy(parts.Group(b), parts.Group(b) + P, cursor.begin());
+                for (int i = lo, skip = 0; i < hi; ++i) {
+                    if (skip < static_cast<int>(outside.size()) && outside[static_cast<size_t>(skip)] == i) {
+                        ++skip;
+                        continue;
+                    }
+                    const uint64_t key = keys[static_cast<size_t>(i - lo)];
+                    items[cursor[PartOf(key, parts.bits)]++] = Item{key, i, i};
                 }
             }
             KeyTable table;
 #pragma omp for schedule(dynamic, 1)
             for (int q = 0; q < P; ++q) {
-                const size_t lo = parts.start[q], hi = parts.start[q + 1];
                 // Sized for a closed mesh's few corners per position; it grows when more are distinct.
-                table.Reset((hi - lo) / 4);
-                for (size_t e = lo; e < hi; ++e)
-                    items[e].first = table.FirstOf(items[e].key, items[e].point);
+                table.Reset(parts.PartItems(q) / 4);
+                for (int b = 0; b < blocks; ++b)
+                    for (size_t e = parts.Group(b)[q], end = parts.Group(b)[q + 1]; e < end; ++e)
+                        items[e].first = table.FirstOf(items[e].key, items[e].point);
             }
             // Each block takes back the items it placed, which are its own points: no two blocks write into
-            // one stretch of the index.
-#pragma omp for schedule(dynamic, 1) nowait
-            for (int b = 0; b < blocks; ++b) {
-                const size_t* from = parts.Placed(b);
-                const size_t* to = parts.Cursor(b);
-                for (int q = 0; q < P; ++q)
-                    for (size_t e = from[q]; e < to[q]; ++e)
-                        index[items[e].point] = items[e].first;
-            }
-        }
-        // Equal keys were taken for equal positions; a position that shares its key with another shows
-        // here, and the caller then merges one by one. Merged points are numbered in order of first
-        // appearance: a prefix sum over the blocks. The numbers are written over the index: first into
-        // each merged point's own slot, marked by ~, which every other point then reads.
-        std::vector<int> blockStart(static_cast<size_t>(blocks) + 1, 0);
-#pragma omp parallel num_threads(threads) reduction(| : collided)
-        {
+            // one stretch of the index, and a block's stretch is complete once its items are back. Equal keys
+            // were taken for equal positions; a position that shares its key with another shows here, and
+            // the caller then merges one by one. The block then counts the merged points it holds first.
 #pragma omp for schedule(dynamic, 1)
             for (int b = 0; b < blocks; ++b) {
+                for (size_t e = parts.Group(b)[0], end = parts.Group(b)[P]; e < end; ++e)
+                    index[items[e].point] = items[e].first;
                 int n = 0;
                 for (int i = parts.BlockStart(b), end = parts.BlockStart(b + 1); i < end; ++i) {
                     if (index[i] == i) {
                         ++n;
                         continue;
                     }
-                    const hvpexVec3 p = point(i), q = point(index[i]);
-                    if (!(p.x == q.x && p.y == q.y && p.z == q.z)) collided = 1;
+                    const hvpexVec3 p = point(i), o = point(index[i]);
+                    if (!(p.x == o.x && p.y == o.y && p.z == o.z)) collided = 1;
                 }
                 blockStart[b + 1] = n;
             }
+            // Merged points are numbered in order of first appearance: a prefix sum over the blocks. The
+            // numbers are written over the index: first into each merged point's own slot, marked by ~, which
+            // every other point then reads, the mark taken off or not yet.
 #pragma omp single
             {
                 for (int b = 0; b < blocks; ++b)
@@ -301,20 +298,25 @@ private:
                         index[i] = ~n++;
                     }
             }
-#pragma omp for schedule(dynamic, 1)
-            for (int b = 0; b < blocks; ++b)
-                for (int i = parts.BlockStart(b), end = parts.BlockStart(b + 1); i < end; ++i)
-                    if (index[i] >= 0) index[i] = ~index[index[i]];
 #pragma omp for schedule(dynamic, 1) nowait
             for (int b = 0; b < blocks; ++b)
-                for (int i = parts.BlockStart(b), end = parts.BlockStart(b + 1); i < end; ++i)
-                    if (index[i] < 0) index[i] = ~index[i];
+                for (int i = parts.BlockStart(b), end = parts.BlockStart(b + 1); i < end; ++i) {
+                    // A merged point's own slot is read by other blocks while its mark comes off.
+                    const int v = index[i];
+                    if (v < 0) {
+                        std::atomic_ref<int>(index[i]).store(~v, std::memory_order_relaxed);
+                    } else {
+                        const int w = std::atomic_ref<int>(index[v]).load(std::memory_order_relaxed);
+                        index[i] = w < 0 ? ~w : w;
+                    }
+                }
         }
         return collided == 0;
     }
 
-    // Cells well larger than the reach below, so a point's reach box mostly lies in one cell.
-    static constexpr double kCell = 32.0 * kSamePointTol;
+    // Cells well larger than the reach below, so a point's reach box mostly lies in one cell (it crosses a
+    // border on an axis one time in 32), yet small beside the edges of a mesh, so a cell holds few points.
+    static constexpr double kCell = 128.0 * kSamePointTol;
 
     // Any cell numbering that never decreases along an axis serves; this floor needs no library call.
     static int64_t CellOf(double c) {
@@ -347,12 +349,13 @@ private:
             uint64_t key;
             int head; // -1: free
         };
+        // Every part's table follows the items in one block, each at least 1.5 times its items in slots:
+        // part q's table is slots[tableAt[q]] .. slots[tableAt[q + 1] - 1], filled by the thread working on
+        // the part.
         Parts parts;
         parts.bits = PartBits(n, threads, 1 << 12);
         parts.Size(1 << parts.bits, n, threads);
         const int P = parts.count, blocks = parts.blocks;
-        // Every part's table in one block, each at least 1.5 times its items in slots; part q's table is
-        // slots[tableAt[q]] .. slots[tableAt[q + 1] - 1], filled by the thread working on the part.
         std::vector<size_t> tableAt(static_cast<size_t>(P) + 1, 0);
         Slot* table = nullptr;
         Item* items = nullptr;
@@ -369,37 +372,41 @@ private:
         int near = 0;
 #pragma omp parallel num_threads(threads) reduction(| : near)
         {
+            // The points are counted per part and then placed, each read twice: a block's items made
+            // beside in one pass cost more than the second read.
 #pragma omp for schedule(dynamic, 1)
             for (int b = 0; b < blocks; ++b) {
-                size_t* mine = parts.Cursor(b);
+                size_t* counts = parts.Group(b) + 1;
                 for (int k = parts.BlockStart(b), end = parts.BlockStart(b + 1); k < end; ++k) {
                     const hvpexVec3 p = point(first[k]);
-                    if (InReach(p)) ++mine[PartOf(keyOf(p), parts.bits)]; // never merged: in no cell
+                    if (InReach(p)) ++counts[PartOf(keyOf(p), parts.bits)]; // never merged: in no cell
                 }
             }
 #pragma omp single
             {
-                parts.Offsets();
+                for (int b = 0; b < blocks; ++b)
+                    parts.Edges(b);
                 for (int q = 0; q < P; ++q) {
                     size_t size = 16;
-                    while (2 * size < 3 * (parts.start[q + 1] - parts.start[q]))
+                    while (2 * size < 3 * parts.PartItems(q))
                         size *= 2;
                     tableAt[q + 1] = tableAt[q] + size;
                 }
-                const size_t itemBytes = sizeof(Item) * parts.start[P];
+                const size_t itemBytes = sizeof(Item) * static_cast<size_t>(n);
                 static_assert(sizeof(Item) % alignof(Slot) == 0, "the tables follow the items in the block");
                 std::byte* at = scratch.Take(itemBytes + sizeof(Slot) * tableAt[P]);
                 items = reinterpret_cast<Item*>(at);
                 table = reinterpret_cast<Slot*>(at + itemBytes);
             }
+            std::vector<size_t> cursor(static_cast<size_t>(P));
 #pragma omp for schedule(dynamic, 1)
             for (int b = 0; b < blocks; ++b) {
-                size_t* mine = parts.Cursor(b);
+                std::copy(parts.Group(b), parts.Group(b) + P, cursor.begin());
                 for (int k = parts.BlockStart(b), end = parts.BlockStart(b + 1); k < end; ++k) {
                     const hvpexVec3 p = point(first[k]);
                     if (!InReach(p)) continue;
                     const uint64_t key = keyOf(p);
-                    items[mine[PartOf(key, parts.bits)]++] = Item{p.x, p.y, p.z, key, -1};
+                    items[cursor[PartOf(key, parts.bits)]++] = Item{p.x, p.y, p.z, key, -1};
                 }
             }
             // A pair in one cell shows when its second point goes in; a pair in two cells is within the reach
@@ -412,31 +419,38 @@ private:
             };
 #pragma omp for schedule(dynamic, 1)
             for (int q = 0; q < P; ++q) {
-                const size_t lo = parts.start[q], hi = parts.start[q + 1];
                 Slot* slots = table + tableAt[q];
                 const size_t mask = tableAt[q + 1] - tableAt[q] - 1;
                 std::fill(slots, slots + mask + 1, Slot{0, -1});
-                for (size_t e = lo; e < hi && !near; ++e) {
-                    size_t s = items[e].key & mask;
-                    while (slots[s].head >= 0 && slots[s].key != items[e].key)
-                        s = (s + 1) & mask;
-                    slots[s].key = items[e].key;
-                    for (int j = slots[s].head; j >= 0; j = items[j].next)
-                        if (within(e, j)) near = 1;
-                    items[e].next = slots[s].head;
-                    slots[s].head = static_cast<int>(e);
-                }
+                for (int b = 0; b < blocks && !near; ++b)
+                    for (size_t e = parts.Group(b)[q], end = parts.Group(b)[q + 1]; e < end && !near; ++e) {
+                        size_t s = items[e].key & mask;
+                        while (slots[s].head >= 0 && slots[s].key != items[e].key)
+                            s = (s + 1) & mask;
+                        slots[s].key = items[e].key;
+                        for (int j = slots[s].head; j >= 0; j = items[j].next)
+                            if (within(e, j)) near = 1;
+                        items[e].next = slots[s].head;
+                        slots[s].head = static_cast<int>(e);
+                    }
             }
 #pragma omp for schedule(dynamic, 1)
-            for (int q = 0; q < P; ++q) {
-                for (size_t e = parts.start[q]; e < parts.start[q + 1] && !near; ++e) {
+            for (int b = 0; b < blocks; ++b) {
+                for (size_t e = parts.Group(b)[0], end = parts.Group(b)[P]; e < end && !near; ++e) {
                     const Item& p = items[e];
                     const int64_t lo[3] = {CellOf(p.x - reach), CellOf(p.y - reach), CellOf(p.z - reach)};
                     const int64_t hi[3] = {CellOf(p.x + reach), CellOf(p.y + reach), CellOf(p.z + reach)};
                     if (lo[0] == hi[0] && lo[1] == hi[1] && lo[2] == hi[2]) continue;
-                    for (int64_t cz = lo[2]; cz <= hi[2]; ++cz)
+                    // Of a pair in two cells, the point in the later cell (by z, then y, then x) looks into
+                    // the earlier one: the other point's box reaches back, so every pair is still seen.
+                    const int64_t own[3] = {CellOf(p.x), CellOf(p.y), CellOf(p.z)};
+                    auto earlier = [&own](int64_t cx, int64_t cy, int64_t cz) {
+                        return cz != own[2] ? cz < own[2] : cy != own[1] ? cy < own[1] : cx < own[0];
+                    };
+                    for (int64_t cz = lo[2]; cz <= own[2]; ++cz)
                         for (int64_t cy = lo[1]; cy <= hi[1]; ++cy)
                             for (int64_t cx = lo[0]; cx <= hi[0]; ++cx) {
+                                if (!earlier(cx, cy, cz)) continue;
                                 const uint64_t key = CellKey(cx, cy, cz);
                                 if (key == items[e].key) continue; // its own cell was checked as it went in
                                 for (int j = find(key).head; j >= 0; j = items[j].next)

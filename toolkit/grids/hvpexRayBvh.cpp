@@ -22,6 +22,12 @@ struct Bin {
             hi[a] = std::max(hi[a], b.Max(a));
         }
     }
+    void Grow(const hvpexRayBvh::Centre& c) {
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = std::min(lo[a], c[a]);
+            hi[a] = std::max(hi[a], c[a]);
+        }
+    }
     void Grow(const Bin& o) {
         for (int a = 0; a < 3; ++a) {
             lo[a] = std::min(lo[a], o.lo[a]);
@@ -45,6 +51,8 @@ int hvpexRayBvh::Build(const int32_t* items, const hvpexBox* boxes, int n, Scrat
     hvpexFillVector<Centre>& centre = scratch.centre;
     order.resize(static_cast<size_t>(n)); // every entry set below
     centre.resize(static_cast<size_t>(n));
+    scratch.bin.resize(static_cast<size_t>(n)); // set by each split's binning before its partition reads it
+    unsigned char* const binOfItem = scratch.bin.data();
     auto start = [&](int i) {
         order[i] = i;
         centre[i] = {{boxes[i].Centre(0), boxes[i].Centre(1), boxes[i].Centre(2)}};
@@ -58,8 +66,12 @@ int hvpexRayBvh::Build(const int32_t* items, const hvpexBox* boxes, int n, Scrat
         hvpexPageParallelFor(centre.data(), sizeof(Centre), n, threads,
                              [&](long long i) { start(static_cast<int>(i)); });
     }
+    // A node's range; with the bounds of its boxes and of their centres where its parent's binning found
+    // them (minima and maxima of the same items, so the same as bounding the range anew).
     struct Task {
         int node, begin, end, depth;
+        bool bounded = false;
+        Bin all, cb;
     };
     const int32_t itemBase = static_cast<int32_t>(m_items.size());
     // The boxes of order[begin, end) and the box of their centres; minima and maxima, so the same in any
@@ -67,10 +79,7 @@ int hvpexRayBvh::Build(const int32_t* items, const hvpexBox* boxes, int n, Scrat
     auto bound = [&](int begin, int end, Bin* all, Bin* cb) {
         for (int i = begin; i < end; ++i) {
             all->Grow(boxes[order[i]]);
-            hvpexBox c;
-            for (int a = 0; a < 3; ++a)
-                c.m[a] = c.m[a + 3] = centre[order[i]][a];
-            cb->Grow(c);
+            cb->Grow(centre[order[i]]);
         }
     };
     auto binOf = [&](int item, int axis, double lo, double extent) {
@@ -87,12 +96,16 @@ int hvpexRayBvh::Build(const int32_t* items, const hvpexBox* boxes, int n, Scrat
     };
     // One node over order[begin, end): its box, and where its range splits (-1: a leaf). Reorders only
     // that range, so disjoint ranges may be worked on at once; a team of threads works on a large one
-    // together, to the same answer.
-    auto process = [&](const Task& t, Node* out, int team) -> int {
+    // together, to the same answer. A split by the bins hands kids[0] and kids[1] their bounds.
+    auto process = [&](const Task& t, Node* out, int team, Task* kids) -> int {
         Bin all, cb;
         const int count = t.end - t.begin;
         team = count >= kTeamItems ? team : 1;
-        if (team <= 1) {
+        kids[0].bounded = kids[1].bounded = false;
+        if (t.bounded) {
+            all = t.all;
+            cb = t.cb;
+        } else if (team <= 1) {
             bound(t.begin, t.end, &all, &cb);
         } else {
             // Each thread bounds a stretch of its own; the stretches' bounds are joined after.
@@ -123,20 +136,24 @@ int hvpexRayBvh::Build(const int32_t* items, const hvpexBox* boxes, int n, Scrat
         bool split = false;
         if (extent > 0.0 && t.depth < kSahDepth) {
             // Surface-area heuristic over equal bins of the centres.
-            Bin bins[kBins];
-            auto fill = [&](int begin, int end, Bin* into) {
+            Bin bins[kBins], centres[kBins];
+            auto fill = [&](int begin, int end, Bin* into, Bin* centresInto) {
                 for (int i = begin; i < end; ++i) {
-                    Bin& b = into[binOf(order[i], axis, lo, extent)];
-                    b.Grow(boxes[order[i]]);
+                    const int item = order[i];
+                    const int k = binOf(item, axis, lo, extent);
+                    binOfItem[item] = static_cast<unsigned char>(k);
+                    Bin& b = into[k];
+                    b.Grow(boxes[item]);
                     ++b.count;
+                    if (centresInto) centresInto[k].Grow(centre[item]);
                 }
             };
             if (team <= 1) {
-                fill(t.begin, t.end, bins);
+                fill(t.begin, t.end, bins, centres);
             } else {
                 std::vector<Bin> part(static_cast<size_t>(team) * kBins);
                 onTeam(t, team, [&](int begin, int end, int k) {
-                    fill(begin, end, &part[static_cast<size_t>(k) * kBins]);
+                    fill(begin, end, &part[static_cast<size_t>(k) * kBins], nullptr);
                 });
                 for (int k = 0; k < team; ++k)
                     for (int b = 0; b < kBins; ++b)
@@ -161,11 +178,18 @@ int hvpexRayBvh::Build(const int32_t* items, const hvpexBox* boxes, int n, Scrat
             if (bestSplit > 0) {
                 const int m = t.begin + Partition(
                                             order.data() + t.begin, count,
-                                            [&](int i) { return binOf(i, axis, lo, extent) < bestSplit; },
-                                            scratch, team);
+                                            [&](int i) { return binOfItem[i] < bestSplit; }, scratch, team);
                 if (m > t.begin && m < t.end) {
                     mid = m;
                     split = true;
+                    if (team <= 1) {
+                        for (int b = 0; b < kBins; ++b) {
+                            Task& kid = kids[b < bestSplit ? 0 : 1];
+                            kid.all.Grow(bins[b]);
+                            kid.cb.Grow(centres[b]);
+                        }
+                        kids[0].bounded = kids[1].bounded = true;
+                    }
                 }
             }
         }
@@ -182,21 +206,29 @@ int hvpexRayBvh::Build(const int32_t* items, const hvpexBox* boxes, int n, Scrat
         while (!tasks.empty()) {
             Task t = tasks.back();
             tasks.pop_back();
-            const int mid = process(t, &out[t.node], 1);
+            Task kids[2];
+            const int mid = process(t, &out[t.node], 1, kids);
             if (mid < 0) continue;
             const int child = static_cast<int>(out.size());
             out.push_back(Node{});
             out.push_back(Node{});
             out[t.node].first = child;
-            tasks.push_back({child + 1, mid, t.end, t.depth + 1});
-            tasks.push_back({child, t.begin, mid, t.depth + 1});
+            kids[0].node = child;
+            kids[0].begin = t.begin;
+            kids[0].end = mid;
+            kids[1].node = child + 1;
+            kids[1].begin = mid;
+            kids[1].end = t.end;
+            kids[0].depth = kids[1].depth = t.depth + 1;
+            tasks.push_back(kids[1]);
+            tasks.push_back(kids[0]);
         }
     };
     const int root = static_cast<int>(m_nodes.size());
     m_items.resize(static_cast<size_t>(itemBase) + n);
     if (threads <= 1) {
         m_nodes.push_back(Node{});
-        subtree({root, 0, n, 0}, m_nodes);
+        subtree({root, 0, n, 0, false, Bin{}, Bin{}}, m_nodes);
     } else {
         // The top levels a level at a time: a level of fewer nodes than threads node by node, each on all
         // threads, a wider one a node per thread; the subtrees below them one per thread; then every node
@@ -204,7 +236,7 @@ int hvpexRayBvh::Build(const int32_t* items, const hvpexBox* boxes, int n, Scrat
         const int cutoff = std::max(4096, n / (8 * threads));
         std::vector<Node> top(1);
         std::vector<int> deferOf(1, -1);
-        std::vector<Task> deferred, level{{0, 0, n, 0}};
+        std::vector<Task> deferred, level{{0, 0, n, 0, false, Bin{}, Bin{}}};
         while (!level.empty()) {
             std::vector<Task> work;
             for (const Task& t : level) {
@@ -216,14 +248,15 @@ int hvpexRayBvh::Build(const int32_t* items, const hvpexBox* boxes, int n, Scrat
                 }
             }
             std::vector<int> mids(work.size());
+            std::vector<Task> kids(2 * work.size());
             const int w = static_cast<int>(work.size());
             if (w < threads) {
                 for (int k = 0; k < w; ++k)
-                    mids[k] = process(work[k], &top[work[k].node], threads);
+                    mids[k] = process(work[k], &top[work[k].node], threads, &kids[2 * k]);
             } else {
 #pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
                 for (int k = 0; k < w; ++k)
-                    mids[k] = process(work[k], &top[work[k].node], 1);
+                    mids[k] = process(work[k], &top[work[k].node], 1, &kids[2 * k]);
             }
             level.clear();
             for (int k = 0; k < w; ++k) {
@@ -235,8 +268,16 @@ int hvpexRayBvh::Build(const int32_t* items, const hvpexBox* boxes, int n, Scrat
                 deferOf.push_back(-1);
                 deferOf.push_back(-1);
                 top[t.node].first = child;
-                level.push_back({child, t.begin, mids[k], t.depth + 1});
-                level.push_back({child + 1, mids[k], t.end, t.depth + 1});
+                Task* pair = &kids[2 * k];
+                pair[0].node = child;
+                pair[0].begin = t.begin;
+                pair[0].end = mids[k];
+                pair[1].node = child + 1;
+                pair[1].begin = mids[k];
+                pair[1].end = t.end;
+                pair[0].depth = pair[1].depth = t.depth + 1;
+                level.push_back(pair[0]);
+                level.push_back(pair[1]);
             }
         }
         std::vector<std::vector<Node>> below(deferred.size());

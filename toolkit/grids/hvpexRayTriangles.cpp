@@ -41,6 +41,9 @@ void hvpexRayTriangles::Clear() {
 
 namespace {
 
+// How many records ahead of the one being made its facet is fetched.
+constexpr long long kFetchAhead = 16;
+
 // 21 bits of v spread to every third bit.
 uint64_t Spread(uint64_t v) {
     v &= 0x1fffff;
@@ -147,7 +150,9 @@ bool hvpexRayTriangles::NumberCornersById(hvpexFillVector<int32_t>& numberOf) {
         const size_t id = static_cast<size_t>(v->Id());
         const hvpexLibVertex* expected = nullptr;
         std::atomic_ref<const hvpexLibVertex*> claim(owner[id]);
-        if (!claim.compare_exchange_strong(expected, v, std::memory_order_relaxed) && expected != v)
+        // A claim never changes once made: a vertex met again (at each of its facets) needs no exchange.
+        if (claim.load(std::memory_order_relaxed) != v &&
+            !claim.compare_exchange_strong(expected, v, std::memory_order_relaxed) && expected != v)
             shared = true;
         std::atomic_ref<int32_t> at(first[id]);
         int32_t seen = at.load(std::memory_order_relaxed);
@@ -161,10 +166,31 @@ bool hvpexRayTriangles::NumberCornersById(hvpexFillVector<int32_t>& numberOf) {
     }
     hvpexFreeLargeList(owner);
     // A corner position opens a new number where it is its vertex's first; numbers follow those positions.
-    const long long chunk = 1 << 14, chunks = (corners + chunk - 1) / chunk;
-    const std::vector<int32_t> opened = hvpexStretchStarts(corners, chunk, threads, [&](long long p) {
-        return int32_t{first[m_facets[p / 3]->GetVertex(static_cast<int>(p % 3))->Id()] == p};
-    });
+    // The pass that finds them marks them, one bit a corner, so that the numbering reads only those and not
+    // every corner again.
+    constexpr long long chunk = 1 << 14;
+    static_assert(chunk % 64 == 0, "each stretch marks whole words of its own");
+    const long long chunks = (corners + chunk - 1) / chunk;
+    hvpexFillVector<uint64_t> opens(static_cast<size_t>((corners + 63) / 64));
+    std::vector<int32_t> opened(static_cast<size_t>(chunks) + 1, 0);
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+    for (long long c = 0; c < chunks; ++c) {
+        int32_t count = 0;
+        const long long end = std::min(corners, (c + 1) * chunk);
+        for (long long w = c * chunk / 64; w < (end + 63) / 64; ++w) {
+            uint64_t bits = 0;
+            for (long long p = 64 * w; p < std::min(end, 64 * w + 64); ++p) {
+                const hvpexLibVertex* v = m_facets[p / 3]->GetVertex(static_cast<int>(p % 3));
+                if (first[v->Id()] == p) bits |= uint64_t(1) << (p % 64);
+            }
+            opens[w] = bits;
+            count += std::popcount(bits);
+        }
+        opened[c + 1] = count;
+    }
+    for (long long c = 0; c < chunks; ++c)
+        opened[c + 1] += opened[c];
+    hvpexFreeLargeList(first);
     const size_t count = static_cast<size_t>(opened[chunks]);
     if (m_corners.capacity() < count) {
         // Fresh room: its pages faulted in on all threads, not while one thread zeroes the list.
@@ -176,14 +202,16 @@ bool hvpexRayTriangles::NumberCornersById(hvpexFillVector<int32_t>& numberOf) {
 #pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
     for (long long c = 0; c < chunks; ++c) {
         int32_t next = opened[c];
-        for (long long p = c * chunk; p < std::min(corners, (c + 1) * chunk); ++p) {
-            const hvpexLibVertex* v = m_facets[p / 3]->GetVertex(static_cast<int>(p % 3));
-            if (first[v->Id()] != p) continue;
-            m_corners[next] = v->Position();
-            numberOf[v->Id()] = next++;
-        }
+        const long long end = std::min(corners, (c + 1) * chunk);
+        for (long long w = c * chunk / 64; w < (end + 63) / 64; ++w)
+            for (uint64_t bits = opens[w]; bits; bits &= bits - 1) {
+                const long long p = 64 * w + std::countr_zero(bits);
+                const hvpexLibVertex* v = m_facets[p / 3]->GetVertex(static_cast<int>(p % 3));
+                m_corners[next] = v->Position();
+                numberOf[v->Id()] = next++;
+            }
     }
-    hvpexFreeLargeList(first);
+    hvpexFreeLargeList(opens);
     return true;
 }
 
@@ -242,6 +270,18 @@ void hvpexRayTriangles::Build() {
     m_records.resize(static_cast<size_t>(n));
     m_recordOf.resize(static_cast<size_t>(n));
     hvpexPageParallelFor(m_records.data(), sizeof(Record), n, threads, [&](long long k) {
+        // The records go in curve order and their facets lie in an order of their own: each facet is
+        // fetched some records ahead, and its corners once it is in.
+        if (k + kFetchAhead < n) {
+            const char* ahead = reinterpret_cast<const char*>(m_facets[keys[k + kFetchAhead].second]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        if (k + kFetchAhead / 2 < n) {
+            const hvpexLibFacet* near = m_facets[keys[k + kFetchAhead / 2].second];
+            for (int d = 0; d < 3; ++d)
+                __builtin_prefetch(&near->GetVertex(d)->Position());
+        }
         const int32_t i = keys[k].second;
         m_recordOf[i] = static_cast<int32_t>(k);
         const hvpexLibFacet* f = m_facets[i];

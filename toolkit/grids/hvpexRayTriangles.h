@@ -45,6 +45,8 @@ public:
     int RecordOrder(int rec) const { return m_records[rec].order; }
     double LongestEdge(int rec) const { return m_records[rec].longest; }
     hvpexLibFacet* RecordOwner(int rec) const { return m_facets[m_records[rec].order]; }
+    // A hint that the record is read soon; changes nothing.
+    void Prefetch(int rec) const { __builtin_prefetch(&m_records[rec]); }
     void RecordBox(int rec, hvpexBox* out) const;
     // The number of the record's k-th corner among the distinct vertices, counted as the facets first name
     // them.

@@ -149,12 +149,17 @@ void hvpexUniformGrid::ListPendingRefs() const {
         const int t = omp_get_thread_num(), nt = omp_get_num_threads();
         const long long lo = static_cast<long long>(m_cellCount) * t / nt;
         const long long hi = static_cast<long long>(m_cellCount) * (t + 1) / nt;
-        for (size_t r = from; r < m_refs.size(); ++r) {
-            const int linear = m_refs[r].cell;
-            if (linear >= lo && linear < hi) CellAt(linear)->Add(m_triangles.Facet(m_refs[r].index));
-        }
+        m_refs.ForRange(from, m_refs.size(), [&](const CellRef& r) {
+            if (r.cell >= lo && r.cell < hi) CellAt(r.cell)->Add(m_triangles.Facet(r.index));
+        });
     }
     m_listedRefs.store(m_refs.size(), std::memory_order_release);
+}
+
+void hvpexUniformGrid::RefList::Free() {
+    for (hvpexFillVector<CellRef>& part : m_parts)
+        hvpexFreeLargeList(part);
+    clear();
 }
 
 void hvpexUniformGrid::ViewCellLists() {
@@ -278,9 +283,12 @@ void hvpexUniformGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
     // Overlapping cells of each facet, found in parallel into one flat list per block of facets (a list
     // per facet cost more than the cells themselves), then appended in exactly the order that inserting
     // one facet after the other gives.
-    constexpr int kBlock = 4096;
-    const int blocks = (count + kBlock - 1) / kBlock;
-    struct Block {
+    // Blocks small enough that every thread takes several even from a batch of a progress report's size
+    // (a thread left with the last of too few blocks held the others), large enough to stay cheap.
+    const int block = std::clamp(count / (8 * threads), 256, 4096);
+    const int blocks = (count + block - 1) / block;
+    // A cache line each: the threads grow the lists of neighbouring blocks at once.
+    struct alignas(64) Block {
         std::vector<int> cells;
         std::vector<int> start; // of each facet's cells in `cells`, one more at the end
         int kept = 0;           // facets that overlap a cell
@@ -292,7 +300,7 @@ void hvpexUniformGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
 #pragma omp for schedule(dynamic, 1)
         for (int b = 0; b < blocks; ++b) {
             Block& blk = found[b];
-            const int first = b * kBlock, last = std::min(count, first + kBlock);
+            const int first = b * block, last = std::min(count, first + block);
             blk.start.reserve(static_cast<size_t>(last - first) + 1);
             for (int n = first; n < last; ++n) {
                 blk.start.push_back(static_cast<int>(blk.cells.size()));
@@ -315,16 +323,13 @@ void hvpexUniformGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
     }
     if (refBase[blocks] == 0) return;
     if (m_refsReleased) RestoreRefs();
-    const size_t refsBefore = m_refs.size();
-    // A later batch's earlier references move into room of exactly the new size; every new place is
-    // written below.
-    const size_t refsAfter = refsBefore + refBase[blocks];
-    hvpexGrowLargeList(m_refs, refsAfter, refsAfter, threads);
+    // The batch's references in a list of their own, every place written below.
+    CellRef* const added = m_refs.AppendPart(refBase[blocks]);
     const int firstIndex = m_triangles.AddSlots(indexBase[blocks]);
     // Taken in stretches of the new references, each the blocks whose references start in one page
     // table's range, so that no two threads fault in pages of one range at once.
-    const hvpexPageStretches stretches(m_refs.data() + refsBefore, sizeof(CellRef),
-                                       static_cast<long long>(refBase[blocks]), 2LL * threads);
+    const hvpexPageStretches stretches(added, sizeof(CellRef), static_cast<long long>(refBase[blocks]),
+                                       2LL * threads);
     auto firstBlock = [&](long long ref) {
         return static_cast<int>(
             std::lower_bound(refBase.begin(), refBase.begin() + blocks, static_cast<size_t>(ref)) -
@@ -334,14 +339,14 @@ void hvpexUniformGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
         for (int b = firstBlock(begin); b < firstBlock(end);
              ++b) { // a block without references writes nothing
             const Block& blk = found[b];
-            size_t ref = refsBefore + refBase[b];
+            size_t ref = refBase[b];
             int index = firstIndex + indexBase[b];
-            for (int n = b * kBlock, local = 0; n < std::min(count, (b + 1) * kBlock); ++n, ++local) {
+            for (int n = b * block, local = 0; n < std::min(count, (b + 1) * block); ++n, ++local) {
                 const int from = blk.start[local], to = blk.start[local + 1];
                 if (from == to) continue;
                 m_triangles.SetSlot(index, facets[n]);
                 for (int r = from; r < to; ++r)
-                    m_refs[ref++] = {blk.cells[r], index};
+                    added[ref++] = {blk.cells[r], index};
                 ++index;
             }
         }
@@ -364,13 +369,11 @@ void hvpexUniformGrid::SortRefsByCell() {
     m_cellFacets.resize(static_cast<size_t>(refs)); // every place written below
     const int threads = hvpexThreadCountFor(refs);
     if (threads <= 1) {
-        for (const CellRef& r : m_refs)
-            ++m_cellStart[r.cell + 1];
+        m_refs.ForRange(0, m_refs.size(), [&](const CellRef& r) { ++m_cellStart[r.cell + 1]; });
         for (size_t c = 0; c < cells; ++c)
             m_cellStart[c + 1] += m_cellStart[c];
         std::vector<int32_t> fill(m_cellStart.begin(), m_cellStart.end() - 1);
-        for (const CellRef& r : m_refs)
-            m_cellFacets[fill[r.cell]++] = r.index;
+        m_refs.ForRange(0, m_refs.size(), [&](const CellRef& r) { m_cellFacets[fill[r.cell]++] = r.index; });
         return;
     }
     // A stable counting sort: every thread counts its own stretch of the references per cell, and later
@@ -383,8 +386,7 @@ void hvpexUniformGrid::SortRefsByCell() {
         const int t = omp_get_thread_num();
         int32_t* mine = at.data() + static_cast<size_t>(t) * cells;
         std::fill(mine, mine + cells, 0);
-        for (long long r = stretch(t); r < stretch(t + 1); ++r)
-            ++mine[m_refs[r].cell];
+        m_refs.ForRange(stretch(t), stretch(t + 1), [&](const CellRef& r) { ++mine[r.cell]; });
 #pragma omp barrier
 #pragma omp for schedule(static)
         for (long long c = 0; c < n; ++c) {
@@ -406,8 +408,8 @@ void hvpexUniformGrid::SortRefsByCell() {
                 place += count;
             }
         }
-        for (long long r = stretch(t); r < stretch(t + 1); ++r)
-            m_cellFacets[mine[m_refs[r].cell]++] = m_refs[r].index;
+        m_refs.ForRange(stretch(t), stretch(t + 1),
+                        [&](const CellRef& r) { m_cellFacets[mine[r.cell]++] = r.index; });
     }
 }
 
@@ -419,7 +421,7 @@ void hvpexUniformGrid::Finalize(hvpexTraceHook) {
     // then mapped to the record positions.
     const size_t cells = m_cellCount;
     SortRefsByCell();
-    hvpexFreeLargeList(m_refs);
+    m_refs.Free();
     m_refsReleased = 1;
     ViewCellLists(); // read only once the positions below are in place
     m_triangles.Build();
@@ -573,6 +575,10 @@ void hvpexUniformGrid::NearestHitInCell(int linear, const Ray& ray, hvpexLibFace
             const hvpexVec3 ro = o, rd = d;
             double b = *best;
             int bo = *bestOrder;
+            // Every record of the leaf asked for at once: a test's branches would hold up the next one's
+            // load.
+            for (int k = 0; k < count; ++k)
+                m_triangles.Prefetch(items[k]);
             for (int k = 0; k < count; ++k) {
                 int i = items[k];
                 // The test reads nothing but best, so the excluded facet is set aside only once it hits.

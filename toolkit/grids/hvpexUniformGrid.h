@@ -151,7 +151,53 @@ private:
     struct CellRef {
         int32_t cell, index;
     };
-    hvpexFillVector<CellRef> m_refs;
+    // One list per batch, in insertion order: a batch adds its own list and never moves the earlier ones,
+    // which a single list grown batch by batch copied over and over.
+    class RefList {
+    public:
+        size_t size() const { return m_size; }
+        void push_back(const CellRef& r) {
+            if (m_parts.empty()) m_parts.emplace_back();
+            m_parts.back().push_back(r);
+            ++m_size;
+        }
+        // A new part of n references, unset until the caller writes each.
+        CellRef* AppendPart(size_t n) {
+            m_parts.emplace_back();
+            m_parts.back().resize(n);
+            m_size += n;
+            return m_parts.back().data();
+        }
+        void reserve(size_t n) {
+            if (m_parts.empty()) m_parts.emplace_back();
+            m_parts.back().reserve(m_parts.back().size() + n);
+        }
+        void clear() {
+            m_parts.clear();
+            m_size = 0;
+        }
+        // Frees every part, their pages handed back as hvpexFreeLargeList does.
+        void Free();
+        // fn(reference) for the references [begin, end) in order.
+        template <class Fn> void ForRange(size_t begin, size_t end, Fn fn) const {
+            size_t at = 0;
+            for (const hvpexFillVector<CellRef>& part : m_parts) {
+                const size_t partEnd = at + part.size();
+                if (partEnd > begin && at < end) {
+                    const CellRef* data = part.data();
+                    for (size_t r = std::max(begin, at); r < std::min(end, partEnd); ++r)
+                        fn(data[r - at]);
+                }
+                if (partEnd >= end) return;
+                at = partEnd;
+            }
+        }
+
+    private:
+        std::vector<hvpexFillVector<CellRef>> m_parts;
+        size_t m_size = 0;
+    };
+    RefList m_refs;
     int m_refsReleased = 0;
     mutable std::atomic<size_t> m_listedRefs{0}; // references in the cells' own lists, from the first
     mutable std::mutex m_listMutex;

@@ -200,7 +200,10 @@ template <class FacetAt> void hvpexLibBody::FillIncidence(const int* ids, int n,
             for (int o = 0; o < owners; ++o)
                 wordsBefore[o + 1] += wordsBefore[o];
             m_incidenceWords = wordsBefore[owners];
-            if (m_incidenceWords > 0) m_incidence.reset(new uint64_t[m_incidenceWords]);
+            if (m_incidenceWords > 0) {
+                m_incidence.reset(new uint64_t[m_incidenceWords]);
+                hvpexPreferLargePages(m_incidence.get(), m_incidenceWords * kWord);
+            }
         }
 #pragma omp for schedule(dynamic, 1) nowait
         for (int o = 0; o < owners; ++o) {
@@ -468,10 +471,16 @@ double hvpexLibBody::MeanLongestEdge() const {
             out[k] = face->GetFacet(k)->GetLongestEdge();
         at += static_cast<size_t>(m);
     }
+    const double mean = MeanOfEdges(edges.get(), n);
+    hvpexFreeLarge(edges, n);
+    return mean;
+}
+
+double hvpexLibBody::MeanOfEdges(const double* edges, size_t n) {
+    if (n == 0) return 0.0;
     double sum = 0.0;
     for (size_t k = 0; k < n; ++k)
         sum += edges[k];
-    hvpexFreeLarge(edges, n);
     return sum / static_cast<int>(n);
 }
 
@@ -553,9 +562,9 @@ void hvpexLibBody::FillCurrentGrid(const hvpexProgressContext* progress, std::at
 }
 
 void hvpexLibBody::BuildGrid(int operation, const hvpexProgressContext& progress, std::atomic<int>* cancel,
-                             hvpexTraceHook trace, double increment) {
+                             hvpexTraceHook trace, double increment, double meanEdge) {
     double factor = hvpexCellSizeFactor(operation) + increment;
-    double cellSize = factor * MeanLongestEdge();
+    double cellSize = factor * (meanEdge >= 0.0 ? meanEdge : MeanLongestEdge());
     int flag = 0;
     progress.Report(0, GetFacetCount(), &flag);
     if (cancel && progress.GetFn()) cancel->store(flag);

@@ -90,10 +90,13 @@ public:
     int GetFacetCount() const;
     double GetArea() const;
     double MeanLongestEdge() const;
+    // MeanLongestEdge from the facets' longest edges listed in facet order, as it sums them.
+    static double MeanOfEdges(const double* edges, size_t n);
     static int GridTypeFor(int operation);
-    // Builds or reuses the operation's grid with progress and cancel.
+    // Builds or reuses the operation's grid with progress and cancel; meanEdge, when not negative, is
+    // MeanLongestEdge() as the caller has already measured it.
     void BuildGrid(int operation, const hvpexProgressContext& progress, std::atomic<int>* cancel,
-                   hvpexTraceHook trace, double increment);
+                   hvpexTraceHook trace, double increment, double meanEdge = -1.0);
     // 0 when a grid is current afterwards, -1 when none could be made.
     int PrepareGrid(int operation, double increment);
     int BuildSectionGrid();

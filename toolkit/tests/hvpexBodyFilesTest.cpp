@@ -372,10 +372,11 @@ void ExpectMergeAsHash(const MergeCase& c) {
 
 } // namespace
 
-// Enough points for the merge to run on several threads; near pairs straddle a cell border of the near-point
-// check (cells of 32 tolerances), on either side of the tolerance.
+// Enough points for the merge to run on several threads; near pairs straddle a border of 32 tolerances and
+// a cell border of the near-point check (cells of 128 tolerances), on either side of the tolerance, across
+// one axis or two at once in opposite directions, the later cell's point made first or last.
 TEST(PointMerge, BatchGivesTheVertexHashsVertices) {
-    const double border = 32 * 1e-5 * 7;
+    const double border = 32 * 1e-5 * 7, cell = 128 * 1e-5 * 3;
     auto with = [](std::vector<hvpexVec3> points, hvpexVec3 a, hvpexVec3 b) {
         points.insert(points.begin() + 100, a);
         points.push_back(b);
@@ -384,6 +385,7 @@ TEST(PointMerge, BatchGivesTheVertexHashsVertices) {
     };
     const std::vector<hvpexVec3> lattice = LatticeCorners(7);
     const hvpexVec3 p(border - 0.3e-5, 0.5, 0.5);
+    const hvpexVec3 q(cell - 0.3e-5, 0.5, 0.5), d(cell - 0.3e-5, cell + 0.3e-5, 0.5);
     MergeCase cases[] = {
         {"shared corners only", lattice, false},
         {"apart by 1.5 tolerances across a border", with(lattice, p, p + hvpexVec3(1.5e-5, 0, 0)), false},
@@ -394,6 +396,14 @@ TEST(PointMerge, BatchGivesTheVertexHashsVertices) {
         {"signed zero", with(lattice, hvpexVec3(-0.0, 0.5, 0.5), hvpexVec3(0.0, 0.5, 0.5)), false},
         {"mirrored in two coordinates", with(lattice, hvpexVec3(0.3, 0.2, 0.1), hvpexVec3(0.3, -0.2, -0.1)),
          false},
+        {"within across a cell border", with(lattice, q, q + hvpexVec3(0.9e-5, 0.2e-5, 0)), true},
+        {"within across it, later cell first", with(lattice, q + hvpexVec3(0.9e-5, 0.2e-5, 0), q), true},
+        {"apart by 1.1 tolerances across it", with(lattice, q, q + hvpexVec3(1.1e-5, 0, 0)), false},
+        {"within across two cell borders", with(lattice, d, d + hvpexVec3(0.6e-5, -0.6e-5, 0.1e-5)), true},
+        {"within across two, later cell first", with(lattice, d + hvpexVec3(0.6e-5, -0.6e-5, 0), d), true},
+        {"within across a z cell border",
+         with(lattice, hvpexVec3(0.5, 0.5, cell - 0.4e-5), hvpexVec3(0.5, 0.5, cell + 0.4e-5)), true},
+        {"apart across two cell borders", with(lattice, d, d + hvpexVec3(0.6e-5, -1.2e-5, 0)), false},
     };
     for (const MergeCase& c : cases)
         ExpectMergeAsHash(c);

@@ -137,6 +137,7 @@ TEST(Driver, CancelResetsEveryValueAndRestoresCoordinates) {
         ForFacets(body, i, [&](hvpexLibFacet* f) {
             double expected = (i == 0 && f == body->GetFace(0)->GetFacet(3)) ? -2.0 : -1.0;
             EXPECT_EQ(f->GetThickness(), expected);
+            EXPECT_FALSE(f->IsSelected()); // a run selects its facets only while it measures
         });
     EXPECT_NEAR((body->GetVertex(5)->Position() - corner).Length(), 0.0, 1e-12);
 
@@ -149,6 +150,8 @@ TEST(Driver, CancelResetsEveryValueAndRestoresCoordinates) {
     g_cancelAt = 3;
     EXPECT_EQ(lib2.RunAnalysis(&params, &hvpexLibrary::Op1RayThickness, 0, 0, nullptr, nullptr, 0), 3001);
     EXPECT_EQ(body2->GetCurrentGrid(), nullptr);
+    for (int i = 0; i < body2->GetFaceCount(); ++i)
+        ForFacets(body2, i, [&](hvpexLibFacet* f) { EXPECT_FALSE(f->IsSelected()); });
     g_cancelAt = -1;
 }
 
@@ -587,6 +590,13 @@ TEST(Driver, MeanLongestEdgeOnAllThreadsIsTheSumInFacetOrder) {
     const int savedThreads = omp_get_max_threads();
     omp_set_num_threads(4);
     EXPECT_EQ(body->MeanLongestEdge(), sum / n);
+    // A run measures the mean in its reset pass: its ray grid's cells are the factor times the same sum.
+    hvpexLibrary lib;
+    hvpexLibBody* run = AddSolid(lib, soup);
+    hvpexOperationParams params;
+    ASSERT_EQ(lib.RunAnalysis(&params, &hvpexLibrary::Op1RayThickness, 0, 0, nullptr, nullptr, 0), 0);
+    ASSERT_NE(run->GetCurrentGrid(), nullptr);
+    EXPECT_EQ(run->GetCurrentGrid()->GetCellSize(), hvpexCellSizeFactor(hvpexOp1Ray) * (sum / n));
     omp_set_num_threads(savedThreads);
 }
 

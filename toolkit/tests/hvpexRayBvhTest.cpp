@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <omp.h>
 #include <vector>
 
@@ -65,6 +66,63 @@ TEST(RayBvh, ManyThreadsBuildTheOneThreadTree) {
     }
     EXPECT_EQ(rootOne, rootMany);
     ASSERT_TRUE(SamePool(one, many));
+}
+
+// Every node's box is the float box, rounded outwards, of all the item boxes below it, and every item is
+// in one leaf: found by walking the tree and bounding each subtree's items anew, on one thread and on
+// all, for trees of SAH splits, median splits and a single leaf.
+TEST(RayBvh, EveryNodeBoundsTheItemsBelowIt) {
+    std::vector<int32_t> items;
+    std::vector<hvpexBox> boxes;
+    Boxes(60000, &items, &boxes);
+    omp_set_num_threads(std::max(4, omp_get_max_threads()));
+    for (int n : {5, 300, 60000}) {
+        for (const char* procs : {"1", static_cast<const char*>(nullptr)}) {
+            SCOPED_TRACE(::testing::Message()
+                         << n << " items, TV_NUM_PROCESSORS " << (procs ? procs : "unset"));
+            hvpexGridTest::ScopedEnv env("TV_NUM_PROCESSORS", procs);
+            hvpexRayBvh tree;
+            const int root = tree.Build(std::vector<int32_t>(items.begin(), items.begin() + n),
+                                        std::vector<hvpexBox>(boxes.begin(), boxes.begin() + n));
+            std::vector<int> seen(static_cast<size_t>(n), 0);
+            // The box of the subtree's items, as doubles; the node must hold it rounded outwards to floats.
+            size_t checked = 0;
+            std::function<hvpexBox(int)> bound = [&](int node) {
+                const hvpexRayBvh::Node& nd = tree.GetNode(static_cast<size_t>(node));
+                hvpexBox b;
+                for (int a = 0; a < 3; ++a) {
+                    b.m[a] = 1e300;
+                    b.m[a + 3] = -1e300;
+                }
+                auto grow = [&](const hvpexBox& o) {
+                    for (int a = 0; a < 3; ++a) {
+                        b.m[a] = std::min(b.m[a], o.m[a]);
+                        b.m[a + 3] = std::max(b.m[a + 3], o.m[a + 3]);
+                    }
+                };
+                if (nd.count > 0) {
+                    for (int k = 0; k < nd.count; ++k) {
+                        const int item = tree.GetItem(static_cast<size_t>(nd.first + k));
+                        const int at = (item - 1) / 3;
+                        ++seen[static_cast<size_t>(at)];
+                        grow(boxes[static_cast<size_t>(at)]);
+                    }
+                } else {
+                    grow(bound(nd.first));
+                    grow(bound(nd.first + 1));
+                }
+                for (int a = 0; a < 3; ++a) {
+                    EXPECT_EQ(nd.lo[a], hvpexRayBvh::Down(b.m[a])) << "node " << node << " axis " << a;
+                    EXPECT_EQ(nd.hi[a], hvpexRayBvh::Up(b.m[a + 3])) << "node " << node << " axis " << a;
+                }
+                ++checked;
+                return b;
+            };
+            bound(root);
+            EXPECT_EQ(checked, tree.NodeCount());
+            EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), n);
+        }
+    }
 }
 
 // A large node's split on all threads leaves its items exactly where std::partition leaves them, whatever
