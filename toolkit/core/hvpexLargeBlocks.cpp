@@ -28,14 +28,22 @@ void hvpexReturnFreeRoomToSystem() {
 #endif
 }
 
+#if defined(__unix__)
+namespace {
+// Advice on the whole units of `unit` bytes that lie inside the block: the units it shares with its
+// neighbours in memory are left alone. A refusal is harmless for every advice given here.
+void AdviseInterior(const void* data, size_t bytes, uintptr_t unit, int advice) {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(data);
+    const uintptr_t from = (at + unit - 1) / unit * unit, to = (at + bytes) / unit * unit;
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, advice);
+}
+} // namespace
+#endif
+
 void hvpexDiscardPages(const void* data, size_t bytes) {
 #if defined(__unix__)
     if (!data) return;
-    const uintptr_t page = hvpexPageSize();
-    const uintptr_t at = reinterpret_cast<uintptr_t>(data);
-    const uintptr_t from = (at + page - 1) / page * page, to = (at + bytes) / page * page;
-    // A refusal only leaves the pages resident until the block is freed.
-    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    AdviseInterior(data, bytes, hvpexPageSize(), MADV_DONTNEED);
 #else
     (void)data, (void)bytes;
 #endif
@@ -52,11 +60,7 @@ size_t hvpexPageSize() {
 void hvpexPreferLargePages(const void* data, size_t bytes) {
 #if defined(__linux__)
     if (!data || bytes < kLargePageBlockBytes) return;
-    constexpr uintptr_t large = uintptr_t(1) << 21;
-    const uintptr_t at = reinterpret_cast<uintptr_t>(data);
-    const uintptr_t from = (at + large - 1) / large * large, to = (at + bytes) / large * large;
-    // A refusal only leaves the block in small pages.
-    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    AdviseInterior(data, bytes, uintptr_t(1) << 21, MADV_HUGEPAGE);
 #else
     (void)data, (void)bytes;
 #endif
