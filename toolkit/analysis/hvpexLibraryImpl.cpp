@@ -786,7 +786,9 @@ void hvpexLibraryImpl::MeasureListedFacets(Run& run, const FacetList& list, bool
     std::vector<char> flags(list.facets.size() + kCacheLine, 0);
     char* done =
         flags.data() + (kCacheLine - reinterpret_cast<uintptr_t>(flags.data()) % kCacheLine) % kCacheLine;
-    // True when the facet's measuring was reported.
+    // The count is seen only through the reports: without a callback the threads need not share it.
+    const bool counting = run.progress.GetFn() != nullptr;
+    // True when the facet's measuring is to be reported.
     auto measure = [&](long long j) {
         hvpexLibFacet* f = list.facets[j];
         done[j] = 1;
@@ -796,18 +798,39 @@ void hvpexLibraryImpl::MeasureListedFacets(Run& run, const FacetList& list, bool
         }
         if (f->GetThickness() != hvpexValueNoOpposite)
             MeasureFacet(run, f, list.FaceOf(static_cast<size_t>(j)));
-        // The count is seen only through the reports: without a callback the threads need not share it.
-        if (run.progress.GetFn()) run.Report(3, ++counter);
         return true;
     };
     long long next = 0; // every facet before it is done
     for (;;) {
         // Dynamic: a facet's cost varies with its neighbourhood far more than with its place in the list. A
         // chunk is one line of flags.
-#pragma omp parallel for schedule(dynamic, kCacheLine)
-        for (long long j = next; j < m; ++j) {
-            if (done[j] || run.cancel.load()) continue;
-            measure(j);
+        const long long chunks = (m - next + kCacheLine - 1) / kCacheLine;
+#pragma omp parallel for schedule(dynamic, 1)
+        for (long long c = 0; c < chunks; ++c) {
+            const long long begin = next + c * kCacheLine, end = std::min<long long>(m, begin + kCacheLine);
+            // A chunk adds its reports to the shared count once, at its end: an add on every facet's report
+            // would take the count's line from every other thread each time. A report counts what was added
+            // before the chunk began and the chunk's own reports so far, so the counts rise on each thread
+            // and never pass the facets reported. The chunk's last report waits for its add and carries it,
+            // so the run's last report carries the whole count.
+            const int base = counting ? counter.load(std::memory_order_relaxed) : 0;
+            int reported = 0;
+            bool held = false;
+            for (long long j = begin; j < end; ++j) {
+                if (done[j] || run.cancel.load()) continue;
+                if (held && !(sliversApart && list.facets[j]->IsSliver())) {
+                    held = false;
+                    run.Report(3, base + reported);
+                    if (run.cancel.load()) continue;
+                }
+                if (measure(j) && counting) {
+                    ++reported;
+                    held = true;
+                }
+            }
+            if (reported == 0) continue;
+            const int added = counter.fetch_add(reported) + reported;
+            if (held) run.Report(3, added);
         }
         while (next < m && done[next])
             ++next;
@@ -815,6 +838,7 @@ void hvpexLibraryImpl::MeasureListedFacets(Run& run, const FacetList& list, bool
         if (!run.cancel.load()) continue;
         while (next < m && !measure(next))
             ++next;
+        if (next < m && counting) run.Report(3, ++counter);
         if (run.cancel.load()) return;
     }
 }

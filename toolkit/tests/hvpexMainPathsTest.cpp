@@ -6,8 +6,11 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "hvpexErrorCode.h"
@@ -214,6 +217,57 @@ TEST(FaceFlood, SecondPatchIsMeasuredAfterASecondStage2Report) {
             for (int k = 0; k < body->GetFace(face)->GetFacetCount(); ++k)
                 EXPECT_NEAR(body->GetFace(face)->GetFacet(k)->GetThickness(), 1.0, 1e-9);
     }
+}
+
+std::vector<std::array<long long, 3>> g_reports; // stage, count, thread
+
+int RecordWithThread(unsigned stage, int count) {
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_reports.push_back(
+        {stage, count, static_cast<long long>(std::hash<std::thread::id>{}(std::this_thread::get_id()))});
+    return 1;
+}
+
+// What a progress bar reads from a run on one thread or all: after each stage-2 report of a total, one
+// stage-3 report per facet measured, each count from 1 to the total and rising on its own thread, and the
+// highest the number of facets the pass measured. The two plates' faces carry the same ids, so the flood
+// measures half of the facets it announces and the remaining-facet pass the other half.
+TEST(FaceFlood, MeasuringCountsRiseOnEachThreadAndReachTheTotal) {
+    for (hvpexOperationFn op :
+         {&hvpexLibrary::Op1RayThickness, &hvpexLibrary::Op5RayThickness, &hvpexLibrary::OpSphereThickness})
+        for (const char* env : {"1", static_cast<const char*>(nullptr)}) {
+            SCOPED_TRACE(env ? env : "parallel");
+            ScopedEnv e("TV_NUM_PROCESSORS", env);
+            hvpexLibrary lib;
+            hvpexTest::Soup a = hvpexTest::BoxPlate(10, 10, 1, 24, 24);
+            hvpexLibBody* body = AddSolid(lib, Merge(a, Translate(a, {20, 0, 0}, 0)));
+            lib.SetProgressCallback(&RecordWithThread);
+            g_reports.clear();
+            hvpexOperationParams params;
+            ASSERT_EQ(lib.RunAnalysis(&params, op, 0, 0, nullptr, nullptr, 0), 0);
+            const int n = body->GetFacetCount();
+            std::vector<int> totals, reports, highest;
+            std::map<long long, int> last; // per thread, in this pass
+            for (const auto& [stage, count, thread] : g_reports) {
+                if (stage == 2) {
+                    totals.push_back(static_cast<int>(count));
+                    reports.push_back(0);
+                    highest.push_back(0);
+                    last.clear();
+                }
+                if (stage != 3) continue;
+                ASSERT_FALSE(totals.empty());
+                ++reports.back();
+                highest.back() = std::max(highest.back(), static_cast<int>(count));
+                EXPECT_GE(count, 1);
+                EXPECT_LE(count, totals.back());
+                EXPECT_GT(count, last[thread]);
+                last[thread] = static_cast<int>(count);
+            }
+            ASSERT_EQ(totals, (std::vector<int>{n, n / 2}));
+            EXPECT_EQ(reports, (std::vector<int>{n / 2, n / 2}));
+            EXPECT_EQ(highest, reports);
+        }
 }
 
 // The face flood gives slivers -3 and does not count them.
