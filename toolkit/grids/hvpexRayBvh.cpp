@@ -94,6 +94,17 @@ int hvpexRayBvh::Build(const int32_t* items, const hvpexBox* boxes, int n, Scrat
             f(t.begin + static_cast<int>(c * k / of), t.begin + static_cast<int>(c * (k + 1) / of), k);
         }
     };
+    // The ranges of a split node's children, nodes child and child + 1, split at mid; their bounds, if any,
+    // are process's.
+    auto placeKids = [](const Task& t, int child, int mid, Task* kids) {
+        kids[0].node = child;
+        kids[0].begin = t.begin;
+        kids[0].end = mid;
+        kids[1].node = child + 1;
+        kids[1].begin = mid;
+        kids[1].end = t.end;
+        kids[0].depth = kids[1].depth = t.depth + 1;
+    };
     // One node over order[begin, end): its box, and where its range splits (-1: a leaf). Reorders only
     // that range, so disjoint ranges may be worked on at once; a team of threads works on a large one
     // together, to the same answer. A split by the bins hands kids[0] and kids[1] their bounds.
@@ -213,13 +224,7 @@ int hvpexRayBvh::Build(const int32_t* items, const hvpexBox* boxes, int n, Scrat
             out.push_back(Node{});
             out.push_back(Node{});
             out[t.node].first = child;
-            kids[0].node = child;
-            kids[0].begin = t.begin;
-            kids[0].end = mid;
-            kids[1].node = child + 1;
-            kids[1].begin = mid;
-            kids[1].end = t.end;
-            kids[0].depth = kids[1].depth = t.depth + 1;
+            placeKids(t, child, mid, kids);
             tasks.push_back(kids[1]);
             tasks.push_back(kids[0]);
         }
@@ -269,13 +274,7 @@ int hvpexRayBvh::Build(const int32_t* items, const hvpexBox* boxes, int n, Scrat
                 deferOf.push_back(-1);
                 top[t.node].first = child;
                 Task* pair = &kids[2 * k];
-                pair[0].node = child;
-                pair[0].begin = t.begin;
-                pair[0].end = mids[k];
-                pair[1].node = child + 1;
-                pair[1].begin = mids[k];
-                pair[1].end = t.end;
-                pair[0].depth = pair[1].depth = t.depth + 1;
+                placeKids(t, child, mids[k], pair);
                 level.push_back(pair[0]);
                 level.push_back(pair[1]);
             }

@@ -194,15 +194,21 @@ int Record(unsigned stage, int count) {
     return 1;
 }
 
-// Two plates whose faces carry the same ids: every face has two patches, and the flood of a face reaches
-// only the first; the remaining-facet pass measures the second after a second stage-2 report.
+// Two plates of thickness 1, cells x cells facets a side, side by side as one body whose faces carry the
+// same ids: every face has two patches.
+hvpexLibBody* AddTwinPlates(hvpexLibrary& lib, int cells) {
+    hvpexTest::Soup a = hvpexTest::BoxPlate(10, 10, 1, cells, cells);
+    return AddSolid(lib, Merge(a, Translate(a, {20, 0, 0}, 0)));
+}
+
+// The flood of a face of the twin plates reaches only its first patch; the remaining-facet pass measures
+// the second after a second stage-2 report.
 TEST(FaceFlood, SecondPatchIsMeasuredAfterASecondStage2Report) {
     for (const char* env : {"1", static_cast<const char*>(nullptr)}) {
         SCOPED_TRACE(env ? env : "parallel");
         ScopedEnv e("TV_NUM_PROCESSORS", env);
         hvpexLibrary lib;
-        hvpexTest::Soup a = hvpexTest::BoxPlate(10, 10, 1, 4, 4);
-        hvpexLibBody* body = AddSolid(lib, Merge(a, Translate(a, {20, 0, 0}, 0)));
+        hvpexLibBody* body = AddTwinPlates(lib, 4);
         lib.SetProgressCallback(&Record);
         g_stage2.clear();
         g_stage3 = 0;
@@ -239,8 +245,7 @@ TEST(FaceFlood, MeasuringCountsRiseOnEachThreadAndReachTheTotal) {
             SCOPED_TRACE(env ? env : "parallel");
             ScopedEnv e("TV_NUM_PROCESSORS", env);
             hvpexLibrary lib;
-            hvpexTest::Soup a = hvpexTest::BoxPlate(10, 10, 1, 24, 24);
-            hvpexLibBody* body = AddSolid(lib, Merge(a, Translate(a, {20, 0, 0}, 0)));
+            hvpexLibBody* body = AddTwinPlates(lib, 24);
             lib.SetProgressCallback(&RecordWithThread);
             g_reports.clear();
             hvpexOperationParams params;
