@@ -593,8 +593,9 @@ int hvpexUniformGrid::NextPlaneIndex(int axis, double o, double d) const {
 // - An axis with d = 0: X_a = origin_a + 0 = origin_a bit for bit, so InnerCellAt's answer on it is the one
 //   taken once here; margin -inf lets the test pass on it, +inf makes it fail for the whole walk.
 // A walk outside these bounds gets margins +inf, and its every point goes to InnerCellAt.
-void hvpexUniformGrid::StartRayWalk(const hvpexVec3& origin, const hvpexVec3& direction, hvpexRayWalk* w,
-                                    const double* inverse) const {
+[[gnu::always_inline]] inline void hvpexUniformGrid::StartWalk(const hvpexVec3& origin,
+                                                               const hvpexVec3& direction, hvpexRayWalk* w,
+                                                               const double* inverse) const {
     constexpr double kInf = std::numeric_limits<double>::infinity();
     w->origin = origin;
     w->direction = direction;
@@ -633,6 +634,11 @@ void hvpexUniformGrid::StartRayWalk(const hvpexVec3& origin, const hvpexVec3& di
     w->axis = NearestPlane(w);
     w->previous = 0.0;
     w->next = w->plane[w->axis];
+}
+
+void hvpexUniformGrid::StartRayWalk(const hvpexVec3& origin, const hvpexVec3& direction, hvpexRayWalk* w,
+                                    const double* inverse) const {
+    StartWalk(origin, direction, w, inverse);
 }
 
 void hvpexUniformGrid::NearestHitInCell(int linear, const Ray& ray, hvpexLibFacet* exclude, double* best,
@@ -739,7 +745,7 @@ hvpexLibFacet* hvpexUniformGrid::CastRay(const hvpexVec3& origin, const hvpexVec
         }
         const hvpexVec3 start = entry > 0.0 ? origin + direction * entry : origin;
         hvpexRayWalk w;
-        StartRayWalk(start, direction, &w, inv);
+        StartWalk(start, direction, &w, inv);
         const int stepLimit = 4 * (m_n[0] + m_n[1] + m_n[2]) + 16;
         // A segment that starts beyond the best hit cannot hold a nearer one: its cells' hits lie behind it.
         double formedFor = -1.0, bestT = 0.0; // bestT: the best hit's parameter, formed when it changes

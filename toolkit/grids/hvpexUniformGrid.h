@@ -108,6 +108,10 @@ public:
 private:
     void Build(const hvpexBox& box, double cellSize);
     double PlaneParameter(int axis, const hvpexVec3& o, const hvpexVec3& d, int index) const;
+    // StartRayWalk, always inlined in the cast: a walk whose address never leaves CastRay keeps much of its
+    // state in registers.
+    void StartWalk(const hvpexVec3& origin, const hvpexVec3& direction, hvpexRayWalk* w,
+                   const double* inverse) const;
     static int NearestPlane(const hvpexRayWalk* walk);
     int Linear(int i, int j, int k) const { return (i * m_n[1] + j) * m_n[2] + k; }
     // Whether the finalized grid's cell lists a facet: one bit a cell, a small map that stays in cache.
