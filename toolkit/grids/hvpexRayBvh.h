@@ -254,14 +254,6 @@ private:
     }
     template <bool Ordered, class Leaf>
     void NearestIn(int root, const Ray& ray, double best, Leaf leaf) const;
-    // A hint that what a node points at (its items, or its children) is read soon; changes nothing.
-    void Prefetch(int32_t node) const {
-        const Node& n = m_nodes[node];
-        if (n.count > 0)
-            __builtin_prefetch(&m_items[n.first]);
-        else
-            __builtin_prefetch(&m_nodes[n.first]);
-    }
 
     hvpexFillVector<Node> m_nodes;
     hvpexFillVector<int32_t> m_items;
@@ -318,10 +310,6 @@ void hvpexRayBvh::NearestIn(int root, const Ray& ray, double best, Leaf leaf) co
                     ha = Slab(m_nodes[n.first], ray.o, ray.inv, &an, &af);
                     hb = Slab(m_nodes[n.first + 1], ray.o, ray.inv, &bn, &bf);
                 }
-                // The children's own lines asked for now: the one not taken next is read after the other's
-                // subtree.
-                if (ha) Prefetch(n.first);
-                if (hb) Prefetch(n.first + 1);
                 if (ha && hb) {
                     // The nearer child is taken next, the other kept.
                     if (an <= bn) {
