@@ -385,9 +385,9 @@ int hvpexLibraryImpl::CollectFaces(Run& run, int count, const int* indices, hvpe
     return total;
 }
 
-int hvpexLibraryImpl::RunAnalysis(hvpexLibrary* facade, const hvpexOperationParams* params,
-                                  hvpexOperationFn operation, int bodyIndex, int faceCount,
-                                  const int* faceIndices, const hvpexBox* filter) {
+int hvpexLibraryImpl::RunAnalysis(const hvpexOperationParams* params, hvpexOperationFn operation,
+                                  int bodyIndex, int faceCount, const int* faceIndices,
+                                  const hvpexBox* filter) {
     hvpexLibBody* body = GetBody(bodyIndex);
     if (!body || !params || !operation) return hvpexNoOwningBody;
     Run run;
@@ -447,12 +447,33 @@ int hvpexLibraryImpl::RunAnalysis(hvpexLibrary* facade, const hvpexOperationPara
                 result = hvpexCancelled;
                 ResetAfterFailedRun();
             }
-            if (!section) SelectFacets(FacesOf(body), 0);
         }
         scale.Release();
     }
-    if (!section) facade->ClassifyFacetHits(run.kind == hvpexOp1Ray ? 0 : 2);
+    // The body's facets are deselected in the classifying pass: neither the way back nor the classifying
+    // reads the selection, and a failed grid's reset has already cleared it.
+    if (!section) ClassifyFacetHits(run.kind == hvpexOp1Ray ? 0 : 2, body);
     return result;
+}
+
+void hvpexLibraryImpl::ClassifyFacetHits(int mode, hvpexLibBody* deselected) {
+    // Each facet writes only its own contact distance and flags, so the facets are spread over the threads.
+    for (int b = 0; b < GetBodyCount(); ++b) {
+        hvpexLibBody* body = GetBody(b);
+        std::vector<hvpexLibFace*> faces = FacesOf(body);
+        std::vector<int> sameSurface;
+        for (hvpexLibFace* face : faces)
+            sameSurface.push_back(face->GetSurfaceType() == 2 && face->GetSameSurfaceFlag() == 0);
+        const bool deselect = body == deselected;
+        hvpexFacetRange(std::move(faces)).ForEach([&](hvpexLibFacet* f, int face) {
+            if (deselect) f->SetSelected(0);
+            // A reset keeps the opposite facet: a facet this run did not measure would get its contact
+            // distance and flags from a stale partner.
+            if (f->GetThickness() < 0.0) return;
+            f->ComputeContactDistance(sameSurface[face]);
+            f->ClassifyHit(mode, sameSurface[face]);
+        });
+    }
 }
 
 template <class Floods> void hvpexLibraryImpl::FloodTree::Grow(hvpexLibFacet* start, Floods floods) {
