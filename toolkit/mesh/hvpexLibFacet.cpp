@@ -355,6 +355,11 @@ int hvpexLibFacet::IsHitNearOwnFace(int mode) {
     if (SharesVertexWith(opp)) return FaceIdOf(opp) == OwnFaceId();
     hvpexVec3 hit;
     GetHitPoint(mode, hit);
+    // The loop tests the hit only on the opposite facet's edges, as FindSharedEdge gives them: a hit on
+    // none of them, as nearly every one is, needs no neighbour read.
+    if (!hvpexPointOnTriangleEdge(opp->m_vertices[0]->Position(), opp->m_vertices[1]->Position(),
+                                  opp->m_vertices[2]->Position(), hit))
+        return 0;
     for (int i = 0; i < 3; ++i) {
         hvpexLibFacet* r = opp->GetNeighbour(i);
         if (!r) continue;
