@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <omp.h>
 
 #include "hvpexLargeBlocks.h"
@@ -16,24 +20,28 @@ constexpr int kBins = 12;
 struct Bin {
     double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
     int count = 0;
-    void Grow(const hvpexBox& b) {
-        for (int a = 0; a < 3; ++a) {
-            lo[a] = std::min(lo[a], b.Min(a));
-            hi[a] = std::max(hi[a], b.Max(a));
-        }
-    }
-    void Grow(const hvpexRayBvh::Centre& c) {
-        for (int a = 0; a < 3; ++a) {
-            lo[a] = std::min(lo[a], c[a]);
-            hi[a] = std::max(hi[a], c[a]);
-        }
-    }
+    void Grow(const hvpexBox& b) { Grow(b.m, b.m + 3); }
+    void Grow(const hvpexRayBvh::Centre& c) { Grow(c.c, c.c); }
     void Grow(const Bin& o) {
-        for (int a = 0; a < 3; ++a) {
-            lo[a] = std::min(lo[a], o.lo[a]);
-            hi[a] = std::max(hi[a], o.hi[a]);
-        }
+        Grow(o.lo, o.hi);
         count += o.count;
+    }
+    // lo[a] = std::min(lo[a], low[a]) and hi[a] = std::max(hi[a], high[a]) on every axis, two axes at a time:
+    // the binning grows a bin once per item at every level of a tree.
+    void Grow(const double* low, const double* high) {
+#if defined(__SSE2__)
+        // _mm_min_pd(x, y) is x < y ? x : y, and _mm_max_pd(x, y) x > y ? x : y, lane by lane: with the
+        // item's bound first, std::min's and std::max's answers, NaN included.
+        _mm_storeu_pd(lo, _mm_min_pd(_mm_loadu_pd(low), _mm_loadu_pd(lo)));
+        _mm_storeu_pd(hi, _mm_max_pd(_mm_loadu_pd(high), _mm_loadu_pd(hi)));
+        _mm_store_sd(&lo[2], _mm_min_sd(_mm_load_sd(&low[2]), _mm_load_sd(&lo[2])));
+        _mm_store_sd(&hi[2], _mm_max_sd(_mm_load_sd(&high[2]), _mm_load_sd(&hi[2])));
+#else
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = std::min(lo[a], low[a]);
+            hi[a] = std::max(hi[a], high[a]);
+        }
+#endif
     }
     double Area() const {
         if (count == 0) return 0.0;

@@ -47,6 +47,12 @@ public:
     hvpexLibFacet* RecordOwner(int rec) const { return m_facets[m_records[rec].order]; }
     // A hint that the record is read soon; changes nothing.
     void Prefetch(int rec) const { __builtin_prefetch(&m_records[rec]); }
+    // The same for the record's corners, once the record itself is in.
+    void PrefetchCorners(int rec) const {
+        const Record& r = m_records[rec];
+        for (int k = 0; k < 3; ++k)
+            __builtin_prefetch(&m_corners[r.corner[k]]);
+    }
     void RecordBox(int rec, hvpexBox* out) const;
     // The number of the record's k-th corner among the distinct vertices, counted as the facets first name
     // them.

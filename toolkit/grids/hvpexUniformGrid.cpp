@@ -22,6 +22,9 @@
 
 namespace {
 
+// How many items ahead of the one whose box a cell tree's build forms its record's corners are fetched.
+constexpr int kBoxFetchAhead = 8;
+
 double CellProduct(const double extent[3], double s) {
     return std::ceil(extent[0] / s) * std::ceil(extent[1] / s) * std::ceil(extent[2] / s);
 }
@@ -485,6 +488,10 @@ void hvpexUniformGrid::BuildCellTree(int c, hvpexRayBvh& pool, std::vector<int32
         items.clear();
         boxes.clear();
         for (int r = begin; r < end; ++r) {
+            // The cell's records lie apart in curve order: each is asked for some items ahead, and its
+            // corners once it is in.
+            if (r + 2 * kBoxFetchAhead < end) m_triangles.Prefetch(m_cellFacets[r + 2 * kBoxFetchAhead]);
+            if (r + kBoxFetchAhead < end) m_triangles.PrefetchCorners(m_cellFacets[r + kBoxFetchAhead]);
             int i = m_cellFacets[r];
             hvpexBox b;
             m_triangles.RecordBox(i, &b);
