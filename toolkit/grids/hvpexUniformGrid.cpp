@@ -295,6 +295,8 @@ void hvpexUniformGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
         std::vector<int> cells;
         std::vector<int> start; // of each facet's cells in `cells`, one more at the end
         int kept = 0;           // facets that overlap a cell
+        // Of the kept facets, read here while they are in cache.
+        hvpexRayTriangles::Summary summary;
     };
     std::vector<Block> found(static_cast<size_t>(blocks));
 #pragma omp parallel num_threads(threads)
@@ -311,7 +313,9 @@ void hvpexUniformGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
                 one.clear();
                 OverlappedCells(facets[n], one);
                 blk.cells.insert(blk.cells.end(), one.begin(), one.end());
-                blk.kept += one.empty() ? 0 : 1;
+                if (one.empty()) continue;
+                ++blk.kept;
+                blk.summary.Add(facets[n]);
             }
             blk.start.push_back(static_cast<int>(blk.cells.size()));
         }
@@ -320,15 +324,17 @@ void hvpexUniformGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
     // blocks before it, then every block filled on its own.
     std::vector<size_t> refBase(static_cast<size_t>(blocks) + 1, 0);
     std::vector<int> indexBase(static_cast<size_t>(blocks) + 1, 0);
+    hvpexRayTriangles::Summary summary;
     for (int b = 0; b < blocks; ++b) {
         refBase[b + 1] = refBase[b] + found[b].cells.size();
         indexBase[b + 1] = indexBase[b] + found[b].kept;
+        summary.Join(found[b].summary);
     }
     if (refBase[blocks] == 0) return;
     if (m_refsReleased) RestoreRefs();
     // The batch's references in a list of their own, every place written below.
     CellRef* const added = m_refs.AppendPart(refBase[blocks]);
-    const int firstIndex = m_triangles.AddSlots(indexBase[blocks]);
+    const int firstIndex = m_triangles.AddSlots(indexBase[blocks], summary);
     // Taken in stretches of the new references, each the blocks whose references start in one page
     // table's range, so that no two threads fault in pages of one range at once.
     const hvpexPageStretches stretches(added, sizeof(CellRef), static_cast<long long>(refBase[blocks]),
