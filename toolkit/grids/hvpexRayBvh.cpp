@@ -113,6 +113,18 @@ int hvpexRayBvh::Build(const int32_t* items, const hvpexBox* boxes, int n, Scrat
         kids[1].end = t.end;
         kids[0].depth = kids[1].depth = t.depth + 1;
     };
+    // A node's box: its items' boxes rounded outwards.
+    auto box = [](const Bin& all, Node& node) {
+        for (int a = 0; a < 3; ++a) {
+            node.lo[a] = Down(all.lo[a]);
+            node.hi[a] = Up(all.hi[a]);
+        }
+    };
+    // Leaves are met left to right over the ranges, so a leaf's items start at its range.
+    auto leaf = [&](const Task& t, Node& node) {
+        node.first = itemBase + t.begin;
+        node.count = t.end - t.begin;
+    };
     // One node over order[begin, end): its box, and where its range splits (-1: a leaf). Reorders only
     // that range, so disjoint ranges may be worked on at once; a team of threads works on a large one
     // together, to the same answer. A split by the bins hands kids[0] and kids[1] their bounds.
@@ -137,14 +149,9 @@ int hvpexRayBvh::Build(const int32_t* items, const hvpexBox* boxes, int n, Scrat
             }
         }
         Node& node = *out;
-        for (int a = 0; a < 3; ++a) {
-            node.lo[a] = Down(all.lo[a]);
-            node.hi[a] = Up(all.hi[a]);
-        }
+        box(all, node);
         if (count <= kLeafSize) {
-            // Leaves are met left to right over the ranges, so a leaf's items start at its range.
-            node.first = itemBase + t.begin;
-            node.count = count;
+            leaf(t, node);
             return -1;
         }
         int axis = 0;
@@ -233,8 +240,16 @@ int hvpexRayBvh::Build(const int32_t* items, const hvpexBox* boxes, int n, Scrat
             out.push_back(Node{});
             out[t.node].first = child;
             placeKids(t, child, mid, kids);
-            tasks.push_back(kids[1]);
-            tasks.push_back(kids[0]);
+            // A child that is a leaf and knows its bounds is made at once: a leaf allocates no nodes, so
+            // the nodes are numbered as when it waited its turn.
+            for (int k = 1; k >= 0; --k) {
+                if (kids[k].bounded && kids[k].end - kids[k].begin <= kLeafSize) {
+                    box(kids[k].all, out[child + k]);
+                    leaf(kids[k], out[child + k]);
+                } else {
+                    tasks.push_back(kids[k]);
+                }
+            }
         }
     };
     const int root = static_cast<int>(m_nodes.size());
