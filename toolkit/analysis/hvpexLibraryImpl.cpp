@@ -128,11 +128,13 @@ void ResetBodyResults(hvpexLibBody* body, OppositeReset opposite = OppositeReset
                       double* edges = nullptr) {
     const hvpexFacetRange range(FacesOf(body));
     range.ForEachAt([opposite, select, edges](hvpexLibFacet* f, int, long long at) {
+        // What is already as it must be is left unwritten (see ResetOwnResult).
         f->ResetOwnResult();
-        if (select >= 0) f->SetSelected(select);
+        if (select >= 0 && f->IsSelected() != (select != 0)) f->SetSelected(select);
         if (edges) edges[at] = f->GetLongestEdge();
-        if (opposite == OppositeReset::Drop ||
-            (opposite == OppositeReset::DropUnmeasured && f->GetThickness() == hvpexValueNotMeasured))
+        if ((opposite == OppositeReset::Drop ||
+             (opposite == OppositeReset::DropUnmeasured && f->GetThickness() == hvpexValueNotMeasured)) &&
+            f->GetOppositeFacet())
             f->SetOppositeFacet(nullptr);
         hvpexLibVertex* const* corners = f->GetVertices();
         for (int k = 0; k < 3; ++k)

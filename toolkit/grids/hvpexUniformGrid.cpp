@@ -22,6 +22,9 @@
 
 namespace {
 
+// How many items ahead of the one whose box a cell tree's build forms its record's corners are fetched.
+constexpr int kBoxFetchAhead = 8;
+
 double CellProduct(const double extent[3], double s) {
     return std::ceil(extent[0] / s) * std::ceil(extent[1] / s) * std::ceil(extent[2] / s);
 }
@@ -315,6 +318,8 @@ void hvpexUniformGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
         std::vector<int> cells;
         std::vector<int> start; // of each facet's cells in `cells`, one more at the end
         int kept = 0;           // facets that overlap a cell
+        // Of the kept facets, read here while they are in cache.
+        hvpexRayTriangles::Summary summary;
     };
     std::vector<Block> found(static_cast<size_t>(blocks));
 #pragma omp parallel num_threads(threads)
@@ -331,7 +336,9 @@ void hvpexUniformGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
                 one.clear();
                 OverlappedCells(facets[n], one);
                 blk.cells.insert(blk.cells.end(), one.begin(), one.end());
-                blk.kept += one.empty() ? 0 : 1;
+                if (one.empty()) continue;
+                ++blk.kept;
+                blk.summary.Add(facets[n]);
             }
             blk.start.push_back(static_cast<int>(blk.cells.size()));
         }
@@ -340,15 +347,17 @@ void hvpexUniformGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
     // blocks before it, then every block filled on its own.
     std::vector<size_t> refBase(static_cast<size_t>(blocks) + 1, 0);
     std::vector<int> indexBase(static_cast<size_t>(blocks) + 1, 0);
+    hvpexRayTriangles::Summary summary;
     for (int b = 0; b < blocks; ++b) {
         refBase[b + 1] = refBase[b] + found[b].cells.size();
         indexBase[b + 1] = indexBase[b] + found[b].kept;
+        summary.Join(found[b].summary);
     }
     if (refBase[blocks] == 0) return;
     if (m_refsReleased) RestoreRefs();
     // The batch's references in a list of their own, every place written below.
     CellRef* const added = m_refs.AppendPart(refBase[blocks]);
-    const int firstIndex = m_triangles.AddSlots(indexBase[blocks]);
+    const int firstIndex = m_triangles.AddSlots(indexBase[blocks], summary);
     // Taken in stretches of the new references, each the blocks whose references start in one page
     // table's range, so that no two threads fault in pages of one range at once.
     const hvpexPageStretches stretches(added, sizeof(CellRef), static_cast<long long>(refBase[blocks]),
@@ -523,6 +532,10 @@ void hvpexUniformGrid::BuildCellTree(int c, hvpexRayBvh& pool, std::vector<int32
         items.clear();
         boxes.clear();
         for (int r = begin; r < end; ++r) {
+            // The cell's records lie apart in curve order: each is asked for some items ahead, and its
+            // corners once it is in.
+            if (r + 2 * kBoxFetchAhead < end) m_triangles.Prefetch(m_cellFacets[r + 2 * kBoxFetchAhead]);
+            if (r + kBoxFetchAhead < end) m_triangles.PrefetchCorners(m_cellFacets[r + kBoxFetchAhead]);
             int i = m_cellFacets[r];
             hvpexBox b;
             m_triangles.RecordBox(i, &b);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -49,10 +50,35 @@ struct Sheet {
     }
 };
 
+enum class Fill { OneByOne, SummedSlots, Slots };
+
+// The facets in the triangles by Add, or by AddSlots in three batches, each with its summary or without.
+void FillTriangles(hvpexRayTriangles& tris, const std::vector<hvpexLibFacet*>& facets, Fill fill) {
+    const int n = static_cast<int>(facets.size());
+    if (fill == Fill::OneByOne) {
+        for (hvpexLibFacet* f : facets)
+            tris.Add(f);
+        return;
+    }
+    for (int from = 0; from < n;) {
+        const int to = std::min(n, from + n / 3 + 1);
+        hvpexRayTriangles::Summary summary;
+        for (int i = from; i < to; ++i)
+            summary.Add(facets[i]);
+        const int first =
+            fill == Fill::SummedSlots ? tris.AddSlots(to - from, summary) : tris.AddSlots(to - from);
+        for (int i = from; i < to; ++i)
+            tris.SetSlot(first + i - from, facets[i]);
+        from = to;
+    }
+}
+
 } // namespace
 
 // Whatever the vertices' ids, the corners are the distinct vertices numbered in the order the facets first
-// name them, with their positions, on one thread or many.
+// name them, with their positions, on one thread or many, and whether the facets come one by one, in
+// batches of slots with the summaries their caller made, or in slots alone; the records come in the same
+// order every way.
 TEST(RayTriangles, CornersAreTheDistinctVerticesInFirstNamedOrder) {
     const int saved = omp_get_max_threads();
     for (Ids ids : {Ids::Dense, Ids::Shuffled, Ids::Sparse, Ids::Negative, Ids::FaceLocal}) {
@@ -64,23 +90,27 @@ TEST(RayTriangles, CornersAreTheDistinctVerticesInFirstNamedOrder) {
             for (int k = 0; k < 3; ++k)
                 expected.push_back(
                     number.try_emplace(f->GetVertex(k), static_cast<int>(number.size())).first->second);
-        for (int threads : {1, 8}) {
-            omp_set_num_threads(threads);
-            hvpexRayTriangles tris;
-            for (hvpexLibFacet* f : sheet.facets)
-                tris.Add(f);
-            tris.Build();
-            for (size_t i = 0; i < sheet.facets.size(); ++i) {
-                const int rec = tris.RecordOf(static_cast<int>(i));
-                for (int k = 0; k < 3; ++k)
-                    ASSERT_EQ(tris.RecordCorner(rec, k), expected[3 * i + k])
-                        << threads << " threads, facet " << i;
-                hvpexBox got, want;
-                tris.RecordBox(rec, &got);
-                sheet.facets[i]->GetBoundingBox(want);
-                ASSERT_EQ(std::memcmp(got.m, want.m, sizeof got.m), 0);
+        std::vector<int> recordOf;
+        for (int threads : {1, 8})
+            for (Fill fill : {Fill::OneByOne, Fill::SummedSlots, Fill::Slots}) {
+                SCOPED_TRACE(static_cast<int>(fill));
+                omp_set_num_threads(threads);
+                hvpexRayTriangles tris;
+                FillTriangles(tris, sheet.facets, fill);
+                tris.Build();
+                for (size_t i = 0; i < sheet.facets.size(); ++i) {
+                    const int rec = tris.RecordOf(static_cast<int>(i));
+                    if (recordOf.size() < sheet.facets.size()) recordOf.push_back(rec);
+                    ASSERT_EQ(rec, recordOf[i]) << threads << " threads, facet " << i;
+                    for (int k = 0; k < 3; ++k)
+                        ASSERT_EQ(tris.RecordCorner(rec, k), expected[3 * i + k])
+                            << threads << " threads, facet " << i;
+                    hvpexBox got, want;
+                    tris.RecordBox(rec, &got);
+                    sheet.facets[i]->GetBoundingBox(want);
+                    ASSERT_EQ(std::memcmp(got.m, want.m, sizeof got.m), 0);
+                }
             }
-        }
     }
     omp_set_num_threads(saved);
 }
