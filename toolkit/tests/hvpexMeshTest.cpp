@@ -416,6 +416,47 @@ TEST(Body, IncidenceListsFollowEveryTopologyBuild) {
     expectCornerLists();
 }
 
+// Lists placed ahead of the facets are refused, and nothing placed, when any one triple repeats a vertex,
+// wherever it lies: first, last, or across two runs of 64 corners, where the corners are read in blocks of
+// whole runs. On one thread and on many.
+TEST(Body, PlacedListsRefuseATripleThatRepeatsAVertex) {
+    constexpr int kVertices = 1000, kTriples = 12000;
+    std::vector<int> ids(3 * static_cast<size_t>(kTriples));
+    for (size_t k = 0; k < ids.size(); ++k)
+        ids[k] = static_cast<int>(k % kVertices); // every triple three distinct vertices
+    const int saved = omp_get_max_threads();
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        omp_set_num_threads(threads);
+        hvpexLibBody body(0, nullptr);
+        body.AddFace(0, 0);
+        body.AppendVertices(kVertices, 0, [](int k) { return hvpexVec3(k, 0, 0); });
+        // Never read: the lists would name facets to be made there.
+        std::vector<hvpexLibFacet*> room(kTriples);
+        auto* block = reinterpret_cast<hvpexLibFacet*>(room.data());
+        auto refused = [&](int t, int c) {
+            int* at = ids.data() + 3 * static_cast<size_t>(t);
+            const int kept = at[(c + 1) % 3];
+            at[(c + 1) % 3] = at[c];
+            const int placed = body.PlaceIncidence(ids.data(), kTriples, block);
+            at[(c + 1) % 3] = kept;
+            return placed == 0;
+        };
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_TRUE(refused(0, c)) << c;
+            EXPECT_TRUE(refused(kTriples / 2, c)) << c;
+            EXPECT_TRUE(refused(kTriples - 1, c)) << c;
+        }
+        for (int t = 0; t < kTriples; ++t)
+            if ((3 * t) / 64 != (3 * t + 2) / 64) {
+                ASSERT_TRUE(refused(t, 0)) << t;
+            }
+        for (int i = 0; i < kVertices; ++i)
+            ASSERT_EQ(body.GetVertex(i)->IncidentCount(), 0) << i;
+    }
+    omp_set_num_threads(saved);
+}
+
 TEST(Body, BoundingBoxSkipsEmptyFacesAndCachesOnlyWithFacets) {
     hvpexLibBody empty(0, nullptr);
     hvpexBox b;
