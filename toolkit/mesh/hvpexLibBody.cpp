@@ -178,19 +178,36 @@ bool hvpexLibBody::FillIncidence(const int* ids, int n, FacetAt facets, bool dis
             }
             const size_t from = runs * b / blocks * kRun,
                          to = std::min(corners, runs * (b + 1) / blocks * kRun);
-            uint64_t runOwners = 0;
-            for (size_t k = from, o = 0; k < to; ++k) {
-                while (ids[k] < bound[o])
+            size_t o = 0;
+            auto ownerOf = [&](int v) {
+                while (v < bound[o])
                     --o;
-                while (ids[k] >= bound[o + 1])
+                while (v >= bound[o + 1])
                     ++o;
-                mine[2 * o] = std::min(mine[2 * o], k);
-                mine[2 * o + 1] = k + 1;
-                runOwners |= uint64_t(1) << o;
-                if ((k + 1) % kRun == 0 || k + 1 == to) {
-                    marks[k / kRun] = runOwners;
-                    runOwners = 0;
+            };
+            for (size_t run = from / kRun; run * kRun < to; ++run) {
+                const size_t first = run * kRun, end = std::min(to, first + kRun);
+                // Most runs name vertices of one owner only: their least and greatest ids show it.
+                int least = ids[first], most = ids[first];
+                for (size_t k = first + 1; k < end; ++k) {
+                    least = std::min(least, ids[k]);
+                    most = std::max(most, ids[k]);
                 }
+                ownerOf(least);
+                if (most < bound[o + 1]) {
+                    mine[2 * o] = std::min(mine[2 * o], first);
+                    mine[2 * o + 1] = end;
+                    marks[run] = uint64_t(1) << o;
+                    continue;
+                }
+                uint64_t runOwners = 0;
+                for (size_t k = first; k < end; ++k) {
+                    ownerOf(ids[k]);
+                    mine[2 * o] = std::min(mine[2 * o], k);
+                    mine[2 * o + 1] = k + 1;
+                    runOwners |= uint64_t(1) << o;
+                }
+                marks[run] = runOwners;
             }
             if (distinct && !distinctIn(from, to)) repeated.store(true, std::memory_order_relaxed);
         }
