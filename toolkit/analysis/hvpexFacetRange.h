@@ -42,6 +42,69 @@ public:
         }
     }
 
+    // Which facets of a range an accept held for, chunk by chunk: enough to list them, or the others, later.
+    class Marks {
+    public:
+        // The facets accepted.
+        size_t Count() const { return m_start.empty() ? 0 : m_start.back(); }
+
+    private:
+        friend class hvpexFacetRange;
+        std::vector<uint64_t> m_bits;
+        std::vector<size_t> m_start; // the facets accepted before each chunk, and in all
+    };
+
+    // accept(facet) for every facet, on all threads and in no order (as ForEach), marked.
+    template <class Accept> Marks Mark(Accept accept) const {
+        const long long chunks = ChunkCount();
+        Marks m;
+        m.m_bits.assign(static_cast<size_t>(chunks * kWords), 0);
+        m.m_start.assign(static_cast<size_t>(chunks) + 1, 0);
+#pragma omp parallel for schedule(dynamic, 1) num_threads(hvpexThreadCountFor(Size()))
+        for (long long c = 0; c < chunks; ++c) {
+            uint64_t* bits = m.m_bits.data() + c * kWords;
+            size_t k = 0, count = 0;
+            Visit(c, [&](hvpexLibFacet* f, int) {
+                if (accept(f)) {
+                    bits[k / 64] |= uint64_t(1) << (k % 64);
+                    ++count;
+                }
+                ++k;
+            });
+            m.m_start[c + 1] = count;
+        }
+        for (long long c = 0; c < chunks; ++c)
+            m.m_start[c + 1] += m.m_start[c];
+        return m;
+    }
+
+    // The facets marked accepted, or (accepted false) the others, in range order; the marks are this
+    // range's or those of a range over the same faces.
+    std::vector<hvpexLibFacet*> List(const Marks& m, bool accepted) const {
+        const long long chunks = ChunkCount();
+        // Where each chunk's facets go: the others before a chunk are the chunks' full size less the marked.
+        auto startOf = [&](long long c) {
+            return accepted ? m.m_start[c] : static_cast<size_t>(c * kChunk) - m.m_start[c];
+        };
+        const size_t total = accepted ? m.Count() : static_cast<size_t>(Size()) - m.Count();
+        // The list's pages are faulted in on all threads before its zeroing on one.
+        std::vector<hvpexLibFacet*> all;
+        all.reserve(total);
+        hvpexTouchPages(all.data(), total * sizeof(hvpexLibFacet*));
+        all.resize(total);
+        const uint64_t want = accepted ? 1 : 0;
+#pragma omp parallel for schedule(dynamic, 1) num_threads(hvpexThreadCountFor(Size()))
+        for (long long c = 0; c < chunks; ++c) {
+            const uint64_t* bits = m.m_bits.data() + c * kWords;
+            size_t k = 0, at = startOf(c);
+            Visit(c, [&](hvpexLibFacet* f, int) {
+                if ((bits[k / 64] >> (k % 64) & 1) == want) all[at++] = f;
+                ++k;
+            });
+        }
+        return all;
+    }
+
     // The facets accept(facet) holds for, in range order.
     // The facets are marked chunk by chunk and then copied into a list of exactly their number: lists of
     // their own per chunk, grown as they fill, held the facets twice over and left their room in the
@@ -53,47 +116,15 @@ public:
     // accept reads can go before the list takes its room.
     template <class Accept, class Marked>
     std::vector<hvpexLibFacet*> Collect(Accept accept, Marked marked) const {
-        const long long chunks = ChunkCount();
-        constexpr long long kWords = kChunk / 64;
-        std::vector<uint64_t> marks(static_cast<size_t>(chunks * kWords), 0);
-        std::vector<size_t> start(static_cast<size_t>(chunks) + 1, 0);
-        const int threads = hvpexThreadCountFor(Size());
-#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
-        for (long long c = 0; c < chunks; ++c) {
-            uint64_t* bits = marks.data() + c * kWords;
-            size_t k = 0, count = 0;
-            Visit(c, [&](hvpexLibFacet* f, int) {
-                if (accept(f)) {
-                    bits[k / 64] |= uint64_t(1) << (k % 64);
-                    ++count;
-                }
-                ++k;
-            });
-            start[c + 1] = count;
-        }
-        for (long long c = 0; c < chunks; ++c)
-            start[c + 1] += start[c];
+        const Marks m = Mark(accept);
         marked();
-        // The list's pages are faulted in on all threads before its zeroing on one.
-        std::vector<hvpexLibFacet*> all;
-        all.reserve(start[chunks]);
-        hvpexTouchPages(all.data(), start[chunks] * sizeof(hvpexLibFacet*));
-        all.resize(start[chunks]);
-#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
-        for (long long c = 0; c < chunks; ++c) {
-            const uint64_t* bits = marks.data() + c * kWords;
-            size_t k = 0, at = start[c];
-            Visit(c, [&](hvpexLibFacet* f, int) {
-                if (bits[k / 64] >> (k % 64) & 1) all[at++] = f;
-                ++k;
-            });
-        }
-        return all;
+        return List(m, true);
     }
 
 private:
     static constexpr long long kChunk = 4096;
     static_assert(kChunk % 64 == 0, "a chunk's marks fill whole words");
+    static constexpr long long kWords = kChunk / 64;
 
     long long ChunkCount() const {
         return (Size() + kChunk - 1) / kChunk;

@@ -2,10 +2,7 @@
 #include "hvpexLibraryImpl.h"
 
 #include <new>
-#include <utility>
-#include <vector>
 
-#include "hvpexFacetRange.h"
 #include "hvpexLibBody.h"
 #include "hvpexSectionFace.h"
 #include "hvpexThreads.h"
@@ -49,7 +46,7 @@ int hvpexLibrary::RunAnalysis(const hvpexOperationParams* params, hvpexOperation
                               int faceCount, const int* faceIndices, const hvpexBox* filter, int reserved) {
     (void)reserved;
     if (!m_impl) return hvpexNoOwningBody;
-    return m_impl->RunAnalysis(this, params, operation, bodyIndex, faceCount, faceIndices, filter);
+    return m_impl->RunAnalysis(params, operation, bodyIndex, faceCount, faceIndices, filter);
 }
 
 int hvpexLibrary::RunGapAnalysis(hvpexLibBody** setA, int countA, hvpexLibBody** setB, int countB,
@@ -119,25 +116,7 @@ template <class Fn> void ForEachFacet(const hvpexLibraryImpl* impl, Fn fn) {
 } // namespace
 
 void hvpexLibrary::ClassifyFacetHits(int mode) {
-    // Each facet writes only its own contact distance and flags, so the facets are spread over the threads.
-    if (!m_impl) return;
-    for (int b = 0; b < m_impl->GetBodyCount(); ++b) {
-        hvpexLibBody* body = m_impl->GetBody(b);
-        std::vector<hvpexLibFace*> faces;
-        std::vector<int> sameSurface;
-        for (int i = 0; i < body->GetFaceCount(); ++i) {
-            hvpexLibFace* face = body->GetFace(i);
-            faces.push_back(face);
-            sameSurface.push_back(face->GetSurfaceType() == 2 && face->GetSameSurfaceFlag() == 0);
-        }
-        hvpexFacetRange(std::move(faces)).ForEach([&](hvpexLibFacet* f, int face) {
-            // A reset keeps the opposite facet: a facet this run did not measure would get its contact
-            // distance and flags from a stale partner.
-            if (f->GetThickness() < 0.0) return;
-            f->ComputeContactDistance(sameSurface[face]);
-            f->ClassifyHit(mode, sameSurface[face]);
-        });
-    }
+    if (m_impl) m_impl->ClassifyFacetHits(mode);
 }
 
 void hvpexLibrary::ShowThickness(int highlight) {

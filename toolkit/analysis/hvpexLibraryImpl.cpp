@@ -128,11 +128,13 @@ void ResetBodyResults(hvpexLibBody* body, OppositeReset opposite = OppositeReset
                       double* edges = nullptr) {
     const hvpexFacetRange range(FacesOf(body));
     range.ForEachAt([opposite, select, edges](hvpexLibFacet* f, int, long long at) {
+        // What is already as it must be is left unwritten (see ResetOwnResult).
         f->ResetOwnResult();
-        if (select >= 0) f->SetSelected(select);
+        if (select >= 0 && f->IsSelected() != (select != 0)) f->SetSelected(select);
         if (edges) edges[at] = f->GetLongestEdge();
-        if (opposite == OppositeReset::Drop ||
-            (opposite == OppositeReset::DropUnmeasured && f->GetThickness() == hvpexValueNotMeasured))
+        if ((opposite == OppositeReset::Drop ||
+             (opposite == OppositeReset::DropUnmeasured && f->GetThickness() == hvpexValueNotMeasured)) &&
+            f->GetOppositeFacet())
             f->SetOppositeFacet(nullptr);
         hvpexLibVertex* const* corners = f->GetVertices();
         for (int k = 0; k < 3; ++k)
@@ -187,27 +189,26 @@ void Unite(int* parent, int a, int b) {
 // flood reaches the connected part of the face that holds first when every step it could take can be taken
 // back (the neighbour it enters lists the facet it came from), and positions follow from the facet ids when
 // they count up through the face, as a read body's do. False, with nothing changed, when either fails.
-bool ReachInParallel(hvpexLibFace* face, hvpexLibFacet* first, std::vector<hvpexLibFacet*>& reached) {
+// With others given, the face's other facets are marked visited too, and others keeps their marks (not
+// accepted, in the face's range).
+bool ReachInParallel(hvpexLibFace* face, hvpexLibFacet* first, std::vector<hvpexLibFacet*>& reached,
+                     hvpexFacetRange::Marks* others = nullptr) {
     const int n = face->GetFacetCount();
     const int base = face->GetFacet(0)->Id();
     std::unique_ptr<int[]> parent(new int[static_cast<size_t>(n)]);
-    int sound = 1;
     const int threads = hvpexThreadCount();
-#pragma omp parallel for schedule(static) num_threads(threads) reduction(&& : sound)
-    for (int k = 0; k < n; ++k) {
-        std::atomic_ref<int>(parent[k]).store(k);
-        const hvpexLibFacet* f = face->GetFacet(k);
-        sound = sound && f->Id() - base == k && f->IsSelected();
-    }
-    if (!sound) {
-        hvpexFreeLarge(parent, static_cast<size_t>(n));
-        return false;
-    }
+    // The forest is set up before any union, which may link any two of its places; the unions' pass
+    // checks each facet's own id and selection as it reads the facet.
+#pragma omp parallel for schedule(static) num_threads(threads)
+    for (int k = 0; k < n; ++k)
+        std::atomic_ref<int>(parent[k]).store(k, std::memory_order_relaxed);
     auto entered = [&](const hvpexLibFacet* f) { return f == first || FloodsInto(f, face); };
+    int sound = 1;
 #pragma omp parallel for schedule(static) num_threads(threads) reduction(&& : sound)
     for (int k = 0; k < n; ++k) {
         hvpexLibFacet* f = face->GetFacet(k);
-        if (!entered(f)) continue;
+        sound = sound && f->Id() - base == k && f->IsSelected();
+        if (!sound || !entered(f)) continue;
         for (int e = 0; e < 3; ++e) {
             hvpexLibFacet* nb = f->GetNeighbour(e);
             if (!FloodsInto(nb, face)) continue;
@@ -225,13 +226,15 @@ bool ReachInParallel(hvpexLibFace* face, hvpexLibFacet* first, std::vector<hvpex
     // A facet is marked visited as soon as it is found in: the test reads only the facet itself and the
     // forest, so no other facet's test sees the mark. The forest goes before the list takes its room: for a
     // body of one face both are as long as the body.
-    reached = hvpexFacetRange({face}).Collect(
-        [&](hvpexLibFacet* f) {
-            const bool in = entered(f) && FindRoot(parent.get(), f->Id() - base) == root;
-            if (in) f->SetVisited(1);
-            return in;
-        },
-        [&] { hvpexFreeLarge(parent, static_cast<size_t>(n)); });
+    const hvpexFacetRange range({face});
+    hvpexFacetRange::Marks marks = range.Mark([&](hvpexLibFacet* f) {
+        const bool in = entered(f) && FindRoot(parent.get(), f->Id() - base) == root;
+        if (in || others) f->SetVisited(1);
+        return in;
+    });
+    hvpexFreeLarge(parent, static_cast<size_t>(n));
+    reached = range.List(marks, true);
+    if (others) *others = std::move(marks);
     return true;
 }
 
@@ -253,6 +256,9 @@ struct hvpexLibraryImpl::Run {
     std::vector<std::vector<hvpexLibFacet*>> retries;
     std::vector<hvpexLibFacet*> lateRetries;
     bool serial = true;
+    // The facets of the run's one face that its flood did not reach, marked already visited by the flood's
+    // pass (ReachInParallel): the remaining pass lists them from the marks.
+    std::unique_ptr<hvpexFacetRange::Marks> unreached;
 
     // The flag is written only when the report changes it: a store on every facet's report would take its
     // cache line from every other thread each time.
@@ -385,9 +391,9 @@ int hvpexLibraryImpl::CollectFaces(Run& run, int count, const int* indices, hvpe
     return total;
 }
 
-int hvpexLibraryImpl::RunAnalysis(hvpexLibrary* facade, const hvpexOperationParams* params,
-                                  hvpexOperationFn operation, int bodyIndex, int faceCount,
-                                  const int* faceIndices, const hvpexBox* filter) {
+int hvpexLibraryImpl::RunAnalysis(const hvpexOperationParams* params, hvpexOperationFn operation,
+                                  int bodyIndex, int faceCount, const int* faceIndices,
+                                  const hvpexBox* filter) {
     hvpexLibBody* body = GetBody(bodyIndex);
     if (!body || !params || !operation) return hvpexNoOwningBody;
     Run run;
@@ -447,12 +453,33 @@ int hvpexLibraryImpl::RunAnalysis(hvpexLibrary* facade, const hvpexOperationPara
                 result = hvpexCancelled;
                 ResetAfterFailedRun();
             }
-            if (!section) SelectFacets(FacesOf(body), 0);
         }
         scale.Release();
     }
-    if (!section) facade->ClassifyFacetHits(run.kind == hvpexOp1Ray ? 0 : 2);
+    // The body's facets are deselected in the classifying pass: neither the way back nor the classifying
+    // reads the selection, and a failed grid's reset has already cleared it.
+    if (!section) ClassifyFacetHits(run.kind == hvpexOp1Ray ? 0 : 2, body);
     return result;
+}
+
+void hvpexLibraryImpl::ClassifyFacetHits(int mode, hvpexLibBody* deselected) {
+    // Each facet writes only its own contact distance and flags, so the facets are spread over the threads.
+    for (int b = 0; b < GetBodyCount(); ++b) {
+        hvpexLibBody* body = GetBody(b);
+        std::vector<hvpexLibFace*> faces = FacesOf(body);
+        std::vector<int> sameSurface;
+        for (hvpexLibFace* face : faces)
+            sameSurface.push_back(face->GetSurfaceType() == 2 && face->GetSameSurfaceFlag() == 0);
+        const bool deselect = body == deselected;
+        hvpexFacetRange(std::move(faces)).ForEach([&](hvpexLibFacet* f, int face) {
+            if (deselect) f->SetSelected(0);
+            // A reset keeps the opposite facet: a facet this run did not measure would get its contact
+            // distance and flags from a stale partner.
+            if (f->GetThickness() < 0.0) return;
+            f->ComputeContactDistance(sameSurface[face]);
+            f->ClassifyHit(mode, sameSurface[face]);
+        });
+    }
 }
 
 template <class Floods> void hvpexLibraryImpl::FloodTree::Grow(hvpexLibFacet* start, Floods floods) {
@@ -732,7 +759,14 @@ void hvpexLibraryImpl::MeasureFacesByFacet(Run& run) {
         hvpexLibFace* face = run.faces[i];
         if (face->GetFacetCount() < kParallelReachFacets) continue;
         hvpexLibFacet* first = FirstUnvisited(face);
-        found[i] = !first || ReachInParallel(face, first, reached[i]);
+        if (!first) {
+            found[i] = 1;
+            continue;
+        }
+        // A run of one face has its remaining facets found in the same pass.
+        auto others = n == 1 ? std::make_unique<hvpexFacetRange::Marks>() : nullptr;
+        found[i] = ReachInParallel(face, first, reached[i], others.get());
+        if (found[i]) run.unreached = std::move(others);
     }
 #pragma omp parallel for schedule(static)
     for (int i = 0; i < n; ++i) {
@@ -869,8 +903,11 @@ void hvpexLibraryImpl::CheckSphereAtFaceBoundary(Run& run, hvpexLibFacet* facet,
 }
 
 int hvpexLibraryImpl::MeasureRemainingFacets(Run& run) {
+    const bool marked = run.unreached != nullptr;
     std::vector<hvpexLibFacet*> left =
-        hvpexFacetRange(run.faces).Collect([](const hvpexLibFacet* f) { return !f->IsVisited(); });
+        marked ? hvpexFacetRange(run.faces).List(*run.unreached, false)
+               : hvpexFacetRange(run.faces).Collect([](const hvpexLibFacet* f) { return !f->IsVisited(); });
+    run.unreached.reset();
     run.Report(2, static_cast<int>(left.size()));
     if (run.cancel.load()) return 1;
     int counter = 0;
@@ -878,9 +915,11 @@ int hvpexLibraryImpl::MeasureRemainingFacets(Run& run) {
         // Nothing here depends on the order; the flood only decides which facets are measured, and that is
         // every one left.
         const long long m = static_cast<long long>(left.size());
+        if (!marked) {
 #pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(m))
-        for (long long j = 0; j < m; ++j)
-            left[j]->SetVisited(1);
+            for (long long j = 0; j < m; ++j)
+                left[j]->SetVisited(1);
+        }
         FacetList list; // from no face
         list.facets = std::move(left);
         alignas(kCacheLine) std::atomic<int> shared{0};

@@ -50,8 +50,11 @@ public:
     void ScaleQuery(hvpexVec3* point, hvpexVec3* direction, double* length) const;
 
     // One analysis run over the selected faces of one body (the facade's RunAnalysis).
-    int RunAnalysis(hvpexLibrary* facade, const hvpexOperationParams* params, hvpexOperationFn operation,
-                    int bodyIndex, int faceCount, const int* faceIndices, const hvpexBox* filter);
+    int RunAnalysis(const hvpexOperationParams* params, hvpexOperationFn operation, int bodyIndex,
+                    int faceCount, const int* faceIndices, const hvpexBox* filter);
+    // The contact distance and the edge and steep flags of every body's facets that have a value (mode:
+    // hvpexLibFacet::GetHitPoint's); the facets of the body given are deselected in the same pass.
+    void ClassifyFacetHits(int mode, hvpexLibBody* deselected = nullptr);
     int RunGapAnalysis(hvpexLibBody** setA, int countA, hvpexLibBody** setB, int countB, double distance,
                        const hvpexProgressContext& progress, std::atomic<int>* cancel);
 

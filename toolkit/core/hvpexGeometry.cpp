@@ -179,6 +179,15 @@ int hvpexPointOnSegment(const hvpexVec3& a, const hvpexVec3& b, const hvpexVec3&
     return std::fabs(d) < kPositionTol ? 1 : 0;
 }
 
+int hvpexPointOnTriangleEdge(const hvpexVec3& a, const hvpexVec3& b, const hvpexVec3& c, const hvpexVec3& p) {
+    const double pa = hvpexLength(a - p), pb = hvpexLength(b - p), pc = hvpexLength(c - p);
+    return std::fabs(hvpexLength(a - b) - pa - pb) < kPositionTol ||
+                   std::fabs(hvpexLength(b - c) - pb - pc) < kPositionTol ||
+                   std::fabs(hvpexLength(c - a) - pc - pa) < kPositionTol
+               ? 1
+               : 0;
+}
+
 int hvpexBoxesOverlap(const hvpexBox& box1, const hvpexBox& box2) {
     for (int i = 0; i < 3; ++i)
         if (std::fabs(box2.Centre(i) - box1.Centre(i)) > 0.5 * box1.Extent(i) + 0.5 * box2.Extent(i))

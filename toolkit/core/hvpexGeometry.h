@@ -39,6 +39,9 @@ int hvpexPlaneSide(const hvpexVec3& planePoint, const hvpexVec3& n, const hvpexV
 // 1 when p and q, moved 0.001 along u and v, come more than kZeroTol closer (a convex pair).
 int hvpexFacing(const hvpexVec3& p, const hvpexVec3& u, const hvpexVec3& q, const hvpexVec3& v);
 int hvpexPointOnSegment(const hvpexVec3& a, const hvpexVec3& b, const hvpexVec3& p);
+// 1 when hvpexPointOnSegment holds on one of the edges ab, bc, ca, each found as it finds it; the
+// distances from p to the corners are measured once for the two edges at each.
+int hvpexPointOnTriangleEdge(const hvpexVec3& a, const hvpexVec3& b, const hvpexVec3& c, const hvpexVec3& p);
 // Inline: the ray tests call it for every candidate.
 inline int hvpexPointInBox(const hvpexVec3& p, const hvpexBox& box) {
     for (int i = 0; i < 3; ++i)

@@ -43,8 +43,13 @@ public:
         Scratch scratch;
         scratch.at = static_cast<std::byte*>(room);
         scratch.bytes = room ? roomBytes : 0;
-        if (!MergeIdentical(count, point, index.get(), first, scratch) ||
-            !DistinctApart(point, first, scratch)) {
+        // Packed items first where a batch is small enough for their shorter keys to share one so rarely
+        // that merging again in full items is cheap on average.
+        const bool identical = count <= kMostPackedPoints
+                                   ? MergeIdentical<PackedItems>(count, point, index.get(), first, scratch) ||
+                                         MergeIdentical<WideItems>(count, point, index.get(), first, scratch)
+                                   : MergeIdentical<WideItems>(count, point, index.get(), first, scratch);
+        if (!identical || !DistinctApart(point, first, scratch)) {
             index.reset();
             first.clear();
             return false;
@@ -198,16 +203,50 @@ private:
         }
     };
 
-    // index[i] := the merged point of point i, first := the first point of each merged point; false when
-    // two positions share a key.
-    template <class PointFn>
-    static bool MergeIdentical(int count, PointFn& point, int* index, FirstPoints& first, Scratch& scratch) {
-        const int threads = hvpexThreadCountFor(count);
+    // The identical merge's item: a point with its position's key, and once the key's table has seen it, the
+    // point with the first point under the key. Wide items keep the whole key; packed ones the key's low bits
+    // beside the point's number in one word, half the bytes through every pass, at the price of keys that
+    // two positions share more often (the merge then fails and is made again in wide items).
+    struct WideItems {
         struct Item {
             uint64_t key;
             int point;
-            int first; // the first point under the key
+            int first;
         };
+        explicit WideItems(int) {}
+        static Item Make(uint64_t key, int i) { return Item{key, i, i}; }
+        static uint64_t Key(const Item& e) { return e.key; }
+        static int Point(const Item& e) { return e.point; }
+        static int First(const Item& e) { return e.first; }
+        static void SetFirst(Item& e, int first) { e.first = first; }
+    };
+    struct PackedItems {
+        using Item = uint64_t;
+        // The point's number in the low bits, the key's low bits above it, then the first point.
+        explicit PackedItems(int count) {
+            while (pointBits < 32 && (int64_t(1) << pointBits) < count)
+                ++pointBits;
+        }
+        Item Make(uint64_t key, int i) const { return key << pointBits | static_cast<uint32_t>(i); }
+        uint64_t Key(Item e) const { return e >> pointBits; }
+        int Point(Item e) const { return static_cast<int>(e & ((uint64_t(1) << pointBits) - 1)); }
+        int First(Item e) const { return static_cast<int>(e >> pointBits); }
+        void SetFirst(Item& e, int first) const {
+            e = uint64_t(static_cast<uint32_t>(first)) << pointBits | (e & ((uint64_t(1) << pointBits) - 1));
+        }
+        int pointBits = 1;
+    };
+    // At most this many points, a packed key keeps 39 bits or more beside the part's: over a part's few
+    // thousand positions, two distinct ones share a key in fewer than one batch of a hundred this large.
+    static constexpr int kMostPackedPoints = 1 << 25;
+
+    // index[i] := the merged point of point i, first := the first point of each merged point; false when
+    // two positions share a key.
+    template <class Items, class PointFn>
+    static bool MergeIdentical(int count, PointFn& point, int* index, FirstPoints& first, Scratch& scratch) {
+        const int threads = hvpexThreadCountFor(count);
+        using Item = typename Items::Item;
+        const Items codec(count);
         static_assert(std::is_trivially_default_constructible_v<Item>,
                       "items are left for the threads to fill");
         Parts parts;
@@ -249,7 +288,7 @@ private:
                         continue;
                     }
                     const uint64_t key = keys[static_cast<size_t>(i - lo)];
-                    items[cursor[PartOf(key, parts.bits)]++] = Item{key, i, i};
+                    items[cursor[PartOf(key, parts.bits)]++] = codec.Make(key, i);
                 }
             }
             KeyTable table;
@@ -259,7 +298,7 @@ private:
                 table.Reset(parts.PartItems(q) / 4);
                 for (int b = 0; b < blocks; ++b)
                     for (size_t e = parts.Group(b)[q], end = parts.Group(b)[q + 1]; e < end; ++e)
-                        items[e].first = table.FirstOf(items[e].key, items[e].point);
+                        codec.SetFirst(items[e], table.FirstOf(codec.Key(items[e]), codec.Point(items[e])));
             }
             // Each block takes back the items it placed, which are its own points: no two blocks write into
             // one stretch of the index, and a block's stretch is complete once its items are back. Equal keys
@@ -268,7 +307,7 @@ private:
 #pragma omp for schedule(dynamic, 1)
             for (int b = 0; b < blocks; ++b) {
                 for (size_t e = parts.Group(b)[0], end = parts.Group(b)[P]; e < end; ++e)
-                    index[items[e].point] = items[e].first;
+                    index[codec.Point(items[e])] = codec.First(items[e]);
                 int n = 0;
                 for (int i = parts.BlockStart(b), end = parts.BlockStart(b + 1); i < end; ++i) {
                     if (index[i] == i) {

@@ -1,6 +1,7 @@
 // Body files: ASCII STL, triangle XML, point and value lists out; STL (ASCII or binary) and triangle XML in.
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
@@ -286,7 +287,8 @@ private:
             return;
         }
         const int n = static_cast<int>(records);
-        std::byte* room = static_cast<std::byte*>(m_face->ReserveFacetRoom(n));
+        m_room = m_face->ReserveFacetRoom(n);
+        std::byte* room = static_cast<std::byte*>(m_room);
         const size_t bytes = hvpexLibFace::FacetRoomBytes(n);
         m_binary = new (room) float[floats];
         const size_t at = (sizeof(float) * floats + 63) / 64 * 64;
@@ -318,14 +320,15 @@ private:
             const int* merged = index.get();
             const int triangles = count / 3;
             // When every triangle makes its facet, the index holds the corners of the body's facets: the
-            // lists are placed from it before the facets are made, and the facets make their neighbours.
+            // lists are placed from it before the facets are made in the room, and the facets make their
+            // neighbours.
+            if (!m_room) m_room = m_face->ReserveFacetRoom(triangles);
+            hvpexLibFacet* const block = static_cast<hvpexLibFacet*>(m_room);
+            m_listsMade = block && m_body->PlaceIncidence(merged, triangles, block) != 0;
             const int facets = m_face->AddFacetsFrom(
                 triangles, [made, merged, reversed](size_t k) { return made + merged[reversed(k)]; },
-                m_nextId, m_tag,
-                [&](hvpexLibFacet* block) -> const int* {
-                    m_listsMade = m_body->PlaceIncidence(merged, triangles, block) != 0;
-                    return m_listsMade ? merged : nullptr;
-                });
+                m_nextId, m_tag, m_listsMade ? merged : nullptr);
+            assert(!m_listsMade || m_face->FacetBlock() == block);
             m_nextId += facets;
             if (!m_listsMade && facets == triangles && m_body->GetFaceCount() == 1) {
                 m_cornerIds = std::move(index);
@@ -349,6 +352,7 @@ private:
     float* m_binary = nullptr; // the soup, in the facets' room or m_ownSoup
     std::unique_ptr<float[]> m_ownSoup;
     size_t m_binaryFloats = 0;
+    void* m_room = nullptr;    // the facets' room, reserved in the face
     void* m_scratch = nullptr; // the rest of the facets' room, for the merge
     size_t m_scratchBytes = 0;
     std::unique_ptr<int[]> m_cornerIds;

@@ -38,12 +38,15 @@ template <class V> void hvpexSortDistinct(V& v) {
 }
 
 // Sorts distinct (key, value) pairs whose keys hold at most `bits` bits on all threads: a stable partition
-// by the keys' top bits into parts that follow each other in key order, every part then sorted on its own;
-// the result is std::sort's. Keys crowded into one part take the merge sort above instead.
+// by the keys' top bits into parts that follow each other in key order, every part then split the same way
+// by its next bits and those small stretches sorted; distinct pairs have one sorted order, so the result is
+// std::sort's. Keys crowded into one part take the merge sort above instead.
 template <class V> void hvpexSortDistinctPairs(V& v, int bits) {
     const long long n = static_cast<long long>(v.size());
     const int threads = hvpexThreadCountFor(n);
-    if (threads <= 1) {
+    // Below this many the partition costs more than it saves, on any number of threads.
+    constexpr long long kPartitionFrom = 1 << 13;
+    if (n < kPartitionFrom) {
         std::sort(v.begin(), v.end());
         return;
     }
@@ -72,7 +75,10 @@ template <class V> void hvpexSortDistinctPairs(V& v, int bits) {
     }
     start[kParts] = sum;
     if (largest > n / 2) {
-        hvpexSortDistinct(v);
+        if (threads <= 1)
+            std::sort(v.begin(), v.end());
+        else
+            hvpexSortDistinct(v);
         return;
     }
     V out(v.size());
@@ -82,9 +88,35 @@ template <class V> void hvpexSortDistinctPairs(V& v, int bits) {
     for (int t = 0; t < threads; ++t)
         for (long long i = chunk(t); i < chunk(t + 1); ++i)
             out[at[static_cast<size_t>(t) * kParts + part(i)]++] = v[i];
+    // Each part goes back into v by the next bits of its keys, in stretches that follow each other in key
+    // order and hold a few pairs each: sorting those costs far less than sorting the part.
+    const int subShift = std::max(0, shift - 8);
+    const int subBuckets = 1 << (shift - subShift);
 #pragma omp parallel for schedule(dynamic, 16) num_threads(threads)
-    for (int p = 0; p < kParts; ++p)
-        std::sort(out.begin() + start[p], out.begin() + start[p + 1]);
-    v.swap(out);
+    for (int p = 0; p < kParts; ++p) {
+        const long long from = start[p], to = start[p + 1];
+        // The last part also takes any key wider than `bits`: its next bits need not follow its order.
+        if (to - from < 2 * subBuckets || p == kParts - 1) {
+            std::copy(out.begin() + from, out.begin() + to, v.begin() + from);
+            std::sort(v.begin() + from, v.begin() + to);
+            continue;
+        }
+        long long place[257] = {};
+        auto sub = [&](long long i) {
+            return static_cast<int>((out[i].first >> subShift) & (subBuckets - 1));
+        };
+        for (long long i = from; i < to; ++i)
+            ++place[sub(i) + 1];
+        place[0] = from;
+        for (int b = 0; b < subBuckets; ++b)
+            place[b + 1] += place[b];
+        long long fill[256];
+        for (int b = 0; b < subBuckets; ++b)
+            fill[b] = place[b];
+        for (long long i = from; i < to; ++i)
+            v[fill[sub(i)]++] = out[i];
+        for (int b = 0; b < subBuckets; ++b)
+            std::sort(v.begin() + place[b], v.begin() + place[b + 1]);
+    }
     hvpexFreeLargeList(out); // its pages handed back on all threads
 }

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <omp.h>
 
 #include "hvpexLargeBlocks.h"
@@ -16,24 +20,28 @@ constexpr int kBins = 12;
 struct Bin {
     double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
     int count = 0;
-    void Grow(const hvpexBox& b) {
-        for (int a = 0; a < 3; ++a) {
-            lo[a] = std::min(lo[a], b.Min(a));
-            hi[a] = std::max(hi[a], b.Max(a));
-        }
-    }
-    void Grow(const hvpexRayBvh::Centre& c) {
-        for (int a = 0; a < 3; ++a) {
-            lo[a] = std::min(lo[a], c[a]);
-            hi[a] = std::max(hi[a], c[a]);
-        }
-    }
+    void Grow(const hvpexBox& b) { Grow(b.m, b.m + 3); }
+    void Grow(const hvpexRayBvh::Centre& c) { Grow(c.c, c.c); }
     void Grow(const Bin& o) {
-        for (int a = 0; a < 3; ++a) {
-            lo[a] = std::min(lo[a], o.lo[a]);
-            hi[a] = std::max(hi[a], o.hi[a]);
-        }
+        Grow(o.lo, o.hi);
         count += o.count;
+    }
+    // lo[a] = std::min(lo[a], low[a]) and hi[a] = std::max(hi[a], high[a]) on every axis, two axes at a time:
+    // the binning grows a bin once per item at every level of a tree.
+    void Grow(const double* low, const double* high) {
+#if defined(__SSE2__)
+        // _mm_min_pd(x, y) is x < y ? x : y, and _mm_max_pd(x, y) x > y ? x : y, lane by lane: with the
+        // item's bound first, std::min's and std::max's answers, NaN included.
+        _mm_storeu_pd(lo, _mm_min_pd(_mm_loadu_pd(low), _mm_loadu_pd(lo)));
+        _mm_storeu_pd(hi, _mm_max_pd(_mm_loadu_pd(high), _mm_loadu_pd(hi)));
+        _mm_store_sd(&lo[2], _mm_min_sd(_mm_load_sd(&low[2]), _mm_load_sd(&lo[2])));
+        _mm_store_sd(&hi[2], _mm_max_sd(_mm_load_sd(&high[2]), _mm_load_sd(&hi[2])));
+#else
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = std::min(lo[a], low[a]);
+            hi[a] = std::max(hi[a], high[a]);
+        }
+#endif
     }
     double Area() const {
         if (count == 0) return 0.0;
@@ -105,6 +113,18 @@ int hvpexRayBvh::Build(const int32_t* items, const hvpexBox* boxes, int n, Scrat
         kids[1].end = t.end;
         kids[0].depth = kids[1].depth = t.depth + 1;
     };
+    // A node's box: its items' boxes rounded outwards.
+    auto box = [](const Bin& all, Node& node) {
+        for (int a = 0; a < 3; ++a) {
+            node.lo[a] = Down(all.lo[a]);
+            node.hi[a] = Up(all.hi[a]);
+        }
+    };
+    // Leaves are met left to right over the ranges, so a leaf's items start at its range.
+    auto leaf = [&](const Task& t, Node& node) {
+        node.first = itemBase + t.begin;
+        node.count = t.end - t.begin;
+    };
     // One node over order[begin, end): its box, and where its range splits (-1: a leaf). Reorders only
     // that range, so disjoint ranges may be worked on at once; a team of threads works on a large one
     // together, to the same answer. A split by the bins hands kids[0] and kids[1] their bounds.
@@ -129,14 +149,9 @@ int hvpexRayBvh::Build(const int32_t* items, const hvpexBox* boxes, int n, Scrat
             }
         }
         Node& node = *out;
-        for (int a = 0; a < 3; ++a) {
-            node.lo[a] = Down(all.lo[a]);
-            node.hi[a] = Up(all.hi[a]);
-        }
+        box(all, node);
         if (count <= kLeafSize) {
-            // Leaves are met left to right over the ranges, so a leaf's items start at its range.
-            node.first = itemBase + t.begin;
-            node.count = count;
+            leaf(t, node);
             return -1;
         }
         int axis = 0;
@@ -225,8 +240,16 @@ int hvpexRayBvh::Build(const int32_t* items, const hvpexBox* boxes, int n, Scrat
             out.push_back(Node{});
             out[t.node].first = child;
             placeKids(t, child, mid, kids);
-            tasks.push_back(kids[1]);
-            tasks.push_back(kids[0]);
+            // A child that is a leaf and knows its bounds is made at once: a leaf allocates no nodes, so
+            // the nodes are numbered as when it waited its turn.
+            for (int k = 1; k >= 0; --k) {
+                if (kids[k].bounded && kids[k].end - kids[k].begin <= kLeafSize) {
+                    box(kids[k].all, out[child + k]);
+                    leaf(kids[k], out[child + k]);
+                } else {
+                    tasks.push_back(kids[k]);
+                }
+            }
         }
     };
     const int root = static_cast<int>(m_nodes.size());

@@ -254,14 +254,6 @@ private:
     }
     template <bool Ordered, class Leaf>
     void NearestIn(int root, const Ray& ray, double best, Leaf leaf) const;
-    // A hint that what a node points at (its items, or its children) is read soon; changes nothing.
-    void Prefetch(int32_t node) const {
-        const Node& n = m_nodes[node];
-        if (n.count > 0)
-            __builtin_prefetch(&m_items[n.first]);
-        else
-            __builtin_prefetch(&m_nodes[n.first]);
-    }
 
     hvpexFillVector<Node> m_nodes;
     hvpexFillVector<int32_t> m_items;
@@ -291,47 +283,56 @@ void hvpexRayBvh::NearestIn(int root, const Ray& ray, double best, Leaf leaf) co
     int top = 0;
     double tn = 0.0, tf = 0.0;
     if (!Slab(m_nodes[root], ray, &tn, &tf)) return;
-    stack[top++] = {root, tn};
-    while (top > 0) {
-        Entry e = stack[--top];
-        if (e.t > best * (1.0 + 1e-12) + 1e-9) continue;
-        const Node& n = m_nodes[e.node];
-        if (n.count > 0) {
-            best = leaf(&m_items[n.first], n.count);
-            continue;
-        }
-        assert(top + 2 <= kStack);
-        double an = 0.0, bn = 0.0;
-        bool ha, hb;
-        if constexpr (Ordered) {
-            double tnear[2];
-            const int hit = OrderedSlabPair(&m_nodes[n.first], ray, tnear);
-            ha = hit & 1;
-            hb = hit & 2;
-            an = tnear[0];
-            bn = tnear[1];
-        } else {
-            double af = 0.0, bf = 0.0;
-            ha = Slab(m_nodes[n.first], ray.o, ray.inv, &an, &af);
-            hb = Slab(m_nodes[n.first + 1], ray.o, ray.inv, &bn, &bf);
-        }
-        // The children's own lines asked for now: the one not taken next is read after the other's subtree.
-        if (ha) Prefetch(n.first);
-        if (hb) Prefetch(n.first + 1);
-        if (ha && hb) {
-            // The nearer child goes on top.
-            if (an <= bn) {
-                stack[top++] = {n.first + 1, bn};
-                stack[top++] = {n.first, an};
+    // The entry taken next is held here rather than pushed and popped at once: the same entries in the same
+    // order meet the same test against best.
+    Entry e = {root, tn};
+    // Entries beyond this are skipped; formed anew only when a leaf moves best.
+    double limit = best * (1.0 + 1e-12) + 1e-9;
+    for (;;) {
+        if (!(e.t > limit)) {
+            const Node& n = m_nodes[e.node];
+            if (n.count > 0) {
+                best = leaf(&m_items[n.first], n.count);
+                limit = best * (1.0 + 1e-12) + 1e-9;
             } else {
-                stack[top++] = {n.first, an};
-                stack[top++] = {n.first + 1, bn};
+                assert(top + 1 <= kStack);
+                double an = 0.0, bn = 0.0;
+                bool ha, hb;
+                if constexpr (Ordered) {
+                    double tnear[2];
+                    const int hit = OrderedSlabPair(&m_nodes[n.first], ray, tnear);
+                    ha = hit & 1;
+                    hb = hit & 2;
+                    an = tnear[0];
+                    bn = tnear[1];
+                } else {
+                    double af = 0.0, bf = 0.0;
+                    ha = Slab(m_nodes[n.first], ray.o, ray.inv, &an, &af);
+                    hb = Slab(m_nodes[n.first + 1], ray.o, ray.inv, &bn, &bf);
+                }
+                if (ha && hb) {
+                    // The nearer child is taken next, the other kept.
+                    if (an <= bn) {
+                        stack[top++] = {n.first + 1, bn};
+                        e = {n.first, an};
+                    } else {
+                        stack[top++] = {n.first, an};
+                        e = {n.first + 1, bn};
+                    }
+                    continue;
+                }
+                if (ha) {
+                    e = {n.first, an};
+                    continue;
+                }
+                if (hb) {
+                    e = {n.first + 1, bn};
+                    continue;
+                }
             }
-        } else if (ha) {
-            stack[top++] = {n.first, an};
-        } else if (hb) {
-            stack[top++] = {n.first + 1, bn};
         }
+        if (top == 0) return;
+        e = stack[--top];
     }
 }
 

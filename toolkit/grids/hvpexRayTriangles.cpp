@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <limits>
 #include <utility>
+#include <vector>
+
+#include <omp.h>
 
 #include "hvpexGeometry.h"
 #include "hvpexLargeBuffer.h"
@@ -16,8 +19,32 @@
 #include "hvpexThreads.h"
 #include "hvpexTolerances.h"
 
+void hvpexRayTriangles::Summary::Add(const hvpexLibFacet* facet) {
+    const hvpexVec3& c = facet->Centroid();
+    for (int a = 0; a < 3; ++a) {
+        lo[a] = std::min(lo[a], c[a]);
+        hi[a] = std::max(hi[a], c[a]);
+    }
+    for (int k = 0; k < 3; ++k) {
+        const int id = facet->GetVertex(k)->Id();
+        negative = negative || id < 0;
+        maxId = std::max(maxId, id);
+    }
+}
+
+void hvpexRayTriangles::Summary::Join(const Summary& other) {
+    // No bound is NaN: std::min and std::max keep the bound they have against a NaN centroid.
+    for (int a = 0; a < 3; ++a) {
+        lo[a] = std::min(lo[a], other.lo[a]);
+        hi[a] = std::max(hi[a], other.hi[a]);
+    }
+    maxId = std::max(maxId, other.maxId);
+    negative = negative || other.negative;
+}
+
 int hvpexRayTriangles::Add(hvpexLibFacet* facet) {
     m_facets.push_back(facet);
+    m_summary.Add(facet);
     m_built = 0;
     return static_cast<int>(m_facets.size()) - 1;
 }
@@ -28,7 +55,16 @@ int hvpexRayTriangles::AddSlots(int n) {
     hvpexGrowLargeList(m_facets, size, 2 * m_facets.capacity(),
                        hvpexThreadCountFor(static_cast<long long>(first)));
     m_built = 0;
+    m_summaryKnown = false;
     return static_cast<int>(first);
+}
+
+int hvpexRayTriangles::AddSlots(int n, const Summary& facets) {
+    const bool known = m_summaryKnown;
+    const int first = AddSlots(n);
+    m_summaryKnown = known;
+    m_summary.Join(facets);
+    return first;
 }
 
 void hvpexRayTriangles::Clear() {
@@ -36,6 +72,8 @@ void hvpexRayTriangles::Clear() {
     m_records.clear();
     m_corners.clear();
     m_recordOf.clear();
+    m_summary = Summary{};
+    m_summaryKnown = true;
     m_built = 0;
 }
 
@@ -119,20 +157,11 @@ private:
 // its id and keeps the first corner position naming it. The passes over corners take their blocks as
 // threads come free: the answers depend on no order. False (nothing numbered) where ids are negative,
 // far sparser than the corners, or shared by two vertices (face-local vertices count from 0 per face).
-bool hvpexRayTriangles::NumberCornersById(hvpexFillVector<int32_t>& numberOf) {
+bool hvpexRayTriangles::NumberCornersById(const Summary& facets, hvpexFillVector<int32_t>& numberOf) {
     const long long n = static_cast<long long>(m_facets.size()), corners = 3 * n;
     const int threads = hvpexThreadCountFor(n);
-    int maxId = -1;
-    bool negative = false;
-#pragma omp parallel num_threads(threads) reduction(max : maxId) reduction(|| : negative)
-#pragma omp for schedule(dynamic, 4096) nowait
-    for (long long i = 0; i < n; ++i)
-        for (int k = 0; k < 3; ++k) {
-            const int id = m_facets[i]->GetVertex(k)->Id();
-            negative = negative || id < 0;
-            maxId = std::max(maxId, id);
-        }
-    if (negative || maxId < 0 || maxId >= corners) return false;
+    const int maxId = facets.maxId;
+    if (facets.negative || maxId < 0 || maxId >= corners) return false;
     const size_t ids = static_cast<size_t>(maxId) + 1;
     hvpexFillVector<const hvpexLibVertex*> owner(ids);
     hvpexFillVector<int32_t> first(ids);
@@ -228,29 +257,38 @@ void hvpexRayTriangles::NumberCornersByAddress(hvpexFillVector<int32_t>& cornerO
         }
 }
 
+hvpexRayTriangles::Summary hvpexRayTriangles::Summarize() const {
+    const long long n = static_cast<long long>(m_facets.size());
+    const int threads = hvpexThreadCountFor(n);
+    std::vector<Summary> parts(static_cast<size_t>(threads));
+#pragma omp parallel num_threads(threads)
+    {
+        Summary mine;
+#pragma omp for schedule(dynamic, 4096) nowait
+        for (long long i = 0; i < n; ++i)
+            mine.Add(m_facets[i]);
+        parts[static_cast<size_t>(omp_get_thread_num())] = mine;
+    }
+    Summary all;
+    for (const Summary& part : parts)
+        all.Join(part);
+    return all;
+}
+
 void hvpexRayTriangles::Build() {
     const long long n = static_cast<long long>(m_facets.size());
     const int threads = hvpexThreadCountFor(n);
-    // Minima, maxima and a sort of distinct keys: the same on any number of threads.
-    double lo0 = 1e300, lo1 = 1e300, lo2 = 1e300, hi0 = -1e300, hi1 = -1e300, hi2 = -1e300;
-#pragma omp parallel num_threads(threads) reduction(min : lo0, lo1, lo2) reduction(max : hi0, hi1, hi2)
-#pragma omp for schedule(dynamic, 4096) nowait
-    for (long long i = 0; i < n; ++i) {
-        const hvpexVec3& c = m_facets[i]->Centroid();
-        lo0 = std::min(lo0, c[0]);
-        lo1 = std::min(lo1, c[1]);
-        lo2 = std::min(lo2, c[2]);
-        hi0 = std::max(hi0, c[0]);
-        hi1 = std::max(hi1, c[1]);
-        hi2 = std::max(hi2, c[2]);
-    }
-    const double lo[3] = {lo0, lo1, lo2}, hi[3] = {hi0, hi1, hi2};
+    // Minima, maxima and a sort of distinct keys: the same on any number of threads, and the same
+    // whether the summary came with the facets or is made here.
+    const Summary summary = m_summaryKnown ? m_summary : Summarize();
+    const double* lo = summary.lo;
+    const double* hi = summary.hi;
     // Each distinct vertex's position once, numbered as the facets first name them: by vertex id where
     // the ids tell the vertices apart, else by corner position; done before the records exist, so that
     // the address table's room is free again when they are made.
     hvpexFillVector<int32_t> numberOf;
     hvpexFillVector<int32_t> cornerOf;
-    if (!NumberCornersById(numberOf)) {
+    if (!NumberCornersById(summary, numberOf)) {
         cornerOf.resize(static_cast<size_t>(3 * n)); // every corner numbered below
         NumberCornersByAddress(cornerOf);
     }

@@ -19,11 +19,24 @@ class hvpexLibFacet;
 // The copies keep the geometry the grid was built on: query in the same units.
 class hvpexRayTriangles {
 public:
+    // What Build reads of every facet before it makes the records: the bounds of their centroids and the
+    // range of their vertices' ids. A caller that reads the facets anyway gathers it as they come.
+    struct Summary {
+        double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+        int maxId = -1;
+        bool negative = false; // some vertex id below 0
+        void Add(const hvpexLibFacet* facet);
+        // Minima, maxima and the flag: the same whatever the facets' order and grouping.
+        void Join(const Summary& other);
+    };
     // Facets by insertion index.
     int Add(hvpexLibFacet* facet);
     // Adds n insertion slots, unset until SetSlot sets each (once, before anything reads them), and returns
     // the first.
     int AddSlots(int n);
+    // The same for slots whose facets the caller has summed up in `facets`: Build then reads them once
+    // less.
+    int AddSlots(int n, const Summary& facets);
     void SetSlot(int insertion, hvpexLibFacet* facet) { m_facets[insertion] = facet; }
     void Clear();
     // Makes the records of every facet added so far, in space-filling-curve order of their centroids so
@@ -47,6 +60,12 @@ public:
     hvpexLibFacet* RecordOwner(int rec) const { return m_facets[m_records[rec].order]; }
     // A hint that the record is read soon; changes nothing.
     void Prefetch(int rec) const { __builtin_prefetch(&m_records[rec]); }
+    // The same for the record's corners, once the record itself is in.
+    void PrefetchCorners(int rec) const {
+        const Record& r = m_records[rec];
+        for (int k = 0; k < 3; ++k)
+            __builtin_prefetch(&m_corners[r.corner[k]]);
+    }
     void RecordBox(int rec, hvpexBox* out) const;
     // The number of the record's k-th corner among the distinct vertices, counted as the facets first name
     // them.
@@ -108,13 +127,18 @@ private:
                     int bestOrder) const;
 
     hvpexFillVector<hvpexLibFacet*> m_facets;
+    // The summary of every facet, from the facets themselves.
+    Summary Summarize() const;
     // Corner numbers by vertex id; false (nothing numbered) where the ids cannot tell the vertices apart.
-    bool NumberCornersById(hvpexFillVector<int32_t>& numberOf);
+    bool NumberCornersById(const Summary& facets, hvpexFillVector<int32_t>& numberOf);
     void NumberCornersByAddress(hvpexFillVector<int32_t>& cornerOf);
 
     hvpexFillVector<Record> m_records;
     std::vector<hvpexVec3> m_corners;
     hvpexFillVector<int32_t> m_recordOf;
+    // Of every facet added, while each came with its summary.
+    Summary m_summary;
+    bool m_summaryKnown = true;
     int m_built = 0;
 };
 

@@ -22,8 +22,30 @@
 
 namespace {
 
+// How many items ahead of the one whose box a cell tree's build forms its record's corners are fetched.
+constexpr int kBoxFetchAhead = 8;
+
 double CellProduct(const double extent[3], double s) {
     return std::ceil(extent[0] / s) * std::ceil(extent[1] / s) * std::ceil(extent[2] / s);
+}
+
+// Bounds of the walk's own-cell proof (see StartRayWalk): every coordinate it meets, over the grid's box
+// and a cell or two beyond, within kWalkMagnitude cells of size, and every quantity far from overflow.
+constexpr double kWalkMagnitude = 1e9;
+constexpr double kWalkRange = 1e150;
+// The mid point's distance from a face the proof asks for, in cells: the boundary rule's tolerance, and
+// as much again for the rounding, which stays below 16 u kWalkMagnitude cells (u = 2^-53; about 1.8e-6).
+constexpr double kWalkMarginCells = 2.0 * kCellBoundaryTol;
+static_assert(16.0 * 1.2e-16 * kWalkMagnitude < kWalkMarginCells - kCellBoundaryTol,
+              "the rounding of a walk's mid point must stay within the margin above the tolerance");
+
+double WalkMargin(const hvpexVec3& origin, double size, const int n[3]) {
+    double reach = 0.0;
+    for (int a = 0; a < 3; ++a)
+        reach = std::max({reach, std::fabs(origin[a] - 2 * size), std::fabs(origin[a] + (n[a] + 2) * size)});
+    if (!(size >= 1.0 / kWalkRange) || !(reach <= kWalkRange) || !(reach <= kWalkMagnitude * size))
+        return 0.0;
+    return kWalkMarginCells * size;
 }
 
 } // namespace
@@ -212,6 +234,10 @@ void hvpexUniformGrid::Build(const hvpexBox& box, double cellSize) {
         m_n[2] = std::max(m_n[2], 0);
         return; // flat along an axis: no cells, an invalid grid
     }
+    m_stride[0] = m_n[1] * m_n[2];
+    m_stride[1] = m_n[2];
+    m_stride[2] = 1;
+    m_walkMargin = WalkMargin(m_origin, m_size, m_n);
     m_cellCount = static_cast<size_t>(m_n[0]) * m_n[1] * m_n[2];
     m_cells = std::make_unique<std::atomic<hvpexCell*>[]>(m_cellCount);
     for (size_t c = 0; c < m_cellCount; ++c)
@@ -292,6 +318,8 @@ void hvpexUniformGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
         std::vector<int> cells;
         std::vector<int> start; // of each facet's cells in `cells`, one more at the end
         int kept = 0;           // facets that overlap a cell
+        // Of the kept facets, read here while they are in cache.
+        hvpexRayTriangles::Summary summary;
     };
     std::vector<Block> found(static_cast<size_t>(blocks));
 #pragma omp parallel num_threads(threads)
@@ -308,7 +336,9 @@ void hvpexUniformGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
                 one.clear();
                 OverlappedCells(facets[n], one);
                 blk.cells.insert(blk.cells.end(), one.begin(), one.end());
-                blk.kept += one.empty() ? 0 : 1;
+                if (one.empty()) continue;
+                ++blk.kept;
+                blk.summary.Add(facets[n]);
             }
             blk.start.push_back(static_cast<int>(blk.cells.size()));
         }
@@ -317,15 +347,17 @@ void hvpexUniformGrid::InsertBatch(hvpexLibFacet* const* facets, int count) {
     // blocks before it, then every block filled on its own.
     std::vector<size_t> refBase(static_cast<size_t>(blocks) + 1, 0);
     std::vector<int> indexBase(static_cast<size_t>(blocks) + 1, 0);
+    hvpexRayTriangles::Summary summary;
     for (int b = 0; b < blocks; ++b) {
         refBase[b + 1] = refBase[b] + found[b].cells.size();
         indexBase[b + 1] = indexBase[b] + found[b].kept;
+        summary.Join(found[b].summary);
     }
     if (refBase[blocks] == 0) return;
     if (m_refsReleased) RestoreRefs();
     // The batch's references in a list of their own, every place written below.
     CellRef* const added = m_refs.AppendPart(refBase[blocks]);
-    const int firstIndex = m_triangles.AddSlots(indexBase[blocks]);
+    const int firstIndex = m_triangles.AddSlots(indexBase[blocks], summary);
     // Taken in stretches of the new references, each the blocks whose references start in one page
     // table's range, so that no two threads fault in pages of one range at once.
     const hvpexPageStretches stretches(added, sizeof(CellRef), static_cast<long long>(refBase[blocks]),
@@ -473,7 +505,22 @@ void hvpexUniformGrid::Finalize(hvpexTraceHook) {
     }
     for (size_t n = 0; n < crowded.size(); ++n)
         if (m_cellRoot[crowded[n]] >= 0) m_cellRoot[crowded[n]] += offset[owner[n]];
+    MapOccupiedCells();
     m_ready = 1;
+}
+
+void hvpexUniformGrid::MapOccupiedCells() {
+    const long long words = static_cast<long long>((m_cellCount + 63) / 64);
+    m_occupied.assign(static_cast<size_t>(words), 0);
+#pragma omp parallel for schedule(static)                                                                    \
+    num_threads(hvpexThreadCountFor(static_cast <long long>(m_cellCount)))
+    for (long long wd = 0; wd < words; ++wd) {
+        uint64_t bits = 0;
+        const size_t first = static_cast<size_t>(wd) * 64, last = std::min(m_cellCount, first + 64);
+        for (size_t c = first; c < last; ++c)
+            bits |= static_cast<uint64_t>(m_cellStart[c + 1] != m_cellStart[c]) << (c - first);
+        m_occupied[wd] = bits;
+    }
 }
 
 void hvpexUniformGrid::BuildCellTree(int c, hvpexRayBvh& pool, std::vector<int32_t>& items,
@@ -485,6 +532,10 @@ void hvpexUniformGrid::BuildCellTree(int c, hvpexRayBvh& pool, std::vector<int32
         items.clear();
         boxes.clear();
         for (int r = begin; r < end; ++r) {
+            // The cell's records lie apart in curve order: each is asked for some items ahead, and its
+            // corners once it is in.
+            if (r + 2 * kBoxFetchAhead < end) m_triangles.Prefetch(m_cellFacets[r + 2 * kBoxFetchAhead]);
+            if (r + kBoxFetchAhead < end) m_triangles.PrefetchCorners(m_cellFacets[r + kBoxFetchAhead]);
             int i = m_cellFacets[r];
             hvpexBox b;
             m_triangles.RecordBox(i, &b);
@@ -537,19 +588,70 @@ int hvpexUniformGrid::NextPlaneIndex(int axis, double o, double d) const {
     return -1;
 }
 
-void hvpexUniformGrid::StartRayWalk(const hvpexVec3& origin, const hvpexVec3& direction,
-                                    hvpexRayWalk* w) const {
+// The walk's own cell. The segment's mid point X = origin + direction * m has, on an axis with d != 0, the
+// grid coordinate f = (X_a - m_origin_a) / size; InnerCellAt asks cell <= f < cell + 1 and f - cell >=
+// kCellBoundaryTol. MidCellIsWalkCell proves both from the plane parameters alone:
+// - The face ahead (plane[a], the parameter PlaneParameter gives for it) and a face crossed (behind[a]):
+//   plane[a] - m and m - behind[a] above margin[a] = kWalkMarginCells size / |d| put X_a that many cells
+//   (before rounding) inside the faces. Each value the proof meets (X, the walk's origin, the planes) lies
+//   within kWalkMagnitude cells of the grid's origin (a cell or two past its box, the walk's origin by the
+//   guard below), each operation rounds by at most u|value| (u = 2^-53) with no overflow or underflow
+//   within kWalkRange, and the errors of the plane parameters, d m, X - m_origin and the division by size
+//   add up to less than 16 u kWalkMagnitude cells: f keeps more than kCellBoundaryTol from the face
+//   (kWalkMarginCells is twice that).
+// - The face behind a walk's origin, on an axis not yet stepped: d > 0 reaches f >= f(origin) for every
+//   m > 0, exactly, as each rounded operation is monotonic; behind[a] = -margin makes the test ask m > 0,
+//   and f(origin) - cell >= kCellBoundaryTol is tested once, exactly as InnerCellAt would. d < 0 has
+//   f <= f(origin) < cell + 1 with floor(f(origin)) = cell, which the rule asks nothing more of.
+// - An axis with d = 0: X_a = origin_a + 0 = origin_a bit for bit, so InnerCellAt's answer on it is the one
+//   taken once here; margin -inf lets the test pass on it, +inf makes it fail for the whole walk.
+// A walk outside these bounds gets margins +inf, and its every point goes to InnerCellAt.
+[[gnu::always_inline]] inline void hvpexUniformGrid::StartWalk(const hvpexVec3& origin,
+                                                               const hvpexVec3& direction, hvpexRayWalk* w,
+                                                               const double* inverse) const {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
     w->origin = origin;
     w->direction = direction;
+    bool known = m_walkMargin > 0.0;
+    double f[3];
     for (int a = 0; a < 3; ++a) {
-        w->index[a] = NextPlaneIndex(a, origin[a], direction[a]);
+        const double d = direction[a];
+        f[a] = (origin[a] - m_origin[a]) / m_size; // as NextPlaneIndex and InnerCellAt form it
+        w->index[a] = NextPlaneIndex(a, origin[a], d);
         w->plane[a] = PlaneParameter(a, origin, direction, w->index[a]);
-        w->pending[a] = 0;
+        const int step = d > 0.0 ? 1 : -1;
+        w->after[a] = PlaneParameter(a, origin, direction, w->index[a] + step);
+        if (d != 0.0) {
+            const double ad = std::fabs(d);
+            known = known && ad >= 1.0 / kWalkRange && ad <= kWalkRange && w->index[a] >= 0 &&
+                    w->index[a] <= m_n[a];
+            w->cell[a] = d > 0.0 ? w->index[a] - 1 : w->index[a];
+            const double inv = inverse ? std::fabs(inverse[a]) : 1.0 / ad;
+            w->margin[a] = m_walkMargin * inv;
+            w->behind[a] = d < 0.0 || f[a] - w->cell[a] >= kCellBoundaryTol ? -w->margin[a] : kInf;
+        } else {
+            // InnerCellAt's tests on this axis.
+            const bool inRange = f[a] <= m_n[a] + kCellBoundaryTol && f[a] >= -kCellBoundaryTol;
+            const int whole = inRange ? static_cast<int>(f[a]) : 0;
+            const bool inner = inRange && std::fabs(f[a] - whole) >= kCellBoundaryTol;
+            w->cell[a] = std::min(whole, m_n[a] - 1);
+            w->behind[a] = 0.0;
+            w->margin[a] = inner ? -kInf : kInf;
+            known = known && inner;
+        }
     }
-    int a = NearestPlane(w);
-    w->pending[a] = 1;
+    if (!known)
+        for (double& m : w->margin)
+            m = kInf;
+    w->linear = Linear(w->cell[0], w->cell[1], w->cell[2]);
+    w->axis = NearestPlane(w);
     w->previous = 0.0;
-    w->next = w->plane[a];
+    w->next = w->plane[w->axis];
+}
+
+void hvpexUniformGrid::StartRayWalk(const hvpexVec3& origin, const hvpexVec3& direction, hvpexRayWalk* w,
+                                    const double* inverse) const {
+    StartWalk(origin, direction, w, inverse);
 }
 
 void hvpexUniformGrid::NearestHitInCell(int linear, const Ray& ray, hvpexLibFacet* exclude, double* best,
@@ -656,7 +758,8 @@ hvpexLibFacet* hvpexUniformGrid::CastRay(const hvpexVec3& origin, const hvpexVec
         }
         const hvpexVec3 start = entry > 0.0 ? origin + direction * entry : origin;
         hvpexRayWalk w;
-        StartRayWalk(start, direction, &w);
+        StartWalk(start, direction, &w, inv);
+        const int stepLimit = 4 * (m_n[0] + m_n[1] + m_n[2]) + 16;
         // A segment that starts beyond the best hit cannot hold a nearer one: its cells' hits lie behind it.
         double formedFor = -1.0, bestT = 0.0; // bestT: the best hit's parameter, formed when it changes
         for (int steps = 0;; ++steps) {
@@ -665,24 +768,33 @@ hvpexLibFacet* hvpexUniformGrid::CastRay(const hvpexVec3& origin, const hvpexVec
                 bestT = std::sqrt(best) / len;
             }
             if (found && bestT + 1e-7 < entry + w.previous) break;
-            hvpexVec3 mid = start + direction * (0.5 * (w.previous + w.next));
-            int cells[8], ijk[3];
-            const int inner = InnerCellAt(mid, &cells[0], ijk);
-            if (inner > 0) {
-                // Most cells a ray crosses inside a wall are empty: passed over without a call.
-                if (!m_ready || m_cellStart[cells[0]] != m_cellStart[cells[0] + 1]) {
+            const double m = 0.5 * (w.previous + w.next);
+            if (m_ready && MidCellIsWalkCell(w, m)) {
+                // The cell InnerCellAt would give for the mid point, known without forming it. Most cells a
+                // ray crosses inside a wall are empty: passed over without a call.
+                if (Occupied(w.linear)) {
                     hvpexBox box;
-                    GetCellBox(ijk[0], ijk[1], ijk[2], &box);
-                    NearestHitInCell(cells[0], ray, exclude, &best, &bestOrder, &found, &box);
+                    GetCellBox(w.cell[0], w.cell[1], w.cell[2], &box);
+                    NearestHitInCell(w.linear, ray, exclude, &best, &bestOrder, &found, &box);
+                }
+            } else {
+                hvpexVec3 mid = start + direction * m;
+                int cells[8], ijk[3];
+                const int inner = InnerCellAt(mid, &cells[0], ijk);
+                if (inner > 0) {
+                    if (!m_ready || Occupied(cells[0])) {
+                        hvpexBox box;
+                        GetCellBox(ijk[0], ijk[1], ijk[2], &box);
+                        NearestHitInCell(cells[0], ray, exclude, &best, &bestOrder, &found, &box);
+                    }
+                }
+                const int n = inner < 0 ? CellsAt(mid, cells) : 0;
+                for (int c = 0; c < n; ++c) {
+                    if (m_ready && !Occupied(cells[c])) continue;
+                    NearestHitInCell(cells[c], ray, exclude, &best, &bestOrder, &found);
                 }
             }
-            const int n = inner < 0 ? CellsAt(mid, cells) : 0;
-            for (int c = 0; c < n; ++c) {
-                // Most cells a ray crosses inside a wall are empty: passed over without a call.
-                if (m_ready && m_cellStart[cells[c]] == m_cellStart[cells[c] + 1]) continue;
-                NearestHitInCell(cells[c], ray, exclude, &best, &bestOrder, &found);
-            }
-            if (!StepRayWalk(&w) || steps > 4 * (m_n[0] + m_n[1] + m_n[2]) + 16) break;
+            if (!StepRayWalk(&w) || steps > stepLimit) break;
         }
     }
     if (squaredDistance) *squaredDistance = best;

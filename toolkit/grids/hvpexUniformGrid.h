@@ -61,9 +61,15 @@ public:
 
     // Where the ray (parameter >= 0) enters the grid's box; 0 when it never meets the box.
     int BoxEntry(const hvpexVec3& origin, const hvpexVec3& direction, double* entry) const;
-    void StartRayWalk(const hvpexVec3& origin, const hvpexVec3& direction, hvpexRayWalk* walk) const;
+    // inverse: the direction's 1 / d per axis where the caller has it (0 for a zero component).
+    void StartRayWalk(const hvpexVec3& origin, const hvpexVec3& direction, hvpexRayWalk* walk,
+                      const double* inverse = nullptr) const;
     // Advances to the next segment; 0 when the walk has left the grid.
     int StepRayWalk(hvpexRayWalk* walk) const;
+    // 1 when the point at parameter m of the current segment (m = 0.5 (previous + next), the point formed
+    // as origin + direction * m) is proven to be away from every boundary plane in the walk's own cell:
+    // InnerCellAt would give 1 with that cell. 0 says nothing; the point then needs InnerCellAt.
+    int MidCellIsWalkCell(const hvpexRayWalk& walk, double m) const;
     int NextPlaneIndex(int axis, double o, double d) const;
     // The axis's next boundary plane along the ray's direction.
     static void StepPlaneIndex(hvpexRayWalk* w, int axis);
@@ -102,8 +108,15 @@ public:
 private:
     void Build(const hvpexBox& box, double cellSize);
     double PlaneParameter(int axis, const hvpexVec3& o, const hvpexVec3& d, int index) const;
+    // StartRayWalk, always inlined in the cast: a walk whose address never leaves CastRay keeps much of its
+    // state in registers.
+    void StartWalk(const hvpexVec3& origin, const hvpexVec3& direction, hvpexRayWalk* w,
+                   const double* inverse) const;
     static int NearestPlane(const hvpexRayWalk* walk);
     int Linear(int i, int j, int k) const { return (i * m_n[1] + j) * m_n[2] + k; }
+    // Whether the finalized grid's cell lists a facet: one bit a cell, a small map that stays in cache.
+    bool Occupied(int linear) const { return (m_occupied[linear >> 6] >> (linear & 63)) & 1; }
+    void MapOccupiedCells();
     void CellBoxOf(int linear, hvpexBox* out) const;
     // The cell object at a linear index, made on first request: most cells of a shell stay empty and never
     // need one.
@@ -141,8 +154,13 @@ private:
     size_t m_cellCount = 0;
     mutable std::mutex m_cellMutex;
     int m_n[3] = {0, 0, 0};
+    int m_stride[3] = {0, 0, 0}; // of the linear index per cell along each axis
     double m_size = 0.0;
     hvpexVec3 m_origin;
+    // How far (ray parameter times |direction|) a walk's mid point must be from its cell's faces to be
+    // known to lie in that cell without dividing; 0 where the grid's magnitudes allow no such bound.
+    double m_walkMargin = 0.0;
+    std::vector<uint64_t> m_occupied;
 
     // Ray-test copies of the facets and each cell's facet indices (rebuilt by Finalize).
     hvpexRayTriangles m_triangles;
@@ -253,14 +271,28 @@ inline void hvpexUniformGrid::StepPlaneIndex(hvpexRayWalk* w, int axis) {
 }
 
 inline int hvpexUniformGrid::StepRayWalk(hvpexRayWalk* w) const {
-    int a = w->pending[0] ? 0 : (w->pending[1] ? 1 : 2);
+    const int a = w->axis;
     if (w->index[a] < 0 || w->index[a] > m_n[a] || w->direction[a] == 0.0) return 0;
     StepPlaneIndex(w, a);
-    w->plane[a] = PlaneParameter(a, w->origin, w->direction, w->index[a]);
-    w->pending[a] = 0;
-    int b = NearestPlane(w);
-    w->pending[b] = 1;
+    const int step = w->direction[a] > 0.0 ? 1 : -1;
+    w->cell[a] += step;
+    w->linear += step * m_stride[a];
+    w->behind[a] = w->plane[a];
+    // The very value PlaneParameter gives for the new index: it was formed from it a step ago.
+    w->plane[a] = w->after[a];
+    w->after[a] = PlaneParameter(a, w->origin, w->direction, w->index[a] + step);
+    w->axis = NearestPlane(w);
     w->previous = w->next;
-    w->next = w->plane[b];
+    w->next = w->plane[w->axis];
     return 1;
+}
+
+inline int hvpexUniformGrid::MidCellIsWalkCell(const hvpexRayWalk& w, double m) const {
+    // Every test on every axis, without a branch between them: the answer is rarely 0.
+    bool known = true;
+#pragma GCC unroll 3
+    for (int a = 0; a < 3; ++a)
+        known = known & (static_cast<unsigned>(w.cell[a]) < static_cast<unsigned>(m_n[a])) &
+                (m - w.behind[a] > w.margin[a]) & (w.plane[a] - m > w.margin[a]);
+    return known ? 1 : 0;
 }

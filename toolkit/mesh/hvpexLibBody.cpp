@@ -110,7 +110,8 @@ hvpexLibFacet* hvpexLibBody::QueryGrid(const hvpexVec3& point, double* distance)
     return m_currentGrid ? m_currentGrid->FindNearestFacet(point, distance) : nullptr;
 }
 
-template <class FacetAt> void hvpexLibBody::FillIncidence(const int* ids, int n, FacetAt facets) {
+template <class FacetAt>
+bool hvpexLibBody::FillIncidence(const int* ids, int n, FacetAt facets, bool distinct) {
     const int vertexCount = m_vertices.GetCount();
     // The lists are filled per owner of a range of vertices, in facet order, so every list is the serial
     // one; there are more owners than threads, taken as threads come free, so that a slowed thread holds
@@ -138,6 +139,16 @@ template <class FacetAt> void hvpexLibBody::FillIncidence(const int* ids, int n,
     std::unique_ptr<int[]> counts(new int[static_cast<size_t>(vertexCount)]); // first touched by owners
     constexpr size_t kWord = sizeof(uint64_t);
     static_assert(alignof(uint64_t) >= alignof(hvpexLibFacet*), "the room holds the lists' pointers");
+    // Whether the triples whose last corner lies in from .. to - 1 name three vertices each: checked where
+    // the ids are read anyway, in the stretch pass.
+    auto distinctIn = [ids](size_t from, size_t to) {
+        bool all = true;
+        for (size_t k = from / 3 * 3 + 2; k < to; k += 3)
+            all &= ids[k - 2] != ids[k - 1] && ids[k - 1] != ids[k] && ids[k - 2] != ids[k];
+        return all;
+    };
+    if (distinct && owners == 1 && !distinctIn(0, corners)) return false;
+    std::atomic<bool> repeated{false};
     // fn(k, vertex id) for the corners of owner o's vertices, in corner order.
     auto ownCorners = [&](int o, auto fn) {
         const int* id = ids;
@@ -167,23 +178,43 @@ template <class FacetAt> void hvpexLibBody::FillIncidence(const int* ids, int n,
             }
             const size_t from = runs * b / blocks * kRun,
                          to = std::min(corners, runs * (b + 1) / blocks * kRun);
-            uint64_t runOwners = 0;
-            for (size_t k = from, o = 0; k < to; ++k) {
-                while (ids[k] < bound[o])
+            size_t o = 0;
+            auto ownerOf = [&](int v) {
+                while (v < bound[o])
                     --o;
-                while (ids[k] >= bound[o + 1])
+                while (v >= bound[o + 1])
                     ++o;
-                mine[2 * o] = std::min(mine[2 * o], k);
-                mine[2 * o + 1] = k + 1;
-                runOwners |= uint64_t(1) << o;
-                if ((k + 1) % kRun == 0 || k + 1 == to) {
-                    marks[k / kRun] = runOwners;
-                    runOwners = 0;
+            };
+            for (size_t run = from / kRun; run * kRun < to; ++run) {
+                const size_t first = run * kRun, end = std::min(to, first + kRun);
+                // Most runs name vertices of one owner only: their least and greatest ids show it.
+                int least = ids[first], most = ids[first];
+                for (size_t k = first + 1; k < end; ++k) {
+                    least = std::min(least, ids[k]);
+                    most = std::max(most, ids[k]);
                 }
+                ownerOf(least);
+                if (most < bound[o + 1]) {
+                    mine[2 * o] = std::min(mine[2 * o], first);
+                    mine[2 * o + 1] = end;
+                    marks[run] = uint64_t(1) << o;
+                    continue;
+                }
+                uint64_t runOwners = 0;
+                for (size_t k = first; k < end; ++k) {
+                    ownerOf(ids[k]);
+                    mine[2 * o] = std::min(mine[2 * o], k);
+                    mine[2 * o + 1] = k + 1;
+                    runOwners |= uint64_t(1) << o;
+                }
+                marks[run] = runOwners;
             }
+            if (distinct && !distinctIn(from, to)) repeated.store(true, std::memory_order_relaxed);
         }
+        // Past the pass's barrier every thread reads the same answer: all owners work, or none.
+        const int working = repeated.load(std::memory_order_relaxed) ? 0 : owners;
 #pragma omp for schedule(dynamic, 1)
-        for (int o = 0; o < owners; ++o) {
+        for (int o = 0; o < working; ++o) {
             int* count = counts.get() + bound[o];
             std::fill(count, counts.get() + bound[o + 1], 0);
             ownCorners(o, [count, lo = bound[o]](size_t, int v) { ++count[v - lo]; });
@@ -206,7 +237,7 @@ template <class FacetAt> void hvpexLibBody::FillIncidence(const int* ids, int n,
             }
         }
 #pragma omp for schedule(dynamic, 1) nowait
-        for (int o = 0; o < owners; ++o) {
+        for (int o = 0; o < working; ++o) {
             uint64_t* room = m_incidence.get() + wordsBefore[o];
             for (int i = bound[o]; i < bound[o + 1]; ++i) {
                 const int c = counts[i];
@@ -217,12 +248,13 @@ template <class FacetAt> void hvpexLibBody::FillIncidence(const int* ids, int n,
             ownCorners(o, [&](size_t k, int v) { GetVertex(v)->AddIncidentFacet(facets(k / 3)); });
         }
     }
+    return !repeated.load();
 }
 
 int hvpexLibBody::PlaceIncidence(const int* ids, int n, hvpexLibFacet* block) {
     if (m_incidence || m_faces.GetCount() != 1) return 0;
-    FillIncidence(ids, n, [block](size_t t) { return block + t; });
-    return 1;
+    auto facets = [block](size_t t) { return block + t; };
+    return FillIncidence(ids, n, facets, true) ? 1 : 0;
 }
 
 void hvpexLibBody::BuildTopology(std::unique_ptr<int[]> cornerIds, bool listsMade) {
@@ -294,7 +326,7 @@ void hvpexLibBody::MakeListsAndNeighbours(std::unique_ptr<int[]> cornerIds) {
             for (int c = 0; c < 3; ++c)
                 facets(t)->GetVertex(c)->AddIncidentFacet(facets(t));
     } else {
-        FillIncidence(ids.get(), n, facets);
+        FillIncidence(ids.get(), n, facets, false);
     }
     if (oldRoom) {
 #pragma omp parallel for schedule(static) num_threads(hvpexThreadCountFor(vertexCount))

@@ -69,7 +69,8 @@ public:
     // The incidence lists of a body whose one face is about to get all its facets in one batch at
     // block[0 .. n - 1], over no vertices but the body's own: facet t's corners are ids[3t .. 3t + 2] (in any
     // order). The block is not read, so the facets can be made after, each then making its neighbours
-    // (hvpexLibFacet::ComputeNeighboursFromIds). 0, and nothing done, for a body that has lists already.
+    // (hvpexLibFacet::ComputeNeighboursFromIds). 0, and nothing done, for a body that has lists already or
+    // when a triple repeats a vertex (it makes no facet).
     int PlaceIncidence(const int* ids, int n, hvpexLibFacet* block);
     void AlignCentroidTo(hvpexLibBody* other);
     int GetVertexCount() override { return m_vertices.GetCount(); }
@@ -144,8 +145,9 @@ private:
     // BuildTopology's incidence lists and facets' neighbours.
     void MakeListsAndNeighbours(std::unique_ptr<int[]> cornerIds);
     // The lists of the body's vertices in m_incidence from the ids of n facets, facets(t) being facet t;
-    // every corner one of the body's vertices, whose lists are empty.
-    template <class FacetAt> void FillIncidence(const int* ids, int n, FacetAt facets);
+    // every corner one of the body's vertices, whose lists are empty. With distinct, false and nothing done
+    // when a triple repeats a vertex.
+    template <class FacetAt> bool FillIncidence(const int* ids, int n, FacetAt facets, bool distinct);
     // Section-face work the mesh layer cannot see into (hvpexLibBodySections.cpp).
     void DeleteSectionFaces();
     hvpexLibFace* GetSectionFaceBase(int i) const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <memory>
 #include <new>
 #include <vector>
@@ -45,13 +46,13 @@ public:
     // The same with corner(k) giving corner k, so that a caller need not list them; it is called on many
     // threads.
     template <class CornerFn> int AddFacetsFrom(int n, CornerFn corner, int firstId, int tag) {
-        return AddFacetsFrom(n, corner, firstId, tag, [](hvpexLibFacet*) -> const int* { return nullptr; });
+        return AddFacetsFrom(n, corner, firstId, tag, nullptr);
     }
-    // The same where, when every triple makes a facet, whole(block) is called before the facets are made at
-    // block[0 .. n - 1]: when it gives the facets' corner ids (as hvpexLibFacet::ComputeNeighboursFromIds
-    // reads them, the corners' lists being placed), each facet makes its neighbours as it is made.
-    template <class CornerFn, class WholeFn>
-    int AddFacetsFrom(int n, CornerFn corner, int firstId, int tag, WholeFn whole);
+    // The same where ids, when given, are the triples' corner ids as hvpexLibFacet::ComputeNeighboursFromIds
+    // reads them, every triple three distinct vertices, whose lists are placed for facets at the face's
+    // reserved room (ReserveFacetRoom(n) or more): all n facets are made there, each making its neighbours as
+    // it is made.
+    template <class CornerFn> int AddFacetsFrom(int n, CornerFn corner, int firstId, int tag, const int* ids);
     // Room in which the next AddFacets(From) of at most n triples makes its facets: until then its
     // FacetRoomBytes(n) bytes are the caller's scratch, so that the facets reuse the pages the scratch
     // touched. A batch of more triples, DropFacetRoom or the face's end frees it.
@@ -151,8 +152,8 @@ private:
     hvpexArena<hvpexLibVertex> m_vertexStore;
 };
 
-template <class CornerFn, class WholeFn>
-int hvpexLibFace::AddFacetsFrom(int n, CornerFn corner, int firstId, int tag, WholeFn whole) {
+template <class CornerFn>
+int hvpexLibFace::AddFacetsFrom(int n, CornerFn corner, int firstId, int tag, const int* ids) {
     auto makes = [&corner](int t) {
         const size_t at = 3 * static_cast<size_t>(t);
         hvpexLibVertex *a = corner(at), *b = corner(at + 1), *c = corner(at + 2);
@@ -166,10 +167,13 @@ int hvpexLibFace::AddFacetsFrom(int n, CornerFn corner, int firstId, int tag, Wh
     auto blockBegin = [n, blocks](int b) { return static_cast<int>(static_cast<long long>(n) * b / blocks); };
     std::vector<int> blockStart(static_cast<size_t>(blocks) + 1, 0);
     std::vector<int> made; // the triples that make a facet, when some do not
-#pragma omp parallel num_threads(threads)
+    // Given ids, every triple makes its facet: none are counted.
+    const int counted = ids ? 0 : blocks;
+    if (ids) blockStart.back() = n;
+#pragma omp parallel num_threads(threads) if (!ids)
     {
 #pragma omp for schedule(dynamic, 1)
-        for (int b = 0; b < blocks; ++b) {
+        for (int b = 0; b < counted; ++b) {
             int k = 0;
             for (int i = blockBegin(b), end = blockBegin(b + 1); i < end; ++i)
                 k += makes(i);
@@ -177,7 +181,7 @@ int hvpexLibFace::AddFacetsFrom(int n, CornerFn corner, int firstId, int tag, Wh
         }
 #pragma omp single
         {
-            for (int b = 0; b < blocks; ++b)
+            for (int b = 0; b < counted; ++b)
                 blockStart[b + 1] += blockStart[b];
             if (blockStart[blocks] < n) made.resize(static_cast<size_t>(blockStart[blocks]));
         }
@@ -193,8 +197,6 @@ int hvpexLibFace::AddFacetsFrom(int n, CornerFn corner, int firstId, int tag, Wh
     const int count = blockStart.back();
     m_facetStore.MakeBatch(count, [&](hvpexLibFacet* items) {
         void** listed = m_facets.AddSpace(count);
-        // The neighbours made with the records: no second pass over them.
-        const int* ids = made.empty() ? whole(items) : nullptr;
         // In stretches taken as threads come free: part of a reserved room may be in place and part not
         // yet touched, which costs several times more to fill. A stretch is part of one page table's range
         // of the room, the parts of a range taken in turn in one lane, so no two threads fault in pages of
@@ -206,7 +208,11 @@ int hvpexLibFace::AddFacetsFrom(int n, CornerFn corner, int firstId, int tag, Wh
                 const size_t at = 3 * static_cast<size_t>(made.empty() ? k : made[k]);
                 hvpexLibFacet* f = new (items + k)
                     hvpexLibFacet(corner(at), corner(at + 1), corner(at + 2), firstId + k, this, tag);
-                if (ids) f->ComputeNeighboursFromIds(items, ids);
+                // The neighbours made with the records: no second pass over them.
+                if (ids) {
+                    assert(makes(k));
+                    f->ComputeNeighboursFromIds(items, ids);
+                }
                 listed[k] = f;
             }
         });

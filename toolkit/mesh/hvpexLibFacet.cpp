@@ -355,6 +355,11 @@ int hvpexLibFacet::IsHitNearOwnFace(int mode) {
     if (SharesVertexWith(opp)) return FaceIdOf(opp) == OwnFaceId();
     hvpexVec3 hit;
     GetHitPoint(mode, hit);
+    // The loop tests the hit only on the opposite facet's edges, as FindSharedEdge gives them: a hit on
+    // none of them, as nearly every one is, needs no neighbour read.
+    if (!hvpexPointOnTriangleEdge(opp->m_vertices[0]->Position(), opp->m_vertices[1]->Position(),
+                                  opp->m_vertices[2]->Position(), hit))
+        return 0;
     for (int i = 0; i < 3; ++i) {
         hvpexLibFacet* r = opp->GetNeighbour(i);
         if (!r) continue;
@@ -459,11 +464,14 @@ void hvpexLibFacet::ResetResult() {
 }
 
 void hvpexLibFacet::ResetOwnResult() {
-    if (m_value != -2.0) m_value = -1.0;
-    m_contact = -1.0;
+    // Each field is written only where it changes: a facet already at its defaults, as a fresh body's are,
+    // is only read, and a pass over every facet does not write them all back to memory.
+    if (m_value != -2.0 && m_value != -1.0) m_value = -1.0;
+    if (m_contact != -1.0) m_contact = -1.0;
     // The record, the measure point and the variations all go back to their defaults; a sliver stays one.
-    m_extras.reset();
-    SetFlag(static_cast<uint8_t>(~kSliver), 0);
+    if (m_extras) m_extras.reset();
+    if (std::atomic_ref<uint8_t>(m_flags).load(std::memory_order_relaxed) & static_cast<uint8_t>(~kSliver))
+        SetFlag(static_cast<uint8_t>(~kSliver), 0);
 }
 
 double hvpexLibFacet::GetLongestEdge() const {

@@ -40,10 +40,10 @@ struct Outcome {
     std::vector<double> values;
 };
 
-Outcome RunPlate(hvpexOperationFn op, hvpexProgressFn callback) {
+Outcome RunSolid(const hvpexTest::Soup& solid, hvpexOperationFn op, hvpexProgressFn callback) {
     hvpexLibrary lib;
     hvpexLibBody* body = lib.AddBody(0, nullptr, nullptr, 1.0);
-    hvpexTest::FillBody(*body, hvpexTest::BoxPlate(10.0, 10.0, 1.0, 10, 10));
+    hvpexTest::FillBody(*body, solid);
     lib.SetProgressCallback(callback);
     hvpexOperationParams params;
     Outcome out;
@@ -58,46 +58,59 @@ struct OpCase {
 };
 
 // A cancel that the next report takes back does not stop the run, whatever the thread count: every facet is
-// measured as in a serial run. A cancel kept to the end gives a cancelled run with every value reset.
+// measured as in a serial run. A cancel kept to the end gives a cancelled run with every value reset. The
+// plate's faces are small; the hollow sphere is one face of two shells, large enough for its flood to be
+// found on all threads, and the remaining-facet pass measures the second shell.
 TEST(CancelResume, CancelOnceFinishesAsSeriallyCancelForGoodStops) {
     const OpCase ops[] = {{"1ray", &hvpexLibrary::Op1RayThickness},
                           {"5ray", &hvpexLibrary::Op5RayThickness},
                           {"clearance", &hvpexLibrary::OpSphereClearance}};
+    hvpexTest::Soup shells = hvpexTest::HollowSphere(10.0, 8.0, 40);
+    for (int& f : shells.faceIds)
+        f = 0;
+    struct Solid {
+        const char* name;
+        hvpexTest::Soup soup;
+        size_t facets;
+    };
+    const Solid solids[] = {{"plate", hvpexTest::BoxPlate(10.0, 10.0, 1.0, 10, 10), 480},
+                            {"one-face shells", shells, 12480}};
     const int saved = omp_get_max_threads();
     g_cancelAt = 10;
-    for (const OpCase& c : ops) {
-        SCOPED_TRACE(c.name);
-        Outcome serial;
-        {
-            hvpexGridTest::ScopedEnv serialRun("TV_NUM_PROCESSORS", "1");
-            serial = RunPlate(c.op, nullptr);
-        }
-        ASSERT_EQ(serial.rc, hvpexOK);
-        ASSERT_EQ(serial.values.size(), 480u);
-        for (double v : serial.values)
-            ASSERT_NE(v, hvpexValueNotMeasured);
-        for (int threads : {1, 2, 8}) {
-            SCOPED_TRACE(threads);
-            omp_set_num_threads(threads);
-            g_stage3 = 0;
-            g_forGood = false;
-            Outcome once = RunPlate(c.op, &CancelAtTenth);
-            EXPECT_EQ(once.rc, hvpexOK);
-            int unmeasured = 0;
-            for (size_t i = 0; i < once.values.size(); ++i) {
-                unmeasured += once.values[i] == hvpexValueNotMeasured;
-                EXPECT_EQ(once.values[i], serial.values[i]) << "facet " << i;
+    for (const Solid& solid : solids)
+        for (const OpCase& c : ops) {
+            SCOPED_TRACE(std::string(solid.name) + ", " + c.name);
+            Outcome serial;
+            {
+                hvpexGridTest::ScopedEnv serialRun("TV_NUM_PROCESSORS", "1");
+                serial = RunSolid(solid.soup, c.op, nullptr);
             }
-            EXPECT_EQ(unmeasured, 0);
+            ASSERT_EQ(serial.rc, hvpexOK);
+            ASSERT_EQ(serial.values.size(), solid.facets);
+            for (double v : serial.values)
+                ASSERT_NE(v, hvpexValueNotMeasured);
+            for (int threads : {1, 2, 8}) {
+                SCOPED_TRACE(threads);
+                omp_set_num_threads(threads);
+                g_stage3 = 0;
+                g_forGood = false;
+                Outcome once = RunSolid(solid.soup, c.op, &CancelAtTenth);
+                EXPECT_EQ(once.rc, hvpexOK);
+                int unmeasured = 0;
+                for (size_t i = 0; i < once.values.size(); ++i) {
+                    unmeasured += once.values[i] == hvpexValueNotMeasured;
+                    EXPECT_EQ(once.values[i], serial.values[i]) << "facet " << i;
+                }
+                EXPECT_EQ(unmeasured, 0);
 
-            g_stage3 = 0;
-            g_forGood = true;
-            Outcome stopped = RunPlate(c.op, &CancelAtTenth);
-            EXPECT_EQ(stopped.rc, hvpexCancelled);
-            for (double v : stopped.values)
-                EXPECT_EQ(v, hvpexValueNotMeasured);
+                g_stage3 = 0;
+                g_forGood = true;
+                Outcome stopped = RunSolid(solid.soup, c.op, &CancelAtTenth);
+                EXPECT_EQ(stopped.rc, hvpexCancelled);
+                for (double v : stopped.values)
+                    EXPECT_EQ(v, hvpexValueNotMeasured);
+            }
         }
-    }
     omp_set_num_threads(saved);
 }
 

@@ -223,15 +223,122 @@ TEST(UniformGrid, ParallelRayCrossesNoPlaneOfThatAxis) {
     EXPECT_EQ(w.plane[2], 1e9);
     EXPECT_EQ(w.index[0], 1);
     EXPECT_DOUBLE_EQ(w.plane[0], 0.5);
-    EXPECT_EQ(w.pending[0], 1);
+    EXPECT_EQ(w.axis, 0);
     int steps = 0;
     while (g.StepRayWalk(&w))
         ++steps;
     EXPECT_EQ(steps, 4); // planes 1 to 4, then out of the grid
     // Equal parameters: z ends the segment before y before x.
     g.StartRayWalk({0.5, 0.5, 0.5}, {1, 1, 1}, &w);
-    EXPECT_EQ(w.pending[2], 1);
-    EXPECT_EQ(w.pending[0] + w.pending[1], 0);
+    EXPECT_EQ(w.axis, 2);
+}
+
+// A walk takes its cell from its plane indices only where that is the one cell the boundary rule gives the
+// segment's mid point, and the planes it finds a step early are the parameters formed at once. Rays from
+// random points and from points on planes, edges and corners, along axes, diagonals and in planes, with
+// tiny and with huge components; the oracles are CellsAt of the mid point, the cell's box, and each plane's
+// parameter formed from its index.
+TEST(UniformGrid, WalkCellIsTheCellOfTheMidPoint) {
+    struct Case {
+        const char* name;
+        hvpexVec3 min;
+        double size;
+        bool proves; // the grid's magnitudes let the walk prove its cells
+    };
+    const Case cases[] = {
+        {"near the origin", {-1.25, 0.5, 2.0}, 0.75, true},
+        {"unit cells", {0.0, 0.0, 0.0}, 1.0, true},
+        {"far from the origin", {1e12, -1e12, 3e12}, 1.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hvpexBox box;
+        const double extent[3] = {7.0, 5.0, 6.0};
+        for (int a = 0; a < 3; ++a) {
+            box.m[a] = c.min[a];
+            box.m[a + 3] = c.min[a] + extent[a] * c.size;
+        }
+        hvpexUniformGrid g(box, c.size);
+        ASSERT_TRUE(g.IsValid());
+        const int n[3] = {g.GetCount(0), g.GetCount(1), g.GetCount(2)};
+        const hvpexVec3 origin = g.GetOrigin();
+        const double h = g.GetCellSize();
+        auto onPlanes = [&](Random& rnd, int mask) {
+            hvpexVec3 p;
+            for (int a = 0; a < 3; ++a) {
+                const int i = static_cast<int>(rnd.Next() * (n[a] + 1));
+                p[a] = (mask >> a & 1) ? origin[a] + i * h : origin[a] + (i + rnd.Next()) * h;
+            }
+            return p;
+        };
+        std::vector<hvpexVec3> directions;
+        for (int x = -1; x <= 1; ++x)
+            for (int y = -1; y <= 1; ++y)
+                for (int z = -1; z <= 1; ++z)
+                    if (x || y || z) directions.emplace_back(x, y, z);
+        Random rnd(17);
+        long long steps = 0, claimed = 0, randomSteps = 0, randomClaimed = 0;
+        for (int r = 0; r < 6000; ++r) {
+            const int family = r % 4;
+            hvpexVec3 o, d;
+            if (family == 0) { // anywhere, anyhow
+                for (int a = 0; a < 3; ++a)
+                    o[a] = origin[a] + rnd.Uniform(-0.5, n[a] + 0.5) * h;
+                d = rnd.Direction();
+            } else if (family == 1) { // on planes, edges and corners, along axes and diagonals
+                o = onPlanes(rnd, r / 4 % 8);
+                d = directions[static_cast<size_t>(rnd.Next() * directions.size())];
+            } else if (family == 2) { // nearly along axes and planes, on or just off them
+                const int mask = r / 4 % 8;
+                o = onPlanes(rnd, mask);
+                for (int a = 0; a < 3; ++a)
+                    if ((mask >> a & 1) && rnd.Next() < 0.5)
+                        o[a] += rnd.Uniform(0.0, 3.0) * kCellBoundaryTol * h;
+                d = directions[static_cast<size_t>(rnd.Next() * directions.size())];
+                const int a = static_cast<int>(rnd.Next() * 3);
+                const double drift = rnd.Next() < 0.2 ? 1e-17 : std::pow(10.0, rnd.Uniform(-9.0, -3.0));
+                d[a] += rnd.Next() < 0.5 ? drift : -drift;
+            } else { // long and short direction vectors
+                o = onPlanes(rnd, r / 4 % 8);
+                d = rnd.Direction() * (rnd.Next() < 0.5 ? 1e-3 : 1e3);
+            }
+            hvpexRayWalk w;
+            g.StartRayWalk(o, d, &w);
+            for (int k = 0; k < 200; ++k) {
+                for (int a = 0; a < 3; ++a) {
+                    if (d[a] == 0.0) continue;
+                    ASSERT_EQ(w.plane[a], (origin[a] + w.index[a] * h - o[a]) / d[a]);
+                }
+                const double m = 0.5 * (w.previous + w.next);
+                const hvpexVec3 mid = o + d * m;
+                int cells[8];
+                const int count = g.CellsAt(mid, cells);
+                steps += count == 1;
+                randomSteps += family == 0 && count == 1;
+                if (g.MidCellIsWalkCell(w, m)) {
+                    ++claimed;
+                    randomClaimed += family == 0;
+                    ASSERT_EQ(count, 1) << r << " " << k;
+                    ASSERT_EQ(cells[0], (w.cell[0] * n[1] + w.cell[1]) * n[2] + w.cell[2]) << r << " " << k;
+                    ASSERT_EQ(cells[0], w.linear);
+                    hvpexBox cb;
+                    g.GetCellBox(w.cell[0], w.cell[1], w.cell[2], &cb);
+                    for (int a = 0; a < 3; ++a) {
+                        EXPECT_GT(mid[a], cb.Min(a) + 0.99 * kCellBoundaryTol * h) << r << " " << k;
+                        EXPECT_LT(mid[a], cb.Max(a)) << r << " " << k;
+                    }
+                }
+                if (!g.StepRayWalk(&w)) break;
+            }
+        }
+        if (c.proves) {
+            // Of the mid points in one cell, those of random rays nearly all proven.
+            EXPECT_GT(randomClaimed, 0.95 * randomSteps);
+            EXPECT_GT(claimed, steps / 2);
+        } else {
+            EXPECT_EQ(claimed, 0);
+        }
+    }
 }
 
 TEST(UniformGrid, RayHitsTheOppositeWallOfAPlate) {

@@ -68,6 +68,14 @@ TEST(FacetRange, EveryFacetOnceWithItsFaceAndCollectedInOrder) {
                       });
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(marked, expected);
+    // The same marks list the facets either way, as often as asked.
+    const hvpexFacetRange::Marks marks = range.Mark([](const hvpexLibFacet* x) { return x->Id() % 3 == 1; });
+    std::vector<hvpexLibFacet*> others;
+    for (auto& [facet, face] : serial)
+        if (facet->Id() % 3 != 1) others.push_back(facet);
+    EXPECT_EQ(marks.Count(), expected.size());
+    EXPECT_EQ(range.List(marks, false), others);
+    EXPECT_EQ(range.List(marks, true), expected);
     omp_set_num_threads(saved);
 }
 
@@ -82,6 +90,7 @@ TEST(FacetRange, NoFacesAndEmptyFacesGiveAnEmptyRange) {
         range.ForEach([&](hvpexLibFacet*, int) { ++calls; });
         EXPECT_EQ(calls, 0);
         EXPECT_TRUE(range.Collect([](const hvpexLibFacet*) { return true; }).empty());
+        EXPECT_TRUE(range.List(range.Mark([](const hvpexLibFacet*) { return true; }), false).empty());
     }
 }
 

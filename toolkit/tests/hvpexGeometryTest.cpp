@@ -248,6 +248,35 @@ TEST(hvpexGeometryTest, PointOnSegment) {
         EXPECT_EQ(hvpexPointOnSegment(V(0, 0, 0), V(2, 0, 0), c.p), c.want) << c.p.x << " " << c.p.y;
 }
 
+TEST(hvpexGeometryTest, PointOnTriangleEdgeIsPointOnSegmentOnAnyEdge) {
+    const V a(0, 0, 0), b(2, 0, 0), c(0, 2, 0);
+    struct Case {
+        const char* name;
+        V p;
+        int want;
+    };
+    const Case cases[] = {{"middle of ab", V(1, 0, 0), 1},
+                          {"middle of bc", V(1, 1, 0), 1},
+                          {"middle of ca", V(0, 1, 0), 1},
+                          {"corner b", V(2, 0, 0), 1},
+                          {"0.003 off ca, detour 9e-6", V(-0.003, 1, 0), 1},
+                          {"0.0033 off ab, detour 1.1e-5", V(1, 0, 0.0033), 0},
+                          {"centroid", V(2.0 / 3, 2.0 / 3, 0), 0},
+                          {"beyond a along ab", V(-1e-3, 0, -1e-3), 0}};
+    for (const Case& k : cases)
+        EXPECT_EQ(hvpexPointOnTriangleEdge(a, b, c, k.p), k.want) << k.name;
+    // Where rounding decides, around the tolerance off each edge and near each corner.
+    for (int i = 0; i <= 200; ++i)
+        for (int j = -40; j <= 40; ++j) {
+            const double s = i / 200.0, h = j * 1e-4;
+            for (const V& p : {V(2 * s, h, h), V(2 - 2 * s + h, 2 * s + h, h), V(h, 2 * s, -h)}) {
+                const int each = hvpexPointOnSegment(a, b, p) || hvpexPointOnSegment(b, c, p) ||
+                                 hvpexPointOnSegment(c, a, p);
+                ASSERT_EQ(hvpexPointOnTriangleEdge(a, b, c, p), each) << p.x << " " << p.y << " " << p.z;
+            }
+        }
+}
+
 TEST(hvpexGeometryTest, PointInBoxIsStrictWith1e5) {
     const hvpexBox box = Box(0, 0, 0, 1, 1, 1);
     struct Case {

@@ -183,6 +183,62 @@ TEST(HitClassification, EdgeFlagAndFaceSetFollowWhereTheHitLands) {
     rimBottom->ResetMeasurePoint();
 }
 
+// A hit on an edge of the opposite facet reads the facets beyond that edge. On the plate of the test above,
+// the rim edge from (0, 1, 0) to (0, 2, 0) has the bottom facet r on one side and the side facet opp on
+// the other; f is a bottom facet with a corner of r and none of opp's (none at x = 0).
+TEST(HitClassification, EdgeFlagAsksTheFacetsBeyondAnEdgeTheHitLandsOn) {
+    auto body = hvpexTest::BuildBody(hvpexTest::BoxPlate(4, 4, 1, 4, 4));
+    hvpexLibFace* bottom = body->GetFace(0);
+    hvpexLibFace* side = body->GetFace(5); // x = 0
+    auto onRim = [](const hvpexLibFacet* g) {
+        int n = 0;
+        for (int k = 0; k < 3; ++k) {
+            const hvpexVec3& p = g->GetVertex(k)->Position();
+            n += p.x == 0.0 && p.z == 0.0 && (p.y == 1.0 || p.y == 2.0);
+        }
+        return n == 2;
+    };
+    hvpexLibFacet *r = nullptr, *opp = nullptr, *f = nullptr;
+    for (int k = 0; k < bottom->GetFacetCount(); ++k)
+        if (onRim(bottom->GetFacet(k))) r = bottom->GetFacet(k);
+    for (int k = 0; k < side->GetFacetCount(); ++k)
+        if (onRim(side->GetFacet(k))) opp = side->GetFacet(k);
+    ASSERT_TRUE(r && opp);
+    for (int k = 0; k < bottom->GetFacetCount() && !f; ++k) {
+        hvpexLibFacet* g = bottom->GetFacet(k);
+        bool atRim = false;
+        for (int v = 0; v < 3; ++v)
+            atRim = atRim || g->GetVertex(v)->Position().x == 0.0;
+        if (g != r && !atRim && g->FindSharedVertex(r)) f = g;
+    }
+    ASSERT_NE(f, nullptr);
+    hvpexVec3 inside, offRim; // the side facet's centroid, and the middle of an edge of it off the rim
+    opp->GetCentroid(inside);
+    for (int k = 0; k < 3; ++k) {
+        const hvpex3DEdge e = opp->GetEdge(k);
+        if (e.first->Position().z + e.second->Position().z > 0.0)
+            offRim = (e.first->Position() + e.second->Position()) * 0.5;
+    }
+    struct Case {
+        const char* name;
+        hvpexVec3 hit;
+        bool edge;
+    };
+    const Case cases[] = {{"middle of the rim edge", hvpexVec3(0, 1.5, 0), true},
+                          {"end of the rim edge", hvpexVec3(0, 2, 0), true},
+                          {"inside the side facet", inside, false},
+                          {"on an edge to another side facet", offRim, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // At thickness 0 the hit is the measure point.
+        f->SetMeasurePoint(c.hit);
+        f->SetThickness(0.0);
+        f->SetOppositeFacet(opp);
+        f->ClassifyHit(0, 0);
+        EXPECT_EQ(f->GetEdgeFlag() != 0, c.edge);
+    }
+}
+
 std::mutex g_lock;
 std::vector<int> g_stage2;
 int g_stage3 = 0;

@@ -416,6 +416,53 @@ TEST(Body, IncidenceListsFollowEveryTopologyBuild) {
     expectCornerLists();
 }
 
+// Lists placed ahead of the facets are refused, and nothing placed, when any one triple repeats a vertex,
+// wherever it lies: first, last, or across two runs of 64 corners, where the corners are read in blocks of
+// whole runs. Placed, each vertex lists the facets to be made whose triples name it. On one thread and on
+// four, whose owners of vertices hold whole runs of these corners.
+TEST(Body, PlacedListsNameTheirFacetsAndRefuseARepeatedVertex) {
+    constexpr int kTriples = 12288, kVertices = 3 * kTriples;
+    std::vector<int> ids(static_cast<size_t>(kVertices));
+    for (int k = 0; k < kVertices; ++k)
+        ids[k] = k; // triple t names vertices 3t .. 3t + 2
+    const int saved = omp_get_max_threads();
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        omp_set_num_threads(threads);
+        hvpexLibBody body(0, nullptr);
+        hvpexLibFace* face = body.AddFace(0, 0);
+        body.AppendVertices(kVertices, 0, [](int k) { return hvpexVec3(k, 0, 0); });
+        // Never read: the lists name facets to be made there.
+        auto* block = static_cast<hvpexLibFacet*>(face->ReserveFacetRoom(kTriples));
+        auto refused = [&](int t, int c) {
+            int* at = ids.data() + 3 * static_cast<size_t>(t);
+            const int kept = at[(c + 1) % 3];
+            at[(c + 1) % 3] = at[c];
+            const int placed = body.PlaceIncidence(ids.data(), kTriples, block);
+            at[(c + 1) % 3] = kept;
+            return placed == 0;
+        };
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_TRUE(refused(0, c)) << c;
+            EXPECT_TRUE(refused(kTriples / 2, c)) << c;
+            EXPECT_TRUE(refused(kTriples - 1, c)) << c;
+        }
+        for (int t = 0; t < kTriples; ++t) {
+            if ((3 * t) / 64 != (3 * t + 2) / 64) {
+                ASSERT_TRUE(refused(t, 0)) << t;
+            }
+        }
+        for (int i = 0; i < kVertices; ++i)
+            ASSERT_EQ(body.GetVertex(i)->IncidentCount(), 0) << i;
+        ASSERT_EQ(body.PlaceIncidence(ids.data(), kTriples, block), 1);
+        for (int i = 0; i < kVertices; ++i) {
+            ASSERT_EQ(body.GetVertex(i)->IncidentCount(), 1) << i;
+            EXPECT_EQ(body.GetVertex(i)->IncidentFacet(0), block + i / 3) << i;
+        }
+    }
+    omp_set_num_threads(saved);
+}
+
 TEST(Body, BoundingBoxSkipsEmptyFacesAndCachesOnlyWithFacets) {
     hvpexLibBody empty(0, nullptr);
     hvpexBox b;

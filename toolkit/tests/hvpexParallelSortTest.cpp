@@ -20,6 +20,7 @@ TEST(ParallelSort, DistinctPairsComeOutInStdSortOrder) {
     const Case cases[] = {
         {"spread 63-bit keys", 63, uint64_t(1) << 63, 300000},
         {"most keys in one part: the merge sort", 63, uint64_t(1) << 40, 100000},
+        {"a few crowded parts, each split by its next bits", 63, uint64_t(1) << 55, 100000},
         {"keys shorter than the parts", 8, 256, 50000},
         {"repeated keys, told apart by the value", 20, 1000, 60000},
         {"too few for threads", 63, uint64_t(1) << 63, 1000},

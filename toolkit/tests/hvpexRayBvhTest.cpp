@@ -323,3 +323,89 @@ TEST(RayBvh, SlabOfAPairIsTheSortedSlabOfEach) {
     EXPECT_GT(ordered, 10000);
     EXPECT_GT(400000 - ordered, 10000);
 }
+
+// The nearest-first walk finds the nearest item of a plain loop over all of them: boxes on a lattice, some
+// flat and some repeated under another item (ties go to the smaller item), rays from lattice points and
+// between them, along the axes, the lattice's diagonals and elsewhere, so that many pass through edges and
+// corners of boxes and nodes.
+TEST(RayBvh, NearestFindsTheNearestItemOfAPlainLoop) {
+    unsigned state = 4242u;
+    auto next = [&](unsigned m) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int>((state >> 8) % m);
+    };
+    std::vector<int32_t> items;
+    std::vector<hvpexBox> boxes;
+    for (int i = 0; i < 3000; ++i) {
+        hvpexBox b;
+        if (i > 0 && next(5) == 0) {
+            b = boxes.back();
+        } else {
+            for (int a = 0; a < 3; ++a) {
+                b.m[a] = next(20) - 10.0;
+                b.m[a + 3] = b.m[a] + (next(8) == 0 ? 0.0 : 1.0 + next(2));
+            }
+        }
+        items.push_back(static_cast<int32_t>(items.size() * 3 + 1));
+        boxes.push_back(b);
+    }
+    // Where the ray enters the box, from t = 0 on; false where it misses.
+    auto entry = [](const hvpexBox& b, const hvpexVec3& o, const hvpexVec3& d, double* t) {
+        double lo = 0.0, hi = HUGE_VAL;
+        for (int a = 0; a < 3; ++a) {
+            if (d[a] == 0.0) {
+                if (o[a] < b.Min(a) || o[a] > b.Max(a)) return false;
+                continue;
+            }
+            double t0 = (b.Min(a) - o[a]) / d[a], t1 = (b.Max(a) - o[a]) / d[a];
+            if (t0 > t1) std::swap(t0, t1);
+            lo = std::max(lo, t0);
+            hi = std::min(hi, t1);
+        }
+        *t = lo;
+        return lo <= hi;
+    };
+    std::vector<hvpexBox> byItem(items.back() + 1);
+    for (size_t i = 0; i < items.size(); ++i)
+        byItem[items[i]] = boxes[i];
+    hvpexRayBvh bvh;
+    const int root = bvh.Build(items, boxes);
+    const double parts[] = {0.0, 1.0, -1.0, 0.5, -2.0, 0.37, -0.61};
+    int hits = 0, misses = 0;
+    for (int trial = 0; trial < 4000; ++trial) {
+        hvpexVec3 o, d;
+        for (int a = 0; a < 3; ++a) {
+            o[a] = next(28) - 14.0 + (next(3) == 0 ? 0.5 : 0.0);
+            d[a] = parts[next(std::size(parts))];
+        }
+        if (d.x == 0.0 && d.y == 0.0 && d.z == 0.0) d.x = 1.0;
+        double want = HUGE_VAL;
+        int wantItem = -1;
+        for (size_t i = 0; i < items.size(); ++i) {
+            double t;
+            if (entry(boxes[i], o, d, &t) && (t < want || (t == want && items[i] < wantItem))) {
+                want = t;
+                wantItem = items[i];
+            }
+        }
+        double got = HUGE_VAL;
+        int gotItem = -1;
+        double inv[3];
+        hvpexRayBvh::Inverse(d, inv);
+        bvh.Nearest(root, o, inv, 1e300, [&](const int32_t* its, int count) {
+            for (int k = 0; k < count; ++k) {
+                double t;
+                if (entry(byItem[its[k]], o, d, &t) && (t < got || (t == got && its[k] < gotItem))) {
+                    got = t;
+                    gotItem = its[k];
+                }
+            }
+            return gotItem < 0 ? 1e300 : got;
+        });
+        ASSERT_EQ(gotItem, wantItem) << trial;
+        ASSERT_EQ(got, want) << trial;
+        (wantItem >= 0 ? hits : misses)++;
+    }
+    EXPECT_GT(hits, 1000);
+    EXPECT_GT(misses, 200);
+}

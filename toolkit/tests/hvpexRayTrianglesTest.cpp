@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -49,10 +50,35 @@ struct Sheet {
     }
 };
 
+enum class Fill { OneByOne, SummedSlots, Slots };
+
+// The facets in the triangles by Add, or by AddSlots in three batches, each with its summary or without.
+void FillTriangles(hvpexRayTriangles& tris, const std::vector<hvpexLibFacet*>& facets, Fill fill) {
+    const int n = static_cast<int>(facets.size());
+    if (fill == Fill::OneByOne) {
+        for (hvpexLibFacet* f : facets)
+            tris.Add(f);
+        return;
+    }
+    for (int from = 0; from < n;) {
+        const int to = std::min(n, from + n / 3 + 1);
+        hvpexRayTriangles::Summary summary;
+        for (int i = from; i < to; ++i)
+            summary.Add(facets[i]);
+        const int first =
+            fill == Fill::SummedSlots ? tris.AddSlots(to - from, summary) : tris.AddSlots(to - from);
+        for (int i = from; i < to; ++i)
+            tris.SetSlot(first + i - from, facets[i]);
+        from = to;
+    }
+}
+
 } // namespace
 
 // Whatever the vertices' ids, the corners are the distinct vertices numbered in the order the facets first
-// name them, with their positions, on one thread or many.
+// name them, with their positions, on one thread or many, and whether the facets come one by one, in
+// batches of slots with the summaries their caller made, or in slots alone; the records come in the same
+// order every way.
 TEST(RayTriangles, CornersAreTheDistinctVerticesInFirstNamedOrder) {
     const int saved = omp_get_max_threads();
     for (Ids ids : {Ids::Dense, Ids::Shuffled, Ids::Sparse, Ids::Negative, Ids::FaceLocal}) {
@@ -64,23 +90,27 @@ TEST(RayTriangles, CornersAreTheDistinctVerticesInFirstNamedOrder) {
             for (int k = 0; k < 3; ++k)
                 expected.push_back(
                     number.try_emplace(f->GetVertex(k), static_cast<int>(number.size())).first->second);
-        for (int threads : {1, 8}) {
-            omp_set_num_threads(threads);
-            hvpexRayTriangles tris;
-            for (hvpexLibFacet* f : sheet.facets)
-                tris.Add(f);
-            tris.Build();
-            for (size_t i = 0; i < sheet.facets.size(); ++i) {
-                const int rec = tris.RecordOf(static_cast<int>(i));
-                for (int k = 0; k < 3; ++k)
-                    ASSERT_EQ(tris.RecordCorner(rec, k), expected[3 * i + k])
-                        << threads << " threads, facet " << i;
-                hvpexBox got, want;
-                tris.RecordBox(rec, &got);
-                sheet.facets[i]->GetBoundingBox(want);
-                ASSERT_EQ(std::memcmp(got.m, want.m, sizeof got.m), 0);
+        std::vector<int> recordOf;
+        for (int threads : {1, 8})
+            for (Fill fill : {Fill::OneByOne, Fill::SummedSlots, Fill::Slots}) {
+                SCOPED_TRACE(static_cast<int>(fill));
+                omp_set_num_threads(threads);
+                hvpexRayTriangles tris;
+                FillTriangles(tris, sheet.facets, fill);
+                tris.Build();
+                for (size_t i = 0; i < sheet.facets.size(); ++i) {
+                    const int rec = tris.RecordOf(static_cast<int>(i));
+                    if (recordOf.size() < sheet.facets.size()) recordOf.push_back(rec);
+                    ASSERT_EQ(rec, recordOf[i]) << threads << " threads, facet " << i;
+                    for (int k = 0; k < 3; ++k)
+                        ASSERT_EQ(tris.RecordCorner(rec, k), expected[3 * i + k])
+                            << threads << " threads, facet " << i;
+                    hvpexBox got, want;
+                    tris.RecordBox(rec, &got);
+                    sheet.facets[i]->GetBoundingBox(want);
+                    ASSERT_EQ(std::memcmp(got.m, want.m, sizeof got.m), 0);
+                }
             }
-        }
     }
     omp_set_num_threads(saved);
 }
@@ -156,4 +186,83 @@ TEST(RayTriangles, NearerIsTheFacetsOwnTest) {
     EXPECT_GT(hits, 20000);
     EXPECT_GT(misses, 20000);
     EXPECT_GT(cut, 5000); // hits the cell's walls refuse
+}
+
+// Planes met just before, at and just beyond the start tolerance, behind the origin, and along rays with an
+// infinite direction or origin: the records refuse and accept exactly what the facet's own test does, for
+// the nearest and the farthest hit.
+TEST(RayTriangles, HitsNearTheRayStartAreTheFacetsOwnTest) {
+    hvpexLibBody body{0, nullptr};
+    hvpexLibFace* face = body.AddFace(0, 1);
+    unsigned state = 77u;
+    auto uniform = [&](double lo, double hi) {
+        state = state * 1664525u + 1013904223u;
+        return lo + (hi - lo) * (state >> 8) / 16777216.0;
+    };
+    std::vector<hvpexLibFacet*> facets;
+    for (int i = 0; i < 200; ++i) {
+        const double size = std::pow(10.0, uniform(-2.0, 1.0));
+        hvpexVec3 c(uniform(-5, 5), uniform(-5, 5), uniform(-5, 5));
+        hvpexLibVertex* v[3];
+        for (hvpexLibVertex*& p : v)
+            p = body.AddVertex(c.x + uniform(-size, size), c.y + uniform(-size, size),
+                               c.z + uniform(-size, size), 0);
+        facets.push_back(face->AddFacet(v[0], v[1], v[2], i, 0));
+    }
+    hvpexRayTriangles tris;
+    for (hvpexLibFacet* f : facets)
+        tris.Add(f);
+    tris.Build();
+    const double tol = kRayStartTol, inf = HUGE_VAL;
+    // The ray parameter at which the ray meets the facet's plane (before rounding).
+    const double starts[] = {0.0,
+                             0.25 * tol,
+                             0.5 * tol * (1 - 1e-12),
+                             0.5 * tol,
+                             0.5 * tol * (1 + 1e-12),
+                             tol * (1 - 1e-12),
+                             tol,
+                             tol * (1 + 1e-12),
+                             2.0 * tol,
+                             -0.5 * tol,
+                             -tol,
+                             -1.0,
+                             1.0};
+    int hits = 0, refused = 0;
+    for (size_t i = 0; i < facets.size(); ++i) {
+        const hvpexLibFacet* f = facets[i];
+        const int rec = tris.RecordOf(static_cast<int>(i));
+        const hvpexVec3 &a = f->GetVertex(0)->Position(), &b = f->GetVertex(1)->Position(),
+                        &c = f->GetVertex(2)->Position();
+        for (int k = 0; k < 40; ++k) {
+            const double u = uniform(-0.2, 0.7), w = uniform(-0.2, 0.7);
+            const hvpexVec3 target = a + (b - a) * u + (c - a) * w;
+            // From steep to grazing, and lengths from a thousandth to a thousand.
+            hvpexVec3 d = f->Normal() * -uniform(0.01, 1.0) +
+                          hvpexVec3(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)) * uniform(0.0, 1.0);
+            d = d * std::pow(10.0, uniform(-3.0, 3.0));
+            for (double t0 : starts) {
+                const hvpexVec3 o = target - d * t0;
+                const double want = hvpexRayTriangles::ExactHit(f, o, d, nullptr);
+                const double got = tris.Nearer(rec, o, d, nullptr, 1e300, -1);
+                ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+                    << "facet " << i << " ray " << k << " t " << t0;
+                const double far = tris.Farther(rec, o, d, -1e300, -1);
+                ASSERT_EQ(std::memcmp(&far, &want, sizeof far), 0)
+                    << "facet " << i << " ray " << k << " t " << t0;
+                (want >= 0.0 ? hits : refused)++;
+            }
+            const hvpexVec3 odd[][2] = {{target, hvpexVec3(inf, d.y, d.z)},
+                                        {target, d * inf},
+                                        {hvpexVec3(inf, target.y, target.z), d},
+                                        {hvpexVec3(-inf, -inf, -inf), d * inf}};
+            for (const auto& ray : odd) {
+                const double want = hvpexRayTriangles::ExactHit(f, ray[0], ray[1], nullptr);
+                const double got = tris.Nearer(rec, ray[0], ray[1], nullptr, 1e300, -1);
+                ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << "facet " << i << " ray " << k;
+            }
+        }
+    }
+    EXPECT_GT(hits, 10000);
+    EXPECT_GT(refused, 20000);
 }
