@@ -73,6 +73,14 @@ void FillTriangles(hvpexRayTriangles& tris, const std::vector<hvpexLibFacet*>& f
     }
 }
 
+// Draws in [lo, hi) from a small fixed-seed generator, the same on every platform.
+auto UniformDraws(unsigned seed) {
+    return [state = seed](double lo, double hi) mutable {
+        state = state * 1664525u + 1013904223u;
+        return lo + (hi - lo) * (state >> 8) / 16777216.0;
+    };
+}
+
 } // namespace
 
 // Whatever the vertices' ids, the corners are the distinct vertices numbered in the order the facets first
@@ -121,11 +129,7 @@ TEST(RayTriangles, CornersAreTheDistinctVerticesInFirstNamedOrder) {
 TEST(RayTriangles, NearerIsTheFacetsOwnTest) {
     hvpexLibBody body{0, nullptr};
     hvpexLibFace* face = body.AddFace(0, 1);
-    unsigned state = 2024u;
-    auto uniform = [&](double lo, double hi) {
-        state = state * 1664525u + 1013904223u;
-        return lo + (hi - lo) * (state >> 8) / 16777216.0;
-    };
+    auto uniform = UniformDraws(2024u);
     std::vector<hvpexLibFacet*> facets;
     for (int i = 0; i < 400; ++i) {
         const double size = std::pow(10.0, uniform(-3.0, 1.0)), far = i % 4 == 0 ? 1e4 : 1.0;
@@ -194,11 +198,7 @@ TEST(RayTriangles, NearerIsTheFacetsOwnTest) {
 TEST(RayTriangles, HitsNearTheRayStartAreTheFacetsOwnTest) {
     hvpexLibBody body{0, nullptr};
     hvpexLibFace* face = body.AddFace(0, 1);
-    unsigned state = 77u;
-    auto uniform = [&](double lo, double hi) {
-        state = state * 1664525u + 1013904223u;
-        return lo + (hi - lo) * (state >> 8) / 16777216.0;
-    };
+    auto uniform = UniformDraws(77u);
     std::vector<hvpexLibFacet*> facets;
     for (int i = 0; i < 200; ++i) {
         const double size = std::pow(10.0, uniform(-2.0, 1.0));
