@@ -45,11 +45,12 @@ public:
         scratch.bytes = room ? roomBytes : 0;
         // Packed items first where a batch is small enough for their shorter keys to share one so rarely
         // that merging again in full items is cheap on average.
-        const bool identical = count <= kMostPackedPoints
-                                   ? MergeIdentical<PackedItems>(count, point, index.get(), first, scratch) ||
-                                         MergeIdentical<WideItems>(count, point, index.get(), first, scratch)
-                                   : MergeIdentical<WideItems>(count, point, index.get(), first, scratch);
-        if (!identical || !DistinctApart(point, first, scratch)) {
+        Outcome outcome = count <= kMostPackedPoints
+                              ? MergeIdentical<PackedItems>(count, point, index.get(), first, scratch)
+                              : Outcome::kKeysShared;
+        if (outcome == Outcome::kKeysShared)
+            outcome = MergeIdentical<WideItems>(count, point, index.get(), first, scratch);
+        if (outcome != Outcome::kMerged) {
             index.reset();
             first.clear();
             return false;
@@ -175,7 +176,8 @@ private:
     struct Parts {
         int bits = 0, count = 0, blocks = 1;
         long long items = 0;
-        std::vector<size_t> groups; // count + 1 edges per block
+        const int* starts = nullptr; // the blocks' edges, or even blocks
+        std::vector<size_t> groups;  // count + 1 edges per block
         void Size(int parts, long long n, int threads) {
             count = parts;
             items = n;
@@ -184,7 +186,15 @@ private:
             blocks = static_cast<int>(std::clamp<long long>((n + 8191) / 8192, 1, most));
             groups.assign(static_cast<size_t>(blocks) * (parts + 1), 0);
         }
-        int BlockStart(int b) const { return static_cast<int>(items * b / blocks); }
+        // Blocks over given edges: block b holds items starts[b] .. starts[b + 1] - 1.
+        void Size(int parts, const int* edges, int n) {
+            count = parts;
+            blocks = n;
+            items = edges[n];
+            starts = edges;
+            groups.assign(static_cast<size_t>(blocks) * (parts + 1), 0);
+        }
+        int BlockStart(int b) const { return starts ? starts[b] : static_cast<int>(items * b / blocks); }
         size_t* Group(int b) { return groups.data() + static_cast<size_t>(b) * (count + 1); }
         const size_t* Group(int b) const { return groups.data() + static_cast<size_t>(b) * (count + 1); }
         size_t PartItems(int q) const {
@@ -240,10 +250,29 @@ private:
     // thousand positions, two distinct ones share a key in fewer than one batch of a hundred this large.
     static constexpr int kMostPackedPoints = 1 << 25;
 
-    // index[i] := the merged point of point i, first := the first point of each merged point; false when
-    // two positions share a key.
+    // Cells well larger than the reach below, so a point's reach box mostly lies in one cell (it crosses a
+    // border on an axis one time in 32), yet small beside the edges of a mesh, so a cell holds few points.
+    static constexpr double kCell = 128.0 * kSamePointTol;
+
+    // Any cell numbering that never decreases along an axis serves; this floor needs no library call.
+    static int64_t CellOf(double c) {
+        const double v = c * (1.0 / kCell);
+        const int64_t i = static_cast<int64_t>(v);
+        return i - (v < static_cast<double>(i) ? 1 : 0);
+    }
+    static uint64_t CellKey(int64_t x, int64_t y, int64_t z) {
+        return Hash3(static_cast<uint64_t>(x), static_cast<uint64_t>(y), static_cast<uint64_t>(z) + 1);
+    }
+
+    enum class Outcome { kMerged, kKeysShared, kNear };
+
+    // index[i] := the merged point of point i, first := the first point of each merged point, then the check
+    // that no two distinct positions in reach lie within the tolerance on every axis (kNear when two do).
+    // kKeysShared when two positions share a key. One team runs every pass: a pass that reads nothing the
+    // one before it writes goes on without waiting for the slowest thread.
     template <class Items, class PointFn>
-    static bool MergeIdentical(int count, PointFn& point, int* index, FirstPoints& first, Scratch& scratch) {
+    static Outcome MergeIdentical(int count, PointFn& point, int* index, FirstPoints& first,
+                                  Scratch& scratch) {
         const int threads = hvpexThreadCountFor(count);
         using Item = typename Items::Item;
         const Items codec(count);
@@ -254,10 +283,44 @@ private:
         parts.Size(1 << parts.bits, count, threads);
         const int P = parts.count, blocks = parts.blocks;
         Item* items = reinterpret_cast<Item*>(scratch.Take(sizeof(Item) * static_cast<size_t>(count)));
-        int collided = 0;
+        std::atomic<bool> collided{false};
         std::vector<int> blockStart(static_cast<size_t>(blocks) + 1, 0);
+
+        // The near check's positions, gathered by part of their cell's key, so a position mostly reads its
+        // own part's table and neighbours: only one whose reach box crosses a cell border looks into other
+        // parts. Its blocks are the merge's, each holding the merged points the merge's block numbered.
+        struct NearItem {
+            double x, y, z;
+            uint64_t key;
+            int next; // the next item of the same cell (or of a cell sharing its key), -1 at the end
+        };
+        static_assert(std::is_trivially_default_constructible_v<NearItem>,
+                      "items are left for the threads to fill");
+        // A cell is found by its key alone: two cells that share a key only add points to compare.
+        struct Slot {
+            uint64_t key;
+            int head; // -1: free
+        };
+        // Every part's table follows the items in one block, each at least 1.5 times its items in slots:
+        // part q's table is slots[tableAt[q]] .. slots[tableAt[q + 1] - 1], filled by the thread working on
+        // the part.
+        Parts cells;
+        std::vector<size_t> tableAt;
+        Slot* table = nullptr;
+        NearItem* nearItems = nullptr;
+        auto find = [&](uint64_t key) -> const Slot& {
+            const int q = PartOf(key, cells.bits);
+            const Slot* slots = table + tableAt[q];
+            const size_t mask = tableAt[q + 1] - tableAt[q] - 1;
+            for (size_t s = key & mask;; s = (s + 1) & mask)
+                if (slots[s].head < 0 || slots[s].key == key) return slots[s];
+        };
+        auto keyOf = [](const hvpexVec3& p) { return CellKey(CellOf(p.x), CellOf(p.y), CellOf(p.z)); };
+        // Twice the tolerance as reach, so rounding at a cell border never hides a neighbour.
+        const double reach = 2.0 * kSamePointTol;
+        int near = 0;
         // index[i] first holds the first point at point i's position (i itself for points out of reach).
-#pragma omp parallel num_threads(threads) reduction(| : collided)
+#pragma omp parallel num_threads(threads) reduction(| : near)
         {
             // A block's keys, in point order; a point out of reach has none and is passed over.
             std::vector<uint64_t> keys;
@@ -291,14 +354,15 @@ private:
                     items[cursor[PartOf(key, parts.bits)]++] = codec.Make(key, i);
                 }
             }
-            KeyTable table;
+            KeyTable keyTable;
 #pragma omp for schedule(dynamic, 1)
             for (int q = 0; q < P; ++q) {
                 // Sized for a closed mesh's few corners per position; it grows when more are distinct.
-                table.Reset(parts.PartItems(q) / 4);
+                keyTable.Reset(parts.PartItems(q) / 4);
                 for (int b = 0; b < blocks; ++b)
                     for (size_t e = parts.Group(b)[q], end = parts.Group(b)[q + 1]; e < end; ++e)
-                        codec.SetFirst(items[e], table.FirstOf(codec.Key(items[e]), codec.Point(items[e])));
+                        codec.SetFirst(items[e],
+                                       keyTable.FirstOf(codec.Key(items[e]), codec.Point(items[e])));
             }
             // Each block takes back the items it placed, which are its own points: no two blocks write into
             // one stretch of the index, and a block's stretch is complete once its items are back. Equal keys
@@ -309,201 +373,147 @@ private:
                 for (size_t e = parts.Group(b)[0], end = parts.Group(b)[P]; e < end; ++e)
                     index[codec.Point(items[e])] = codec.First(items[e]);
                 int n = 0;
+                bool same = true;
                 for (int i = parts.BlockStart(b), end = parts.BlockStart(b + 1); i < end; ++i) {
                     if (index[i] == i) {
                         ++n;
                         continue;
                     }
                     const hvpexVec3 p = point(i), o = point(index[i]);
-                    if (!(p.x == o.x && p.y == o.y && p.z == o.z)) collided = 1;
+                    same = same && p.x == o.x && p.y == o.y && p.z == o.z;
                 }
+                if (!same) collided.store(true, std::memory_order_relaxed);
                 blockStart[b + 1] = n;
             }
-            // Merged points are numbered in order of first appearance: a prefix sum over the blocks. The
-            // numbers are written over the index: first into each merged point's own slot, marked by ~, which
-            // every other point then reads, the mark taken off or not yet.
+            // Past the pass's barrier every thread reads the same answer: all go on, or none.
+            if (!collided.load(std::memory_order_relaxed)) {
+                // Merged points are numbered in order of first appearance: a prefix sum over the blocks. The
+                // numbers are written over the index: first into each merged point's own slot, marked by ~,
+                // which every other point then reads, the mark taken off or not yet.
 #pragma omp single
-            {
+                {
+                    for (int b = 0; b < blocks; ++b)
+                        blockStart[b + 1] += blockStart[b];
+                    first.resize(static_cast<size_t>(blockStart[blocks]));
+                    cells.bits = PartBits(blockStart[blocks], threads, 1 << 12);
+                    cells.Size(1 << cells.bits, blockStart.data(), blocks);
+                    tableAt.assign(static_cast<size_t>(cells.count) + 1, 0);
+                }
+                // Each merged point is counted in its cell's part as it is numbered (a point never merged
+                // is in no cell).
+#pragma omp for schedule(dynamic, 1)
+                for (int b = 0; b < blocks; ++b) {
+                    int n = blockStart[b];
+                    size_t* counts = cells.Group(b) + 1;
+                    for (int i = parts.BlockStart(b), end = parts.BlockStart(b + 1); i < end; ++i)
+                        if (index[i] == i) {
+                            first[n] = i;
+                            index[i] = ~n++;
+                            const hvpexVec3 p = point(i);
+                            if (InReach(p)) ++counts[PartOf(keyOf(p), cells.bits)];
+                        }
+                    cells.Edges(b);
+                }
+#pragma omp single nowait
+                {
+                    for (int q = 0; q < cells.count; ++q) {
+                        size_t size = 16;
+                        while (2 * size < 3 * cells.PartItems(q))
+                            size *= 2;
+                        tableAt[q + 1] = tableAt[q] + size;
+                    }
+                    // The merge's items are all read: the check's items and tables take their room.
+                    const size_t itemBytes = sizeof(NearItem) * first.size();
+                    static_assert(sizeof(NearItem) % alignof(Slot) == 0, "the tables follow the items");
+                    std::byte* at = scratch.Take(itemBytes + sizeof(Slot) * tableAt[cells.count]);
+                    nearItems = reinterpret_cast<NearItem*>(at);
+                    table = reinterpret_cast<Slot*>(at + itemBytes);
+                }
+#pragma omp for schedule(dynamic, 1)
                 for (int b = 0; b < blocks; ++b)
-                    blockStart[b + 1] += blockStart[b];
-                first.resize(static_cast<size_t>(blockStart[blocks]));
-            }
-#pragma omp for schedule(dynamic, 1)
-            for (int b = 0; b < blocks; ++b) {
-                int n = blockStart[b];
-                for (int i = parts.BlockStart(b), end = parts.BlockStart(b + 1); i < end; ++i)
-                    if (index[i] == i) {
-                        first[n] = i;
-                        index[i] = ~n++;
+                    for (int i = parts.BlockStart(b), end = parts.BlockStart(b + 1); i < end; ++i) {
+                        // A merged point's own slot is read by other blocks while its mark comes off.
+                        const int v = index[i];
+                        if (v < 0) {
+                            std::atomic_ref<int>(index[i]).store(~v, std::memory_order_relaxed);
+                        } else {
+                            const int w = std::atomic_ref<int>(index[v]).load(std::memory_order_relaxed);
+                            index[i] = w < 0 ? ~w : w;
+                        }
                     }
-            }
-#pragma omp for schedule(dynamic, 1) nowait
-            for (int b = 0; b < blocks; ++b)
-                for (int i = parts.BlockStart(b), end = parts.BlockStart(b + 1); i < end; ++i) {
-                    // A merged point's own slot is read by other blocks while its mark comes off.
-                    const int v = index[i];
-                    if (v < 0) {
-                        std::atomic_ref<int>(index[i]).store(~v, std::memory_order_relaxed);
-                    } else {
-                        const int w = std::atomic_ref<int>(index[v]).load(std::memory_order_relaxed);
-                        index[i] = w < 0 ? ~w : w;
+                const int Q = cells.count;
+                cursor.resize(static_cast<size_t>(Q));
+#pragma omp for schedule(dynamic, 1)
+                for (int b = 0; b < blocks; ++b) {
+                    std::copy(cells.Group(b), cells.Group(b) + Q, cursor.begin());
+                    for (int k = cells.BlockStart(b), end = cells.BlockStart(b + 1); k < end; ++k) {
+                        const hvpexVec3 p = point(first[k]);
+                        if (!InReach(p)) continue;
+                        const uint64_t key = keyOf(p);
+                        nearItems[cursor[PartOf(key, cells.bits)]++] = NearItem{p.x, p.y, p.z, key, -1};
                     }
                 }
-        }
-        return collided == 0;
-    }
-
-    // Cells well larger than the reach below, so a point's reach box mostly lies in one cell (it crosses a
-    // border on an axis one time in 32), yet small beside the edges of a mesh, so a cell holds few points.
-    static constexpr double kCell = 128.0 * kSamePointTol;
-
-    // Any cell numbering that never decreases along an axis serves; this floor needs no library call.
-    static int64_t CellOf(double c) {
-        const double v = c * (1.0 / kCell);
-        const int64_t i = static_cast<int64_t>(v);
-        return i - (v < static_cast<double>(i) ? 1 : 0);
-    }
-    static uint64_t CellKey(int64_t x, int64_t y, int64_t z) {
-        return Hash3(static_cast<uint64_t>(x), static_cast<uint64_t>(y), static_cast<uint64_t>(z) + 1);
-    }
-
-    // True when no two distinct positions in reach are within the tolerance on every axis. Every position
-    // goes into its cell, then each looks at the cells around it; the answer does not depend on any order.
-    // Positions are gathered by part of their cell's key, so a position mostly reads its own part's table
-    // and neighbours: only one whose reach box crosses a cell border looks into other parts.
-    template <class PointFn>
-    static bool DistinctApart(PointFn& point, const FirstPoints& first, Scratch& scratch) {
-        const int n = static_cast<int>(first.size());
-        const int threads = hvpexThreadCountFor(n);
-        // Plain coordinates, so that making the items does not zero them on one thread first.
-        struct Item {
-            double x, y, z;
-            uint64_t key;
-            int next; // the next item of the same cell (or of a cell sharing its key), -1 at the end
-        };
-        static_assert(std::is_trivially_default_constructible_v<Item>,
-                      "items are left for the threads to fill");
-        // A cell is found by its key alone: two cells that share a key only add points to compare.
-        struct Slot {
-            uint64_t key;
-            int head; // -1: free
-        };
-        // Every part's table follows the items in one block, each at least 1.5 times its items in slots:
-        // part q's table is slots[tableAt[q]] .. slots[tableAt[q + 1] - 1], filled by the thread working on
-        // the part.
-        Parts parts;
-        parts.bits = PartBits(n, threads, 1 << 12);
-        parts.Size(1 << parts.bits, n, threads);
-        const int P = parts.count, blocks = parts.blocks;
-        std::vector<size_t> tableAt(static_cast<size_t>(P) + 1, 0);
-        Slot* table = nullptr;
-        Item* items = nullptr;
-        auto find = [&](uint64_t key) -> const Slot& {
-            const int q = PartOf(key, parts.bits);
-            const Slot* slots = table + tableAt[q];
-            const size_t mask = tableAt[q + 1] - tableAt[q] - 1;
-            for (size_t s = key & mask;; s = (s + 1) & mask)
-                if (slots[s].head < 0 || slots[s].key == key) return slots[s];
-        };
-        auto keyOf = [](const hvpexVec3& p) { return CellKey(CellOf(p.x), CellOf(p.y), CellOf(p.z)); };
-        // Twice the tolerance as reach, so rounding at a cell border never hides a neighbour.
-        const double reach = 2.0 * kSamePointTol;
-        int near = 0;
-#pragma omp parallel num_threads(threads) reduction(| : near)
-        {
-            // The points are counted per part and then placed, each read twice: a block's items made
-            // beside in one pass cost more than the second read.
+                // A pair in one cell shows when its second point goes in; a pair in two cells is within the
+                // reach box of either point, which then crosses a cell border: those boxes look into the
+                // other cells once every table is filled.
+                auto within = [&](size_t e, int j) {
+                    const NearItem &p = nearItems[e], &o = nearItems[j];
+                    return std::fabs(p.x - o.x) < kSamePointTol && std::fabs(p.y - o.y) < kSamePointTol &&
+                           std::fabs(p.z - o.z) < kSamePointTol;
+                };
 #pragma omp for schedule(dynamic, 1)
-            for (int b = 0; b < blocks; ++b) {
-                size_t* counts = parts.Group(b) + 1;
-                for (int k = parts.BlockStart(b), end = parts.BlockStart(b + 1); k < end; ++k) {
-                    const hvpexVec3 p = point(first[k]);
-                    if (InReach(p)) ++counts[PartOf(keyOf(p), parts.bits)]; // never merged: in no cell
+                for (int q = 0; q < Q; ++q) {
+                    Slot* slots = table + tableAt[q];
+                    const size_t mask = tableAt[q + 1] - tableAt[q] - 1;
+                    std::fill(slots, slots + mask + 1, Slot{0, -1});
+                    for (int b = 0; b < blocks && !near; ++b)
+                        for (size_t e = cells.Group(b)[q], end = cells.Group(b)[q + 1]; e < end && !near;
+                             ++e) {
+                            size_t s = nearItems[e].key & mask;
+                            while (slots[s].head >= 0 && slots[s].key != nearItems[e].key)
+                                s = (s + 1) & mask;
+                            slots[s].key = nearItems[e].key;
+                            for (int j = slots[s].head; j >= 0; j = nearItems[j].next)
+                                if (within(e, j)) near = 1;
+                            nearItems[e].next = slots[s].head;
+                            slots[s].head = static_cast<int>(e);
+                        }
                 }
-            }
-#pragma omp single
-            {
-                for (int b = 0; b < blocks; ++b)
-                    parts.Edges(b);
-                for (int q = 0; q < P; ++q) {
-                    size_t size = 16;
-                    while (2 * size < 3 * parts.PartItems(q))
-                        size *= 2;
-                    tableAt[q + 1] = tableAt[q] + size;
-                }
-                const size_t itemBytes = sizeof(Item) * static_cast<size_t>(n);
-                static_assert(sizeof(Item) % alignof(Slot) == 0, "the tables follow the items in the block");
-                std::byte* at = scratch.Take(itemBytes + sizeof(Slot) * tableAt[P]);
-                items = reinterpret_cast<Item*>(at);
-                table = reinterpret_cast<Slot*>(at + itemBytes);
-            }
-            std::vector<size_t> cursor(static_cast<size_t>(P));
 #pragma omp for schedule(dynamic, 1)
-            for (int b = 0; b < blocks; ++b) {
-                std::copy(parts.Group(b), parts.Group(b) + P, cursor.begin());
-                for (int k = parts.BlockStart(b), end = parts.BlockStart(b + 1); k < end; ++k) {
-                    const hvpexVec3 p = point(first[k]);
-                    if (!InReach(p)) continue;
-                    const uint64_t key = keyOf(p);
-                    items[cursor[PartOf(key, parts.bits)]++] = Item{p.x, p.y, p.z, key, -1};
-                }
-            }
-            // A pair in one cell shows when its second point goes in; a pair in two cells is within the reach
-            // box of either point, which then crosses a cell border: those boxes look into the other cells
-            // once every table is filled.
-            auto within = [&](size_t e, int j) {
-                const Item &p = items[e], &o = items[j];
-                return std::fabs(p.x - o.x) < kSamePointTol && std::fabs(p.y - o.y) < kSamePointTol &&
-                       std::fabs(p.z - o.z) < kSamePointTol;
-            };
-#pragma omp for schedule(dynamic, 1)
-            for (int q = 0; q < P; ++q) {
-                Slot* slots = table + tableAt[q];
-                const size_t mask = tableAt[q + 1] - tableAt[q] - 1;
-                std::fill(slots, slots + mask + 1, Slot{0, -1});
-                for (int b = 0; b < blocks && !near; ++b)
-                    for (size_t e = parts.Group(b)[q], end = parts.Group(b)[q + 1]; e < end && !near; ++e) {
-                        size_t s = items[e].key & mask;
-                        while (slots[s].head >= 0 && slots[s].key != items[e].key)
-                            s = (s + 1) & mask;
-                        slots[s].key = items[e].key;
-                        for (int j = slots[s].head; j >= 0; j = items[j].next)
-                            if (within(e, j)) near = 1;
-                        items[e].next = slots[s].head;
-                        slots[s].head = static_cast<int>(e);
+                for (int b = 0; b < blocks; ++b) {
+                    for (size_t e = cells.Group(b)[0], end = cells.Group(b)[Q]; e < end && !near; ++e) {
+                        const NearItem& p = nearItems[e];
+                        const int64_t lo[3] = {CellOf(p.x - reach), CellOf(p.y - reach), CellOf(p.z - reach)};
+                        const int64_t hi[3] = {CellOf(p.x + reach), CellOf(p.y + reach), CellOf(p.z + reach)};
+                        if (lo[0] == hi[0] && lo[1] == hi[1] && lo[2] == hi[2]) continue;
+                        // Of a pair in two cells, the point in the later cell (by z, then y, then x) looks
+                        // into the earlier one: the other point's box reaches back, so every pair is still
+                        // seen.
+                        const int64_t own[3] = {CellOf(p.x), CellOf(p.y), CellOf(p.z)};
+                        auto earlier = [&own](int64_t cx, int64_t cy, int64_t cz) {
+                            return cz != own[2] ? cz < own[2] : cy != own[1] ? cy < own[1] : cx < own[0];
+                        };
+                        for (int64_t cz = lo[2]; cz <= own[2]; ++cz)
+                            for (int64_t cy = lo[1]; cy <= hi[1]; ++cy)
+                                for (int64_t cx = lo[0]; cx <= hi[0]; ++cx) {
+                                    if (!earlier(cx, cy, cz)) continue;
+                                    const uint64_t key = CellKey(cx, cy, cz);
+                                    if (key == nearItems[e].key)
+                                        continue; // its own cell was checked as it went in
+                                    for (int j = find(key).head; j >= 0; j = nearItems[j].next)
+                                        if (within(e, j)) near = 1;
+                                }
                     }
-            }
-#pragma omp for schedule(dynamic, 1)
-            for (int b = 0; b < blocks; ++b) {
-                for (size_t e = parts.Group(b)[0], end = parts.Group(b)[P]; e < end && !near; ++e) {
-                    const Item& p = items[e];
-                    const int64_t lo[3] = {CellOf(p.x - reach), CellOf(p.y - reach), CellOf(p.z - reach)};
-                    const int64_t hi[3] = {CellOf(p.x + reach), CellOf(p.y + reach), CellOf(p.z + reach)};
-                    if (lo[0] == hi[0] && lo[1] == hi[1] && lo[2] == hi[2]) continue;
-                    // Of a pair in two cells, the point in the later cell (by z, then y, then x) looks into
-                    // the earlier one: the other point's box reaches back, so every pair is still seen.
-                    const int64_t own[3] = {CellOf(p.x), CellOf(p.y), CellOf(p.z)};
-                    auto earlier = [&own](int64_t cx, int64_t cy, int64_t cz) {
-                        return cz != own[2] ? cz < own[2] : cy != own[1] ? cy < own[1] : cx < own[0];
-                    };
-                    for (int64_t cz = lo[2]; cz <= own[2]; ++cz)
-                        for (int64_t cy = lo[1]; cy <= hi[1]; ++cy)
-                            for (int64_t cx = lo[0]; cx <= hi[0]; ++cx) {
-                                if (!earlier(cx, cy, cz)) continue;
-                                const uint64_t key = CellKey(cx, cy, cz);
-                                if (key == items[e].key) continue; // its own cell was checked as it went in
-                                for (int j = find(key).head; j >= 0; j = items[j].next)
-                                    if (within(e, j)) near = 1;
-                            }
                 }
+                // Done with the items and tables, each thread hands back its share of the block's pages (the
+                // caller's room is the caller's to keep).
+                if (scratch.block)
+                    hvpexReleasePageShare(scratch.block.get(), scratch.bytes, omp_get_thread_num(),
+                                          omp_get_num_threads());
             }
-            // Done with the items and tables, each thread hands back its share of the block's pages (the
-            // caller's room is the caller's to keep).
-            if (scratch.block)
-                hvpexReleasePageShare(scratch.block.get(), scratch.bytes, omp_get_thread_num(),
-                                      omp_get_num_threads());
         }
         scratch.block.reset();
-        return near == 0;
+        if (collided.load()) return Outcome::kKeysShared;
+        return near == 0 ? Outcome::kMerged : Outcome::kNear;
     }
 };
