@@ -165,8 +165,9 @@ void hvpexUniformGrid::ListPendingRefs() const {
     std::lock_guard<std::mutex> lock(m_listMutex);
     const size_t from = m_listedRefs.load(std::memory_order_relaxed);
     if (from == m_refs.size()) return;
-        // Every thread appends to the cells of its own slice of the grid, reading the references in order.
-#pragma omp parallel num_threads(hvpexThreadCountFor(static_cast <long long>(m_refs.size() - from)))
+    const int threads = hvpexThreadCountFor(static_cast<long long>(m_refs.size() - from));
+    // Every thread appends to the cells of its own slice of the grid, reading the references in order.
+#pragma omp parallel num_threads(threads)
     {
         const int t = omp_get_thread_num(), nt = omp_get_num_threads();
         const long long lo = static_cast<long long>(m_cellCount) * t / nt;
@@ -512,8 +513,8 @@ void hvpexUniformGrid::Finalize(hvpexTraceHook) {
 void hvpexUniformGrid::MapOccupiedCells() {
     const long long words = static_cast<long long>((m_cellCount + 63) / 64);
     m_occupied.assign(static_cast<size_t>(words), 0);
-#pragma omp parallel for schedule(static)                                                                    \
-    num_threads(hvpexThreadCountFor(static_cast <long long>(m_cellCount)))
+    const int threads = hvpexThreadCountFor(static_cast<long long>(m_cellCount));
+#pragma omp parallel for schedule(static) num_threads(threads)
     for (long long wd = 0; wd < words; ++wd) {
         uint64_t bits = 0;
         const size_t first = static_cast<size_t>(wd) * 64, last = std::min(m_cellCount, first + 64);
