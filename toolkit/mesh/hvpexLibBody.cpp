@@ -236,8 +236,14 @@ bool hvpexLibBody::FillIncidence(const int* ids, int n, FacetAt facets, bool dis
                 hvpexPreferLargePages(m_incidence.get(), m_incidenceWords * kWord);
             }
         }
+        // The owners in lanes, as threads come free: owners at work at one time lie far apart in the room,
+        // so each faults in large pages of its own; threads faulting in one fresh large page at once
+        // queue on it or clear it twice over.
+        const int lanes = omp_get_num_threads(), perLane = (working + lanes - 1) / lanes;
 #pragma omp for schedule(dynamic, 1) nowait
-        for (int o = 0; o < working; ++o) {
+        for (int turn = 0; turn < perLane * lanes; ++turn) {
+            const int o = turn % lanes * perLane + turn / lanes;
+            if (o >= working) continue;
             uint64_t* room = m_incidence.get() + wordsBefore[o];
             for (int i = bound[o]; i < bound[o + 1]; ++i) {
                 const int c = counts[i];
