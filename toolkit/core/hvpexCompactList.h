@@ -32,7 +32,7 @@ public:
     void Reserve(uint32_t capacity) {
         if (capacity > Capacity()) Grow(capacity);
     } // Bytes of room that a list of this capacity takes when placed; a multiple of the pointer size.
-    static size_t BlockBytes(uint32_t capacity) { return sizeof(Header) + sizeof(T*) * capacity; }
+    static constexpr size_t BlockBytes(uint32_t capacity) { return sizeof(Header) + sizeof(T*) * capacity; }
     // An empty list in the given room (BlockBytes(capacity) bytes, pointer-aligned), which the caller owns
     // and keeps until the list has left it (Clear, MoveOut or its destruction).
     void Place(void* room, uint32_t capacity) {

@@ -134,11 +134,13 @@ bool hvpexLibBody::FillIncidence(const int* ids, int n, FacetAt facets, bool dis
     const size_t runs = (corners + kRun - 1) / kRun;
     const int blocks = owners > 1 ? static_cast<int>(std::clamp<size_t>(runs / 256, 1, 4 * kMostOwners)) : 0;
     std::vector<size_t> stretch(2 * static_cast<size_t>(blocks) * owners); // per block and owner
+    std::vector<int> named(static_cast<size_t>(blocks) * owners);          // corners, per block and owner
     std::vector<uint64_t> marks(owners > 1 ? runs : 0);                    // per run, a bit per owner
-    std::vector<size_t> wordsBefore(static_cast<size_t>(owners) + 1, 0);
-    std::unique_ptr<int[]> counts(new int[static_cast<size_t>(vertexCount)]); // first touched by owners
     constexpr size_t kWord = sizeof(uint64_t);
     static_assert(alignof(uint64_t) >= alignof(hvpexLibFacet*), "the room holds the lists' pointers");
+    // A list of c facets takes head + c * item words of the room.
+    using List = hvpexCompactList<hvpexLibFacet>;
+    constexpr size_t head = List::BlockBytes(0) / kWord, item = List::BlockBytes(1) / kWord - head;
     // Whether the triples whose last corner lies in from .. to - 1 name three vertices each: checked where
     // the ids are read anyway, in the stretch pass.
     auto distinctIn = [ids](size_t from, size_t to) {
@@ -148,6 +150,14 @@ bool hvpexLibBody::FillIncidence(const int* ids, int n, FacetAt facets, bool dis
         return all;
     };
     if (distinct && owners == 1 && !distinctIn(0, corners)) return false;
+    // Each owner's lists take the room its vertices and the corners naming them could fill, which they
+    // fill exactly when every vertex is a corner: the room is carved before any list is counted, and an
+    // owner places its lists as soon as it has counted them.
+    m_incidenceWords = corners > 0 ? head * static_cast<size_t>(vertexCount) + item * corners : 0;
+    if (m_incidenceWords > 0) {
+        m_incidence.reset(new uint64_t[m_incidenceWords]); // first touched by the owners
+        hvpexPreferLargePages(m_incidence.get(), m_incidenceWords * kWord);
+    }
     std::atomic<bool> repeated{false};
     // fn(k, vertex id) for the corners of owner o's vertices, in corner order.
     auto ownCorners = [&](int o, auto fn) {
@@ -172,9 +182,11 @@ bool hvpexLibBody::FillIncidence(const int* ids, int n, FacetAt facets, bool dis
 #pragma omp for schedule(dynamic, 1)
         for (int b = 0; b < blocks; ++b) {
             size_t* mine = stretch.data() + 2 * static_cast<size_t>(b) * owners;
+            int* count = named.data() + static_cast<size_t>(b) * owners;
             for (int o = 0; o < owners; ++o) {
                 mine[2 * o] = corners;
                 mine[2 * o + 1] = 0;
+                count[o] = 0;
             }
             const size_t from = runs * b / blocks * kRun,
                          to = std::min(corners, runs * (b + 1) / blocks * kRun);
@@ -197,6 +209,7 @@ bool hvpexLibBody::FillIncidence(const int* ids, int n, FacetAt facets, bool dis
                 if (most < bound[o + 1]) {
                     mine[2 * o] = std::min(mine[2 * o], first);
                     mine[2 * o + 1] = end;
+                    count[o] += static_cast<int>(end - first);
                     marks[run] = uint64_t(1) << o;
                     continue;
                 }
@@ -205,6 +218,7 @@ bool hvpexLibBody::FillIncidence(const int* ids, int n, FacetAt facets, bool dis
                     ownerOf(ids[k]);
                     mine[2 * o] = std::min(mine[2 * o], k);
                     mine[2 * o + 1] = k + 1;
+                    ++count[o];
                     runOwners |= uint64_t(1) << o;
                 }
                 marks[run] = runOwners;
@@ -213,29 +227,17 @@ bool hvpexLibBody::FillIncidence(const int* ids, int n, FacetAt facets, bool dis
         }
         // Past the pass's barrier every thread reads the same answer: all owners work, or none.
         const int working = repeated.load(std::memory_order_relaxed) ? 0 : owners;
-#pragma omp for schedule(dynamic, 1)
-        for (int o = 0; o < working; ++o) {
-            int* count = counts.get() + bound[o];
-            std::fill(count, counts.get() + bound[o + 1], 0);
-            ownCorners(o, [count, lo = bound[o]](size_t, int v) { ++count[v - lo]; });
-            size_t words = 0;
-            for (int i = bound[o]; i < bound[o + 1]; ++i)
-                words += counts[i] > 0
-                             ? hvpexCompactList<hvpexLibFacet>::BlockBytes(static_cast<uint32_t>(counts[i])) /
-                                   kWord
-                             : 0;
-            wordsBefore[o + 1] = words;
-        }
-#pragma omp single
-        {
+        // Where each owner's room starts, from the corners the stretch pass counted: worked out by every
+        // thread, which costs less than a pass of its own.
+        std::vector<size_t> roomOf(static_cast<size_t>(owners) + 1, 0);
+        if (owners == 1) roomOf[1] = corners;
+        for (int b = 0; b < blocks; ++b)
             for (int o = 0; o < owners; ++o)
-                wordsBefore[o + 1] += wordsBefore[o];
-            m_incidenceWords = wordsBefore[owners];
-            if (m_incidenceWords > 0) {
-                m_incidence.reset(new uint64_t[m_incidenceWords]);
-                hvpexPreferLargePages(m_incidence.get(), m_incidenceWords * kWord);
-            }
-        }
+                roomOf[o + 1] += static_cast<size_t>(named[static_cast<size_t>(b) * owners + o]);
+        for (int o = 0; o < owners; ++o)
+            roomOf[o + 1] =
+                roomOf[o] + head * static_cast<size_t>(bound[o + 1] - bound[o]) + item * roomOf[o + 1];
+        std::vector<int> counts; // of the owner's vertices
         // The owners in lanes, as threads come free: owners at work at one time lie far apart in the room,
         // so each faults in large pages of its own; threads faulting in one fresh large page at once
         // queue on it or clear it twice over.
@@ -244,17 +246,23 @@ bool hvpexLibBody::FillIncidence(const int* ids, int n, FacetAt facets, bool dis
         for (int turn = 0; turn < perLane * lanes; ++turn) {
             const int o = turn % lanes * perLane + turn / lanes;
             if (o >= working) continue;
-            uint64_t* room = m_incidence.get() + wordsBefore[o];
-            for (int i = bound[o]; i < bound[o + 1]; ++i) {
-                const int c = counts[i];
+            const int lo = bound[o];
+            counts.assign(static_cast<size_t>(bound[o + 1] - lo), 0);
+            ownCorners(o, [&counts, lo](size_t, int v) { ++counts[v - lo]; });
+            uint64_t* room = m_incidence.get() + roomOf[o];
+            for (int i = lo; i < bound[o + 1]; ++i) {
+                const int c = counts[i - lo];
                 if (c == 0) continue; // no facet of the body: its list is not the topology's
                 GetVertex(i)->PlaceIncidentFacets(room, c);
-                room += hvpexCompactList<hvpexLibFacet>::BlockBytes(static_cast<uint32_t>(c)) / kWord;
+                room += head + item * static_cast<size_t>(c);
             }
             ownCorners(o, [&](size_t k, int v) { GetVertex(v)->AddIncidentFacet(facets(k / 3)); });
         }
     }
-    return !repeated.load();
+    if (!repeated.load()) return true;
+    m_incidence.reset();
+    m_incidenceWords = 0;
+    return false;
 }
 
 int hvpexLibBody::PlaceIncidence(const int* ids, int n, hvpexLibFacet* block) {
