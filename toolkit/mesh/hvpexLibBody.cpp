@@ -10,6 +10,10 @@
 #include <memory>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "hvpexCell.h"
 #include "hvpexErrorCode.h"
 #include "hvpexFaceSurface.h"
@@ -110,6 +114,44 @@ hvpexLibFacet* hvpexLibBody::QueryGrid(const hvpexVec3& point, double* distance)
     return m_currentGrid ? m_currentGrid->FindNearestFacet(point, distance) : nullptr;
 }
 
+namespace {
+// The least and greatest of the ids at[0 .. n - 1], n > 0, into least and most.
+void IdBounds(const int* at, size_t n, int& least, int& most) {
+    size_t k = 1;
+    least = most = at[0];
+#if defined(__SSE2__)
+    // Eight at a time: the pass that finds the lists' stretches reads every corner this way, and it is
+    // work that the lists on one thread do not do. SSE2 has no least of 32-bit integers: a compare and a
+    // blend.
+    if (n >= 8) {
+        auto load = [at](size_t i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i)); };
+        auto blend = [](__m128i take, __m128i a, __m128i b) {
+            return _mm_or_si128(_mm_and_si128(take, a), _mm_andnot_si128(take, b));
+        };
+        __m128i lo0 = load(0), lo1 = load(4), hi0 = lo0, hi1 = lo1;
+        for (k = 8; k + 8 <= n; k += 8) {
+            const __m128i x0 = load(k), x1 = load(k + 4);
+            lo0 = blend(_mm_cmplt_epi32(x0, lo0), x0, lo0);
+            lo1 = blend(_mm_cmplt_epi32(x1, lo1), x1, lo1);
+            hi0 = blend(_mm_cmpgt_epi32(x0, hi0), x0, hi0);
+            hi1 = blend(_mm_cmpgt_epi32(x1, hi1), x1, hi1);
+        }
+        __m128i lo = blend(_mm_cmplt_epi32(lo0, lo1), lo0, lo1),
+                hi = blend(_mm_cmpgt_epi32(hi0, hi1), hi0, hi1);
+        alignas(16) int lanes[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), lo);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes + 4), hi);
+        least = std::min({lanes[0], lanes[1], lanes[2], lanes[3]});
+        most = std::max({lanes[4], lanes[5], lanes[6], lanes[7]});
+    }
+#endif
+    for (; k < n; ++k) {
+        least = std::min(least, at[k]);
+        most = std::max(most, at[k]);
+    }
+}
+} // namespace
+
 template <class FacetAt>
 bool hvpexLibBody::FillIncidence(const int* ids, int n, FacetAt facets, bool distinct) {
     const int vertexCount = m_vertices.GetCount();
@@ -200,11 +242,8 @@ bool hvpexLibBody::FillIncidence(const int* ids, int n, FacetAt facets, bool dis
             for (size_t run = from / kRun; run * kRun < to; ++run) {
                 const size_t first = run * kRun, end = std::min(to, first + kRun);
                 // Most runs name vertices of one owner only: their least and greatest ids show it.
-                int least = ids[first], most = ids[first];
-                for (size_t k = first + 1; k < end; ++k) {
-                    least = std::min(least, ids[k]);
-                    most = std::max(most, ids[k]);
-                }
+                int least = 0, most = 0;
+                IdBounds(ids + first, end - first, least, most);
                 ownerOf(least);
                 if (most < bound[o + 1]) {
                     mine[2 * o] = std::min(mine[2 * o], first);
