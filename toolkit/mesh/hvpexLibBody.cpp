@@ -169,9 +169,21 @@ bool hvpexLibBody::FillIncidence(const int* ids, int n, FacetAt facets, bool dis
     constexpr size_t kRun = 64;
     constexpr int kMostOwners = 64; // a bit per owner in a run's mark
     const int owners = threads > 1 ? std::min(kMostOwners, 8 * threads) : 1;
+    // Owners are taken in lanes (below), one from each lane in turn; the later in its lane, the fewer
+    // vertices an owner holds, so that the last owners taken are short and the threads finish together.
     std::vector<int> bound(static_cast<size_t>(owners) + 1);
-    for (int o = 0; o <= owners; ++o)
-        bound[o] = static_cast<int>(static_cast<long long>(vertexCount) * o / owners);
+    {
+        const int perLane = (owners + threads - 1) / threads;
+        auto weight = [perLane](int o) { return 3LL * perLane - 2LL * (o % perLane); };
+        long long total = 0;
+        for (int o = 0; o < owners; ++o)
+            total += weight(o);
+        long long sum = 0;
+        for (int o = 0; o <= owners; ++o) {
+            bound[o] = static_cast<int>(static_cast<long long>(vertexCount) * sum / total);
+            if (o < owners) sum += weight(o);
+        }
+    }
     // The stretch pass takes blocks of whole runs, so each run's mark is written by one block.
     const size_t runs = (corners + kRun - 1) / kRun;
     const int blocks = owners > 1 ? static_cast<int>(std::clamp<size_t>(runs / 256, 1, 4 * kMostOwners)) : 0;
