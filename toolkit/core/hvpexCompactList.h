@@ -42,6 +42,14 @@ public:
         m_block->count = 0;
         m_block->capacity = capacity | kPlaced;
     }
+    // The same with capacity items, all of them the caller's to write through the pointer returned before
+    // the list is read: a list whose size is known before its items.
+    T** PlaceWhole(void* room, uint32_t capacity) {
+        Place(room, capacity);
+        if (!m_block) return nullptr;
+        m_block->count = capacity;
+        return Items();
+    }
     // A list placed in room within [lo, hi) takes a block of its own, so that the room can go.
     void MoveOut(const void* lo, const void* hi) {
         if (!IsPlaced()) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <chrono>
 #include <vector>
 #include <cmath>
@@ -288,7 +289,8 @@ bool hvpexLibBody::FillIncidence(const int* ids, int n, FacetAt facets, bool dis
         for (int o = 0; o < owners; ++o)
             roomOf[o + 1] =
                 roomOf[o] + head * static_cast<size_t>(bound[o + 1] - bound[o]) + item * roomOf[o + 1];
-        std::vector<int> counts; // of the owner's vertices
+        std::vector<int> counts;              // of the owner's vertices
+        std::vector<hvpexLibFacet**> cursors; // where each of its lists takes its next facet
         // The owners in lanes, as threads come free: owners at work at one time lie far apart in the room,
         // so each faults in large pages of its own; threads faulting in one fresh large page at once
         // queue on it or clear it twice over.
@@ -300,14 +302,18 @@ bool hvpexLibBody::FillIncidence(const int* ids, int n, FacetAt facets, bool dis
             const int lo = bound[o];
             counts.assign(static_cast<size_t>(bound[o + 1] - lo), 0);
             ownCorners(o, [&counts, lo](size_t, int v) { ++counts[v - lo]; });
+            // Placed at their final size, the lists are written through the owner's cursors into them: the
+            // vertices are not read again.
             uint64_t* room = m_incidence.get() + roomOf[o];
+            cursors.resize(counts.size());
             for (int i = lo; i < bound[o + 1]; ++i) {
                 const int c = counts[i - lo];
                 if (c == 0) continue; // no facet of the body: its list is not the topology's
-                GetVertex(i)->PlaceIncidentFacets(room, c);
+                cursors[i - lo] = GetVertex(i)->PlaceWholeIncidentFacets(room, c);
+                assert(cursors[i - lo]); // a count below the list's largest placed capacity
                 room += head + item * static_cast<size_t>(c);
             }
-            ownCorners(o, [&](size_t k, int v) { GetVertex(v)->AddIncidentFacet(facets(k / 3)); });
+            ownCorners(o, [&](size_t k, int v) { *cursors[v - lo]++ = facets(k / 3); });
         }
     }
     if (!repeated.load()) return true;
