@@ -188,9 +188,11 @@ bool hvpexLibBody::FillIncidence(const int* ids, int n, FacetAt facets, bool dis
     // The stretch pass takes blocks of whole runs, so each run's mark is written by one block.
     const size_t runs = (corners + kRun - 1) / kRun;
     const int blocks = owners > 1 ? static_cast<int>(std::clamp<size_t>(runs / 256, 1, 4 * kMostOwners)) : 0;
-    std::vector<size_t> stretch(2 * static_cast<size_t>(blocks) * owners); // per block and owner
-    std::vector<int> named(static_cast<size_t>(blocks) * owners);          // corners, per block and owner
-    std::vector<uint64_t> marks(owners > 1 ? runs : 0);                    // per run, a bit per owner
+    // Per block and owner, a stretch and a count of corners; per run, a bit per owner. Each is written
+    // whole by the stretch pass, so their pages are first touched there and not by the calling thread.
+    std::unique_ptr<size_t[]> stretch(new size_t[2 * static_cast<size_t>(blocks) * owners]);
+    std::unique_ptr<int[]> named(new int[static_cast<size_t>(blocks) * owners]);
+    std::unique_ptr<uint64_t[]> marks(new uint64_t[owners > 1 ? runs : 0]);
     constexpr size_t kWord = sizeof(uint64_t);
     static_assert(alignof(uint64_t) >= alignof(hvpexLibFacet*), "the room holds the lists' pointers");
     // A list of c facets takes head + c * item words of the room.
@@ -236,8 +238,8 @@ bool hvpexLibBody::FillIncidence(const int* ids, int n, FacetAt facets, bool dis
     {
 #pragma omp for schedule(dynamic, 1)
         for (int b = 0; b < blocks; ++b) {
-            size_t* mine = stretch.data() + 2 * static_cast<size_t>(b) * owners;
-            int* count = named.data() + static_cast<size_t>(b) * owners;
+            size_t* mine = stretch.get() + 2 * static_cast<size_t>(b) * owners;
+            int* count = named.get() + static_cast<size_t>(b) * owners;
             for (int o = 0; o < owners; ++o) {
                 mine[2 * o] = corners;
                 mine[2 * o + 1] = 0;
