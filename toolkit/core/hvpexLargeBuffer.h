@@ -99,6 +99,16 @@ template <class Body> void hvpexPageStretchesShared(const hvpexPageStretches& st
             body(stretches.Begin(s), stretches.End(s));
 }
 
+// The same, each thread going on past its last stretch without waiting for the others.
+template <class Body> void hvpexPageStretchesSharedNowait(const hvpexPageStretches& stretches, Body&& body) {
+    const int lanes = omp_get_num_threads();
+    const long long turns = stretches.LaneSlots(lanes);
+#pragma omp for schedule(dynamic, 1) nowait
+    for (long long k = 0; k < turns; ++k)
+        if (const long long s = stretches.LaneStretch(k, lanes); s >= 0)
+            body(stretches.Begin(s), stretches.End(s));
+}
+
 // The same on up to `threads` threads of a region of its own.
 template <class Body>
 void hvpexPageStretchesParallel(const hvpexPageStretches& stretches, int threads, Body&& body) {

@@ -312,19 +312,31 @@ private:
         hvpexPointMerge::FirstPoints first;
         if (m_body->GetVertexCount() == 0 &&
             hvpexPointMerge::Merge(count, point, index, first, m_scratch, m_scratchBytes)) {
-            hvpexLibVertex* made = m_body->AppendVertices(static_cast<int>(first.size()), m_tag,
-                                                          [&](int k) { return point(first[k]); });
-            drop(); // the soup goes as soon as the body holds its vertices
-            hvpexPointMerge::FirstPoints().swap(first);
             // The facets take their corners from the merge's index: no list of corners beside the facets.
             const int* merged = index.get();
             const int triangles = count / 3;
             // When every triangle makes its facet, the index holds the corners of the body's facets: the
             // lists are placed from it before the facets are made in the room, and the facets make their
             // neighbours.
+            const int vertices = static_cast<int>(first.size());
+            auto position = [&](int k) { return point(first[k]); };
+            // A soup in the facets' room frees nothing when dropped, so it stays while the lists are
+            // placed, and the vertices are made with them; any other soup goes first.
+            const bool soupInRoom = m_room && static_cast<const void*>(corners) == m_room;
+            hvpexLibVertex* made = nullptr;
+            if (soupInRoom) {
+                int placed = 0;
+                made = m_body->AppendVerticesPlacingIncidence(vertices, m_tag, position, merged, triangles,
+                                                              static_cast<hvpexLibFacet*>(m_room), placed);
+                m_listsMade = placed != 0;
+            } else {
+                made = m_body->AppendVertices(vertices, m_tag, position);
+            }
+            drop(); // the soup goes as soon as the body holds its vertices
+            hvpexPointMerge::FirstPoints().swap(first);
             if (!m_room) m_room = m_face->ReserveFacetRoom(triangles);
             hvpexLibFacet* const block = static_cast<hvpexLibFacet*>(m_room);
-            m_listsMade = block && m_body->PlaceIncidence(merged, triangles, block) != 0;
+            if (!soupInRoom) m_listsMade = block && m_body->PlaceIncidence(merged, triangles, block) != 0;
             const int facets = m_face->AddFacetsFrom(
                 triangles, [made, merged, reversed](size_t k) { return made + merged[reversed(k)]; },
                 m_nextId, m_tag, m_listsMade ? merged : nullptr);

@@ -154,7 +154,8 @@ void IdBounds(const int* at, size_t n, int& least, int& most) {
 } // namespace
 
 template <class FacetAt>
-bool hvpexLibBody::FillIncidence(const int* ids, int n, FacetAt facets, bool distinct) {
+bool hvpexLibBody::FillIncidence(const int* ids, int n, FacetAt facets, bool distinct,
+                                 const VertexMaker* make) {
     const int vertexCount = m_vertices.GetCount();
     // The lists are filled per owner of a range of vertices, in facet order, so every list is the serial
     // one; there are more owners than threads, taken as threads come free, so that a slowed thread holds
@@ -206,7 +207,10 @@ bool hvpexLibBody::FillIncidence(const int* ids, int n, FacetAt facets, bool dis
             all &= ids[k - 2] != ids[k - 1] && ids[k - 1] != ids[k] && ids[k - 2] != ids[k];
         return all;
     };
-    if (distinct && owners == 1 && !distinctIn(0, corners)) return false;
+    if (distinct && owners == 1 && !distinctIn(0, corners)) {
+        if (make) make->run(make->context, 0, vertexCount);
+        return false;
+    }
     // Each owner's lists take the room its vertices and the corners naming them could fill, which they
     // fill exactly when every vertex is a corner: the room is carved before any list is counted, and an
     // owner places its lists as soon as it has counted them.
@@ -236,6 +240,12 @@ bool hvpexLibBody::FillIncidence(const int* ids, int n, FacetAt facets, bool dis
     };
 #pragma omp parallel num_threads(threads)
     {
+        // The stretch pass reads only the ids: each thread goes on to it once its vertices are made, and
+        // the owners read the vertices only after its barrier.
+        if (make)
+            hvpexPageStretchesSharedNowait(*make->stretches, [make](long long begin, long long end) {
+                make->run(make->context, begin, end);
+            });
 #pragma omp for schedule(dynamic, 1)
         for (int b = 0; b < blocks; ++b) {
             size_t* mine = stretch.get() + 2 * static_cast<size_t>(b) * owners;
@@ -325,9 +335,15 @@ bool hvpexLibBody::FillIncidence(const int* ids, int n, FacetAt facets, bool dis
 }
 
 int hvpexLibBody::PlaceIncidence(const int* ids, int n, hvpexLibFacet* block) {
-    if (m_incidence || m_faces.GetCount() != 1) return 0;
+    if (!CanPlaceIncidence()) return 0;
     auto facets = [block](size_t t) { return block + t; };
     return FillIncidence(ids, n, facets, true) ? 1 : 0;
+}
+
+int hvpexLibBody::PlaceIncidenceMaking(const int* ids, int n, hvpexLibFacet* block, const VertexMaker& make) {
+    assert(CanPlaceIncidence());
+    auto facets = [block](size_t t) { return block + t; };
+    return FillIncidence(ids, n, facets, true, &make) ? 1 : 0;
 }
 
 void hvpexLibBody::BuildTopology(std::unique_ptr<int[]> cornerIds, bool listsMade) {

@@ -507,7 +507,7 @@ TEST_F(BodyFiles, BinaryRecordsAcrossBlocks) {
 // A binary STL read into a body gives the body built triangle by triangle through the vertex hash, with its
 // topology built from the facets: vertices, corners, incidence lists and neighbours. The read hands its
 // merged corners to the topology only when they are every facet's corners; a dropped triangle, or a face
-// before the file's, takes the build's own numbering.
+// before the file's, takes the build's own numbering, on several threads or on one.
 TEST_F(BodyFiles, BinaryStlBodyIsTheTriangleByTriangleBody) {
     // Enough facets for the read to run on several threads.
     const hvpexTest::Soup shell = hvpexTest::HollowSphere(10.0, 8.0, 33);
@@ -519,11 +519,13 @@ TEST_F(BodyFiles, BinaryStlBodyIsTheTriangleByTriangleBody) {
         const hvpexTest::Soup* soup;
         const hvpexTest::Soup* before; // read into the body first
         bool emptyFace;                // a face without facets before the file's
+        bool oneThread;                // the reads on one thread
     } cases[] = {
-        {"shell", &shell, nullptr, false},
-        {"a triangle dropped", &dropped, nullptr, false},
-        {"after an empty face", &shell, nullptr, true},
-        {"after another file", &shell, &small, false},
+        {"shell", &shell, nullptr, false, false},
+        {"a triangle dropped", &dropped, nullptr, false, false},
+        {"a triangle dropped, on one thread", &dropped, nullptr, false, true},
+        {"after an empty face", &shell, nullptr, true, false},
+        {"after another file", &shell, &small, false, false},
     };
     std::string first = Path("first.stl"), path = Path("shell.stl");
     for (const Case& c : cases) {
@@ -543,6 +545,8 @@ TEST_F(BodyFiles, BinaryStlBodyIsTheTriangleByTriangleBody) {
                 if (face->AddFacet(v[2], v[1], v[0], id, 0)) ++id;
             }
         };
+        hvpexGridTest::ScopedEnv threads("TV_NUM_PROCESSORS",
+                                         c.oneThread ? "1" : std::getenv("TV_NUM_PROCESSORS"));
         if (c.emptyFace) {
             read.AddFace(0, 0);
             oracle.AddFace(0, 0);
