@@ -266,6 +266,16 @@ private:
 
     enum class Outcome { kMerged, kKeysShared, kNear };
 
+    // The k-th of n blocks taken, 0 <= k < LaneSlots(n, lanes), when a team takes them in lanes (equal runs
+    // of blocks, taken from in turn), or -1 for none. A pass whose blocks first touch the pages of their own
+    // stretches of an array then touches them far apart on each thread: threads first touching one large
+    // page at once wait on one another's fault.
+    static int LaneSlots(int n, int lanes) { return (n + lanes - 1) / lanes * lanes; }
+    static int InLane(int k, int n, int lanes) {
+        const int b = k % lanes * ((n + lanes - 1) / lanes) + k / lanes;
+        return b < n ? b : -1;
+    }
+
     // index[i] := the merged point of point i, first := the first point of each merged point, then the check
     // that no two distinct positions in reach lie within the tolerance on every axis (kNear when two do).
     // kKeysShared when two positions share a key. One team runs every pass: a pass that reads nothing the
@@ -326,8 +336,11 @@ private:
             std::vector<uint64_t> keys;
             std::vector<int> outside;
             std::vector<size_t> cursor(static_cast<size_t>(P));
+            const int lanes = omp_get_num_threads(), turns = LaneSlots(blocks, lanes);
 #pragma omp for schedule(dynamic, 1)
-            for (int b = 0; b < blocks; ++b) {
+            for (int k = 0; k < turns; ++k) {
+                const int b = InLane(k, blocks, lanes);
+                if (b < 0) continue;
                 const int lo = parts.BlockStart(b), hi = parts.BlockStart(b + 1);
                 size_t* counts = parts.Group(b) + 1;
                 keys.resize(static_cast<size_t>(hi - lo));
@@ -369,7 +382,9 @@ private:
             // were taken for equal positions; a position that shares its key with another shows here, and
             // the caller then merges one by one. The block then counts the merged points it holds first.
 #pragma omp for schedule(dynamic, 1)
-            for (int b = 0; b < blocks; ++b) {
+            for (int k = 0; k < turns; ++k) {
+                const int b = InLane(k, blocks, lanes);
+                if (b < 0) continue;
                 for (size_t e = parts.Group(b)[0], end = parts.Group(b)[P]; e < end; ++e)
                     index[codec.Point(items[e])] = codec.First(items[e]);
                 int n = 0;
@@ -402,7 +417,9 @@ private:
                 // Each merged point is counted in its cell's part as it is numbered (a point never merged
                 // is in no cell).
 #pragma omp for schedule(dynamic, 1)
-                for (int b = 0; b < blocks; ++b) {
+                for (int k = 0; k < turns; ++k) {
+                    const int b = InLane(k, blocks, lanes);
+                    if (b < 0) continue;
                     int n = blockStart[b];
                     size_t* counts = cells.Group(b) + 1;
                     for (int i = parts.BlockStart(b), end = parts.BlockStart(b + 1); i < end; ++i)
@@ -462,7 +479,9 @@ private:
                            std::fabs(p.z - o.z) < kSamePointTol;
                 };
 #pragma omp for schedule(dynamic, 1)
-                for (int q = 0; q < Q; ++q) {
+                for (int k = 0; k < LaneSlots(Q, lanes); ++k) {
+                    const int q = InLane(k, Q, lanes);
+                    if (q < 0) continue;
                     Slot* slots = table + tableAt[q];
                     const size_t mask = tableAt[q + 1] - tableAt[q] - 1;
                     std::fill(slots, slots + mask + 1, Slot{0, -1});

@@ -18,6 +18,11 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <bit>
+#include <emmintrin.h>
+#endif
+
 #include <pugixml.hpp>
 
 #include "hvpexLargeBuffer.h"
@@ -143,6 +148,27 @@ class StlReader {
     // The corners of n records into out (nine floats each); how many records lead before the first with a
     // corner that is not finite.
     static size_t Decode(const unsigned char* records, size_t n, float* out) {
+#if defined(__SSE2__)
+        // The file's little-endian floats are the machine's: the corners are copied as they stand, and a
+        // corner is not finite when its exponent bits are all set.
+        static_assert(std::endian::native == std::endian::little, "SSE2 machines are little-endian");
+        const __m128i exponent = _mm_set1_epi32(0x7F800000);
+        for (size_t r = 0; r < n; ++r) {
+            const unsigned char* p = records + kRecord * r + 12;
+            float* c = out + 9 * r;
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+            uint32_t last;
+            std::memcpy(&last, p + 32, sizeof last);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(c), a);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(c + 4), b);
+            std::memcpy(c + 8, &last, sizeof last);
+            const __m128i open = _mm_or_si128(_mm_cmpeq_epi32(_mm_and_si128(a, exponent), exponent),
+                                              _mm_cmpeq_epi32(_mm_and_si128(b, exponent), exponent));
+            if (_mm_movemask_epi8(open) != 0 || (last & 0x7F800000u) == 0x7F800000u) return r;
+        }
+        return n;
+#else
         for (size_t r = 0; r < n; ++r) {
             float* c = out + 9 * r;
             bool finite = true;
@@ -156,6 +182,7 @@ class StlReader {
             if (!finite) return r;
         }
         return n;
+#endif
     }
 
 public:
@@ -166,7 +193,9 @@ public:
     }
 
     // Triangles are kept until the end of the file and merged in one batch (Finish).
-    void AddTriangle(const double c[9]) { m_ascii.insert(m_ascii.end(), c, c + 9); }
+    void AddTriangle(const double c[9]) {
+        m_ascii.insert(m_ascii.end(), c, c + 9);
+    }
 
     // Makes the vertices and facets of the triangles read, in file order.
     void Finish() {

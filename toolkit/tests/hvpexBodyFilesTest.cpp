@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -502,6 +503,36 @@ TEST_F(BodyFiles, BinaryRecordsAcrossBlocks) {
         }
     }
     omp_set_num_threads(threads);
+}
+
+// A binary read ends at the first record with a coordinate that is not finite, whichever of its nine it is:
+// the records before it make the body and the read fails. The largest and the smallest finite floats are
+// coordinates like any other.
+TEST_F(BodyFiles, BinaryReadEndsAtTheFirstCoordinateNotFinite) {
+    const hvpexTest::Soup soup = hvpexTest::HollowSphere(3.0, 2.0, 8);
+    const size_t bad = soup.Size() / 3;
+    const std::string path = Path("spoilt.stl");
+    struct Case {
+        const char* name;
+        double value;
+        bool finite;
+    };
+    const Case cases[] = {{"nan", std::nan(""), false},
+                          {"+inf", std::numeric_limits<double>::infinity(), false},
+                          {"-inf", -std::numeric_limits<double>::infinity(), false},
+                          {"largest", std::numeric_limits<float>::max(), true},
+                          {"smallest", -std::numeric_limits<float>::denorm_min(), true}};
+    for (const Case& c : cases)
+        for (int coordinate = 0; coordinate < 9; ++coordinate) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(coordinate));
+            hvpexTest::Soup spoilt = soup;
+            hvpexVec3& corner = spoilt.triangles[bad][static_cast<size_t>(coordinate / 3)];
+            (coordinate % 3 == 0 ? corner.x : coordinate % 3 == 1 ? corner.y : corner.z) = c.value;
+            WriteBinaryStl(path, spoilt, 0);
+            hvpexLibBody body(1, nullptr);
+            EXPECT_EQ(body.ImportFile(path.c_str(), 1.0), c.finite ? 1 : 0);
+            EXPECT_EQ(body.GetFacetCount(), static_cast<int>(c.finite ? soup.Size() : bad));
+        }
 }
 
 // A binary STL read into a body gives the body built triangle by triangle through the vertex hash, with its
