@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -410,6 +412,66 @@ TEST(PointMerge, BatchGivesTheVertexHashsVertices) {
         ExpectMergeAsHash(c);
 }
 
+// A batch whose points are made as the merge comes to them: each stretch is made once, from a multiple of
+// the unit, before any of its points is read, and the batch merges as the vertex hash merges it; a stretch
+// that cannot be made, first, in the middle or last, refuses the merge. Several lattices of corners, so that
+// the blocks of the merge hold more than one stretch, on several threads and on one.
+TEST(PointMerge, BatchMadeAsItIsMergedMergesAsTheHash) {
+    std::vector<hvpexVec3> points;
+    for (unsigned seed : {7u, 8u, 9u, 10u}) {
+        const std::vector<hvpexVec3> lattice = LatticeCorners(seed);
+        points.insert(points.end(), lattice.begin(), lattice.end());
+    }
+    const int n = static_cast<int>(points.size()), unit = 3;
+    for (bool serial : {false, true}) {
+        SCOPED_TRACE(serial ? "one thread" : "all threads");
+        std::unique_ptr<hvpexGridTest::ScopedEnv> one;
+        if (serial) one = std::make_unique<hvpexGridTest::ScopedEnv>("TV_NUM_PROCESSORS", "1");
+        for (int refused : {-1, 0, n / 2, n - 1}) {
+            SCOPED_TRACE(refused);
+            std::vector<hvpexVec3> made(points.size());
+            std::unique_ptr<std::atomic<int>[]> times(new std::atomic<int>[points.size()]());
+            std::atomic<bool> misplaced{false}, early{false};
+            auto fill = [&](int lo, int hi, std::byte*, size_t) {
+                if (lo % unit != 0 || lo >= hi) misplaced = true;
+                if (lo <= refused && refused < hi) return false;
+                for (int i = lo; i < hi; ++i) {
+                    made[static_cast<size_t>(i)] = points[static_cast<size_t>(i)];
+                    times[i].fetch_add(1, std::memory_order_relaxed);
+                }
+                return true;
+            };
+            auto point = [&](int i) {
+                if (times[i].load(std::memory_order_relaxed) == 0) early = true;
+                return made[static_cast<size_t>(i)];
+            };
+            std::unique_ptr<int[]> index;
+            hvpexPointMerge::FirstPoints first;
+            const bool merged = hvpexPointMerge::Merge(n, point, index, first, nullptr, 0, fill, unit);
+            EXPECT_FALSE(misplaced);
+            if (refused >= 0) {
+                EXPECT_FALSE(merged);
+                EXPECT_EQ(index, nullptr);
+                EXPECT_TRUE(first.empty());
+                continue;
+            }
+            ASSERT_TRUE(merged);
+            EXPECT_FALSE(early);
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ(times[i].load(), 1) << i;
+            hvpexLibBody oracle(0, nullptr);
+            for (int i = 0; i < n; ++i) {
+                const hvpexVec3& p = points[static_cast<size_t>(i)];
+                ASSERT_EQ(oracle.AddVertex(p.x, p.y, p.z, 0)->GetId(), index[i]) << i;
+            }
+            ASSERT_EQ(static_cast<int>(first.size()), oracle.GetVertexCount());
+            for (size_t k = 0; k < first.size(); ++k)
+                EXPECT_EQ(points[static_cast<size_t>(first[k])],
+                          oracle.GetVertex(static_cast<int>(k))->Position());
+        }
+    }
+}
+
 // The read's bodies on many threads and on one are the same, vertex for vertex and facet for facet. Teams
 // of three and fifteen threads, so that no part of the build divides evenly; the shell's triangles in the
 // order made and taken alternately from both ends, so that the corners of a vertex lie far apart.
@@ -461,11 +523,10 @@ TEST_F(BodyFiles, StlBodyIsTheSameOnOneThread) {
     }
 }
 
-// Records are read in blocks, taken in any order, into a block of each thread's own (in the merge's scratch
-// when all fit there, as on three threads, and on the heap otherwise, as on sixteen): every facet has its
-// triangle's corners, and a file of more records than one block, cut inside its last record or holding a
-// corner that is not a number in an early, a middle or a late block, fails; the records before the bad one
-// are what was read, whatever the blocks after it hold.
+// Records are read in blocks, taken in any order, through a block of each thread's own (in the merge's
+// scratch beside its items): every facet has its triangle's corners, and a file of more records than one
+// block, cut inside its last record or holding a corner that is not a number in an early, a middle or a late
+// block, fails; the records before the bad one are what was read, whatever the blocks after it hold.
 TEST_F(BodyFiles, BinaryRecordsAcrossBlocks) {
     const hvpexTest::Soup soup = hvpexTest::HollowSphere(10.0, 8.0, 100);
     std::string whole = Path("whole.stl"), cut = Path("cut.stl"), nan = Path("nan.stl");
