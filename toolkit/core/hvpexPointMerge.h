@@ -290,16 +290,6 @@ private:
     // Units of points a fill brings at once: its input and output stay in a core's cache until keyed.
     static constexpr int kFillStretch = 2048;
 
-    // The k-th of n blocks taken, 0 <= k < LaneSlots(n, lanes), when a team takes them in lanes (equal runs
-    // of blocks, taken from in turn), or -1 for none. A pass whose blocks first touch the pages of their own
-    // stretches of an array then touches them far apart on each thread: threads first touching one large
-    // page at once wait on one another's fault.
-    static int LaneSlots(int n, int lanes) { return (n + lanes - 1) / lanes * lanes; }
-    static int InLane(int k, int n, int lanes) {
-        const int b = k % lanes * ((n + lanes - 1) / lanes) + k / lanes;
-        return b < n ? b : -1;
-    }
-
     // index[i] := the merged point of point i, first := the first point of each merged point, then the check
     // that no two distinct positions in reach lie within the tolerance on every axis (kNear when two do).
     // kKeysShared when two positions share a key. One team runs every pass: a pass that reads nothing the
@@ -374,10 +364,12 @@ private:
             std::vector<uint64_t> keys;
             std::vector<int> outside;
             std::vector<size_t> cursor(static_cast<size_t>(P));
-            const int lanes = omp_get_num_threads(), turns = LaneSlots(blocks, lanes);
+            // Blocks in lanes: a block first touches the pages of its own stretches of the arrays, and
+            // threads first touching one large page at once wait on one another's fault.
+            const int lanes = omp_get_num_threads(), turns = static_cast<int>(hvpexLaneTurns(blocks, lanes));
 #pragma omp for schedule(dynamic, 1)
             for (int k = 0; k < turns; ++k) {
-                const int b = InLane(k, blocks, lanes);
+                const int b = static_cast<int>(hvpexLanePiece(k, blocks, lanes));
                 if (b < 0) continue;
                 const int lo = parts.BlockStart(b), hi = parts.BlockStart(b + 1);
                 size_t* counts = parts.Group(b) + 1;
@@ -439,7 +431,7 @@ private:
             // the caller then merges one by one. The block then counts the merged points it holds first.
 #pragma omp for schedule(dynamic, 1)
             for (int k = 0; k < (whole ? turns : 0); ++k) {
-                const int b = InLane(k, blocks, lanes);
+                const int b = static_cast<int>(hvpexLanePiece(k, blocks, lanes));
                 if (b < 0) continue;
                 for (size_t e = parts.Group(b)[0], end = parts.Group(b)[P]; e < end; ++e)
                     index[codec.Point(items[e])] = codec.First(items[e]);
@@ -474,7 +466,7 @@ private:
                 // is in no cell).
 #pragma omp for schedule(dynamic, 1)
                 for (int k = 0; k < turns; ++k) {
-                    const int b = InLane(k, blocks, lanes);
+                    const int b = static_cast<int>(hvpexLanePiece(k, blocks, lanes));
                     if (b < 0) continue;
                     int n = blockStart[b];
                     size_t* counts = cells.Group(b) + 1;
@@ -535,8 +527,8 @@ private:
                            std::fabs(p.z - o.z) < kSamePointTol;
                 };
 #pragma omp for schedule(dynamic, 1)
-                for (int k = 0; k < LaneSlots(Q, lanes); ++k) {
-                    const int q = InLane(k, Q, lanes);
+                for (int k = 0; k < hvpexLaneTurns(Q, lanes); ++k) {
+                    const int q = static_cast<int>(hvpexLanePiece(k, Q, lanes));
                     if (q < 0) continue;
                     Slot* slots = table + tableAt[q];
                     const size_t mask = tableAt[q + 1] - tableAt[q] - 1;

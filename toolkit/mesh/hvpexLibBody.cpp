@@ -306,11 +306,11 @@ bool hvpexLibBody::FillIncidence(const int* ids, int n, FacetAt facets, bool dis
         // The owners in lanes, as threads come free: owners at work at one time lie far apart in the room,
         // so each faults in large pages of its own; threads faulting in one fresh large page at once
         // queue on it or clear it twice over.
-        const int lanes = omp_get_num_threads(), perLane = (working + lanes - 1) / lanes;
+        const int lanes = omp_get_num_threads(), turns = static_cast<int>(hvpexLaneTurns(working, lanes));
 #pragma omp for schedule(dynamic, 1) nowait
-        for (int turn = 0; turn < perLane * lanes; ++turn) {
-            const int o = turn % lanes * perLane + turn / lanes;
-            if (o >= working) continue;
+        for (int turn = 0; turn < turns; ++turn) {
+            const int o = static_cast<int>(hvpexLanePiece(turn, working, lanes));
+            if (o < 0) continue;
             const int lo = bound[o];
             counts.assign(static_cast<size_t>(bound[o + 1] - lo), 0);
             ownCorners(o, [&counts, lo](size_t, int v) { ++counts[v - lo]; });
