@@ -32,7 +32,7 @@ public:
     void Reserve(uint32_t capacity) {
         if (capacity > Capacity()) Grow(capacity);
     } // Bytes of room that a list of this capacity takes when placed; a multiple of the pointer size.
-    static size_t BlockBytes(uint32_t capacity) { return sizeof(Header) + sizeof(T*) * capacity; }
+    static constexpr size_t BlockBytes(uint32_t capacity) { return sizeof(Header) + sizeof(T*) * capacity; }
     // An empty list in the given room (BlockBytes(capacity) bytes, pointer-aligned), which the caller owns
     // and keeps until the list has left it (Clear, MoveOut or its destruction).
     void Place(void* room, uint32_t capacity) {
@@ -41,6 +41,14 @@ public:
         m_block = static_cast<Header*>(room);
         m_block->count = 0;
         m_block->capacity = capacity | kPlaced;
+    }
+    // The same with capacity items, all of them the caller's to write through the pointer returned before
+    // the list is read: a list whose size is known before its items.
+    T** PlaceWhole(void* room, uint32_t capacity) {
+        Place(room, capacity);
+        if (!m_block) return nullptr;
+        m_block->count = capacity;
+        return Items();
     }
     // A list placed in room within [lo, hi) takes a block of its own, so that the room can go.
     void MoveOut(const void* lo, const void* hi) {

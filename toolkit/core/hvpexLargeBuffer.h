@@ -43,11 +43,8 @@ public:
     // 0 <= k < LaneSlots(lanes), is LaneStretch(k, lanes), or none (-1). The lanes are equal parts of the
     // array, taken from in turn, so that threads at work at one time are far apart in the array and in
     // the other arrays the pass writes in step with it.
-    long long LaneSlots(int lanes) const { return (m_count + lanes - 1) / lanes * lanes; }
-    long long LaneStretch(long long k, int lanes) const {
-        const long long s = k % lanes * ((m_count + lanes - 1) / lanes) + k / lanes;
-        return s < m_count ? s : -1;
-    }
+    long long LaneSlots(int lanes) const { return hvpexLaneTurns(m_count, lanes); }
+    long long LaneStretch(long long k, int lanes) const { return hvpexLanePiece(k, m_count, lanes); }
     // Where thread t's share starts when team threads split the items statically: the even split, its
     // edges moved to the nearest range edge once every share reaches over two ranges or more (a share then
     // stays within half a range of even); ShareBegin(team, team) is n.
@@ -94,6 +91,16 @@ template <class Body> void hvpexPageStretchesShared(const hvpexPageStretches& st
     const int lanes = omp_get_num_threads();
     const long long turns = stretches.LaneSlots(lanes); // not "slots": a macro where Qt is included
 #pragma omp for schedule(dynamic, 1)
+    for (long long k = 0; k < turns; ++k)
+        if (const long long s = stretches.LaneStretch(k, lanes); s >= 0)
+            body(stretches.Begin(s), stretches.End(s));
+}
+
+// The same, each thread going on past its last stretch without waiting for the others.
+template <class Body> void hvpexPageStretchesSharedNowait(const hvpexPageStretches& stretches, Body&& body) {
+    const int lanes = omp_get_num_threads();
+    const long long turns = stretches.LaneSlots(lanes);
+#pragma omp for schedule(dynamic, 1) nowait
     for (long long k = 0; k < turns; ++k)
         if (const long long s = stretches.LaneStretch(k, lanes); s >= 0)
             body(stretches.Begin(s), stretches.End(s));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -27,14 +28,27 @@
 // point of merged point k; false (both emptied) when the batch is not of that kind and the caller must merge
 // one by one. room .. room + roomBytes (8-byte aligned), when given, is memory of the caller's that the merge
 // may use as scratch and leaves as it likes; scratch that does not fit comes from the system.
+//
+// fill(lo, hi, spare, spareBytes), when given, brings points lo..hi-1 into being where point(i) reads them,
+// so that the caller's making of the points and the merge's first pass over them are one pass: it is called
+// once for each stretch of points, each starting at a multiple of unit, on the thread that reads the
+// stretch's points right after, on at most hvpexThreadCountFor(count) threads at once. spare .. spare +
+// spareBytes is scratch of that thread's own for the call (spareBytes may be 0). A fill returning false
+// (its points are not all there) makes the merge return false.
 class hvpexPointMerge {
 public:
     // Filled on all threads once its size is known, not zeroed on one first.
     using FirstPoints = hvpexFillVector<int>;
 
-    template <class PointFn>
+    // The fill of a batch whose points are all there already.
+    struct AllThere {
+        bool operator()(int, int, std::byte*, size_t) const { return true; }
+    };
+
+    template <class PointFn, class FillFn = AllThere>
     static bool Merge(int count, PointFn point, std::unique_ptr<int[]>& index, FirstPoints& first,
-                      void* room = nullptr, size_t roomBytes = 0) {
+                      void* room = nullptr, size_t roomBytes = 0, FillFn fill = {}, int unit = 1) {
+        assert(unit >= 1 && count % unit == 0);
         // Left uninitialised: the threads that fill it touch its pages first.
         const size_t slots = static_cast<size_t>(count > 0 ? count : 0);
         index.reset(new int[slots]);
@@ -45,11 +59,15 @@ public:
         scratch.bytes = room ? roomBytes : 0;
         // Packed items first where a batch is small enough for their shorter keys to share one so rarely
         // that merging again in full items is cheap on average.
-        Outcome outcome = count <= kMostPackedPoints
-                              ? MergeIdentical<PackedItems>(count, point, index.get(), first, scratch)
-                              : Outcome::kKeysShared;
+        Outcome outcome = Outcome::kKeysShared;
+        const bool packed = count <= kMostPackedPoints;
+        if (packed)
+            outcome = MergeIdentical<PackedItems>(count, point, index.get(), first, scratch, fill, unit);
         if (outcome == Outcome::kKeysShared)
-            outcome = MergeIdentical<WideItems>(count, point, index.get(), first, scratch);
+            outcome =
+                packed
+                    ? MergeIdentical<WideItems>(count, point, index.get(), first, scratch, AllThere{}, unit)
+                    : MergeIdentical<WideItems>(count, point, index.get(), first, scratch, fill, unit);
         if (outcome != Outcome::kMerged) {
             index.reset();
             first.clear();
@@ -175,6 +193,7 @@ private:
     // its groups block by block.
     struct Parts {
         int bits = 0, count = 0, blocks = 1;
+        int unit = 1; // even blocks start at multiples of it
         long long items = 0;
         const int* starts = nullptr; // the blocks' edges, or even blocks
         std::vector<size_t> groups;  // count + 1 edges per block
@@ -194,7 +213,9 @@ private:
             starts = edges;
             groups.assign(static_cast<size_t>(blocks) * (parts + 1), 0);
         }
-        int BlockStart(int b) const { return starts ? starts[b] : static_cast<int>(items * b / blocks); }
+        int BlockStart(int b) const {
+            return starts ? starts[b] : static_cast<int>(items * b / blocks / unit * unit);
+        }
         size_t* Group(int b) { return groups.data() + static_cast<size_t>(b) * (count + 1); }
         const size_t* Group(int b) const { return groups.data() + static_cast<size_t>(b) * (count + 1); }
         size_t PartItems(int q) const {
@@ -264,15 +285,18 @@ private:
         return Hash3(static_cast<uint64_t>(x), static_cast<uint64_t>(y), static_cast<uint64_t>(z) + 1);
     }
 
-    enum class Outcome { kMerged, kKeysShared, kNear };
+    enum class Outcome { kMerged, kKeysShared, kNear, kUnfilled };
+
+    // Units of points a fill brings at once: its input and output stay in a core's cache until keyed.
+    static constexpr int kFillStretch = 2048;
 
     // index[i] := the merged point of point i, first := the first point of each merged point, then the check
     // that no two distinct positions in reach lie within the tolerance on every axis (kNear when two do).
     // kKeysShared when two positions share a key. One team runs every pass: a pass that reads nothing the
     // one before it writes goes on without waiting for the slowest thread.
-    template <class Items, class PointFn>
-    static Outcome MergeIdentical(int count, PointFn& point, int* index, FirstPoints& first,
-                                  Scratch& scratch) {
+    template <class Items, class PointFn, class FillFn>
+    static Outcome MergeIdentical(int count, PointFn& point, int* index, FirstPoints& first, Scratch& scratch,
+                                  FillFn fill, int unit) {
         const int threads = hvpexThreadCountFor(count);
         using Item = typename Items::Item;
         const Items codec(count);
@@ -281,8 +305,22 @@ private:
         Parts parts;
         parts.bits = PartBits(count, threads, 1 << 14);
         parts.Size(1 << parts.bits, count, threads);
+        parts.unit = unit;
         const int P = parts.count, blocks = parts.blocks;
-        Item* items = reinterpret_cast<Item*>(scratch.Take(sizeof(Item) * static_cast<size_t>(count)));
+        const size_t mergeItemBytes = sizeof(Item) * static_cast<size_t>(count);
+        Item* items = reinterpret_cast<Item*>(scratch.Take(mergeItemBytes));
+        // The fill's scratch follows the items, one share per thread, in pages the later passes reuse.
+        constexpr bool filling = !std::is_same_v<FillFn, AllThere>;
+        std::byte* spare = nullptr;
+        size_t share = 0;
+        if constexpr (filling) {
+            const size_t at = (mergeItemBytes + 63) / 64 * 64;
+            if (scratch.bytes > at) {
+                spare = scratch.at + at;
+                share = (scratch.bytes - at) / static_cast<size_t>(threads) / 64 * 64;
+            }
+        }
+        std::atomic<bool> unfilled{false};
         std::atomic<bool> collided{false};
         std::vector<int> blockStart(static_cast<size_t>(blocks) + 1, 0);
 
@@ -326,22 +364,43 @@ private:
             std::vector<uint64_t> keys;
             std::vector<int> outside;
             std::vector<size_t> cursor(static_cast<size_t>(P));
+            // Blocks in lanes: a block first touches the pages of its own stretches of the arrays, and
+            // threads first touching one large page at once wait on one another's fault.
+            const int lanes = omp_get_num_threads(), turns = static_cast<int>(hvpexLaneTurns(blocks, lanes));
 #pragma omp for schedule(dynamic, 1)
-            for (int b = 0; b < blocks; ++b) {
+            for (int k = 0; k < turns; ++k) {
+                const int b = static_cast<int>(hvpexLanePiece(k, blocks, lanes));
+                if (b < 0) continue;
                 const int lo = parts.BlockStart(b), hi = parts.BlockStart(b + 1);
                 size_t* counts = parts.Group(b) + 1;
                 keys.resize(static_cast<size_t>(hi - lo));
                 outside.clear();
-                for (int i = lo; i < hi; ++i) {
-                    const hvpexVec3 p = point(i);
-                    if (!InReach(p)) {
-                        index[i] = i;
-                        outside.push_back(i);
-                        continue;
+                // A filled block is filled and keyed a short stretch at a time, so that the keys read the
+                // points while they are still in cache.
+                bool filled = true;
+                for (int at = lo; at < hi && filled;) {
+                    const int to = filling ? std::min(hi, at + kFillStretch * unit) : hi;
+                    if constexpr (filling) {
+                        const size_t t = static_cast<size_t>(omp_get_thread_num());
+                        filled = fill(at, to, share ? spare + t * share : nullptr, share);
+                        if (!filled) break;
                     }
-                    const uint64_t key = PositionKey(p);
-                    keys[static_cast<size_t>(i - lo)] = key;
-                    ++counts[PartOf(key, parts.bits)];
+                    for (int i = at; i < to; ++i) {
+                        const hvpexVec3 p = point(i);
+                        if (!InReach(p)) {
+                            index[i] = i;
+                            outside.push_back(i);
+                            continue;
+                        }
+                        const uint64_t key = PositionKey(p);
+                        keys[static_cast<size_t>(i - lo)] = key;
+                        ++counts[PartOf(key, parts.bits)];
+                    }
+                    at = to;
+                }
+                if (!filled) {
+                    unfilled.store(true, std::memory_order_relaxed);
+                    continue;
                 }
                 parts.Edges(b);
                 std::copy(parts.Group(b), parts.Group(b) + P, cursor.begin());
@@ -354,9 +413,11 @@ private:
                     items[cursor[PartOf(key, parts.bits)]++] = codec.Make(key, i);
                 }
             }
+            // Past the pass's barrier every thread reads the same answer: the rest is done by all, or none.
+            const bool whole = !unfilled.load(std::memory_order_relaxed);
             KeyTable keyTable;
 #pragma omp for schedule(dynamic, 1)
-            for (int q = 0; q < P; ++q) {
+            for (int q = 0; q < (whole ? P : 0); ++q) {
                 // Sized for a closed mesh's few corners per position; it grows when more are distinct.
                 keyTable.Reset(parts.PartItems(q) / 4);
                 for (int b = 0; b < blocks; ++b)
@@ -369,7 +430,9 @@ private:
             // were taken for equal positions; a position that shares its key with another shows here, and
             // the caller then merges one by one. The block then counts the merged points it holds first.
 #pragma omp for schedule(dynamic, 1)
-            for (int b = 0; b < blocks; ++b) {
+            for (int k = 0; k < (whole ? turns : 0); ++k) {
+                const int b = static_cast<int>(hvpexLanePiece(k, blocks, lanes));
+                if (b < 0) continue;
                 for (size_t e = parts.Group(b)[0], end = parts.Group(b)[P]; e < end; ++e)
                     index[codec.Point(items[e])] = codec.First(items[e]);
                 int n = 0;
@@ -386,7 +449,7 @@ private:
                 blockStart[b + 1] = n;
             }
             // Past the pass's barrier every thread reads the same answer: all go on, or none.
-            if (!collided.load(std::memory_order_relaxed)) {
+            if (whole && !collided.load(std::memory_order_relaxed)) {
                 // Merged points are numbered in order of first appearance: a prefix sum over the blocks. The
                 // numbers are written over the index: first into each merged point's own slot, marked by ~,
                 // which every other point then reads, the mark taken off or not yet.
@@ -402,7 +465,9 @@ private:
                 // Each merged point is counted in its cell's part as it is numbered (a point never merged
                 // is in no cell).
 #pragma omp for schedule(dynamic, 1)
-                for (int b = 0; b < blocks; ++b) {
+                for (int k = 0; k < turns; ++k) {
+                    const int b = static_cast<int>(hvpexLanePiece(k, blocks, lanes));
+                    if (b < 0) continue;
                     int n = blockStart[b];
                     size_t* counts = cells.Group(b) + 1;
                     for (int i = parts.BlockStart(b), end = parts.BlockStart(b + 1); i < end; ++i)
@@ -462,7 +527,9 @@ private:
                            std::fabs(p.z - o.z) < kSamePointTol;
                 };
 #pragma omp for schedule(dynamic, 1)
-                for (int q = 0; q < Q; ++q) {
+                for (int k = 0; k < hvpexLaneTurns(Q, lanes); ++k) {
+                    const int q = static_cast<int>(hvpexLanePiece(k, Q, lanes));
+                    if (q < 0) continue;
                     Slot* slots = table + tableAt[q];
                     const size_t mask = tableAt[q + 1] - tableAt[q] - 1;
                     std::fill(slots, slots + mask + 1, Slot{0, -1});
@@ -513,6 +580,7 @@ private:
             }
         }
         scratch.block.reset();
+        if (unfilled.load()) return Outcome::kUnfilled;
         if (collided.load()) return Outcome::kKeysShared;
         return near == 0 ? Outcome::kMerged : Outcome::kNear;
     }

@@ -26,6 +26,17 @@ inline int hvpexThreadCountFor(long long n) {
     return n < 8192 ? 1 : hvpexThreadCount();
 }
 
+// n pieces taken in lanes (equal runs of pieces, taken from in turn), for a team that hands them out as
+// threads come free: threads at work at one time are then far apart, and first touch pages of their own.
+// The k-th taken, 0 <= k < hvpexLaneTurns(n, lanes), is hvpexLanePiece(k, n, lanes), or none (-1).
+inline long long hvpexLaneTurns(long long n, int lanes) {
+    return (n + lanes - 1) / lanes * lanes;
+}
+inline long long hvpexLanePiece(long long k, long long n, int lanes) {
+    const long long piece = k % lanes * ((n + lanes - 1) / lanes) + k / lanes;
+    return piece < n ? piece : -1;
+}
+
 // Where each stretch of [0, n) (stretch places long) starts among the places that count (counts(i) is 0
 // or 1), counted on all threads: starts[c] places count before stretch c, starts.back() in all. A second
 // loop over the same stretches can then write them in place, each stretch on its own.

@@ -18,6 +18,11 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <bit>
+#include <emmintrin.h>
+#endif
+
 #include <pugixml.hpp>
 
 #include "hvpexLargeBuffer.h"
@@ -124,14 +129,15 @@ class StlReader {
     static constexpr size_t kRecord = 50; // normal, three corners, attribute bytes
     static constexpr long long kBlockRecords = 1 << 14;
 
-    // Records lo..hi of the open file f into the soup, through block (kBlockRecords records); the first
-    // record not read or not finite, hi when there is none.
-    long long ReadRange(FILE* f, unsigned char* block, long long lo, long long hi) {
+    // Records lo..hi of the open file f into the soup, through block (blockRecords records); the first
+    // record not read or not finite, hi when there is none. f is at record lo already unless seek.
+    long long ReadRange(FILE* f, unsigned char* block, long long lo, long long hi,
+                        long long blockRecords = kBlockRecords, bool seek = true) {
         if (lo >= hi) return hi;
         long long r = lo;
-        if (std::fseek(f, static_cast<long>(84 + kRecord * lo), SEEK_SET) != 0) return r;
+        if (seek && std::fseek(f, static_cast<long>(84 + kRecord * lo), SEEK_SET) != 0) return r;
         while (r < hi) {
-            const size_t want = static_cast<size_t>(std::min<long long>(hi - r, kBlockRecords));
+            const size_t want = static_cast<size_t>(std::min<long long>(hi - r, blockRecords));
             const size_t got = std::fread(block, kRecord, want, f);
             const size_t good = Decode(block, got, m_binary + 9 * static_cast<size_t>(r));
             r += static_cast<long long>(good);
@@ -143,6 +149,27 @@ class StlReader {
     // The corners of n records into out (nine floats each); how many records lead before the first with a
     // corner that is not finite.
     static size_t Decode(const unsigned char* records, size_t n, float* out) {
+#if defined(__SSE2__)
+        // The file's little-endian floats are the machine's: the corners are copied as they stand, and a
+        // corner is not finite when its exponent bits are all set.
+        static_assert(std::endian::native == std::endian::little, "SSE2 machines are little-endian");
+        const __m128i exponent = _mm_set1_epi32(0x7F800000);
+        for (size_t r = 0; r < n; ++r) {
+            const unsigned char* p = records + kRecord * r + 12;
+            float* c = out + 9 * r;
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+            uint32_t last;
+            std::memcpy(&last, p + 32, sizeof last);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(c), a);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(c + 4), b);
+            std::memcpy(c + 8, &last, sizeof last);
+            const __m128i open = _mm_or_si128(_mm_cmpeq_epi32(_mm_and_si128(a, exponent), exponent),
+                                              _mm_cmpeq_epi32(_mm_and_si128(b, exponent), exponent));
+            if (_mm_movemask_epi8(open) != 0 || (last & 0x7F800000u) == 0x7F800000u) return r;
+        }
+        return n;
+#else
         for (size_t r = 0; r < n; ++r) {
             float* c = out + 9 * r;
             bool finite = true;
@@ -156,6 +183,7 @@ class StlReader {
             if (!finite) return r;
         }
         return n;
+#endif
     }
 
 public:
@@ -166,7 +194,9 @@ public:
     }
 
     // Triangles are kept until the end of the file and merged in one batch (Finish).
-    void AddTriangle(const double c[9]) { m_ascii.insert(m_ascii.end(), c, c + 9); }
+    void AddTriangle(const double c[9]) {
+        m_ascii.insert(m_ascii.end(), c, c + 9);
+    }
 
     // Makes the vertices and facets of the triangles read, in file order.
     void Finish() {
@@ -222,6 +252,12 @@ public:
         PlaceSoup(records);
         // The records before the first that is missing or has a corner that is not finite are kept.
         std::atomic<long long> kept{records};
+        if (m_room && m_body->GetVertexCount() == 0) {
+            ReadMerging(path, records, kept);
+            const long long good = kept.load();
+            m_binaryFloats = 9 * static_cast<size_t>(good);
+            return good == records && (size - 84) % static_cast<long long>(kRecord) == 0 ? 1 : 0;
+        }
         const int threads = hvpexThreadCountFor(records);
         // Stretches in lanes (threads at work at once read far apart), several per range so that the last
         // ones taken are short.
@@ -276,6 +312,61 @@ public:
     }
 
 private:
+    // The corners of the records read, scaled: corner i of the soup.
+    hvpexVec3 SoupPoint(int i) const {
+        const float* c = m_binary + 3 * size_t(i);
+        return hvpexVec3(c[0] * m_scale, c[1] * m_scale, c[2] * m_scale);
+    }
+
+    // The records read and merged in one pass: each stretch of corners is read into the soup by the thread
+    // that hashes it next, while its lines are still in that thread's cache. A stretch that cannot be read
+    // whole ends the merge; the records before the first bad one are in the soup then, and are merged when
+    // the facets are made, as any other soup.
+    void ReadMerging(const char* path, long long records, std::atomic<long long>& kept) {
+        struct Reading {
+            FILE* file = nullptr;
+            bool opened = false;
+            long long at = -1;                      // the record the file is at, -1 when not known
+            std::unique_ptr<unsigned char[]> block; // when the merge's spare scratch is too small
+        };
+        const int count = static_cast<int>(3 * records);
+        std::vector<Reading> readings(static_cast<size_t>(hvpexThreadCountFor(count)));
+        auto fill = [&](int lo, int hi, std::byte* spare, size_t spareBytes) {
+            const long long from = lo / 3, to = hi / 3;
+            if (from >= to) return true;
+            if (from >= kept.load(std::memory_order_relaxed)) return false; // none kept there
+            const size_t t = static_cast<size_t>(omp_get_thread_num());
+            assert(t < readings.size());
+            Reading& own = readings[t];
+            if (!own.opened) {
+                own.opened = true;
+                own.file = std::fopen(path, "rb");
+            }
+            unsigned char* block = reinterpret_cast<unsigned char*>(spare);
+            long long blockRecords =
+                std::min<long long>(kBlockRecords, static_cast<long long>(spareBytes / kRecord));
+            if (blockRecords < std::min(to - from, kBlockRecords)) {
+                if (!own.block) own.block.reset(new unsigned char[kRecord * kBlockRecords]);
+                block = own.block.get();
+                blockRecords = kBlockRecords;
+            }
+            const long long end =
+                own.file ? ReadRange(own.file, block, from, to, blockRecords, own.at != from) : from;
+            own.at = end == to ? to : -1;
+            if (end == to) return true;
+            long long least = kept.load(std::memory_order_relaxed);
+            while (end < least && !kept.compare_exchange_weak(least, end, std::memory_order_relaxed)) {
+            }
+            return false;
+        };
+        auto point = [this](int i) { return SoupPoint(i); };
+        m_merged = hvpexPointMerge::Merge(count, point, m_index, m_first, m_scratch, m_scratchBytes, fill, 3);
+        for (Reading& r : readings)
+            if (r.file) std::fclose(r.file);
+        // A merge refused over the whole soup is not tried again.
+        m_mergeTried = kept.load() == records;
+    }
+
     // The soup of a file of n records goes into the room where its facets will be made, followed by the
     // merge's scratch, so that the facets are made in pages these touched rather than in fresh ones (the
     // first touch of a page costs more than filling it, and spreads badly over threads).
@@ -308,23 +399,36 @@ private:
         // Corner c of triangle t, reversed: the file's triangles face outwards, the body's facets into the
         // material.
         auto reversed = [](size_t i) { return i - i % 3 + 2 - i % 3; };
-        std::unique_ptr<int[]> index;
+        std::unique_ptr<int[]> index = std::move(m_index);
         hvpexPointMerge::FirstPoints first;
-        if (m_body->GetVertexCount() == 0 &&
-            hvpexPointMerge::Merge(count, point, index, first, m_scratch, m_scratchBytes)) {
-            hvpexLibVertex* made = m_body->AppendVertices(static_cast<int>(first.size()), m_tag,
-                                                          [&](int k) { return point(first[k]); });
-            drop(); // the soup goes as soon as the body holds its vertices
-            hvpexPointMerge::FirstPoints().swap(first);
+        first.swap(m_first);
+        if (m_merged || (!m_mergeTried && m_body->GetVertexCount() == 0 &&
+                         hvpexPointMerge::Merge(count, point, index, first, m_scratch, m_scratchBytes))) {
             // The facets take their corners from the merge's index: no list of corners beside the facets.
             const int* merged = index.get();
             const int triangles = count / 3;
             // When every triangle makes its facet, the index holds the corners of the body's facets: the
             // lists are placed from it before the facets are made in the room, and the facets make their
             // neighbours.
+            const int vertices = static_cast<int>(first.size());
+            auto position = [&](int k) { return point(first[k]); };
+            // A soup in the facets' room frees nothing when dropped, so it stays while the lists are
+            // placed, and the vertices are made with them; any other soup goes first.
+            const bool soupInRoom = m_room && static_cast<const void*>(corners) == m_room;
+            hvpexLibVertex* made = nullptr;
+            if (soupInRoom) {
+                int placed = 0;
+                made = m_body->AppendVerticesPlacingIncidence(vertices, m_tag, position, merged, triangles,
+                                                              static_cast<hvpexLibFacet*>(m_room), placed);
+                m_listsMade = placed != 0;
+            } else {
+                made = m_body->AppendVertices(vertices, m_tag, position);
+            }
+            drop(); // the soup goes as soon as the body holds its vertices
+            hvpexPointMerge::FirstPoints().swap(first);
             if (!m_room) m_room = m_face->ReserveFacetRoom(triangles);
             hvpexLibFacet* const block = static_cast<hvpexLibFacet*>(m_room);
-            m_listsMade = block && m_body->PlaceIncidence(merged, triangles, block) != 0;
+            if (!soupInRoom) m_listsMade = block && m_body->PlaceIncidence(merged, triangles, block) != 0;
             const int facets = m_face->AddFacetsFrom(
                 triangles, [made, merged, reversed](size_t k) { return made + merged[reversed(k)]; },
                 m_nextId, m_tag, m_listsMade ? merged : nullptr);
@@ -356,6 +460,10 @@ private:
     void* m_scratch = nullptr; // the rest of the facets' room, for the merge
     size_t m_scratchBytes = 0;
     std::unique_ptr<int[]> m_cornerIds;
+    // The read's own merge of the soup (ReadMerging): its answer, and whether it is final.
+    std::unique_ptr<int[]> m_index;
+    hvpexPointMerge::FirstPoints m_first;
+    bool m_merged = false, m_mergeTried = false;
     bool m_listsMade = false;
     int m_tag = 0;
     hvpexLibFace* m_face;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <chrono>
 #include <vector>
 #include <cmath>
@@ -9,6 +10,10 @@
 #include <cstdio>
 #include <memory>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "hvpexCell.h"
 #include "hvpexErrorCode.h"
@@ -110,8 +115,47 @@ hvpexLibFacet* hvpexLibBody::QueryGrid(const hvpexVec3& point, double* distance)
     return m_currentGrid ? m_currentGrid->FindNearestFacet(point, distance) : nullptr;
 }
 
+namespace {
+// The least and greatest of the ids at[0 .. n - 1], n > 0, into least and most.
+void IdBounds(const int* at, size_t n, int& least, int& most) {
+    size_t k = 1;
+    least = most = at[0];
+#if defined(__SSE2__)
+    // Eight at a time: the pass that finds the lists' stretches reads every corner this way, and it is
+    // work that the lists on one thread do not do. SSE2 has no least of 32-bit integers: a compare and a
+    // blend.
+    if (n >= 8) {
+        auto load = [at](size_t i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i)); };
+        auto blend = [](__m128i take, __m128i a, __m128i b) {
+            return _mm_or_si128(_mm_and_si128(take, a), _mm_andnot_si128(take, b));
+        };
+        __m128i lo0 = load(0), lo1 = load(4), hi0 = lo0, hi1 = lo1;
+        for (k = 8; k + 8 <= n; k += 8) {
+            const __m128i x0 = load(k), x1 = load(k + 4);
+            lo0 = blend(_mm_cmplt_epi32(x0, lo0), x0, lo0);
+            lo1 = blend(_mm_cmplt_epi32(x1, lo1), x1, lo1);
+            hi0 = blend(_mm_cmpgt_epi32(x0, hi0), x0, hi0);
+            hi1 = blend(_mm_cmpgt_epi32(x1, hi1), x1, hi1);
+        }
+        __m128i lo = blend(_mm_cmplt_epi32(lo0, lo1), lo0, lo1),
+                hi = blend(_mm_cmpgt_epi32(hi0, hi1), hi0, hi1);
+        alignas(16) int lanes[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), lo);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes + 4), hi);
+        least = std::min({lanes[0], lanes[1], lanes[2], lanes[3]});
+        most = std::max({lanes[4], lanes[5], lanes[6], lanes[7]});
+    }
+#endif
+    for (; k < n; ++k) {
+        least = std::min(least, at[k]);
+        most = std::max(most, at[k]);
+    }
+}
+} // namespace
+
 template <class FacetAt>
-bool hvpexLibBody::FillIncidence(const int* ids, int n, FacetAt facets, bool distinct) {
+bool hvpexLibBody::FillIncidence(const int* ids, int n, FacetAt facets, bool distinct,
+                                 const VertexMaker* make) {
     const int vertexCount = m_vertices.GetCount();
     // The lists are filled per owner of a range of vertices, in facet order, so every list is the serial
     // one; there are more owners than threads, taken as threads come free, so that a slowed thread holds
@@ -127,18 +171,34 @@ bool hvpexLibBody::FillIncidence(const int* ids, int n, FacetAt facets, bool dis
     constexpr size_t kRun = 64;
     constexpr int kMostOwners = 64; // a bit per owner in a run's mark
     const int owners = threads > 1 ? std::min(kMostOwners, 8 * threads) : 1;
+    // Owners are taken in lanes (below), one from each lane in turn; the later in its lane, the fewer
+    // vertices an owner holds, so that the last owners taken are short and the threads finish together.
     std::vector<int> bound(static_cast<size_t>(owners) + 1);
-    for (int o = 0; o <= owners; ++o)
-        bound[o] = static_cast<int>(static_cast<long long>(vertexCount) * o / owners);
+    {
+        const int perLane = (owners + threads - 1) / threads;
+        auto weight = [perLane](int o) { return 3LL * perLane - 2LL * (o % perLane); };
+        long long total = 0;
+        for (int o = 0; o < owners; ++o)
+            total += weight(o);
+        long long sum = 0;
+        for (int o = 0; o <= owners; ++o) {
+            bound[o] = static_cast<int>(static_cast<long long>(vertexCount) * sum / total);
+            if (o < owners) sum += weight(o);
+        }
+    }
     // The stretch pass takes blocks of whole runs, so each run's mark is written by one block.
     const size_t runs = (corners + kRun - 1) / kRun;
     const int blocks = owners > 1 ? static_cast<int>(std::clamp<size_t>(runs / 256, 1, 4 * kMostOwners)) : 0;
-    std::vector<size_t> stretch(2 * static_cast<size_t>(blocks) * owners); // per block and owner
-    std::vector<uint64_t> marks(owners > 1 ? runs : 0);                    // per run, a bit per owner
-    std::vector<size_t> wordsBefore(static_cast<size_t>(owners) + 1, 0);
-    std::unique_ptr<int[]> counts(new int[static_cast<size_t>(vertexCount)]); // first touched by owners
+    // Per block and owner, a stretch and a count of corners; per run, a bit per owner. Each is written
+    // whole by the stretch pass, so their pages are first touched there and not by the calling thread.
+    std::unique_ptr<size_t[]> stretch(new size_t[2 * static_cast<size_t>(blocks) * owners]);
+    std::unique_ptr<int[]> named(new int[static_cast<size_t>(blocks) * owners]);
+    std::unique_ptr<uint64_t[]> marks(new uint64_t[owners > 1 ? runs : 0]);
     constexpr size_t kWord = sizeof(uint64_t);
     static_assert(alignof(uint64_t) >= alignof(hvpexLibFacet*), "the room holds the lists' pointers");
+    // A list of c facets takes head + c * item words of the room.
+    using List = hvpexCompactList<hvpexLibFacet>;
+    constexpr size_t head = List::BlockBytes(0) / kWord, item = List::BlockBytes(1) / kWord - head;
     // Whether the triples whose last corner lies in from .. to - 1 name three vertices each: checked where
     // the ids are read anyway, in the stretch pass.
     auto distinctIn = [ids](size_t from, size_t to) {
@@ -147,7 +207,18 @@ bool hvpexLibBody::FillIncidence(const int* ids, int n, FacetAt facets, bool dis
             all &= ids[k - 2] != ids[k - 1] && ids[k - 1] != ids[k] && ids[k - 2] != ids[k];
         return all;
     };
-    if (distinct && owners == 1 && !distinctIn(0, corners)) return false;
+    if (distinct && owners == 1 && !distinctIn(0, corners)) {
+        if (make) make->run(make->context, 0, vertexCount);
+        return false;
+    }
+    // Each owner's lists take the room its vertices and the corners naming them could fill, which they
+    // fill exactly when every vertex is a corner: the room is carved before any list is counted, and an
+    // owner places its lists as soon as it has counted them.
+    m_incidenceWords = corners > 0 ? head * static_cast<size_t>(vertexCount) + item * corners : 0;
+    if (m_incidenceWords > 0) {
+        m_incidence.reset(new uint64_t[m_incidenceWords]); // first touched by the owners
+        hvpexPreferLargePages(m_incidence.get(), m_incidenceWords * kWord);
+    }
     std::atomic<bool> repeated{false};
     // fn(k, vertex id) for the corners of owner o's vertices, in corner order.
     auto ownCorners = [&](int o, auto fn) {
@@ -169,12 +240,20 @@ bool hvpexLibBody::FillIncidence(const int* ids, int n, FacetAt facets, bool dis
     };
 #pragma omp parallel num_threads(threads)
     {
+        // The stretch pass reads only the ids: each thread goes on to it once its vertices are made, and
+        // the owners read the vertices only after its barrier.
+        if (make)
+            hvpexPageStretchesSharedNowait(*make->stretches, [make](long long begin, long long end) {
+                make->run(make->context, begin, end);
+            });
 #pragma omp for schedule(dynamic, 1)
         for (int b = 0; b < blocks; ++b) {
-            size_t* mine = stretch.data() + 2 * static_cast<size_t>(b) * owners;
+            size_t* mine = stretch.get() + 2 * static_cast<size_t>(b) * owners;
+            int* count = named.get() + static_cast<size_t>(b) * owners;
             for (int o = 0; o < owners; ++o) {
                 mine[2 * o] = corners;
                 mine[2 * o + 1] = 0;
+                count[o] = 0;
             }
             const size_t from = runs * b / blocks * kRun,
                          to = std::min(corners, runs * (b + 1) / blocks * kRun);
@@ -188,15 +267,13 @@ bool hvpexLibBody::FillIncidence(const int* ids, int n, FacetAt facets, bool dis
             for (size_t run = from / kRun; run * kRun < to; ++run) {
                 const size_t first = run * kRun, end = std::min(to, first + kRun);
                 // Most runs name vertices of one owner only: their least and greatest ids show it.
-                int least = ids[first], most = ids[first];
-                for (size_t k = first + 1; k < end; ++k) {
-                    least = std::min(least, ids[k]);
-                    most = std::max(most, ids[k]);
-                }
+                int least = 0, most = 0;
+                IdBounds(ids + first, end - first, least, most);
                 ownerOf(least);
                 if (most < bound[o + 1]) {
                     mine[2 * o] = std::min(mine[2 * o], first);
                     mine[2 * o + 1] = end;
+                    count[o] += static_cast<int>(end - first);
                     marks[run] = uint64_t(1) << o;
                     continue;
                 }
@@ -205,6 +282,7 @@ bool hvpexLibBody::FillIncidence(const int* ids, int n, FacetAt facets, bool dis
                     ownerOf(ids[k]);
                     mine[2 * o] = std::min(mine[2 * o], k);
                     mine[2 * o + 1] = k + 1;
+                    ++count[o];
                     runOwners |= uint64_t(1) << o;
                 }
                 marks[run] = runOwners;
@@ -213,48 +291,59 @@ bool hvpexLibBody::FillIncidence(const int* ids, int n, FacetAt facets, bool dis
         }
         // Past the pass's barrier every thread reads the same answer: all owners work, or none.
         const int working = repeated.load(std::memory_order_relaxed) ? 0 : owners;
-#pragma omp for schedule(dynamic, 1)
-        for (int o = 0; o < working; ++o) {
-            int* count = counts.get() + bound[o];
-            std::fill(count, counts.get() + bound[o + 1], 0);
-            ownCorners(o, [count, lo = bound[o]](size_t, int v) { ++count[v - lo]; });
-            size_t words = 0;
-            for (int i = bound[o]; i < bound[o + 1]; ++i)
-                words += counts[i] > 0
-                             ? hvpexCompactList<hvpexLibFacet>::BlockBytes(static_cast<uint32_t>(counts[i])) /
-                                   kWord
-                             : 0;
-            wordsBefore[o + 1] = words;
-        }
-#pragma omp single
-        {
+        // Where each owner's room starts, from the corners the stretch pass counted: worked out by every
+        // thread, which costs less than a pass of its own.
+        std::vector<size_t> roomOf(static_cast<size_t>(owners) + 1, 0);
+        if (owners == 1) roomOf[1] = corners;
+        for (int b = 0; b < blocks; ++b)
             for (int o = 0; o < owners; ++o)
-                wordsBefore[o + 1] += wordsBefore[o];
-            m_incidenceWords = wordsBefore[owners];
-            if (m_incidenceWords > 0) {
-                m_incidence.reset(new uint64_t[m_incidenceWords]);
-                hvpexPreferLargePages(m_incidence.get(), m_incidenceWords * kWord);
-            }
-        }
+                roomOf[o + 1] += static_cast<size_t>(named[static_cast<size_t>(b) * owners + o]);
+        for (int o = 0; o < owners; ++o)
+            roomOf[o + 1] =
+                roomOf[o] + head * static_cast<size_t>(bound[o + 1] - bound[o]) + item * roomOf[o + 1];
+        std::vector<int> counts;              // of the owner's vertices
+        std::vector<hvpexLibFacet**> cursors; // where each of its lists takes its next facet
+        // The owners in lanes, as threads come free: owners at work at one time lie far apart in the room,
+        // so each faults in large pages of its own; threads faulting in one fresh large page at once
+        // queue on it or clear it twice over.
+        const int lanes = omp_get_num_threads(), turns = static_cast<int>(hvpexLaneTurns(working, lanes));
 #pragma omp for schedule(dynamic, 1) nowait
-        for (int o = 0; o < working; ++o) {
-            uint64_t* room = m_incidence.get() + wordsBefore[o];
-            for (int i = bound[o]; i < bound[o + 1]; ++i) {
-                const int c = counts[i];
+        for (int turn = 0; turn < turns; ++turn) {
+            const int o = static_cast<int>(hvpexLanePiece(turn, working, lanes));
+            if (o < 0) continue;
+            const int lo = bound[o];
+            counts.assign(static_cast<size_t>(bound[o + 1] - lo), 0);
+            ownCorners(o, [&counts, lo](size_t, int v) { ++counts[v - lo]; });
+            // Placed at their final size, the lists are written through the owner's cursors into them: the
+            // vertices are not read again.
+            uint64_t* room = m_incidence.get() + roomOf[o];
+            cursors.resize(counts.size());
+            for (int i = lo; i < bound[o + 1]; ++i) {
+                const int c = counts[i - lo];
                 if (c == 0) continue; // no facet of the body: its list is not the topology's
-                GetVertex(i)->PlaceIncidentFacets(room, c);
-                room += hvpexCompactList<hvpexLibFacet>::BlockBytes(static_cast<uint32_t>(c)) / kWord;
+                cursors[i - lo] = GetVertex(i)->PlaceWholeIncidentFacets(room, c);
+                assert(cursors[i - lo]); // a count below the list's largest placed capacity
+                room += head + item * static_cast<size_t>(c);
             }
-            ownCorners(o, [&](size_t k, int v) { GetVertex(v)->AddIncidentFacet(facets(k / 3)); });
+            ownCorners(o, [&](size_t k, int v) { *cursors[v - lo]++ = facets(k / 3); });
         }
     }
-    return !repeated.load();
+    if (!repeated.load()) return true;
+    m_incidence.reset();
+    m_incidenceWords = 0;
+    return false;
 }
 
 int hvpexLibBody::PlaceIncidence(const int* ids, int n, hvpexLibFacet* block) {
-    if (m_incidence || m_faces.GetCount() != 1) return 0;
+    if (!CanPlaceIncidence()) return 0;
     auto facets = [block](size_t t) { return block + t; };
     return FillIncidence(ids, n, facets, true) ? 1 : 0;
+}
+
+int hvpexLibBody::PlaceIncidenceMaking(const int* ids, int n, hvpexLibFacet* block, const VertexMaker& make) {
+    assert(CanPlaceIncidence());
+    auto facets = [block](size_t t) { return block + t; };
+    return FillIncidence(ids, n, facets, true, &make) ? 1 : 0;
 }
 
 void hvpexLibBody::BuildTopology(std::unique_ptr<int[]> cornerIds, bool listsMade) {

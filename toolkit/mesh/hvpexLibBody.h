@@ -3,6 +3,7 @@
 #include "hvpexBody.h"
 #include "hvpexCompactList.h"
 #include "hvpexGrid.h"
+#include "hvpexLargeBuffer.h"
 #include "hvpexLibFace.h"
 #include "hvpexOperationParams.h"
 #include "hvpexPtrArray.h"
@@ -72,6 +73,13 @@ public:
     // (hvpexLibFacet::ComputeNeighboursFromIds). 0, and nothing done, for a body that has lists already or
     // when a triple repeats a vertex (it makes no facet).
     int PlaceIncidence(const int* ids, int n, hvpexLibFacet* block);
+    // AppendVertices(n, tag, position) into a body without vertices, then PlaceIncidence(ids, triangles,
+    // block) over them, in one thread team: the vertices are made beside the lists' first pass, which reads
+    // only the ids, each thread going on to it as its share of the vertices is done. placed: what
+    // PlaceIncidence gives.
+    template <class PositionFn>
+    hvpexLibVertex* AppendVerticesPlacingIncidence(int n, int tag, PositionFn position, const int* ids,
+                                                   int triangles, hvpexLibFacet* block, int& placed);
     void AlignCentroidTo(hvpexLibBody* other);
     int GetVertexCount() override { return m_vertices.GetCount(); }
     hvpexLibVertex* GetVertex(int i) const { return static_cast<hvpexLibVertex*>(m_vertices.GetAt(i)); }
@@ -144,10 +152,22 @@ private:
     void DropVertexHash();
     // BuildTopology's incidence lists and facets' neighbours.
     void MakeListsAndNeighbours(std::unique_ptr<int[]> cornerIds);
+    // Vertices for the lists' team to make first.
+    struct VertexMaker {
+        const hvpexPageStretches* stretches;                        // of the vertices' room
+        void (*run)(void* context, long long begin, long long end); // makes vertices begin .. end - 1
+        void* context;
+    };
     // The lists of the body's vertices in m_incidence from the ids of n facets, facets(t) being facet t;
     // every corner one of the body's vertices, whose lists are empty. With distinct, false and nothing done
-    // when a triple repeats a vertex.
-    template <class FacetAt> bool FillIncidence(const int* ids, int n, FacetAt facets, bool distinct);
+    // when a triple repeats a vertex. make, when given, makes the body's vertices first: all of them, lists
+    // placed or not.
+    template <class FacetAt>
+    bool FillIncidence(const int* ids, int n, FacetAt facets, bool distinct,
+                       const VertexMaker* make = nullptr);
+    // Whether PlaceIncidence may place lists (it still refuses a triple that repeats a vertex).
+    bool CanPlaceIncidence() const { return !m_incidence && m_faces.GetCount() == 1; }
+    int PlaceIncidenceMaking(const int* ids, int n, hvpexLibFacet* block, const VertexMaker& make);
     // Section-face work the mesh layer cannot see into (hvpexLibBodySections.cpp).
     void DeleteSectionFaces();
     hvpexLibFace* GetSectionFaceBase(int i) const;
@@ -178,6 +198,34 @@ private:
     size_t m_incidenceWords = 0;
     hvpexArena<hvpexLibVertex> m_vertexStore;
 };
+
+template <class PositionFn>
+hvpexLibVertex* hvpexLibBody::AppendVerticesPlacingIncidence(int n, int tag, PositionFn position,
+                                                             const int* ids, int triangles,
+                                                             hvpexLibFacet* block, int& placed) {
+    if (n <= 0 || m_vertices.GetCount() > 0 || !CanPlaceIncidence()) {
+        hvpexLibVertex* made = AppendVertices(n, tag, position);
+        placed = PlaceIncidence(ids, triangles, block);
+        return made;
+    }
+    DropVertexHash(); // it no longer holds every vertex; AddVertex rebuilds it
+    return m_vertexStore.MakeBatch(n, [&](hvpexLibVertex* items) {
+        void** listed = m_vertices.AddSpace(n);
+        const hvpexPageStretches stretches(items, sizeof(hvpexLibVertex), n, 2LL * hvpexThreadCountFor(n));
+        auto make = [&](long long begin, long long end) {
+            for (int k = static_cast<int>(begin); k < end; ++k) {
+                const hvpexVec3 p = position(k);
+                listed[k] = new (items + k) hvpexLibVertex(k, p.x, p.y, p.z, tag);
+            }
+        };
+        using Make = decltype(make);
+        const VertexMaker maker{
+            &stretches,
+            [](void* context, long long begin, long long end) { (*static_cast<Make*>(context))(begin, end); },
+            &make};
+        placed = PlaceIncidenceMaking(ids, triangles, block, maker);
+    });
+}
 
 template <class PositionFn>
 hvpexLibVertex* hvpexLibBody::AppendVertices(int n, int tag, PositionFn position) {

@@ -197,6 +197,9 @@ int hvpexLibFace::AddFacetsFrom(int n, CornerFn corner, int firstId, int tag, co
     const int count = blockStart.back();
     m_facetStore.MakeBatch(count, [&](hvpexLibFacet* items) {
         void** listed = m_facets.AddSpace(count);
+        // The slots are first written on every thread, eight bytes a facet: large pages spare a fault every
+        // 512 facets.
+        hvpexPreferLargePages(listed, sizeof(void*) * static_cast<size_t>(count));
         // In stretches taken as threads come free: part of a reserved room may be in place and part not
         // yet touched, which costs several times more to fill. A stretch is part of one page table's range
         // of the room, the parts of a range taken in turn in one lane, so no two threads fault in pages of

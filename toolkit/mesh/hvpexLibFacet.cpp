@@ -76,14 +76,16 @@ hvpexLibFacet::hvpexLibFacet(hvpexLibVertex* a, hvpexLibVertex* b, hvpexLibVerte
     hvpexVec3 n = hvpexCross(pb - pa, pc - pa);
     hvpexNormalize(n);
     m_normal = n;
-    if (n.x == 0.0 && n.y == 0.0 && n.z == 0.0) {
-        SetFlag(kSliver, 1);
-    } else {
+    bool sliver = true;
+    if (n.x != 0.0 || n.y != 0.0 || n.z != 0.0) {
         double l0 = (pa - pb).Length(), l1 = (pb - pc).Length(), l2 = (pc - pa).Length();
         double area = hvpexCross(pa - pb, pb - pc).Length() / 2.0;
         double longest = std::max({l0, l1, l2});
-        SetFlag(kSliver, area <= 0.0 || longest * longest / area > 60.0);
+        sliver = area <= 0.0 || longest * longest / area > 60.0;
     }
+    // No other thread sees the facet yet: a plain store, where an atomic one would wait for every store
+    // of the record before it (facets are made by the million).
+    m_flags = sliver ? kSliver : 0;
 }
 
 hvpexLibFacet::~hvpexLibFacet() {

@@ -60,6 +60,10 @@ public:
     void PlaceIncidentFacets(void* room, int capacity) {
         m_facets.Place(room, static_cast<uint32_t>(capacity));
     }
+    // The same for a list of capacity facets still to be written (see hvpexCompactList::PlaceWhole).
+    hvpexLibFacet** PlaceWholeIncidentFacets(void* room, int capacity) {
+        return m_facets.PlaceWhole(room, static_cast<uint32_t>(capacity));
+    }
     void MoveIncidentFacetsOut(const void* lo, const void* hi) { m_facets.MoveOut(lo, hi); }
 
     // The listed vertex at this position (within kSamePointTol) found through the hash, or a new one made in

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -409,6 +412,66 @@ TEST(PointMerge, BatchGivesTheVertexHashsVertices) {
         ExpectMergeAsHash(c);
 }
 
+// A batch whose points are made as the merge comes to them: each stretch is made once, from a multiple of
+// the unit, before any of its points is read, and the batch merges as the vertex hash merges it; a stretch
+// that cannot be made, first, in the middle or last, refuses the merge. Several lattices of corners, so that
+// the blocks of the merge hold more than one stretch, on several threads and on one.
+TEST(PointMerge, BatchMadeAsItIsMergedMergesAsTheHash) {
+    std::vector<hvpexVec3> points;
+    for (unsigned seed : {7u, 8u, 9u, 10u}) {
+        const std::vector<hvpexVec3> lattice = LatticeCorners(seed);
+        points.insert(points.end(), lattice.begin(), lattice.end());
+    }
+    const int n = static_cast<int>(points.size()), unit = 3;
+    for (bool serial : {false, true}) {
+        SCOPED_TRACE(serial ? "one thread" : "all threads");
+        std::unique_ptr<hvpexGridTest::ScopedEnv> one;
+        if (serial) one = std::make_unique<hvpexGridTest::ScopedEnv>("TV_NUM_PROCESSORS", "1");
+        for (int refused : {-1, 0, n / 2, n - 1}) {
+            SCOPED_TRACE(refused);
+            std::vector<hvpexVec3> made(points.size());
+            std::unique_ptr<std::atomic<int>[]> times(new std::atomic<int>[points.size()]());
+            std::atomic<bool> misplaced{false}, early{false};
+            auto fill = [&](int lo, int hi, std::byte*, size_t) {
+                if (lo % unit != 0 || lo >= hi) misplaced = true;
+                if (lo <= refused && refused < hi) return false;
+                for (int i = lo; i < hi; ++i) {
+                    made[static_cast<size_t>(i)] = points[static_cast<size_t>(i)];
+                    times[i].fetch_add(1, std::memory_order_relaxed);
+                }
+                return true;
+            };
+            auto point = [&](int i) {
+                if (times[i].load(std::memory_order_relaxed) == 0) early = true;
+                return made[static_cast<size_t>(i)];
+            };
+            std::unique_ptr<int[]> index;
+            hvpexPointMerge::FirstPoints first;
+            const bool merged = hvpexPointMerge::Merge(n, point, index, first, nullptr, 0, fill, unit);
+            EXPECT_FALSE(misplaced);
+            if (refused >= 0) {
+                EXPECT_FALSE(merged);
+                EXPECT_EQ(index, nullptr);
+                EXPECT_TRUE(first.empty());
+                continue;
+            }
+            ASSERT_TRUE(merged);
+            EXPECT_FALSE(early);
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ(times[i].load(), 1) << i;
+            hvpexLibBody oracle(0, nullptr);
+            for (int i = 0; i < n; ++i) {
+                const hvpexVec3& p = points[static_cast<size_t>(i)];
+                ASSERT_EQ(oracle.AddVertex(p.x, p.y, p.z, 0)->GetId(), index[i]) << i;
+            }
+            ASSERT_EQ(static_cast<int>(first.size()), oracle.GetVertexCount());
+            for (size_t k = 0; k < first.size(); ++k)
+                EXPECT_EQ(points[static_cast<size_t>(first[k])],
+                          oracle.GetVertex(static_cast<int>(k))->Position());
+        }
+    }
+}
+
 // The read's bodies on many threads and on one are the same, vertex for vertex and facet for facet. Teams
 // of three and fifteen threads, so that no part of the build divides evenly; the shell's triangles in the
 // order made and taken alternately from both ends, so that the corners of a vertex lie far apart.
@@ -460,11 +523,10 @@ TEST_F(BodyFiles, StlBodyIsTheSameOnOneThread) {
     }
 }
 
-// Records are read in blocks, taken in any order, into a block of each thread's own (in the merge's scratch
-// when all fit there, as on three threads, and on the heap otherwise, as on sixteen): every facet has its
-// triangle's corners, and a file of more records than one block, cut inside its last record or holding a
-// corner that is not a number in an early, a middle or a late block, fails; the records before the bad one
-// are what was read, whatever the blocks after it hold.
+// Records are read in blocks, taken in any order, through a block of each thread's own (in the merge's
+// scratch beside its items): every facet has its triangle's corners, and a file of more records than one
+// block, cut inside its last record or holding a corner that is not a number in an early, a middle or a late
+// block, fails; the records before the bad one are what was read, whatever the blocks after it hold.
 TEST_F(BodyFiles, BinaryRecordsAcrossBlocks) {
     const hvpexTest::Soup soup = hvpexTest::HollowSphere(10.0, 8.0, 100);
     std::string whole = Path("whole.stl"), cut = Path("cut.stl"), nan = Path("nan.stl");
@@ -504,10 +566,40 @@ TEST_F(BodyFiles, BinaryRecordsAcrossBlocks) {
     omp_set_num_threads(threads);
 }
 
+// A binary read ends at the first record with a coordinate that is not finite, whichever of its nine it is:
+// the records before it make the body and the read fails. The largest and the smallest finite floats are
+// coordinates like any other.
+TEST_F(BodyFiles, BinaryReadEndsAtTheFirstCoordinateNotFinite) {
+    const hvpexTest::Soup soup = hvpexTest::HollowSphere(3.0, 2.0, 8);
+    const size_t bad = soup.Size() / 3;
+    const std::string path = Path("spoilt.stl");
+    struct Case {
+        const char* name;
+        double value;
+        bool finite;
+    };
+    const Case cases[] = {{"nan", std::nan(""), false},
+                          {"+inf", std::numeric_limits<double>::infinity(), false},
+                          {"-inf", -std::numeric_limits<double>::infinity(), false},
+                          {"largest", std::numeric_limits<float>::max(), true},
+                          {"smallest", -std::numeric_limits<float>::denorm_min(), true}};
+    for (const Case& c : cases)
+        for (int coordinate = 0; coordinate < 9; ++coordinate) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(coordinate));
+            hvpexTest::Soup spoilt = soup;
+            hvpexVec3& corner = spoilt.triangles[bad][static_cast<size_t>(coordinate / 3)];
+            (coordinate % 3 == 0 ? corner.x : coordinate % 3 == 1 ? corner.y : corner.z) = c.value;
+            WriteBinaryStl(path, spoilt, 0);
+            hvpexLibBody body(1, nullptr);
+            EXPECT_EQ(body.ImportFile(path.c_str(), 1.0), c.finite ? 1 : 0);
+            EXPECT_EQ(body.GetFacetCount(), static_cast<int>(c.finite ? soup.Size() : bad));
+        }
+}
+
 // A binary STL read into a body gives the body built triangle by triangle through the vertex hash, with its
 // topology built from the facets: vertices, corners, incidence lists and neighbours. The read hands its
 // merged corners to the topology only when they are every facet's corners; a dropped triangle, or a face
-// before the file's, takes the build's own numbering.
+// before the file's, takes the build's own numbering, on several threads or on one.
 TEST_F(BodyFiles, BinaryStlBodyIsTheTriangleByTriangleBody) {
     // Enough facets for the read to run on several threads.
     const hvpexTest::Soup shell = hvpexTest::HollowSphere(10.0, 8.0, 33);
@@ -519,11 +611,13 @@ TEST_F(BodyFiles, BinaryStlBodyIsTheTriangleByTriangleBody) {
         const hvpexTest::Soup* soup;
         const hvpexTest::Soup* before; // read into the body first
         bool emptyFace;                // a face without facets before the file's
+        bool oneThread;                // the reads on one thread
     } cases[] = {
-        {"shell", &shell, nullptr, false},
-        {"a triangle dropped", &dropped, nullptr, false},
-        {"after an empty face", &shell, nullptr, true},
-        {"after another file", &shell, &small, false},
+        {"shell", &shell, nullptr, false, false},
+        {"a triangle dropped", &dropped, nullptr, false, false},
+        {"a triangle dropped, on one thread", &dropped, nullptr, false, true},
+        {"after an empty face", &shell, nullptr, true, false},
+        {"after another file", &shell, &small, false, false},
     };
     std::string first = Path("first.stl"), path = Path("shell.stl");
     for (const Case& c : cases) {
@@ -543,6 +637,8 @@ TEST_F(BodyFiles, BinaryStlBodyIsTheTriangleByTriangleBody) {
                 if (face->AddFacet(v[2], v[1], v[0], id, 0)) ++id;
             }
         };
+        hvpexGridTest::ScopedEnv threads("TV_NUM_PROCESSORS",
+                                         c.oneThread ? "1" : std::getenv("TV_NUM_PROCESSORS"));
         if (c.emptyFace) {
             read.AddFace(0, 0);
             oracle.AddFace(0, 0);

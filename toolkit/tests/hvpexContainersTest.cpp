@@ -268,6 +268,30 @@ TEST(CompactList, PlacedListsStayInTheirRoomUntilTheyLeaveIt) {
     EXPECT_EQ(d.Count(), 0u);
 }
 
+// A list placed whole counts its capacity at once and holds what is written through the pointer it gives,
+// in its room until it outgrows it; no capacity gives no list.
+TEST(CompactList, WholePlacedListsHoldWhatIsWrittenThroughThem) {
+    int items[4];
+    using List = hvpexCompactList<int>;
+    std::vector<uint64_t> room(List::BlockBytes(3) / sizeof(uint64_t), ~0ull);
+    List a, none;
+    int** at = a.PlaceWhole(room.data(), 3);
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(a.Count(), 3u);
+    for (int i = 0; i < 3; ++i)
+        *at++ = &items[i];
+    const void* lo = room.data();
+    const void* hi = room.data() + room.size();
+    EXPECT_EQ(static_cast<const void*>(a.begin()), static_cast<const char*>(lo) + List::BlockBytes(0));
+    a.Add(&items[3]); // outgrows its room
+    EXPECT_FALSE(static_cast<const void*>(a.begin()) >= lo && static_cast<const void*>(a.begin()) < hi);
+    ASSERT_EQ(a.Count(), 4u);
+    for (uint32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(a.At(i), &items[i]);
+    EXPECT_EQ(none.PlaceWhole(room.data(), 0), nullptr);
+    EXPECT_EQ(none.Count(), 0u);
+}
+
 // A batch is made in the room reserved for it, whose bytes were the caller's until then; single objects
 // fill the room's rest. A room that a batch does not take is freed by the next batch, the next reserve or
 // the arena's end (the sanitizer build reports a leak or a double free).

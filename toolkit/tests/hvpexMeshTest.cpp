@@ -416,6 +416,49 @@ TEST(Body, IncidenceListsFollowEveryTopologyBuild) {
     expectCornerLists();
 }
 
+// Vertices that no facet names, among those that facets do, leave the others' lists whole: each vertex
+// lists the facets naming it in facet order, the others none. On one thread and on four, on a grid large
+// enough to be shared out.
+TEST(Body, IncidenceListsStayWholeBesideVerticesNoFacetNames) {
+    constexpr int kSide = 41; // grid points per side: 40 x 40 cells, two facets each
+    const int saved = omp_get_max_threads();
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        omp_set_num_threads(threads);
+        hvpexLibBody body(0, nullptr);
+        hvpexLibFace* face = body.AddFace(0, 1);
+        std::vector<hvpexLibVertex*> grid;
+        for (int k = 0; k < kSide * kSide; ++k) {
+            if (k % 5 == 0) body.AddVertex(k, 0, 5, 0); // named by no facet
+            grid.push_back(body.AddVertex(k % kSide, k / kSide, 0, 0));
+        }
+        std::vector<std::vector<hvpexLibFacet*>> want(static_cast<size_t>(body.GetVertexCount()) + 100);
+        for (int y = 0; y + 1 < kSide; ++y)
+            for (int x = 0; x + 1 < kSide; ++x) {
+                hvpexLibVertex* a = grid[y * kSide + x];
+                hvpexLibVertex* b = grid[y * kSide + x + 1];
+                hvpexLibVertex* c = grid[(y + 1) * kSide + x];
+                hvpexLibVertex* d = grid[(y + 1) * kSide + x + 1];
+                hvpexLibVertex* const halves[2][3] = {{a, b, d}, {a, d, c}};
+                for (hvpexLibVertex* const* t : halves) {
+                    hvpexLibFacet* f = face->AddFacet(t[0], t[1], t[2], face->GetFacetCount(), 0);
+                    for (int i = 0; i < 3; ++i)
+                        want[t[i]->Id()].push_back(f);
+                }
+            }
+        for (int k = 0; k < 100; ++k)
+            body.AddVertex(k, 1, 5, 0); // named by no facet, after the last named one
+        body.BuildTopology();
+        for (int i = 0; i < body.GetVertexCount(); ++i) {
+            const hvpexLibVertex* v = body.GetVertex(i);
+            ASSERT_EQ(v->IncidentCount(), static_cast<int>(want[i].size())) << i;
+            for (size_t k = 0; k < want[i].size(); ++k)
+                ASSERT_EQ(v->IncidentFacet(static_cast<int>(k)), want[i][k]) << i;
+        }
+    }
+    omp_set_num_threads(saved);
+}
+
 // Lists placed ahead of the facets are refused, and nothing placed, when any one triple repeats a vertex,
 // wherever it lies: first, last, or across two runs of 64 corners, where the corners are read in blocks of
 // whole runs. Placed, each vertex lists the facets to be made whose triples name it. On one thread and on
