@@ -252,12 +252,43 @@ public:
         PlaceSoup(records);
         // The records before the first that is missing or has a corner that is not finite are kept.
         std::atomic<long long> kept{records};
-        if (m_room && m_body->GetVertexCount() == 0) {
+        if (m_room && m_body->GetVertexCount() == 0)
             ReadMerging(path, records, kept);
-            const long long good = kept.load();
-            m_binaryFloats = 9 * static_cast<size_t>(good);
-            return good == records && (size - 84) % static_cast<long long>(kRecord) == 0 ? 1 : 0;
+        else
+            ReadSpread(path, records, kept);
+        const long long good = kept.load();
+        m_binaryFloats = 9 * static_cast<size_t>(good);
+        return good == records && (size - 84) % static_cast<long long>(kRecord) == 0 ? 1 : 0;
+    }
+
+    // The body vertex ids of facet t's corners at 3t .. 3t + 2, when the read made every facet of the body
+    // from merged corners (for BuildTopology); null otherwise.
+    std::unique_ptr<int[]> TakeCornerIds() {
+        return std::move(m_cornerIds);
+    }
+    // The read placed the vertices' incidence lists and made the facets' neighbours (BuildTopology need
+    // not).
+    bool ListsMade() const {
+        return m_listsMade;
+    }
+
+private:
+    // Corner i of corners (three coordinates each), scaled.
+    template <class T> hvpexVec3 Corner(const T* corners, int i) const {
+        const T* c = corners + 3 * size_t(i);
+        return hvpexVec3(c[0] * m_scale, c[1] * m_scale, c[2] * m_scale);
+    }
+
+    // Lowers kept to end, the first record a stretch could not read, unless an earlier stretch's is lower.
+    static void KeepBefore(std::atomic<long long>& kept, long long end) {
+        long long least = kept.load(std::memory_order_relaxed);
+        while (end < least && !kept.compare_exchange_weak(least, end, std::memory_order_relaxed)) {
         }
+    }
+
+    // The records read into the soup on all threads, in stretches one per page table's range of the soup
+    // (see ReadBinary); kept lowered to the first record not read.
+    void ReadSpread(const char* path, long long records, std::atomic<long long>& kept) {
         const int threads = hvpexThreadCountFor(records);
         // Stretches in lanes (threads at work at once read far apart), several per range so that the last
         // ones taken are short.
@@ -286,36 +317,10 @@ public:
                     }
                 }
                 const long long end = own ? ReadRange(own, block, lo, hi) : lo;
-                if (end < hi) {
-                    long long least = kept.load(std::memory_order_relaxed);
-                    while (end < least &&
-                           !kept.compare_exchange_weak(least, end, std::memory_order_relaxed)) {
-                    }
-                }
+                if (end < hi) KeepBefore(kept, end);
             });
             if (own) std::fclose(own);
         }
-        const long long good = kept.load();
-        m_binaryFloats = 9 * static_cast<size_t>(good);
-        return good == records && (size - 84) % static_cast<long long>(kRecord) == 0 ? 1 : 0;
-    }
-
-    // The body vertex ids of facet t's corners at 3t .. 3t + 2, when the read made every facet of the body
-    // from merged corners (for BuildTopology); null otherwise.
-    std::unique_ptr<int[]> TakeCornerIds() {
-        return std::move(m_cornerIds);
-    }
-    // The read placed the vertices' incidence lists and made the facets' neighbours (BuildTopology need
-    // not).
-    bool ListsMade() const {
-        return m_listsMade;
-    }
-
-private:
-    // The corners of the records read, scaled: corner i of the soup.
-    hvpexVec3 SoupPoint(int i) const {
-        const float* c = m_binary + 3 * size_t(i);
-        return hvpexVec3(c[0] * m_scale, c[1] * m_scale, c[2] * m_scale);
     }
 
     // The records read and merged in one pass: each stretch of corners is read into the soup by the thread
@@ -354,12 +359,10 @@ private:
                 own.file ? ReadRange(own.file, block, from, to, blockRecords, own.at != from) : from;
             own.at = end == to ? to : -1;
             if (end == to) return true;
-            long long least = kept.load(std::memory_order_relaxed);
-            while (end < least && !kept.compare_exchange_weak(least, end, std::memory_order_relaxed)) {
-            }
+            KeepBefore(kept, end);
             return false;
         };
-        auto point = [this](int i) { return SoupPoint(i); };
+        auto point = [this](int i) { return Corner(m_binary, i); };
         m_merged = hvpexPointMerge::Merge(count, point, m_index, m_first, m_scratch, m_scratchBytes, fill, 3);
         for (Reading& r : readings)
             if (r.file) std::fclose(r.file);
@@ -392,10 +395,7 @@ private:
     // corners: three coordinates per corner, n in all; drop() frees them.
     template <class T, class Drop> void Build(const T* corners, size_t n, Drop drop) {
         const int count = static_cast<int>(n / 3);
-        auto point = [&](int i) {
-            return hvpexVec3(corners[3 * size_t(i)] * m_scale, corners[3 * size_t(i) + 1] * m_scale,
-                             corners[3 * size_t(i) + 2] * m_scale);
-        };
+        auto point = [&](int i) { return Corner(corners, i); };
         // Corner c of triangle t, reversed: the file's triangles face outwards, the body's facets into the
         // material.
         auto reversed = [](size_t i) { return i - i % 3 + 2 - i % 3; };
