@@ -121,16 +121,17 @@ std::vector<hvpexLibFace*> FacesOf(hvpexLibBody* body) {
 enum class OppositeReset { Keep, Drop, DropUnmeasured };
 
 // The body's reset on all threads: each facet's own result and the values of its corners, which
-// neighbouring facets share and clear alike. With select 0 or 1 each facet's selection is set in the same
-// pass (a run over every face selects them all as it resets them), and with edges each facet's longest
-// edge is listed there in facet order (the run's grid takes its cell size from their mean).
-void ResetBodyResults(hvpexLibBody* body, OppositeReset opposite = OppositeReset::Keep, int select = -1,
+// neighbouring facets share and clear alike; the reset deselects every facet. With select each facet is
+// selected again in the same pass (a run over every face selects them all as it resets them), and with
+// edges each facet's longest edge is listed there in facet order (the run's grid takes its cell size from
+// their mean).
+void ResetBodyResults(hvpexLibBody* body, OppositeReset opposite = OppositeReset::Keep, bool select = false,
                       double* edges = nullptr) {
     const hvpexFacetRange range(FacesOf(body));
     range.ForEachAt([opposite, select, edges](hvpexLibFacet* f, int, long long at) {
         // What is already as it must be is left unwritten (see ResetOwnResult).
         f->ResetOwnResult();
-        if (select >= 0 && f->IsSelected() != (select != 0)) f->SetSelected(select);
+        if (select) f->SetSelected(1);
         if (edges) edges[at] = f->GetLongestEdge();
         if ((opposite == OppositeReset::Drop ||
              (opposite == OppositeReset::DropUnmeasured && f->GetThickness() == hvpexValueNotMeasured)) &&
@@ -432,7 +433,7 @@ int hvpexLibraryImpl::RunAnalysis(const hvpexOperationParams* params, hvpexOpera
             // order as the body sums it. Every place is written there: the list starts unset.
             const size_t facets = static_cast<size_t>(body->GetFacetCount());
             std::unique_ptr<double[]> edges(new double[facets]);
-            ResetBodyResults(body, OppositeReset::Drop, selectAll ? 1 : -1, edges.get());
+            ResetBodyResults(body, OppositeReset::Drop, selectAll, edges.get());
             const double meanEdge = hvpexLibBody::MeanOfEdges(edges.get(), facets);
             hvpexFreeLarge(edges, facets);
             body->BuildGrid(run.kind, run.progress, &run.cancel, nullptr, 0.0, meanEdge);

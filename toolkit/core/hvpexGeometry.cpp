@@ -174,16 +174,22 @@ int hvpexFacing(const hvpexVec3& p, const hvpexVec3& u, const hvpexVec3& q, cons
     return moved + kPositionTol < hvpexLength(p - q) ? 1 : 0;
 }
 
+namespace {
+// On a segment of length ab whose ends lie pa and pb from the point: the detour through it is within
+// tolerance.
+bool OnSegmentOfLength(double ab, double pa, double pb) {
+    return std::fabs(ab - pa - pb) < kPositionTol;
+}
+} // namespace
+
 int hvpexPointOnSegment(const hvpexVec3& a, const hvpexVec3& b, const hvpexVec3& p) {
-    double d = hvpexLength(a - b) - hvpexLength(a - p) - hvpexLength(b - p);
-    return std::fabs(d) < kPositionTol ? 1 : 0;
+    return OnSegmentOfLength(hvpexLength(a - b), hvpexLength(a - p), hvpexLength(b - p)) ? 1 : 0;
 }
 
 int hvpexPointOnTriangleEdge(const hvpexVec3& a, const hvpexVec3& b, const hvpexVec3& c, const hvpexVec3& p) {
     const double pa = hvpexLength(a - p), pb = hvpexLength(b - p), pc = hvpexLength(c - p);
-    return std::fabs(hvpexLength(a - b) - pa - pb) < kPositionTol ||
-                   std::fabs(hvpexLength(b - c) - pb - pc) < kPositionTol ||
-                   std::fabs(hvpexLength(c - a) - pc - pa) < kPositionTol
+    return OnSegmentOfLength(hvpexLength(a - b), pa, pb) || OnSegmentOfLength(hvpexLength(b - c), pb, pc) ||
+                   OnSegmentOfLength(hvpexLength(c - a), pc, pa)
                ? 1
                : 0;
 }

@@ -85,25 +85,21 @@ void hvpexPageParallelFor(const void* data, size_t itemBytes, long long n, int t
 }
 
 // body(begin, end) for the items of every stretch, shared by the threads of the enclosing region, which
-// take the stretches in lanes as they come free. Every thread of the region calls it: it holds a loop the
-// threads share, which ends in a barrier.
-template <class Body> void hvpexPageStretchesShared(const hvpexPageStretches& stretches, Body&& body) {
+// take the stretches in lanes as they come free; each thread goes on past its last stretch without waiting
+// for the others. Every thread of the region calls it: it holds a loop the threads share.
+template <class Body> void hvpexPageStretchesSharedNowait(const hvpexPageStretches& stretches, Body&& body) {
     const int lanes = omp_get_num_threads();
     const long long turns = stretches.LaneSlots(lanes); // not "slots": a macro where Qt is included
-#pragma omp for schedule(dynamic, 1)
+#pragma omp for schedule(dynamic, 1) nowait
     for (long long k = 0; k < turns; ++k)
         if (const long long s = stretches.LaneStretch(k, lanes); s >= 0)
             body(stretches.Begin(s), stretches.End(s));
 }
 
-// The same, each thread going on past its last stretch without waiting for the others.
-template <class Body> void hvpexPageStretchesSharedNowait(const hvpexPageStretches& stretches, Body&& body) {
-    const int lanes = omp_get_num_threads();
-    const long long turns = stretches.LaneSlots(lanes);
-#pragma omp for schedule(dynamic, 1) nowait
-    for (long long k = 0; k < turns; ++k)
-        if (const long long s = stretches.LaneStretch(k, lanes); s >= 0)
-            body(stretches.Begin(s), stretches.End(s));
+// The same, ending in a barrier.
+template <class Body> void hvpexPageStretchesShared(const hvpexPageStretches& stretches, Body&& body) {
+    hvpexPageStretchesSharedNowait(stretches, body);
+#pragma omp barrier
 }
 
 // The same on up to `threads` threads of a region of its own.

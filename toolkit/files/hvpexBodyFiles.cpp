@@ -363,7 +363,7 @@ private:
             return false;
         };
         auto point = [this](int i) { return Corner(m_binary, i); };
-        m_merged = hvpexPointMerge::Merge(count, point, m_index, m_first, m_scratch, m_scratchBytes, fill, 3);
+        hvpexPointMerge::Merge(count, point, m_index, m_first, m_scratch, m_scratchBytes, fill, 3);
         for (Reading& r : readings)
             if (r.file) std::fclose(r.file);
         // A merge refused over the whole soup is not tried again.
@@ -402,8 +402,8 @@ private:
         std::unique_ptr<int[]> index = std::move(m_index);
         hvpexPointMerge::FirstPoints first;
         first.swap(m_first);
-        if (m_merged || (!m_mergeTried && m_body->GetVertexCount() == 0 &&
-                         hvpexPointMerge::Merge(count, point, index, first, m_scratch, m_scratchBytes))) {
+        if (index || (!m_mergeTried && m_body->GetVertexCount() == 0 &&
+                      hvpexPointMerge::Merge(count, point, index, first, m_scratch, m_scratchBytes))) {
             // The facets take their corners from the merge's index: no list of corners beside the facets.
             const int* merged = index.get();
             const int triangles = count / 3;
@@ -460,10 +460,11 @@ private:
     void* m_scratch = nullptr; // the rest of the facets' room, for the merge
     size_t m_scratchBytes = 0;
     std::unique_ptr<int[]> m_cornerIds;
-    // The read's own merge of the soup (ReadMerging): its answer, and whether it is final.
+    // The read's own merge of the soup (ReadMerging): its answer (no index when refused), and whether that is
+    // final.
     std::unique_ptr<int[]> m_index;
     hvpexPointMerge::FirstPoints m_first;
-    bool m_merged = false, m_mergeTried = false;
+    bool m_mergeTried = false;
     bool m_listsMade = false;
     int m_tag = 0;
     hvpexLibFace* m_face;

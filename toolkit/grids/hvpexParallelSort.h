@@ -75,10 +75,7 @@ template <class V> void hvpexSortDistinctPairs(V& v, int bits) {
     }
     start[kParts] = sum;
     if (largest > n / 2) {
-        if (threads <= 1)
-            std::sort(v.begin(), v.end());
-        else
-            hvpexSortDistinct(v);
+        hvpexSortDistinct(v);
         return;
     }
     V out(v.size());

@@ -49,22 +49,23 @@ int hvpexRayTriangles::Add(hvpexLibFacet* facet) {
     return static_cast<int>(m_facets.size()) - 1;
 }
 
-int hvpexRayTriangles::AddSlots(int n) {
+int hvpexRayTriangles::GrowSlots(int n) {
     const size_t first = m_facets.size(), size = first + static_cast<size_t>(n);
     // A later batch moves the slots so far into room twice as large, as the vector would.
     hvpexGrowLargeList(m_facets, size, 2 * m_facets.capacity(),
                        hvpexThreadCountFor(static_cast<long long>(first)));
     m_built = 0;
-    m_summaryKnown = false;
     return static_cast<int>(first);
 }
 
+int hvpexRayTriangles::AddSlots(int n) {
+    m_summaryKnown = false;
+    return GrowSlots(n);
+}
+
 int hvpexRayTriangles::AddSlots(int n, const Summary& facets) {
-    const bool known = m_summaryKnown;
-    const int first = AddSlots(n);
-    m_summaryKnown = known;
     m_summary.Join(facets);
-    return first;
+    return GrowSlots(n);
 }
 
 void hvpexRayTriangles::Clear() {

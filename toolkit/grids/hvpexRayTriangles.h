@@ -100,6 +100,8 @@ public:
                            const hvpexBox* box);
 
 private:
+    // n slots more, left for the caller to fill; the first of them.
+    int GrowSlots(int n);
     // The facet's test reads its corners from the copies here, bit for bit what the facet's vertices hold, so
     // a ray touches nothing but this record and three corners until it has its answer. Corners shared by
     // facets are held once.

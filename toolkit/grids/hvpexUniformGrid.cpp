@@ -650,9 +650,9 @@ int hvpexUniformGrid::NextPlaneIndex(int axis, double o, double d) const {
     w->next = w->plane[w->axis];
 }
 
-void hvpexUniformGrid::StartRayWalk(const hvpexVec3& origin, const hvpexVec3& direction, hvpexRayWalk* w,
-                                    const double* inverse) const {
-    StartWalk(origin, direction, w, inverse);
+void hvpexUniformGrid::StartRayWalk(const hvpexVec3& origin, const hvpexVec3& direction,
+                                    hvpexRayWalk* w) const {
+    StartWalk(origin, direction, w, nullptr);
 }
 
 void hvpexUniformGrid::NearestHitInCell(int linear, const Ray& ray, hvpexLibFacet* exclude, double* best,

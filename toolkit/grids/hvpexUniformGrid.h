@@ -61,9 +61,7 @@ public:
 
     // Where the ray (parameter >= 0) enters the grid's box; 0 when it never meets the box.
     int BoxEntry(const hvpexVec3& origin, const hvpexVec3& direction, double* entry) const;
-    // inverse: the direction's 1 / d per axis where the caller has it (0 for a zero component).
-    void StartRayWalk(const hvpexVec3& origin, const hvpexVec3& direction, hvpexRayWalk* walk,
-                      const double* inverse = nullptr) const;
+    void StartRayWalk(const hvpexVec3& origin, const hvpexVec3& direction, hvpexRayWalk* walk) const;
     // Advances to the next segment; 0 when the walk has left the grid.
     int StepRayWalk(hvpexRayWalk* walk) const;
     // 1 when the point at parameter m of the current segment (m = 0.5 (previous + next), the point formed

@@ -472,8 +472,7 @@ void hvpexLibFacet::ResetOwnResult() {
     if (m_contact != -1.0) m_contact = -1.0;
     // The record, the measure point and the variations all go back to their defaults; a sliver stays one.
     if (m_extras) m_extras.reset();
-    if (std::atomic_ref<uint8_t>(m_flags).load(std::memory_order_relaxed) & static_cast<uint8_t>(~kSliver))
-        SetFlag(static_cast<uint8_t>(~kSliver), 0);
+    if (Flag(static_cast<uint8_t>(~kSliver))) SetFlag(static_cast<uint8_t>(~kSliver), 0);
 }
 
 double hvpexLibFacet::GetLongestEdge() const {

@@ -57,10 +57,7 @@ public:
     void RemoveIncidentFacet(hvpexLibFacet* facet) { m_facets.RemoveAt(m_facets.IndexOf(facet)); }
     void ClearIncidentFacets() { m_facets.Clear(); }
     // The incidence list in room of its body's (see hvpexCompactList::Place), and out of it again.
-    void PlaceIncidentFacets(void* room, int capacity) {
-        m_facets.Place(room, static_cast<uint32_t>(capacity));
-    }
-    // The same for a list of capacity facets still to be written (see hvpexCompactList::PlaceWhole).
+    // A list of capacity facets placed in room, all still to be written (see hvpexCompactList::PlaceWhole).
     hvpexLibFacet** PlaceWholeIncidentFacets(void* room, int capacity) {
         return m_facets.PlaceWhole(room, static_cast<uint32_t>(capacity));
     }

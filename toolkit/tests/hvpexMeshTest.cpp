@@ -19,6 +19,18 @@
 
 namespace {
 
+// The OpenMP thread count as it was, back when the scope ends, also where an assertion ends the test early.
+class ScopedThreadCount {
+public:
+    ScopedThreadCount() : m_saved(omp_get_max_threads()) {}
+    ~ScopedThreadCount() { omp_set_num_threads(m_saved); }
+    ScopedThreadCount(const ScopedThreadCount&) = delete;
+    ScopedThreadCount& operator=(const ScopedThreadCount&) = delete;
+
+private:
+    int m_saved;
+};
+
 using hvpexTest::BuildBody;
 
 std::set<std::pair<hvpexLibVertex*, hvpexLibVertex*>> EdgesOf(hvpexLibBody& body) {
@@ -421,7 +433,7 @@ TEST(Body, IncidenceListsFollowEveryTopologyBuild) {
 // enough to be shared out.
 TEST(Body, IncidenceListsStayWholeBesideVerticesNoFacetNames) {
     constexpr int kSide = 41; // grid points per side: 40 x 40 cells, two facets each
-    const int saved = omp_get_max_threads();
+    const ScopedThreadCount restored;
     for (int threads : {1, 4}) {
         SCOPED_TRACE(threads);
         omp_set_num_threads(threads);
@@ -456,7 +468,6 @@ TEST(Body, IncidenceListsStayWholeBesideVerticesNoFacetNames) {
                 ASSERT_EQ(v->IncidentFacet(static_cast<int>(k)), want[i][k]) << i;
         }
     }
-    omp_set_num_threads(saved);
 }
 
 // Lists placed ahead of the facets are refused, and nothing placed, when any one triple repeats a vertex,
@@ -468,7 +479,7 @@ TEST(Body, PlacedListsNameTheirFacetsAndRefuseARepeatedVertex) {
     std::vector<int> ids(static_cast<size_t>(kVertices));
     for (int k = 0; k < kVertices; ++k)
         ids[k] = k; // triple t names vertices 3t .. 3t + 2
-    const int saved = omp_get_max_threads();
+    const ScopedThreadCount restored;
     for (int threads : {1, 4}) {
         SCOPED_TRACE(threads);
         omp_set_num_threads(threads);
@@ -503,7 +514,6 @@ TEST(Body, PlacedListsNameTheirFacetsAndRefuseARepeatedVertex) {
             EXPECT_EQ(body.GetVertex(i)->IncidentFacet(0), block + i / 3) << i;
         }
     }
-    omp_set_num_threads(saved);
 }
 
 TEST(Body, BoundingBoxSkipsEmptyFacesAndCachesOnlyWithFacets) {
